@@ -1,0 +1,43 @@
+#include "platform/Fit.h"
+
+#include <cmath>
+
+namespace tavelor {
+
+int DivideRoundEven(int numerator, int denominator) {
+    return static_cast<int>(std::nearbyint(static_cast<double>(numerator) / denominator));
+}
+
+QPoint FitToWorkArea(const QRect& window, const QRect& workArea, int halfBorder) {
+    // QRect::right() is left + width - 1; the original works with left + width.
+    const int workRight = workArea.x() + workArea.width();
+    const int workBottom = workArea.y() + workArea.height();
+    const int w = window.width();
+    const int h = window.height();
+    int left = window.x();
+    int top = window.y();
+    if (left + w > workRight + halfBorder)
+        left = workRight - w - DivideRoundEven(w, 3);
+    if (top + h > workBottom + halfBorder)
+        top = workBottom - h - DivideRoundEven(h, 3);
+    if (top < workArea.y())
+        top = workArea.y();
+    if (left < workArea.x() - halfBorder)
+        left = workArea.x() - halfBorder;
+    return {left, top};
+}
+
+QPoint FitToWorkArea2(const QRect& window, const QRect& workArea, int halfBorder) {
+    const int workBottom = workArea.y() + workArea.height();
+    int left = window.x();
+    int top = window.y();
+    if (top + window.height() > workBottom)
+        top = workBottom - window.height() + halfBorder;
+    if (top < workArea.y())
+        top = workArea.y();
+    if (left < workArea.x())
+        left = workArea.x();
+    return {left, top};
+}
+
+} // namespace tavelor

@@ -1,0 +1,31 @@
+#pragma once
+// The arithmetic that moves a window back into the screen's work area, as pure
+// functions over rectangles in logical pixels. The window adapters (FitScreen,
+// FitScreen2) read the rectangles from the window and its screen.
+
+#include <QPoint>
+#include <QRect>
+
+namespace tavelor {
+
+// window: the window's frame (left, top, width, height); workArea: the
+// screen's available area; halfBorder: half the window's horizontal border,
+// the tolerance on the right and bottom. Returns the new top-left.
+//  1. sticking out on the right by more than halfBorder: the right edge lands
+//     a third of the width inside the work area;
+//  2. the same at the bottom, with the same tolerance;
+//  3. above the work area: top := work-area top;
+//  4. left of the work area by more than halfBorder: left := work-area left
+//     minus halfBorder.
+QPoint FitToWorkArea(const QRect& window, const QRect& workArea, int halfBorder);
+
+// After a text viewer switched layout: sticking out at the bottom (no
+// tolerance) moves the window up until its bottom is halfBorder below the
+// work area's bottom; then the top and the left are clamped to the work area.
+QPoint FitToWorkArea2(const QRect& window, const QRect& workArea, int halfBorder);
+
+// Integer division rounding halves to even, as the original's number
+// conversions do.
+int DivideRoundEven(int numerator, int denominator);
+
+} // namespace tavelor

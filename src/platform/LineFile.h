@@ -1,0 +1,57 @@
+#pragma once
+// Line files: UTF-16LE with a byte-order mark, one value a line, every line
+// ended by CR LF. The caches are kept in this form.
+//
+// Reading is one read of the whole file, no decoding step (the bytes are the
+// text) and one split; writing builds the whole file in memory and replaces
+// the old one through QSaveFile, so that a crash leaves the old file or the
+// new one.
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <vector>
+
+namespace tavelor {
+
+// The text of a line file and its lines as views into that text. The views
+// stay valid while the LineFile lives and its text is not modified.
+struct LineFile {
+    QString text;
+    std::vector<QStringView> lines;
+};
+
+// Reads a line file. On failure returns false and puts a message naming the
+// file into error: missing, unreadable, without byte-order mark, truncated
+// (an odd number of bytes, or a last line without CR LF).
+bool ReadLineFile(const QString& path, LineFile& out, QString* error);
+
+// The same, copied into a list of strings.
+bool ReadLines(const QString& path, QStringList& out, QString* error);
+
+// Writes the lines. Refuses (and writes nothing) when a value holds CR or LF.
+bool WriteLines(const QString& path, const QStringList& lines, QString* error);
+
+// Builds the bytes of a line file (byte-order mark, UTF-16LE, CR LF after every
+// line). Returns false when a value holds CR or LF; badLine then receives its
+// index from 0.
+bool EncodeLines(const QStringList& lines, QByteArray& out, qsizetype* badLine = nullptr);
+
+// Builds a line file line by line, for writers that do not hold their lines
+// in a list. add() refuses a value holding CR or LF.
+class LineFileBuilder {
+public:
+    explicit LineFileBuilder(qsizetype expectedChars = 0);
+    bool add(QStringView line);
+    qsizetype lineCount() const { return m_lines; }
+    const QByteArray& bytes() const { return m_bytes; }
+
+private:
+    QByteArray m_bytes;
+    qsizetype m_lines = 0;
+};
+
+// Writes bytes through QSaveFile (beside the target, then rename).
+bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error);
+
+} // namespace tavelor

@@ -1,0 +1,28 @@
+#pragma once
+// Messages of the platform layer, shown to the user when a file cannot be
+// read or written. Each takes the file's path as %1.
+
+#include <QString>
+
+namespace tavelor::msg {
+
+inline QString fileMissing(const QString& path) {
+    return QStringLiteral("ファイルが見つかりません: %1").arg(path);
+}
+inline QString fileUnreadable(const QString& path) {
+    return QStringLiteral("ファイルを読み込めません: %1").arg(path);
+}
+inline QString fileTruncated(const QString& path) {
+    return QStringLiteral("ファイルが途中で切れています: %1").arg(path);
+}
+inline QString fileMalformed(const QString& path) {
+    return QStringLiteral("ファイルの形式が正しくありません: %1").arg(path);
+}
+inline QString fileUnwritable(const QString& path) {
+    return QStringLiteral("ファイルに書き込めません: %1").arg(path);
+}
+inline QString lineBreakInValue(const QString& path, qsizetype line) {
+    return QStringLiteral("改行を含む値は書き込めません: %1（%2 行目）").arg(path).arg(line);
+}
+
+} // namespace tavelor::msg

@@ -1,0 +1,273 @@
+#include "platform/widgets/HtmlPane.h"
+
+#include <QChildEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QFont>
+#include <QTimer>
+#include <QUuid>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInterceptor>
+
+#include "platform/Paths.h"
+
+namespace tavelor {
+
+namespace {
+
+// Lets only the program's own documents and local files through.
+class BlockNetwork : public QWebEngineUrlRequestInterceptor {
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override {
+        const QString scheme = info.requestUrl().scheme();
+        if (scheme != QLatin1String("data") && scheme != QLatin1String("file") &&
+            scheme != QLatin1String("about") && scheme != QLatin1String("qrc") &&
+            scheme != QLatin1String("blob"))
+            info.block(true);
+    }
+};
+
+// What the link script puts before the address of a clicked link.
+const QLatin1String kLinkPrefix("tavelor-link:");
+
+// Where setDocument puts documents too large for a data URL.
+constexpr qsizetype kDataUrlLimit = 1500 * 1000;
+
+} // namespace
+
+class HtmlPage : public QWebEnginePage {
+public:
+    HtmlPage(QWebEngineProfile* profile, HtmlPane* pane) : QWebEnginePage(profile, pane), m_pane(pane) {}
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
+        return m_pane->allowNavigation(url, static_cast<int>(type), isMainFrame);
+    }
+    QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int,
+                                  const QString&) override {
+        if (message.startsWith(kLinkPrefix))
+            emit m_pane->linkClicked(QUrl(message.mid(kLinkPrefix.size())));
+        else if (message.startsWith(HtmlPane::messagePrefix()))
+            emit m_pane->scriptMessage(message.mid(HtmlPane::messagePrefix().size()));
+    }
+
+private:
+    HtmlPane* m_pane;
+};
+
+QWebEngineProfile* HtmlPane::sharedProfile() {
+    static QPointer<QWebEngineProfile> profile;
+    if (!profile) {
+        profile = new QWebEngineProfile(QCoreApplication::instance()); // off the record
+        profile->setUrlRequestInterceptor(new BlockNetwork(profile));
+        profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+        profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+        profile->setSpellCheckEnabled(false);
+        QWebEngineSettings* s = profile->settings();
+        // Documents hold data, never script: only our own scripts, which run in
+        // an isolated world, are allowed.
+        s->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+        s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+        s->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
+        s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+        s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
+        s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+        s->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
+        s->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+        s->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
+        s->setAttribute(QWebEngineSettings::DnsPrefetchEnabled, false);
+        s->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
+        s->setFontFamily(QWebEngineSettings::StandardFont, QStringLiteral("Noto Serif CJK JP"));
+        s->setFontFamily(QWebEngineSettings::SerifFont, QStringLiteral("Noto Serif CJK JP"));
+        s->setFontFamily(QWebEngineSettings::SansSerifFont, QStringLiteral("Noto Sans CJK JP"));
+        s->setFontFamily(QWebEngineSettings::FixedFont, QStringLiteral("Noto Sans Mono CJK JP"));
+        s->setDefaultTextEncoding(QStringLiteral("utf-8"));
+    }
+    return profile;
+}
+
+HtmlPane::HtmlPane(QWidget* parent) : QWebEngineView(parent) {
+    m_page = new HtmlPage(sharedProfile(), this);
+    setPage(m_page);
+    // Link clicks, same-document ones included (the engine asks no navigation
+    // question for those), are taken in the document and handed to the window.
+    QWebEngineScript links;
+    links.setName(QStringLiteral("tavelor-links"));
+    links.setSourceCode(QStringLiteral(
+        "document.addEventListener('click', function (e) {"
+        "  var a = e.target && e.target.closest ? e.target.closest('a[href]') : null;"
+        "  if (!a) return;"
+        "  e.preventDefault();"
+        "  console.log('%1' + a.href);"
+        "}, true);").arg(kLinkPrefix));
+    links.setWorldId(QWebEngineScript::ApplicationWorld);
+    links.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    links.setRunsOnSubFrames(true);
+    m_page->scripts().insert(links);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    setAcceptDrops(false);
+    connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+        m_loaded = true;
+        emit loadedChanged(ok);
+    });
+    for (QObject* child : children())
+        watchChild(child);
+}
+
+HtmlPane::~HtmlPane() {
+    if (!m_tempFile.isEmpty())
+        QFile::remove(m_tempFile);
+}
+
+void HtmlPane::watchChild(QObject* child) {
+    if (child && child->isWidgetType())
+        child->installEventFilter(this);
+}
+
+bool HtmlPane::event(QEvent* e) {
+    if (e->type() == QEvent::ChildAdded || e->type() == QEvent::ChildPolished)
+        watchChild(static_cast<QChildEvent*>(e)->child());
+    return QWebEngineView::event(e);
+}
+
+bool HtmlPane::eventFilter(QObject* watched, QEvent* e) {
+    if (m_inputHandler) {
+        switch (e->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Wheel:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::ContextMenu:
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+            if (m_inputHandler(this, e))
+                return true;
+            break;
+        default:
+            break;
+        }
+    }
+    return QWebEngineView::eventFilter(watched, e);
+}
+
+bool HtmlPane::allowNavigation(const QUrl& url, int type, bool isMainFrame) {
+    if (type == QWebEnginePage::NavigationTypeLinkClicked) {
+        emit linkClicked(url);
+        return false;
+    }
+    if (isMainFrame && m_expectLoad) {
+        m_expectLoad = false;
+        return true;
+    }
+    // Frames of our own documents may show about:blank; nothing else loads.
+    return !isMainFrame && url.scheme() == QLatin1String("about");
+}
+
+void HtmlPane::setDocument(const QString& html) {
+    m_document = html;
+    m_loaded = false;
+    m_expectLoad = true;
+    const QUrl base = QUrl::fromLocalFile(DataFolder());
+    if (html.size() < kDataUrlLimit) {
+        setHtml(html, base);
+        return;
+    }
+    // Larger than a data URL may be: show it from a file of our own.
+    if (m_tempFile.isEmpty())
+        m_tempFile = QDir(TempFolder()).filePath(
+            QStringLiteral("tavelor-pane-%1.html").arg(QUuid::createUuid().toString(QUuid::Id128)));
+    QFile f(m_tempFile);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        f.write(html.toUtf8());
+        f.close();
+        load(QUrl::fromLocalFile(m_tempFile));
+    } else {
+        setHtml(html.left(kDataUrlLimit), base);
+    }
+}
+
+bool HtmlPane::waitLoaded(int timeoutMs) {
+    if (m_loaded)
+        return true;
+    QEventLoop loop;
+    bool result = false;
+    auto c = connect(this, &HtmlPane::loadedChanged, &loop, [&](bool ok) {
+        result = ok;
+        loop.quit();
+    });
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    disconnect(c);
+    return m_loaded && result;
+}
+
+bool HtmlPane::setDocumentAndWait(const QString& html, int timeoutMs) {
+    setDocument(html);
+    return waitLoaded(timeoutMs);
+}
+
+void HtmlPane::runScript(const QString& script) {
+    m_page->runJavaScript(script, QWebEngineScript::ApplicationWorld);
+}
+
+QVariant HtmlPane::runScriptAndWait(const QString& script, int timeoutMs, bool* ok) {
+    QEventLoop loop;
+    QVariant value;
+    bool done = false;
+    QPointer<QEventLoop> guard(&loop);
+    m_page->runJavaScript(script, QWebEngineScript::ApplicationWorld,
+                          [&value, &done, guard](const QVariant& v) {
+                              if (!guard)
+                                  return;
+                              value = v;
+                              done = true;
+                              guard->quit();
+                          });
+    if (!done) {
+        QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    if (ok)
+        *ok = done;
+    return value;
+}
+
+void HtmlPane::addScript(const QString& name, const QString& source) {
+    QWebEngineScript script;
+    script.setName(name);
+    script.setSourceCode(source);
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setInjectionPoint(QWebEngineScript::DocumentReady);
+    script.setRunsOnSubFrames(false);
+    m_page->scripts().insert(script);
+}
+
+void InstallFontSubstitutions() {
+    QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("Noto Sans Mono CJK JP"));
+    QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("Noto Sans CJK JP"));
+    QFont::insertSubstitution(QStringLiteral("ＭＳ 明朝"), QStringLiteral("Noto Serif CJK JP"));
+    QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐ明朝"), QStringLiteral("Noto Serif CJK JP"));
+}
+
+QString CssFontFamily(const QString& face) {
+    if (face.contains(QStringLiteral("明朝")))
+        return QStringLiteral("'%1', 'Noto Serif CJK JP', serif").arg(face);
+    if (face.contains(QStringLiteral("ゴシック")))
+        return QStringLiteral("'%1', 'Noto Sans Mono CJK JP', 'Noto Sans CJK JP', monospace").arg(face);
+    return QStringLiteral("'%1', 'Noto Serif CJK JP', serif").arg(face);
+}
+
+} // namespace tavelor

@@ -1,0 +1,88 @@
+#pragma once
+// The HTML pane of every window: a QWebEngineView that shows whole documents
+// made by the program, never navigates away, never reaches the network, and
+// hands link clicks and input events to its window.
+
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <QVariant>
+#include <QWebEngineView>
+#include <functional>
+
+class QWebEngineProfile;
+
+namespace tavelor {
+
+class HtmlPage;
+
+class HtmlPane : public QWebEngineView {
+    Q_OBJECT
+public:
+    explicit HtmlPane(QWidget* parent = nullptr);
+    ~HtmlPane() override;
+
+    // Replaces the whole document. loadedChanged(true) follows when it is shown.
+    void setDocument(const QString& html);
+    // The same, waiting (in a local event loop that takes no user input) until
+    // the document has loaded. False on a load error or after the timeout.
+    bool setDocumentAndWait(const QString& html, int timeoutMs = 15000);
+    // The document last given to setDocument.
+    const QString& document() const { return m_document; }
+    // Whether the last document has finished loading.
+    bool isLoaded() const { return m_loaded; }
+    // Waits until the current document has loaded (see setDocumentAndWait).
+    bool waitLoaded(int timeoutMs = 15000);
+
+    void setZoom(double factor) { setZoomFactor(factor); }
+    QString selection() const { return selectedText(); }
+
+    // Runs a script in our own isolated world and returns at once.
+    void runScript(const QString& script);
+    // Runs a script and waits for its value. ok (when given) is false after a
+    // timeout; a script error gives an invalid value.
+    QVariant runScriptAndWait(const QString& script, int timeoutMs = 10000, bool* ok = nullptr);
+
+    // Adds a script that runs in every document once it is ready.
+    void addScript(const QString& name, const QString& source);
+
+    // The window's handler for key, wheel, mouse, focus and context-menu events
+    // of the pane. Returning true consumes the event.
+    using InputHandler = std::function<bool(HtmlPane*, QEvent*)>;
+    void setInputHandler(InputHandler handler) { m_inputHandler = std::move(handler); }
+
+    // The profile every pane shares: off the record, with no network access.
+    static QWebEngineProfile* sharedProfile();
+
+    // Sent by scripts: console.log("tavelor:" + text) arrives here as text.
+    static QString messagePrefix() { return QStringLiteral("tavelor:"); }
+
+signals:
+    void loadedChanged(bool ok);
+    void linkClicked(const QUrl& url);
+    void scriptMessage(const QString& message);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    friend class HtmlPage;
+    void watchChild(QObject* child);
+    bool allowNavigation(const QUrl& url, int type, bool isMainFrame);
+
+    HtmlPage* m_page = nullptr;
+    QString m_document;
+    bool m_loaded = false;
+    bool m_expectLoad = false;
+    InputHandler m_inputHandler;
+    QString m_tempFile;
+};
+
+// Fonts: the faces the windows name map to the Noto CJK faces.
+void InstallFontSubstitutions();
+
+// The CSS font-family list for a face the designs name.
+QString CssFontFamily(const QString& face);
+
+} // namespace tavelor

@@ -1,0 +1,30 @@
+#pragma once
+// The screen as the windows see it: its resolution, its work area, and the
+// fitting of a window into that area.
+
+#include <QRect>
+#include <functional>
+
+class QWidget;
+
+namespace tavelor {
+
+// The screen's logical pixels per inch along the horizontal.
+int GetDpi();
+
+// The work area of the window's screen (or of the primary screen).
+QRect WorkArea(const QWidget* window = nullptr);
+
+// Half of the window's horizontal border (0 before the window manager has
+// decorated it).
+int HalfBorder(const QWidget* window);
+
+// Moves the window back into the work area (see FitToWorkArea) and then calls
+// resizeEnd, whether the window moved or not. scale is kept for the callers'
+// sake: our geometry is in logical pixels already.
+void FitScreen(QWidget* window, double scale, const std::function<void()>& resizeEnd);
+
+// The variant used after a text viewer switched layout (see FitToWorkArea2).
+void FitScreen2(QWidget* window, double scale, const std::function<void()>& resizeEnd);
+
+} // namespace tavelor

@@ -1,0 +1,60 @@
+#include "platform/Fit.h"
+#include "platform/Units.h"
+
+#include <gtest/gtest.h>
+
+using namespace tavelor;
+
+TEST(Fit, FitToWorkAreaFollowsTheFourClampsInOrder) {
+    const QRect work(0, 0, 1920, 1040);
+    const int b = 8;
+    struct Case {
+        const char* what;
+        QRect window;
+        QPoint expected;
+    };
+    const Case cases[] = {
+        {"inside stays", {100, 100, 600, 400}, {100, 100}},
+        {"out by exactly b on the right stays", {1328, 100, 600, 400}, {1328, 100}},
+        {"out by b+1: a third inside the right edge", {1329, 100, 600, 400}, {1120, 100}},
+        {"out by exactly b at the bottom stays", {100, 648, 600, 400}, {100, 648}},
+        {"out at the bottom: a third inside", {100, 749, 600, 300}, {100, 640}},
+        {"above the top", {100, -20, 600, 400}, {100, 0}},
+        {"left by exactly b stays", {-8, 100, 600, 400}, {-8, 100}},
+        {"left by more than b", {-30, 100, 600, 400}, {-8, 100}},
+        {"larger than the work area", {50, 50, 2400, 1300}, {-8, 0}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FitToWorkArea(c.window, work, b), c.expected) << c.what;
+
+    // A work area that does not start at the origin.
+    EXPECT_EQ(FitToWorkArea({0, 0, 300, 200}, QRect(1920, 30, 1280, 1000), 4), QPoint(1916, 30));
+}
+
+TEST(Fit, FitToWorkArea2ClampsTheBottomWithoutToleranceAndKeepsTheSize) {
+    const QRect work(0, 0, 1920, 1040);
+    const int b = 8;
+    struct Case {
+        const char* what;
+        QRect window;
+        QPoint expected;
+    };
+    const Case cases[] = {
+        {"inside stays", {100, 100, 600, 400}, {100, 100}},
+        {"bottom out by one", {100, 641, 600, 400}, {100, 648}},
+        {"taller than the work area", {100, 100, 600, 1200}, {100, 0}},
+        {"left of the work area", {-30, 100, 600, 400}, {0, 100}},
+        {"above the work area", {100, -5, 600, 400}, {100, 0}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FitToWorkArea2(c.window, work, b), c.expected) << c.what;
+}
+
+TEST(Fit, RoundingAndTwips) {
+    EXPECT_EQ(DivideRoundEven(7, 2), 4);
+    EXPECT_EQ(DivideRoundEven(5, 2), 2);
+    EXPECT_EQ(DivideRoundEven(600, 3), 200);
+    EXPECT_EQ(TwipsToPx(1440), 96); // one inch at 96 dpi
+    EXPECT_EQ(TwipsToPx(9000), 600);
+    EXPECT_DOUBLE_EQ(PixelsToTwips(2), 30);
+}

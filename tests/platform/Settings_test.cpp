@@ -1,0 +1,37 @@
+#include "platform/Colors.h"
+#include "platform/Settings.h"
+#include "support/TestSupport.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace tavelor;
+
+TEST(Settings, JapaneseSectionsRoundTripInTheIsolatedFolder) {
+    tavelor::test::IsolatedSettings isolated;
+    EXPECT_TRUE(SettingsFilePath().startsWith(isolated.folder()));
+    EXPECT_EQ(GetSetting(QStringLiteral("@設定"), QStringLiteral("Gcm1"), QStringLiteral("20")),
+              QStringLiteral("20"));
+    SaveSetting(QStringLiteral("@設定"), QStringLiteral("Gcm1"), QStringLiteral("24"));
+    SaveSetting(QStringLiteral("@本文"), QStringLiteral("x"), QStringLiteral("120"));
+    EXPECT_EQ(GetSetting(QStringLiteral("@設定"), QStringLiteral("Gcm1")), QStringLiteral("24"));
+    EXPECT_TRUE(QFile::exists(SettingsFilePath()));
+
+    DeleteSetting(QStringLiteral("@本文"));
+    EXPECT_EQ(GetSetting(QStringLiteral("@本文"), QStringLiteral("x"), QStringLiteral("none")),
+              QStringLiteral("none"));
+    EXPECT_EQ(GetSetting(QStringLiteral("@設定"), QStringLiteral("Gcm1")), QStringLiteral("24"));
+    DeleteSetting();
+    EXPECT_EQ(GetSetting(QStringLiteral("@設定"), QStringLiteral("Gcm1")), QString());
+}
+
+TEST(Colors, OleAndSystemColours) {
+    EXPECT_EQ(OleToRgb(0x00C0FFFF), 0xFFFFC0u);
+    EXPECT_EQ(OleToRgb(0x00C0E0FF), 0xFFE0C0u);
+    EXPECT_EQ(OleToRgb(0x00FFC0C0), 0xC0C0FFu);
+    EXPECT_EQ(OleToRgb(0x8000000F), 0xF0F0F0u); // button face
+    EXPECT_EQ(OleToRgb(0x80000005), 0xFFFFFFu); // window
+    EXPECT_EQ(OleToRgb(0x8000000D), 0x0078D7u); // highlight
+    EXPECT_EQ(HtmlColor(0x000000FF), QStringLiteral("#ff0000"));
+    EXPECT_EQ(HtmlColor(0x00C0FFFF), QStringLiteral("#ffffc0"));
+}

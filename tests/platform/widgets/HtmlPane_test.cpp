@@ -1,0 +1,100 @@
+#include "platform/widgets/HtmlPane.h"
+#include "support/widgets/WindowTestSupport.h"
+
+#include <QSignalSpy>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+using namespace tavelor;
+using namespace tavelor::test;
+
+namespace {
+
+struct PaneWindow {
+    QWidget window;
+    HtmlPane* pane;
+    PaneWindow() {
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        pane = new HtmlPane(&window);
+        layout->addWidget(pane);
+        window.resize(480, 360);
+        window.show();
+    }
+};
+
+} // namespace
+
+TEST(HtmlPane, ShowsVerticalJapaneseAndMeasuresADiv) {
+    PaneWindow w;
+    const QString html = QStringLiteral(
+        "<html><head><style>body { margin: 0; writing-mode: tb-rl; font-family: %1; "
+        "font-size: 16px; line-height: 24px }</style></head><body>"
+        "<div id='unit' style='height: 320px'>南無妙法蓮華経。日蓮が慈悲曠大ならば南無妙法蓮華経は万年の外未来までもながるべし。</div>"
+        "</body></html>")
+                             .arg(CssFontFamily(QStringLiteral("ＭＳ 明朝")));
+    ASSERT_TRUE(w.pane->setDocumentAndWait(html));
+    bool ok = false;
+    const QVariant width =
+        w.pane->runScriptAndWait(QStringLiteral("document.getElementsByTagName('DIV')[0].offsetWidth"),
+                                 10000, &ok);
+    ASSERT_TRUE(ok);
+    // 44 characters of 16 pixels in columns 320 pixels high: three columns.
+    EXPECT_EQ(width.toInt(), 72);
+    const QVariant mode = w.pane->runScriptAndWait(
+        QStringLiteral("getComputedStyle(document.body).writingMode"));
+    EXPECT_EQ(mode.toString(), QStringLiteral("vertical-rl"));
+    SaveScreenshot(&w.window, QStringLiteral("HtmlPane_vertical"));
+}
+
+TEST(HtmlPane, LinkClicksAreHandedOverAndNothingNavigatesAway) {
+    PaneWindow w;
+    QSignalSpy links(w.pane, &HtmlPane::linkClicked);
+    ASSERT_TRUE(w.pane->setDocumentAndWait(
+        QStringLiteral("<html><body><a id='l' href='#3001'>三〇〇一</a>"
+                       "<a id='x' href='http://example.invalid/'>外</a></body></html>")));
+    w.pane->runScript(QStringLiteral("document.getElementById('l').click()"));
+    ASSERT_TRUE(WaitFor([&] { return links.count() == 1; }));
+    EXPECT_EQ(links.at(0).at(0).toUrl().fragment(), QStringLiteral("3001"));
+    w.pane->runScript(QStringLiteral("document.getElementById('x').click()"));
+    ASSERT_TRUE(WaitFor([&] { return links.count() == 2; }));
+    EXPECT_EQ(links.at(1).at(0).toUrl().host(), QStringLiteral("example.invalid"));
+    // A script of ours asking to go elsewhere is refused too.
+    w.pane->runScript(QStringLiteral("location.href = 'http://example.invalid/'"));
+    Pump(300);
+    EXPECT_EQ(w.pane->runScriptAndWait(QStringLiteral("document.getElementById('l').textContent"))
+                  .toString(),
+              QStringLiteral("三〇〇一"));
+}
+
+TEST(HtmlPane, DocumentsNeverRunTheirOwnScriptButOurScriptsRun) {
+    PaneWindow w;
+    QSignalSpy messages(w.pane, &HtmlPane::scriptMessage);
+    w.pane->addScript(QStringLiteral("hello"),
+                      QStringLiteral("document.body.setAttribute('data-ours', '1');"
+                                     "console.log('tavelor:ready');"));
+    ASSERT_TRUE(w.pane->setDocumentAndWait(QStringLiteral(
+        "<html><body><script>document.title = 'ran'; console.log('tavelor:data');</script>"
+        "<img src='x' onerror=\"document.title='err'\">本文</body></html>")));
+    ASSERT_TRUE(WaitFor([&] { return messages.count() >= 1; }));
+    Pump(200);
+    EXPECT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.at(0).at(0).toString(), QStringLiteral("ready"));
+    EXPECT_EQ(w.pane->runScriptAndWait(QStringLiteral("document.title")).toString(), QString());
+    EXPECT_EQ(w.pane->runScriptAndWait(QStringLiteral("document.body.getAttribute('data-ours')"))
+                  .toString(),
+              QStringLiteral("1"));
+}
+
+TEST(HtmlPane, ZoomAndSelection) {
+    PaneWindow w;
+    ASSERT_TRUE(w.pane->setDocumentAndWait(QStringLiteral("<html><body><p id='p'>立正安国論</p></body></html>")));
+    w.pane->setZoom(1.5);
+    EXPECT_DOUBLE_EQ(w.pane->zoomFactor(), 1.5);
+    w.pane->runScriptAndWait(QStringLiteral(
+        "var r = document.createRange(); var t = document.getElementById('p').firstChild;"
+        "r.setStart(t, 2); r.setEnd(t, 4); getSelection().removeAllRanges(); getSelection().addRange(r); 1"));
+    ASSERT_TRUE(WaitFor([&] { return !w.pane->selection().isEmpty(); }));
+    EXPECT_EQ(w.pane->selection(), QStringLiteral("安国"));
+}

@@ -1,0 +1,41 @@
+#pragma once
+// Helpers shared by the tests: the fixtures folder, scratch folders, settings
+// kept apart from the user's.
+
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace tavelor::test {
+
+// Path of a file under tests/fixtures.
+QString Fixture(const QString& relative);
+
+// A scratch folder that is removed with the object.
+class ScratchDir {
+public:
+    ScratchDir();
+    QString path() const { return m_dir.path(); }
+    QString file(const QString& name) const { return m_dir.filePath(name); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// Points the settings store at a fresh scratch folder for the life of the
+// object, so that no test reads or writes the user's settings.
+class IsolatedSettings {
+public:
+    IsolatedSettings();
+    ~IsolatedSettings();
+    QString folder() const { return m_dir.path(); }
+
+private:
+    ScratchDir m_dir;
+};
+
+// Writes bytes to a file, creating folders as needed.
+void WriteBytes(const QString& path, const QByteArray& bytes);
+QByteArray ReadBytes(const QString& path);
+
+} // namespace tavelor::test
