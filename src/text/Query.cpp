@@ -28,8 +28,9 @@ constexpr QStringView kPatternSyntax = u"\\^$.|?*+()[]{}";
 // or the bracket class of the group of its source character.
 struct Piece {
     QString text;
-    char16_t source = 0; // the character the piece stands for; 0 for a surrogate pair
+    char16_t source = 0; // the character the piece stands for (not set for a pair)
     bool isClass = false;
+    bool isPair = false; // a character outside the BMP, which has no code page 932 code
 
     bool isLiteral(char16_t c) const { return !isClass && text.size() == 1 && text[0] == c; }
 };
@@ -70,7 +71,7 @@ QList<Piece> splitIntoPieces(const QString& word, int lastSlot) {
         const QChar c = word[i];
         if (c.isSurrogate()) {
             if (c.isHighSurrogate() && i + 1 < n && word[i + 1].isLowSurrogate()) {
-                pieces.append(Piece{word.mid(i, 2), 0, false});
+                pieces.append(Piece{word.mid(i, 2), 0, false, true});
                 ++i;
             } else {
                 // A lone surrogate can never be matched and would spoil the pattern.
@@ -153,8 +154,8 @@ QString ItaiExpand(const QString& word, bool itaiji) {
         if (!pieces[i].isLiteral(kVoicedIterationMark))
             continue;
         const Piece& before = pieces[i - 1];
-        if (before.source == 0)
-            continue; // a surrogate pair has no code: the mark stays as it is
+        if (before.isPair)
+            continue; // no code to voice: the mark stays as it is
         const QChar voiced = voicedRepeat(before.source);
         if (!voiced.isNull())
             pieces[i] = selfPiece(voiced.unicode());
