@@ -1,6 +1,7 @@
 // Load benchmark: the cache groups read at start (0, 1, 2, 6) of the
 // full-size synthetic corpus, against the floor: reading, decoding and
-// splitting the same files into lines with nothing else.
+// splitting the same files into lines with nothing else (the same reader
+// and splitter the loader uses, each line visited once).
 //
 //   load_bench [DIR] [--rounds N]
 // DIR holds a corpus written by "tavelor-tool gen DIR"; without it the corpus
@@ -31,17 +32,21 @@ double floorRun(const QString& dataPath, qsizetype& lines) {
     QElapsedTimer timer;
     timer.start();
     lines = 0;
+    qsizetype chars = 0;
     for (TableId id : kStartTables) {
-        LineFile file;
+        LineFileText file;
         QString error;
         const QString path = dataPath + QString::fromUtf16(Def(id).stem) + QStringLiteral(".dax");
-        if (!ReadLineFile(path, file, &error)) {
+        if (!ReadLineFileText(path, file, &error)) {
             std::fprintf(stderr, "%s\n", error.toUtf8().constData());
             std::exit(1);
         }
-        lines += static_cast<qsizetype>(file.lines.size());
+        lines += ForEachLine(file.text(), [&](QStringView line) { chars += line.size(); });
     }
-    return timer.nsecsElapsed() / 1e6;
+    const double ms = timer.nsecsElapsed() / 1e6;
+    if (chars < 0)
+        std::printf("?"); // keeps the split from being left out
+    return ms;
 }
 
 double loadRun(const QString& dataPath) {

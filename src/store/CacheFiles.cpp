@@ -32,20 +32,27 @@ bool isRulerField(int field) {
 bool readTable(CorpusStore& s, TableId id, QString* error) {
     const TableDef& def = Def(id);
     const QString path = CachePath(id);
-    LineFile file;
-    if (!ReadLineFile(path, file, error))
+    LineFileText file;
+    if (!ReadLineFileText(path, file, error))
         return false;
-    if (file.lines.empty())
+    const QStringView text = file.text();
+    if (text.isEmpty())
         return fail(error, msg::fileTruncated(path));
 
-    const qint32 colMax = ValInt(file.lines[0]);
+    // Line 1: ColMax.
+    const char16_t* p = text.utf16();
+    const char16_t* const end = p + text.size();
+    const char16_t* lineEnd = FindLineEnd(p, end);
+    const qint32 colMax = ValInt(QStringView(p, lineEnd - p));
+    p = lineEnd + 2;
     if (colMax > def.fields - 1)
         return fail(error, msg::tooManyFields(path, def.fields - 1));
     if (colMax < def.firstCachedField)
         return fail(error, msg::fileMalformed(path));
 
+    // The rows, checked whole before anything is kept.
     const qsizetype perRow = colMax - def.firstCachedField + 1;
-    const qsizetype body = static_cast<qsizetype>(file.lines.size()) - 1;
+    const qsizetype body = CountLines(QStringView(p, end - p));
     if (body % perRow != 0)
         return fail(error, msg::fileTruncated(path));
     const qsizetype storedRows = body / perRow;
@@ -55,20 +62,22 @@ bool readTable(CorpusStore& s, TableId id, QString* error) {
     if (lastRow > def.lastRecordRow)
         return fail(error, msg::tooManyRecords(path, def.lastRecordRow));
 
+    // The cells point into the text, which the table keeps.
     const size_t fields = static_cast<size_t>(def.fields);
-    std::vector<QString> cells(static_cast<size_t>(lastRow + 1) * fields);
-    const QStringView* line = file.lines.data() + 1;
+    Table::Cells cells(static_cast<size_t>(lastRow + 1) * fields);
     for (qsizetype r = def.firstCachedRow; r <= lastRow; ++r) {
         QString* row = cells.data() + static_cast<size_t>(r) * fields;
         row[0] = RowText(static_cast<int>(r));
-        for (qsizetype f = def.firstCachedField; f <= colMax; ++f, ++line) {
-            if (!line->isEmpty())
-                row[f] = QString::fromRawData(line->data(), line->size());
+        for (qsizetype f = def.firstCachedField; f <= colMax; ++f) {
+            lineEnd = FindLineEnd(p, end);
+            if (lineEnd != p)
+                row[f] = QString::fromRawData(reinterpret_cast<const QChar*>(p), lineEnd - p);
+            p = lineEnd + 2;
         }
     }
 
     Table& table = s.table(id);
-    table.adopt(std::move(file.text), std::move(cells), static_cast<int>(lastRow + 1));
+    table.adopt(std::move(file), std::move(cells), static_cast<int>(lastRow + 1));
     s.colMax(id) = colMax;
     s.itemCount(id) = static_cast<qint32>(lastRow);
     if (id == TableId::Mok)

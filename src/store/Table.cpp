@@ -61,7 +61,7 @@ void Table::clear() {
     m_rows = 0;
 }
 
-void Table::adopt(QString&& text, std::vector<QString>&& cells, int rows) {
+void Table::adopt(LineFileText&& text, Cells&& cells, int rows) {
     m_texts.push_back(std::move(text));
     m_cells = std::move(cells);
     m_rows = rows;

@@ -13,6 +13,8 @@
 // taken of it, stays valid for the life of the table, also after the cell is
 // overwritten or the table is filled again.
 
+#include "platform/BigMemory.h"
+#include "platform/LineFile.h"
 #include "store/Tables.h"
 
 #include <QString>
@@ -24,6 +26,8 @@ namespace tavelor {
 
 class Table {
 public:
+    using Cells = std::vector<QString, BigAllocator<QString>>;
+
     explicit Table(TableId id);
     Table(const Table&) = delete;
     Table& operator=(const Table&) = delete;
@@ -67,7 +71,7 @@ public:
     // For the cache reader: replaces the whole content by rows of cells that
     // point into text (which the table keeps). cells holds rows * fields
     // entries, row by row.
-    void adopt(QString&& text, std::vector<QString>&& cells, int rows);
+    void adopt(LineFileText&& text, Cells&& cells, int rows);
 
     static const QString& empty();
 
@@ -82,8 +86,8 @@ private:
     int m_fields;
     int m_rowCapacity;
     int m_rows = 0;
-    std::vector<QString> m_cells;
-    std::vector<QString> m_texts; // loaded file texts that cells point into
+    Cells m_cells;
+    std::vector<LineFileText> m_texts; // loaded file texts that cells point into
 };
 
 // A view: row numbers (or positions) in display order, stored from element 1;
