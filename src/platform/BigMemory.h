@@ -13,18 +13,13 @@ void* AllocateBig(std::size_t bytes);
 void FreeBig(void* block, std::size_t bytes);
 
 // An allocator for standard containers of large size.
-template <class T>
-struct BigAllocator {
+template <class T> struct BigAllocator {
     using value_type = T;
     BigAllocator() = default;
-    template <class U>
-    BigAllocator(const BigAllocator<U>&) {}
+    template <class U> BigAllocator(const BigAllocator<U>&) {}
     T* allocate(std::size_t n) { return static_cast<T*>(AllocateBig(n * sizeof(T))); }
     void deallocate(T* p, std::size_t n) { FreeBig(p, n * sizeof(T)); }
-    template <class U>
-    bool operator==(const BigAllocator<U>&) const {
-        return true;
-    }
+    template <class U> bool operator==(const BigAllocator<U>&) const { return true; }
 };
 
 } // namespace tavelor

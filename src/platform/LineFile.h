@@ -58,8 +58,7 @@ const char16_t* FindLineEnd(const char16_t* p, const char16_t* end);
 
 // Calls onLine(QStringView) for each line of a text whose lines all end with
 // CR LF (as ReadLineFileText gives it). Returns the number of lines.
-template <class OnLine>
-qsizetype ForEachLine(QStringView text, OnLine&& onLine) {
+template <class OnLine> qsizetype ForEachLine(QStringView text, OnLine&& onLine) {
     const char16_t* p = text.utf16();
     const char16_t* end = p + text.size();
     qsizetype count = 0;

@@ -93,6 +93,10 @@ QString NumText(qint32 value) {
     return QString::number(value);
 }
 
+QString NumText(qint64 value) {
+    return QString::number(value);
+}
+
 QString NumText(double value) {
     if (value == 0 || std::isnan(value))
         return QStringLiteral("0");

@@ -37,6 +37,7 @@ qint32 ValInt(QStringView text);
 // digits, so that 0.1 + 0.2 gives "0.3".
 QString NumText(double value);
 QString NumText(qint32 value);
+QString NumText(qint64 value);
 
 // Whether the whole text, blanks around it allowed, is one decimal number
 // (optional sign, digits, optional fraction; at least one digit). Its value

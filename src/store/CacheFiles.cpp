@@ -164,7 +164,7 @@ bool WriteCache(TableId id, QString* error) {
         return fail(error, msg::tableIncomplete(path));
     const qint32 colMax = s.colMax(id);
     const qint32 itemCount = s.itemCount(id);
-    if (colMax < def.firstCachedField || itemCount < def.firstCachedRow - 1)
+    if (colMax < def.firstCachedField || itemCount < 0)
         return fail(error, msg::tableNotFilled(path));
     if (colMax > def.fields - 1)
         return fail(error, msg::tooManyFields(path, def.fields - 1));

@@ -55,18 +55,30 @@ CorpusStore::CorpusStore() {
 
 Table& CorpusStore::table(TableId id) {
     switch (id) {
-    case TableId::Dat: return Dat;
-    case TableId::Mok: return Mok;
-    case TableId::Dic: return Dic;
-    case TableId::Hok: return Hok;
-    case TableId::Sok: return Sok;
-    case TableId::Kam: return Kam;
-    case TableId::Nen: return Nen;
-    case TableId::Nek: return Nek;
-    case TableId::Tyu: return Tyu;
-    case TableId::Hon: return Hon;
-    case TableId::SDat: return SDat;
-    case TableId::SMok: return SMok;
+    case TableId::Dat:
+        return Dat;
+    case TableId::Mok:
+        return Mok;
+    case TableId::Dic:
+        return Dic;
+    case TableId::Hok:
+        return Hok;
+    case TableId::Sok:
+        return Sok;
+    case TableId::Kam:
+        return Kam;
+    case TableId::Nen:
+        return Nen;
+    case TableId::Nek:
+        return Nek;
+    case TableId::Tyu:
+        return Tyu;
+    case TableId::Hon:
+        return Hon;
+    case TableId::SDat:
+        return SDat;
+    case TableId::SMok:
+        return SMok;
     }
     return Dat;
 }
@@ -77,36 +89,60 @@ const Table& CorpusStore::table(TableId id) const {
 
 qint32& CorpusStore::colMax(TableId id) {
     switch (id) {
-    case TableId::Dat: return DatColMax;
-    case TableId::Mok: return MokColMax;
-    case TableId::Dic: return DicColMax;
-    case TableId::Hok: return HokColMax;
-    case TableId::Sok: return SokColMax;
-    case TableId::Kam: return KamColMax;
-    case TableId::Nen: return NenColMax;
-    case TableId::Nek: return NekColMax;
-    case TableId::Tyu: return TyuColMax;
-    case TableId::Hon: return HonColMax;
-    case TableId::SDat: return SDatColMax;
-    case TableId::SMok: return SMokColMax;
+    case TableId::Dat:
+        return DatColMax;
+    case TableId::Mok:
+        return MokColMax;
+    case TableId::Dic:
+        return DicColMax;
+    case TableId::Hok:
+        return HokColMax;
+    case TableId::Sok:
+        return SokColMax;
+    case TableId::Kam:
+        return KamColMax;
+    case TableId::Nen:
+        return NenColMax;
+    case TableId::Nek:
+        return NekColMax;
+    case TableId::Tyu:
+        return TyuColMax;
+    case TableId::Hon:
+        return HonColMax;
+    case TableId::SDat:
+        return SDatColMax;
+    case TableId::SMok:
+        return SMokColMax;
     }
     return DatColMax;
 }
 
 qint32& CorpusStore::itemCount(TableId id) {
     switch (id) {
-    case TableId::Dat: return DatItemCount;
-    case TableId::Mok: return MokItemCount;
-    case TableId::Dic: return DicItemCount;
-    case TableId::Hok: return HokItemCount;
-    case TableId::Sok: return SokItemCount;
-    case TableId::Kam: return KamItemCount;
-    case TableId::Nen: return NenItemCount;
-    case TableId::Nek: return NekItemCount;
-    case TableId::Tyu: return TyuItemCount;
-    case TableId::Hon: return HonItemCount;
-    case TableId::SDat: return SDatItemCount;
-    case TableId::SMok: return SMokItemCount;
+    case TableId::Dat:
+        return DatItemCount;
+    case TableId::Mok:
+        return MokItemCount;
+    case TableId::Dic:
+        return DicItemCount;
+    case TableId::Hok:
+        return HokItemCount;
+    case TableId::Sok:
+        return SokItemCount;
+    case TableId::Kam:
+        return KamItemCount;
+    case TableId::Nen:
+        return NenItemCount;
+    case TableId::Nek:
+        return NekItemCount;
+    case TableId::Tyu:
+        return TyuItemCount;
+    case TableId::Hon:
+        return HonItemCount;
+    case TableId::SDat:
+        return SDatItemCount;
+    case TableId::SMok:
+        return SMokItemCount;
     }
     return DatItemCount;
 }

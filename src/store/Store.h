@@ -89,27 +89,27 @@ public:
     qint32 itemCount(TableId id) const;
 
     // --- Views (entries from element 1) -----------------------------------
-    View MokList{1500};   // Mok rows of the writings' table of contents
+    View MokList{1500}; // Mok rows of the writings' table of contents
     qint32 MokListCount = 0;
     qint32 MokListTotal = 0; // contents entries before the category filter
-    View DatOrder{35000}; // Dat rows in the order of the edition Gk
+    View DatOrder{35000};    // Dat rows in the order of the edition Gk
     qint32 DatOrderCount = 0;
-    View DicList{40000};  // visible Dic rows in file order
-    View DicYomi{40000};  // positions in DicList, ordered by reading
+    View DicList{40000}; // visible Dic rows in file order
+    View DicYomi{40000}; // positions in DicList, ordered by reading
     qint32 DicListCount = 0;
-    View NenList{7200};   // Nen rows shown by the chronology
+    View NenList{7200}; // Nen rows shown by the chronology
     qint32 NenListCount = 0;
     View SDatOrder{38000}; // SDat rows in line order
     qint32 SDatOrderCount = 0;
-    View SMokList{950};   // SMok rows of the documents index
+    View SMokList{950}; // SMok rows of the documents index
     qint32 SMokListCount = 0;
 
     // --- Selection state ----------------------------------------------------
-    int Gk = 0;  // chosen edition (see Editions())
-    int Kn = 0;  // 1 = the writings' contents in chronological order
-    int SKn = 0; // documents index order: 0 system, 1 chronological
-    std::array<int, 11> CSel{};     // category flags; [10] = "真蹟検索"
-    std::array<int, 10> CSelSave{}; // category flags kept per refine level
+    int Gk = 0;                      // chosen edition (see Editions())
+    int Kn = 0;                      // 1 = the writings' contents in chronological order
+    int SKn = 0;                     // documents index order: 0 system, 1 chronological
+    std::array<int, 11> CSel{};      // category flags; [10] = "真蹟検索"
+    std::array<int, 10> CSelSave{};  // category flags kept per refine level
     std::array<QString, 101> GkName; // edition short name by Gk, "" elsewhere
     std::array<int, 101> GkMokCol{}; // Mok start-position field by Gk, 0 elsewhere
     int GkChanged = 0;

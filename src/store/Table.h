@@ -96,7 +96,8 @@ private:
 // in the store's count of the view (DatOrderCount for DatOrder, ...).
 class View {
 public:
-    explicit View(int capacity) : m_items(static_cast<size_t>(capacity) + 1, 0) {}
+    explicit View(int capacity)
+        : m_items(static_cast<size_t>(capacity) + 1, 0) {}
 
     qint32 operator()(int i) const {
         return static_cast<unsigned>(i) < m_items.size() ? m_items[static_cast<size_t>(i)] : 0;

@@ -52,7 +52,8 @@ TEST(LineFile, RefusesAValueWithALineBreakAndKeepsTheOldFile) {
     ScratchDir dir;
     const QString path = dir.file(QStringLiteral("t.dax"));
     ASSERT_TRUE(WriteLines(path, {QStringLiteral("old")}, nullptr));
-    for (const QString& bad : {QStringLiteral("a\nb"), QStringLiteral("a\rb"), QStringLiteral("\r\n")}) {
+    for (const QString& bad :
+         {QStringLiteral("a\nb"), QStringLiteral("a\rb"), QStringLiteral("\r\n")}) {
         QString error;
         EXPECT_FALSE(WriteLines(path, {QStringLiteral("x"), bad}, &error));
         EXPECT_TRUE(error.contains(path));
@@ -83,7 +84,8 @@ TEST(LineFile, BadFilesAreReportedWithTheirName) {
         QString error;
         EXPECT_FALSE(ReadLineFile(path, file, &error)) << c.name;
         EXPECT_TRUE(error.contains(path)) << c.name;
-        EXPECT_TRUE(error.contains(QString::fromUtf8(c.expected))) << c.name << " " << error.toStdString();
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.expected)))
+            << c.name << " " << error.toStdString();
         EXPECT_TRUE(file.lines.empty());
         // The reader that keeps the text whole checks the same.
         LineFileText text;
@@ -141,7 +143,8 @@ TEST(LineFile, LineEndsAreFoundAtEveryPosition) {
         for (int at = 0; at < length; ++at) {
             for (const char16_t* mark : {u"\r\n", u"\r", u"\n", u"\r\r\n"}) {
                 std::u16string text(static_cast<size_t>(length), u'字');
-                text.replace(static_cast<size_t>(at), std::char_traits<char16_t>::length(mark), mark);
+                text.replace(static_cast<size_t>(at), std::char_traits<char16_t>::length(mark),
+                             mark);
                 text.resize(static_cast<size_t>(length));
                 const char16_t* begin = text.data();
                 const char16_t* end = begin + text.size();

@@ -30,7 +30,10 @@ QString cellValue(TableId id, int field, int row) {
         return QString();
     if (field % 3 == 0)
         return NumText(row * 100 + field + 0.1);
-    return QStringLiteral("%1表%2・行%3　本文").arg(QString::fromUtf16(Def(id).code)).arg(field).arg(row);
+    return QStringLiteral("%1表%2・行%3　本文")
+        .arg(QString::fromUtf16(Def(id).code))
+        .arg(field)
+        .arg(row);
 }
 
 // Fills rows first..last of a table and its counts, and returns the lines
@@ -169,7 +172,8 @@ TEST_F(CacheFilesTest, BadCachesStopTheGroupWithTheFileNamed) {
         {"Mok missing", goodDat, {}, TableId::Mok, QStringLiteral("見つかりません")},
         {"Mok with ColMax 1", goodDat, narrowMok, TableId::Mok,
          QStringLiteral("形式が正しくありません")},
-        {"Mok too long", goodDat, bigMok, TableId::Mok, QStringLiteral("件数が表の上限（1049 件）")},
+        {"Mok too long", goodDat, bigMok, TableId::Mok,
+         QStringLiteral("件数が表の上限（1049 件）")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -27,14 +27,14 @@ TEST(Lookups, FirstRowWhoseTextEqualsTheKeysText) {
         qint32 row;
     };
     const Case cases[] = {
-        {{}, 1234, 3},                          // a number matches its shortest text only
-        {QStringLiteral("01234"), -1, 1},       // a text matches exactly
+        {{}, 1234, 3},                    // a number matches its shortest text only
+        {QStringLiteral("01234"), -1, 1}, // a text matches exactly
         {QStringLiteral("1234.0"), -1, 2},
-        {{}, 77, 4},                            // duplicates: the lower row
+        {{}, 77, 4}, // duplicates: the lower row
         {{}, 524.1, 5},
         {{}, 524.10, 5},
-        {QStringLiteral("524.10"), -1, 7},      // a text key is not rewritten
-        {{}, 99, 7},                            // a miss: count + 1
+        {QStringLiteral("524.10"), -1, 7}, // a text key is not rewritten
+        {{}, 99, 7},                       // a miss: count + 1
         {QStringLiteral(""), -1, 7},
     };
     const RowIndex index(s.Dat, 2, s.DatItemCount);

@@ -22,8 +22,8 @@ TEST(Store, ANewStoreIsEmpty) {
         EXPECT_FALSE(t.loadIncomplete);
     }
     EXPECT_EQ(s.MokItemCount0, 0);
-    EXPECT_EQ(s.DatOrderCount + s.MokListCount + s.MokListTotal + s.DicListCount +
-                  s.NenListCount + s.SDatOrderCount + s.SMokListCount,
+    EXPECT_EQ(s.DatOrderCount + s.MokListCount + s.MokListTotal + s.DicListCount + s.NenListCount +
+                  s.SDatOrderCount + s.SMokListCount,
               0);
     EXPECT_EQ(s.DatOrder(1), 0);
     EXPECT_EQ(s.DataLoaded, (std::array<int, 11>{}));
@@ -48,7 +48,7 @@ TEST(Store, CellsAreWrittenWithinTheCapacityOnly) {
     EXPECT_EQ(mok(52, 1050), QStringLiteral("scratch"));
     EXPECT_TRUE(mok(52, 1049).isEmpty());
     EXPECT_FALSE(mok.set(53, 1, QStringLiteral("x")));   // past the last field
-    EXPECT_FALSE(mok.set(1, 1051, QStringLiteral("x")));  // past the last row
+    EXPECT_FALSE(mok.set(1, 1051, QStringLiteral("x"))); // past the last row
     EXPECT_FALSE(mok.set(-1, 1, QStringLiteral("x")));
     EXPECT_TRUE(mok(1, 1051).isEmpty());
     EXPECT_EQ(mok.rowsAllocated(), 1051);
@@ -69,8 +69,8 @@ TEST(Store, ViewsHaveTheirCapacityAndReadZeroOutsideIt) {
         View* view;
         int capacity;
     };
-    const Case cases[] = {{&s.MokList, 1500}, {&s.DatOrder, 35000}, {&s.DicList, 40000},
-                          {&s.DicYomi, 40000}, {&s.NenList, 7200},  {&s.SDatOrder, 38000},
+    const Case cases[] = {{&s.MokList, 1500},  {&s.DatOrder, 35000}, {&s.DicList, 40000},
+                          {&s.DicYomi, 40000}, {&s.NenList, 7200},   {&s.SDatOrder, 38000},
                           {&s.SMokList, 950}};
     for (const Case& c : cases) {
         EXPECT_EQ(c.view->capacity(), c.capacity);

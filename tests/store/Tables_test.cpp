@@ -32,21 +32,21 @@ TEST(Tables, FieldsFoundByName) {
         {TableId::Mok, u"集成始位置", 51},
         {TableId::Dic, u"見出項目", 3},
         {TableId::Dic, u"事類", 12},
-        {TableId::Hok, u"\u7D4C名", 8},                     // 経名
+        {TableId::Hok, u"\u7D4C名", 8}, // 経名
         {TableId::Hok, u"開結真読(元)", 14},
         {TableId::Hok, u"開結訓読(元)", 16},
         {TableId::Hok, u"備考", 31},
         {TableId::Hok, u"文字列1", 36},
-        {TableId::Sok, u"\u7D93名", 1},                     // 經名
+        {TableId::Sok, u"\u7D93名", 1}, // 經名
         {TableId::Sok, u"\u7D4C名", -1},
         {TableId::Kam, u"\u7D93名", 1},
         {TableId::Kam, u"科文", 4},
         {TableId::Nen, u"関連\uFF83\uFF9E\uFF70\uFF80", 19}, // 関連ﾃﾞｰﾀ
         {TableId::Nen, u"\uFF7C\uFF7D\uFF83\uFF91No.", 20},
-        {TableId::Nen, u"尊基礎No", 24},                    // the first of three
+        {TableId::Nen, u"尊基礎No", 24}, // the first of three
         {TableId::Nek, u"聖寿\u30FB聖滅", 36},
         {TableId::Nek, u"備考", 39},
-        {TableId::Hon, u"真影\uFF08旧分\uFF09", 20},         // full-width parentheses
+        {TableId::Hon, u"真影\uFF08旧分\uFF09", 20}, // full-width parentheses
         {TableId::Hon, u"真影(旧分)", -1},
         {TableId::Hon, u"検索\uFF80\uFF9E\uFF90\uFF70", 24}, // 検索ﾀﾞﾐｰ
         {TableId::SDat, u"備考", 8},

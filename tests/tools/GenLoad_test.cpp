@@ -29,7 +29,8 @@ ToolResult runTool(const QStringList& args) {
     EXPECT_TRUE(p.waitForFinished(120000));
     ToolResult r;
     r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    r.out =
+        QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     r.err = QString::fromUtf8(p.readAllStandardError());
     return r;
 }
@@ -66,9 +67,9 @@ ToolResult* GeneratedCorpus::gen = nullptr;
 TEST_F(GeneratedCorpus, GenAndLoadPrintTheirCounts) {
     ASSERT_EQ(gen->exitCode, 0) << gen->err.toStdString();
     const QStringList expected = {
-        QStringLiteral("Dat 1750"), QStringLiteral("Mok 52"),   QStringLiteral("Dic 2000"),
-        QStringLiteral("Hok 150"),  QStringLiteral("Sok 4"),    QStringLiteral("Kam 68"),
-        QStringLiteral("Nen 360"),  QStringLiteral("Nek 35"),   QStringLiteral("Tyu 155"),
+        QStringLiteral("Dat 1750"), QStringLiteral("Mok 52"),    QStringLiteral("Dic 2000"),
+        QStringLiteral("Hok 150"),  QStringLiteral("Sok 4"),     QStringLiteral("Kam 68"),
+        QStringLiteral("Nen 360"),  QStringLiteral("Nek 35"),    QStringLiteral("Tyu 155"),
         QStringLiteral("Hon 10"),   QStringLiteral("SDat 1900"), QStringLiteral("SMok 48")};
     EXPECT_EQ(gen->out, expected);
 
@@ -78,7 +79,8 @@ TEST_F(GeneratedCorpus, GenAndLoadPrintTheirCounts) {
     EXPECT_EQ(load.out.mid(0, 6), expected.mid(0, 6));
     EXPECT_EQ(load.out[6], expected[10]);
     EXPECT_EQ(load.out[7], expected[11]);
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^loaded in \\d+ ms$")).match(load.out[8]).hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^loaded in \\d+ ms$")).match(load.out[8]).hasMatch())
         << load.out[8].toStdString();
 }
 

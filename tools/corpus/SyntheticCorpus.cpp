@@ -18,7 +18,8 @@ namespace {
 // every run and every machine.
 class Random {
 public:
-    explicit Random(quint64 seed) : m_state(seed * 0x9E3779B97F4A7C15ull + 1) {}
+    explicit Random(quint64 seed)
+        : m_state(seed * 0x9E3779B97F4A7C15ull + 1) {}
     quint64 next() {
         m_state ^= m_state >> 12;
         m_state ^= m_state << 25;
@@ -124,8 +125,7 @@ bool numberField(const QString& name) {
         if (name.contains(QStringView(m)))
             return true;
     }
-    return name == QLatin1String("n") || name == QLatin1String("nn") ||
-           name == QLatin1String("C");
+    return name == QLatin1String("n") || name == QLatin1String("nn") || name == QLatin1String("C");
 }
 
 const QStringList& columnNames(TableId id) {
@@ -244,8 +244,8 @@ void generateWritings(CorpusStore& s, const CorpusSize& size) {
 
     // One record per writing, in system order.
     s.Mok.ensureRows(size.writings + 1);
-    const QStringList addressees = {QStringLiteral("富木殿"), QStringLiteral("四条金吾殿"),
-                                    QStringLiteral("南条殿"), QStringLiteral("日妙尼/女人女性"),
+    const QStringList addressees = {QStringLiteral("富木殿"),    QStringLiteral("四条金吾殿"),
+                                    QStringLiteral("南条殿"),    QStringLiteral("日妙尼/女人女性"),
                                     QStringLiteral("池上兄弟☆"), QStringLiteral("")};
     for (int w = 0; w < size.writings; ++w) {
         const Writing& wr = writings[static_cast<size_t>(w)];
@@ -279,10 +279,14 @@ void generateWritings(CorpusStore& s, const CorpusSize& size) {
 
 void generateDictionary(CorpusStore& s, int entries) {
     Random rnd(2);
-    static const QStringList kinds = {QString(),           QStringLiteral("人名"),
-                                      QStringLiteral("地名"), QStringLiteral("経典"),
-                                      QStringLiteral("教義"), QStringLiteral("寺院"),
-                                      QStringLiteral("書名"), QStringLiteral("仏具"),
+    static const QStringList kinds = {QString(),
+                                      QStringLiteral("人名"),
+                                      QStringLiteral("地名"),
+                                      QStringLiteral("経典"),
+                                      QStringLiteral("教義"),
+                                      QStringLiteral("寺院"),
+                                      QStringLiteral("書名"),
+                                      QStringLiteral("仏具"),
                                       QStringLiteral("その他")};
     Table& d = s.Dic;
     d.ensureRows(entries + 1);
@@ -333,7 +337,7 @@ void generateSutra(CorpusStore& s, const CorpusSize& size) {
     for (int r = 1; r <= size.sutraLines; ++r) {
         h.set(0, r, RowText(r));
         h.set(1, r, NumText(r));
-        const QString sutra = r <= opening   ? QStringLiteral("無量義経")
+        const QString sutra = r <= opening  ? QStringLiteral("無量義経")
                               : r > closing ? QStringLiteral("観普賢菩薩行法経")
                                             : QStringLiteral("妙法蓮華経");
         h.set(8, r, sutra);

@@ -19,18 +19,18 @@ namespace tavelor::tool {
 
 // Row counts of the synthetic corpus at a scale.
 struct CorpusSize {
-    int units;     // Dat
-    int writings;  // Mok
-    int entries;   // Dic
+    int units;      // Dat
+    int writings;   // Mok
+    int entries;    // Dic
     int sutraLines; // Hok
-    int outline;   // Sok
-    int divisions; // Kam
-    int events;    // Nen
-    int years;     // Nek
-    int annotated; // Tyu
-    int objects;   // Hon
-    int docLines;  // SDat
-    int documents; // SMok
+    int outline;    // Sok
+    int divisions;  // Kam
+    int events;     // Nen
+    int years;      // Nek
+    int annotated;  // Tyu
+    int objects;    // Hon
+    int docLines;   // SDat
+    int documents;  // SMok
 };
 
 // Sizes for a scale in (0, 1].

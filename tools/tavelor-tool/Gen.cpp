@@ -24,8 +24,8 @@ int RunGen(const QStringList& args) {
                 return Fail(QStringLiteral("gen: --scale needs a number"), 2);
             const QString value = args[++i];
             if (!ReadsAsNumber(value, &scale) || scale <= 0 || scale > 1)
-                return Fail(QStringLiteral("gen: --scale must be a number in (0, 1]: %1").arg(value),
-                            2);
+                return Fail(
+                    QStringLiteral("gen: --scale must be a number in (0, 1]: %1").arg(value), 2);
         } else if (arg.startsWith(QLatin1String("--")) || !dir.isEmpty()) {
             return Fail(QStringLiteral("gen: unexpected argument: %1").arg(arg), 2);
         } else {
