@@ -1,64 +1,158 @@
 #include "platform/LineFile.h"
 
+#include "platform/BigMemory.h"
 #include "platform/Messages.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tavelor {
 
-bool ReadLineFile(const QString& path, LineFile& out, QString* error) {
+namespace {
+
+// Opens a line file and checks its size: at least the byte-order mark, whole
+// code units.
+bool openLineFile(const QString& path, QFile& file, qint64& size, QString* error) {
     auto fail = [&](const QString& message) {
         if (error)
             *error = message;
-        out.text.clear();
-        out.lines.clear();
         return false;
     };
-    QFile file(path);
     if (!file.exists())
         return fail(msg::fileMissing(path));
     if (!file.open(QIODevice::ReadOnly))
         return fail(msg::fileUnreadable(path));
-    const qint64 size = file.size();
+    size = file.size();
     if (size < 2)
         return fail(size == 0 ? msg::fileTruncated(path) : msg::fileMalformed(path));
     if (size % 2 != 0)
         return fail(msg::fileTruncated(path));
+    return true;
+}
 
-    // Read straight into the string's buffer: on a little-endian machine the
-    // bytes of UTF-16LE are the code units.
-    static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "the line file reader assumes little endian");
+// Checks the code units of a whole file: the byte-order mark first, and the
+// last line (if any) ended by CR LF.
+bool checkUnits(const char16_t* data, qsizetype n, const QString& path, QString* error) {
+    QString message;
+    if (data[0] != 0xFEFF)
+        message = msg::fileMalformed(path);
+    else if (n > 1 && (n < 3 || data[n - 2] != u'\r' || data[n - 1] != u'\n'))
+        message = msg::fileTruncated(path);
+    if (message.isEmpty())
+        return true;
+    if (error)
+        *error = message;
+    return false;
+}
+
+// The bytes of UTF-16LE are the code units on this machine.
+static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "the line file reader assumes little endian");
+
+} // namespace
+
+const char16_t* FindLineEnd(const char16_t* p, const char16_t* end) {
+    for (;;) {
+#if defined(__SSE2__)
+        const __m128i cr = _mm_set1_epi16(u'\r');
+        while (end - p >= 8) {
+            const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(units, cr));
+            if (mask) {
+                p += __builtin_ctz(static_cast<unsigned>(mask)) / 2;
+                break;
+            }
+            p += 8;
+        }
+#endif
+        while (p < end && *p != u'\r')
+            ++p;
+        if (p == end)
+            return end;
+        if (p + 1 < end && p[1] == u'\n')
+            return p;
+        ++p; // a lone CR stays part of the value
+    }
+}
+
+qsizetype CountLines(QStringView text) {
+    return ForEachLine(text, [](QStringView) {});
+}
+
+LineFileText::~LineFileText() {
+    release();
+}
+
+LineFileText::LineFileText(LineFileText&& other) noexcept
+    : m_block(std::exchange(other.m_block, nullptr))
+    , m_units(std::exchange(other.m_units, 0)) {}
+
+LineFileText& LineFileText::operator=(LineFileText&& other) noexcept {
+    if (this != &other) {
+        release();
+        m_block = std::exchange(other.m_block, nullptr);
+        m_units = std::exchange(other.m_units, 0);
+    }
+    return *this;
+}
+
+void LineFileText::release() {
+    FreeBig(m_block, static_cast<size_t>(m_units) * sizeof(char16_t));
+    m_block = nullptr;
+    m_units = 0;
+}
+
+QStringView LineFileText::text() const {
+    return m_units > 1 ? QStringView(m_block + 1, m_units - 1) : QStringView();
+}
+
+bool ReadLineFileText(const QString& path, LineFileText& out, QString* error) {
+    out.release();
+    QFile file(path);
+    qint64 size = 0;
+    if (!openLineFile(path, file, size, error))
+        return false;
+    LineFileText text;
+    text.m_units = size / 2;
+    text.m_block = static_cast<char16_t*>(AllocateBig(static_cast<size_t>(size)));
+    if (file.read(reinterpret_cast<char*>(text.m_block), size) != size) {
+        if (error)
+            *error = msg::fileUnreadable(path);
+        return false;
+    }
+    if (!checkUnits(text.m_block, text.m_units, path, error))
+        return false;
+    out = std::move(text);
+    return true;
+}
+
+bool ReadLineFile(const QString& path, LineFile& out, QString* error) {
+    out.text.clear();
+    out.lines.clear();
+    QFile file(path);
+    qint64 size = 0;
+    if (!openLineFile(path, file, size, error))
+        return false;
+    // Read straight into the string's buffer.
     QString text(size / 2, Qt::Uninitialized);
-    if (file.read(reinterpret_cast<char*>(text.data()), size) != size)
-        return fail(msg::fileUnreadable(path));
-    if (text.at(0).unicode() != 0xFEFF)
-        return fail(msg::fileMalformed(path));
+    if (file.read(reinterpret_cast<char*>(text.data()), size) != size) {
+        if (error)
+            *error = msg::fileUnreadable(path);
+        return false;
+    }
+    const char16_t* data = reinterpret_cast<const char16_t*>(text.constData());
+    if (!checkUnits(data, text.size(), path, error))
+        return false;
 
     std::vector<QStringView> lines;
-    const char16_t* data = reinterpret_cast<const char16_t*>(text.constData());
-    const qsizetype n = text.size();
     // A rough guess of the line count saves most reallocations.
-    lines.reserve(static_cast<size_t>(n / 8 + 1));
-    qsizetype start = 1;
-    qsizetype i = 1;
-    while (i < n) {
-        const char16_t* cr = static_cast<const char16_t*>(
-            std::char_traits<char16_t>::find(data + i, static_cast<size_t>(n - i), u'\r'));
-        if (!cr)
-            break;
-        qsizetype pos = cr - data;
-        if (pos + 1 < n && data[pos + 1] == u'\n') {
-            lines.emplace_back(data + start, pos - start);
-            start = pos + 2;
-            i = start;
-        } else {
-            i = pos + 1; // a lone CR stays part of the value
-        }
-    }
-    if (start != n)
-        return fail(msg::fileTruncated(path));
+    lines.reserve(static_cast<size_t>(text.size() / 8 + 1));
+    ForEachLine(QStringView(data + 1, text.size() - 1),
+                [&](QStringView line) { lines.push_back(line); });
     out.text = std::move(text);
     out.lines = std::move(lines);
     return true;

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <utility>
 #include <vector>
 
 namespace tavelor {
@@ -25,6 +26,55 @@ struct LineFile {
 // file into error: missing, unreadable, without byte-order mark, truncated
 // (an odd number of bytes, or a last line without CR LF).
 bool ReadLineFile(const QString& path, LineFile& out, QString* error);
+
+// The text of a line file, without its byte-order mark, in one block that
+// never moves while the object lives (large files get huge pages, see
+// platform/BigMemory.h). For readers that keep the text and point into it.
+class LineFileText {
+public:
+    LineFileText() = default;
+    ~LineFileText();
+    LineFileText(LineFileText&& other) noexcept;
+    LineFileText& operator=(LineFileText&& other) noexcept;
+    LineFileText(const LineFileText&) = delete;
+    LineFileText& operator=(const LineFileText&) = delete;
+
+    QStringView text() const;
+
+private:
+    friend bool ReadLineFileText(const QString&, LineFileText&, QString*);
+    void release();
+    char16_t* m_block = nullptr; // the whole file, byte-order mark first
+    qsizetype m_units = 0;
+};
+
+// Reads a line file's text with the checks and messages of ReadLineFile,
+// without splitting it. The text is empty or ends with CR LF.
+bool ReadLineFileText(const QString& path, LineFileText& out, QString* error);
+
+// The CR of the first CR LF at or after p, or end when there is none. A lone
+// CR or LF is part of a line.
+const char16_t* FindLineEnd(const char16_t* p, const char16_t* end);
+
+// Calls onLine(QStringView) for each line of a text whose lines all end with
+// CR LF (as ReadLineFileText gives it). Returns the number of lines.
+template <class OnLine> qsizetype ForEachLine(QStringView text, OnLine&& onLine) {
+    const char16_t* p = text.utf16();
+    const char16_t* end = p + text.size();
+    qsizetype count = 0;
+    while (p < end) {
+        const char16_t* lineEnd = FindLineEnd(p, end);
+        onLine(QStringView(p, lineEnd - p));
+        ++count;
+        if (lineEnd == end)
+            break; // a last line without CR LF (not in a checked text)
+        p = lineEnd + 2;
+    }
+    return count;
+}
+
+// The number of lines of such a text.
+qsizetype CountLines(QStringView text);
 
 // The same, copied into a list of strings.
 bool ReadLines(const QString& path, QStringList& out, QString* error);

@@ -52,7 +52,8 @@ TEST(LineFile, RefusesAValueWithALineBreakAndKeepsTheOldFile) {
     ScratchDir dir;
     const QString path = dir.file(QStringLiteral("t.dax"));
     ASSERT_TRUE(WriteLines(path, {QStringLiteral("old")}, nullptr));
-    for (const QString& bad : {QStringLiteral("a\nb"), QStringLiteral("a\rb"), QStringLiteral("\r\n")}) {
+    for (const QString& bad :
+         {QStringLiteral("a\nb"), QStringLiteral("a\rb"), QStringLiteral("\r\n")}) {
         QString error;
         EXPECT_FALSE(WriteLines(path, {QStringLiteral("x"), bad}, &error));
         EXPECT_TRUE(error.contains(path));
@@ -83,8 +84,15 @@ TEST(LineFile, BadFilesAreReportedWithTheirName) {
         QString error;
         EXPECT_FALSE(ReadLineFile(path, file, &error)) << c.name;
         EXPECT_TRUE(error.contains(path)) << c.name;
-        EXPECT_TRUE(error.contains(QString::fromUtf8(c.expected))) << c.name << " " << error.toStdString();
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.expected)))
+            << c.name << " " << error.toStdString();
         EXPECT_TRUE(file.lines.empty());
+        // The reader that keeps the text whole checks the same.
+        LineFileText text;
+        QString textError;
+        EXPECT_FALSE(ReadLineFileText(path, text, &textError)) << c.name;
+        EXPECT_EQ(textError, error);
+        EXPECT_TRUE(text.text().isEmpty());
     }
     QString error;
     LineFile file;
@@ -99,4 +107,51 @@ TEST(LineFile, ALoneCarriageReturnOrLineFeedStaysInItsValue) {
     QStringList lines;
     ASSERT_TRUE(ReadLines(path, lines, nullptr));
     EXPECT_EQ(lines, (QStringList{QStringLiteral("a\rb"), QStringLiteral("c\nd")}));
+}
+
+TEST(LineFile, TheWholeTextReaderSplitsLikeTheLineReader) {
+    ScratchDir dir;
+    const QString path = dir.file(QStringLiteral("t.dax"));
+    WriteBytes(path, utf16(u"a\rb\r\n\r\nc\nd\r\n御書\r\n"));
+    LineFileText file;
+    QString error;
+    ASSERT_TRUE(ReadLineFileText(path, file, &error)) << error.toStdString();
+    QStringList lines;
+    EXPECT_EQ(ForEachLine(file.text(), [&](QStringView line) { lines << line.toString(); }), 4);
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("a\rb"), QString(), QStringLiteral("c\nd"),
+                                  QStringLiteral("御書")}));
+    EXPECT_EQ(CountLines(file.text()), 4);
+
+    // A file of the mark alone has no line.
+    WriteBytes(path, utf16(u""));
+    ASSERT_TRUE(ReadLineFileText(path, file, &error));
+    EXPECT_EQ(CountLines(file.text()), 0);
+}
+
+// The line-end search looks at several code units at once: every position of
+// a CR LF, a lone CR and a lone LF around those blocks is found as one unit
+// at a time would find it.
+TEST(LineFile, LineEndsAreFoundAtEveryPosition) {
+    auto reference = [](const char16_t* p, const char16_t* end) {
+        for (; p < end; ++p) {
+            if (*p == u'\r' && p + 1 < end && p[1] == u'\n')
+                return p;
+        }
+        return end;
+    };
+    for (int length = 0; length <= 40; ++length) {
+        for (int at = 0; at < length; ++at) {
+            for (const char16_t* mark : {u"\r\n", u"\r", u"\n", u"\r\r\n"}) {
+                std::u16string text(static_cast<size_t>(length), u'字');
+                text.replace(static_cast<size_t>(at), std::char_traits<char16_t>::length(mark),
+                             mark);
+                text.resize(static_cast<size_t>(length));
+                const char16_t* begin = text.data();
+                const char16_t* end = begin + text.size();
+                for (int from = 0; from <= length; from += 3)
+                    ASSERT_EQ(FindLineEnd(begin + from, end), reference(begin + from, end))
+                        << length << " " << at << " " << from;
+            }
+        }
+    }
 }

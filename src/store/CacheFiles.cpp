@@ -1,0 +1,200 @@
+#include "store/CacheFiles.h"
+
+#include "platform/LineFile.h"
+#include "platform/Messages.h"
+#include "platform/NumberText.h"
+#include "store/DictionaryViews.h"
+#include "store/StoreMessages.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace tavelor {
+
+namespace {
+
+constexpr int kGroupCount = 11;
+constexpr int kLastGroup = 6;
+constexpr int kMaxRows = 40001;
+
+bool fail(QString* error, const QString& message) {
+    if (error)
+        *error = message;
+    return false;
+}
+
+bool isRulerField(int field) {
+    return std::find(kNenRulerFields.begin(), kNenRulerFields.end(), field) !=
+           kNenRulerFields.end();
+}
+
+// Reads one table's cache into the store. On failure the table is unchanged.
+bool readTable(CorpusStore& s, TableId id, QString* error) {
+    const TableDef& def = Def(id);
+    const QString path = CachePath(id);
+    LineFileText file;
+    if (!ReadLineFileText(path, file, error))
+        return false;
+    const QStringView text = file.text();
+    if (text.isEmpty())
+        return fail(error, msg::fileTruncated(path));
+
+    // Line 1: ColMax.
+    const char16_t* p = text.utf16();
+    const char16_t* const end = p + text.size();
+    const char16_t* lineEnd = FindLineEnd(p, end);
+    const qint32 colMax = ValInt(QStringView(p, lineEnd - p));
+    p = lineEnd + 2;
+    if (colMax > def.fields - 1)
+        return fail(error, msg::tooManyFields(path, def.fields - 1));
+    if (colMax < def.firstCachedField)
+        return fail(error, msg::fileMalformed(path));
+
+    // The rows, checked whole before anything is kept.
+    const qsizetype perRow = colMax - def.firstCachedField + 1;
+    const qsizetype body = CountLines(QStringView(p, end - p));
+    if (body % perRow != 0)
+        return fail(error, msg::fileTruncated(path));
+    const qsizetype storedRows = body / perRow;
+    if (storedRows == 0 && def.firstCachedRow == 0)
+        return fail(error, msg::fileTruncated(path)); // row 0 is always stored
+    const qsizetype lastRow = def.firstCachedRow + storedRows - 1;
+    if (lastRow > def.lastRecordRow)
+        return fail(error, msg::tooManyRecords(path, def.lastRecordRow));
+
+    // The cells point into the text, which the table keeps.
+    const size_t fields = static_cast<size_t>(def.fields);
+    Table::Cells cells(static_cast<size_t>(lastRow + 1) * fields);
+    for (qsizetype r = def.firstCachedRow; r <= lastRow; ++r) {
+        QString* row = cells.data() + static_cast<size_t>(r) * fields;
+        row[0] = RowText(static_cast<int>(r));
+        for (qsizetype f = def.firstCachedField; f <= colMax; ++f) {
+            lineEnd = FindLineEnd(p, end);
+            if (lineEnd != p)
+                row[f] = QString::fromRawData(reinterpret_cast<const QChar*>(p), lineEnd - p);
+            p = lineEnd + 2;
+        }
+    }
+
+    Table& table = s.table(id);
+    table.adopt(std::move(file), std::move(cells), static_cast<int>(lastRow + 1));
+    s.colMax(id) = colMax;
+    s.itemCount(id) = static_cast<qint32>(lastRow);
+    if (id == TableId::Mok)
+        s.MokItemCount0 = s.MokItemCount;
+    return true;
+}
+
+// In memory the rulers hold line feeds where the cache holds "@".
+void rulerMarksToLineFeeds(CorpusStore& s) {
+    for (qint32 r = 1; r <= s.NenItemCount; ++r) {
+        for (int f : kNenRulerFields) {
+            const QString& cell = s.Nen(f, r);
+            if (cell.contains(QLatin1Char('@'))) {
+                QString text = cell;
+                text.replace(QLatin1Char('@'), QLatin1Char('\n'));
+                s.Nen.set(f, r, std::move(text));
+            }
+        }
+    }
+}
+
+} // namespace
+
+QString RowText(int row) {
+    static const std::vector<QString> texts = [] {
+        std::vector<QString> t(kMaxRows);
+        for (int r = 0; r < kMaxRows; ++r)
+            t[static_cast<size_t>(r)] = QString::number(r);
+        return t;
+    }();
+    if (row < 0 || row >= kMaxRows)
+        return QString::number(row);
+    return texts[static_cast<size_t>(row)];
+}
+
+QString CachePath(TableId id) {
+    return Store().DataPath + QString::fromUtf16(Def(id).stem) + QStringLiteral(".dax");
+}
+
+bool ReadData(int group, QString* error) {
+    if (group < 0 || group > kLastGroup)
+        return true;
+    CorpusStore& s = Store();
+    const size_t g = static_cast<size_t>(group);
+    static_assert(kGroupCount == std::tuple_size_v<decltype(s.DataLoaded)>);
+    if (s.DataLoaded[g]) {
+        if (!s.DataLoadError[g].isEmpty())
+            return fail(error, s.DataLoadError[g]);
+        return true;
+    }
+    // The flag is set before any file is opened: a group is read once per
+    // process, whatever happens to its files later.
+    s.DataLoaded[g] = 1;
+
+    std::vector<TableId> tables;
+    for (const TableDef& def : TableDefs()) {
+        if (def.group == group)
+            tables.push_back(def.id);
+    }
+    for (TableId id : tables)
+        s.table(id).loadIncomplete = true;
+    for (TableId id : tables) {
+        QString message;
+        if (!readTable(s, id, &message)) {
+            s.DataLoadError[g] = message;
+            return fail(error, message);
+        }
+        s.table(id).loadIncomplete = false;
+    }
+
+    if (group == 1)
+        ConvDic2();
+    else if (group == 3)
+        rulerMarksToLineFeeds(s);
+    return true;
+}
+
+bool WriteCache(TableId id, QString* error) {
+    CorpusStore& s = Store();
+    const TableDef& def = Def(id);
+    const Table& table = s.table(id);
+    const QString path = CachePath(id);
+    if (table.loadIncomplete)
+        return fail(error, msg::tableIncomplete(path));
+    const qint32 colMax = s.colMax(id);
+    const qint32 itemCount = s.itemCount(id);
+    if (colMax < def.firstCachedField || itemCount < 0)
+        return fail(error, msg::tableNotFilled(path));
+    if (colMax > def.fields - 1)
+        return fail(error, msg::tooManyFields(path, def.fields - 1));
+    if (itemCount > def.lastRecordRow)
+        return fail(error, msg::tooManyRecords(path, def.lastRecordRow));
+
+    const bool rulers = id == TableId::Nen;
+    qsizetype chars = 4;
+    for (qint32 r = def.firstCachedRow; r <= itemCount; ++r) {
+        for (qint32 f = def.firstCachedField; f <= colMax; ++f)
+            chars += table(f, r).size() + 2;
+    }
+    LineFileBuilder builder(chars);
+    builder.add(NumText(colMax));
+    for (qint32 r = def.firstCachedRow; r <= itemCount; ++r) {
+        for (qint32 f = def.firstCachedField; f <= colMax; ++f) {
+            const QString& cell = table(f, r);
+            bool added;
+            if (rulers && isRulerField(f) && cell.contains(QLatin1Char('\n'))) {
+                QString text = cell;
+                text.replace(QLatin1Char('\n'), QLatin1Char('@'));
+                added = builder.add(text);
+            } else {
+                added = builder.add(cell);
+            }
+            if (!added)
+                return fail(error, msg::lineBreakInValue(path, builder.lineCount() + 1));
+        }
+    }
+    return WriteFileAtomically(path, builder.bytes(), error);
+}
+
+} // namespace tavelor

@@ -1,0 +1,46 @@
+#pragma once
+// The cache files: one per table, DataPath + stem + ".dax". UTF-16LE with a
+// byte-order mark, every line ended by CR LF; line 1 is the table's ColMax,
+// then one line per cell, row by row and field by field, unescaped. Dat and
+// SDat are stored from row 0 (row 0 holds the counts of the stored orders),
+// the others from row 1; Mok and SMok store fields 2..ColMax (field 1 is
+// computed at every start), the others 1..ColMax. A file of R rows holds
+// exactly 1 + R * F lines.
+//
+// ReadData(group) loads a group of tables once per process:
+//   0 Dat, Mok (then MokItemCount0)   1 Dic (then ConvDic2)
+//   2 Hok, Sok, Kam                   3 Nen ("@" -> line feed in the rulers)
+//   4 Tyu   5 Hon   6 SDat, SMok      Nek belongs to no group.
+// A file that is missing, truncated, malformed or larger than its table stops
+// the group with a message naming the file; the table keeps what it held and
+// is marked incomplete, and WriteCache refuses a table so marked.
+
+#include "store/Store.h"
+
+#include <QString>
+#include <array>
+
+namespace tavelor {
+
+// Chronology fields holding ruler notes: lines joined by "@" in the cache, by
+// line feeds in memory.
+constexpr std::array<int, 5> kNenRulerFields = {9, 12, 16, 18, 21};
+
+// The cache file of a table in the store's DataPath.
+QString CachePath(TableId id);
+
+// Loads a group (0..6) the first time it is asked for; later calls read
+// nothing and give the first call's result. Any other number does nothing.
+// Returns false with the message in error when a file could not be loaded.
+bool ReadData(int group, QString* error = nullptr);
+
+// Writes a table's cache file from its cells and counts, through an atomic
+// replace. Refuses, writing nothing, a table marked incomplete, one that was
+// never filled (ColMax 0), one whose ItemCount passes its capacity, and a cell
+// holding CR or LF (chronology rulers are written with "@").
+bool WriteCache(TableId id, QString* error = nullptr);
+
+// The row number as text (one shared text per row number).
+QString RowText(int row);
+
+} // namespace tavelor

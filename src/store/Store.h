@@ -1,0 +1,164 @@
+#pragma once
+// The corpus store: the process-wide state that every part of the program
+// reads and writes directly: the twelve tables with their counts, the views
+// computed from them, the selection state, the process state and the
+// settings values.
+//
+// How to use it:
+//   #include "store/Store.h"
+//   CorpusStore& s = Store();             // the one instance of the process
+//   const QString& text = s.Dat(8, row);  // cell (field 8, row); "" outside
+//   qint32 mok = s.MokList(i);            // view element; 0 outside
+//   for (int p = 1; p <= s.DatOrderCount; ++p) { int row = s.DatOrder(p); ... }
+//   double page = s.Dat.num(22, row);     // leading number of a cell (Val)
+//   s.Dat.set(48, row, memo);             // refused (false) outside the capacity
+//   s.DatMemoDirty = 1;
+// Numbers in cells are texts: read them with num()/intAt() or the functions
+// of platform/NumberText.h, write them with NumText().
+//
+// Tests start from an empty store with ResetStore(); a reference obtained
+// from Store() is not valid after ResetStore().
+//
+// One thread (the user-interface thread) owns the store; there are no locks.
+
+#include "store/Table.h"
+#include "store/Tables.h"
+
+#include <QString>
+#include <array>
+#include <vector>
+
+namespace tavelor {
+
+// One edition of the writings: its number Gk (the Dat field that holds the
+// unit's page and line in it; 0 = the system's own order), its short name,
+// the Mok field of a record's start in it, and the Dat field holding the
+// stored unit order of it.
+struct Edition {
+    int gk;
+    const char16_t* name;
+    int mokCol;     // 0 for the system order (no Mok field)
+    int orderField; // Dat column of the stored order
+};
+
+// The eleven editions, system order first.
+const std::array<Edition, 11>& Editions();
+// The edition with this Gk, or nullptr.
+const Edition* FindEdition(int gk);
+
+class CorpusStore {
+public:
+    CorpusStore();
+    CorpusStore(const CorpusStore&) = delete;
+    CorpusStore& operator=(const CorpusStore&) = delete;
+
+    // --- The twelve tables and their counts --------------------------------
+    Table Dat{TableId::Dat};   // text units of the writings
+    Table Mok{TableId::Mok};   // records of the writings, one per writing
+    Table Dic{TableId::Dic};   // dictionary entries
+    Table Hok{TableId::Hok};   // sutra text, one row per line
+    Table Sok{TableId::Sok};   // sutra outline
+    Table Kam{TableId::Kam};   // sutra divisions
+    Table Nen{TableId::Nen};   // chronology
+    Table Nek{TableId::Nek};   // chronology relations
+    Table Tyu{TableId::Tyu};   // annotated sutra
+    Table Hon{TableId::Hon};   // objects of worship
+    Table SDat{TableId::SDat}; // historical documents, one row per text line
+    Table SMok{TableId::SMok}; // index of the historical documents
+
+    // ColMax: the highest field stored; ItemCount: the last row in use.
+    qint32 DatColMax = 0, DatItemCount = 0;
+    qint32 MokColMax = 0, MokItemCount = 0;
+    qint32 MokItemCount0 = 0; // Mok rows as loaded (cross-references come after)
+    qint32 DicColMax = 0, DicItemCount = 0;
+    qint32 HokColMax = 0, HokItemCount = 0;
+    qint32 SokColMax = 0, SokItemCount = 0;
+    qint32 KamColMax = 0, KamItemCount = 0;
+    qint32 NenColMax = 0, NenItemCount = 0;
+    qint32 NekColMax = 0, NekItemCount = 0;
+    qint32 TyuColMax = 0, TyuItemCount = 0;
+    qint32 HonColMax = 0, HonItemCount = 0;
+    qint32 SDatColMax = 0, SDatItemCount = 0;
+    qint32 SMokColMax = 0, SMokItemCount = 0;
+
+    // The same tables and counts by id, for code that handles tables alike.
+    Table& table(TableId id);
+    const Table& table(TableId id) const;
+    qint32& colMax(TableId id);
+    qint32& itemCount(TableId id);
+    qint32 itemCount(TableId id) const;
+
+    // --- Views (entries from element 1) -----------------------------------
+    View MokList{1500}; // Mok rows of the writings' table of contents
+    qint32 MokListCount = 0;
+    qint32 MokListTotal = 0; // contents entries before the category filter
+    View DatOrder{35000};    // Dat rows in the order of the edition Gk
+    qint32 DatOrderCount = 0;
+    View DicList{40000}; // visible Dic rows in file order
+    View DicYomi{40000}; // positions in DicList, ordered by reading
+    qint32 DicListCount = 0;
+    View NenList{7200}; // Nen rows shown by the chronology
+    qint32 NenListCount = 0;
+    View SDatOrder{38000}; // SDat rows in line order
+    qint32 SDatOrderCount = 0;
+    View SMokList{950}; // SMok rows of the documents index
+    qint32 SMokListCount = 0;
+
+    // --- Selection state ----------------------------------------------------
+    int Gk = 0;                      // chosen edition (see Editions())
+    int Kn = 0;                      // 1 = the writings' contents in chronological order
+    int SKn = 0;                     // documents index order: 0 system, 1 chronological
+    std::array<int, 11> CSel{};      // category flags; [10] = "真蹟検索"
+    std::array<int, 10> CSelSave{};  // category flags kept per refine level
+    std::array<QString, 101> GkName; // edition short name by Gk, "" elsewhere
+    std::array<int, 101> GkMokCol{}; // Mok start-position field by Gk, 0 elsewhere
+    int GkChanged = 0;
+    std::array<int, 12> SrkCol{}; // search scope -> Dat field searched
+    int DlgCancel = 0;
+    std::array<int, 8> NenSel{};
+    std::array<int, 8> NenSelSave{};
+    int NenChanged = 0;
+
+    // --- Process state ------------------------------------------------------
+    QString DataPath; // data folder, ending with "/"
+    int TestMode = 0;
+    int QuitFlag = 0;
+    int ConvBusy = 0;
+    int MemoRestore = 0;
+    int DatMemoDirty = 0;
+    int HokMemoDirty = 0;
+    int SDatMemoDirty = 0;
+    std::array<int, 11> DataLoaded{}; // load group already requested
+    // The message of a load group that failed ("" while none did).
+    std::array<QString, 11> DataLoadError;
+    int KiriVer = 0;
+    qint32 MaxTrackW = 0;
+    qint32 MaxTrackH = 0;
+    // Dat rows whose field 9 gained (On) or lost (Off) its heading mark in the
+    // last table-of-contents build; entries from element 1, growable.
+    std::vector<qint32> MokMarkOn{0};
+    std::vector<qint32> MokMarkOff{0};
+    qint32 MokMarkOnCount = 0;
+    qint32 MokMarkOffCount = 0;
+    QString IniPath;
+
+    // --- Settings values (replaced at start by the stored settings) ---------
+    QString AutoDiv = QStringLiteral("1");
+    QString Itaiji = QStringLiteral("1");
+    QString Helper = QStringLiteral("1");
+    QString Gcm1 = QStringLiteral("0");
+    qint32 DispN = 0;
+    qint32 BTFont = 0;
+    qint32 GmL1 = 16, GmL2 = 18;
+    qint32 HmL1 = 16, HmL2 = 18;
+    qint32 SmL1 = 16, SmL2 = 18;
+};
+
+// The store of the process.
+CorpusStore& Store();
+
+// Replaces the store of the process by an empty one (for tests and
+// benchmarks). References to the old store are no longer valid.
+void ResetStore();
+
+} // namespace tavelor

@@ -1,0 +1,70 @@
+#include "store/Table.h"
+
+#include "platform/NumberText.h"
+
+#include <algorithm>
+
+namespace tavelor {
+
+Table::Table(TableId id)
+    : m_id(id)
+    , m_fields(Def(id).fields)
+    , m_rowCapacity(Def(id).rows) {}
+
+const QString& Table::empty() {
+    static const QString none;
+    return none;
+}
+
+double Table::num(int field, int row) const {
+    return Val((*this)(field, row));
+}
+
+qint32 Table::intAt(int field, int row) const {
+    return ValInt((*this)(field, row));
+}
+
+bool Table::inCapacity(int field, int row) const {
+    return static_cast<unsigned>(field) < static_cast<unsigned>(m_fields) &&
+           static_cast<unsigned>(row) < static_cast<unsigned>(m_rowCapacity);
+}
+
+bool Table::ensureRows(int rows) {
+    if (rows > m_rowCapacity)
+        return false;
+    if (rows <= m_rows)
+        return true;
+    // Grow by half again at least, so that filling row by row stays linear.
+    const int grown = std::min(m_rowCapacity, std::max(rows, m_rows + m_rows / 2 + 16));
+    m_cells.resize(static_cast<size_t>(grown) * static_cast<size_t>(m_fields));
+    m_rows = grown;
+    return true;
+}
+
+bool Table::set(int field, int row, const QString& value) {
+    if (!inCapacity(field, row) || !ensureRows(row + 1))
+        return false;
+    m_cells[index(field, row)] = value;
+    return true;
+}
+
+bool Table::set(int field, int row, QString&& value) {
+    if (!inCapacity(field, row) || !ensureRows(row + 1))
+        return false;
+    m_cells[index(field, row)] = std::move(value);
+    return true;
+}
+
+void Table::clear() {
+    m_cells.clear();
+    m_cells.shrink_to_fit();
+    m_rows = 0;
+}
+
+void Table::adopt(LineFileText&& text, Cells&& cells, int rows) {
+    m_texts.push_back(std::move(text));
+    m_cells = std::move(cells);
+    m_rows = rows;
+}
+
+} // namespace tavelor

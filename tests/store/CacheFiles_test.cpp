@@ -1,0 +1,286 @@
+#include "store/CacheFiles.h"
+
+#include "platform/NumberText.h"
+#include "store/Store.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace tavelor;
+using tavelor::test::ReadBytes;
+using tavelor::test::ScratchDir;
+using tavelor::test::WriteBytes;
+
+namespace {
+
+// The bytes of a cache holding these lines.
+QByteArray cacheBytes(const QStringList& lines) {
+    QByteArray out("\xFF\xFE", 2);
+    for (const QString& line : lines + QStringList()) {
+        const QString withEnd = line + QStringLiteral("\r\n");
+        out.append(reinterpret_cast<const char*>(withEnd.utf16()), withEnd.size() * 2);
+    }
+    return out;
+}
+
+// A value for each cell of the small fixture tables: some empty, some
+// Japanese, some numbers.
+QString cellValue(TableId id, int field, int row) {
+    if ((field + row) % 5 == 0)
+        return QString();
+    if (field % 3 == 0)
+        return NumText(row * 100 + field + 0.1);
+    return QStringLiteral("%1表%2・行%3　本文")
+        .arg(QString::fromUtf16(Def(id).code))
+        .arg(field)
+        .arg(row);
+}
+
+// Fills rows first..last of a table and its counts, and returns the lines
+// its cache must hold.
+QStringList fill(TableId id, int lastRow) {
+    CorpusStore& s = Store();
+    const TableDef& def = Def(id);
+    const int colMax = def.fields - 1;
+    QStringList lines{NumText(colMax)};
+    for (int r = 0; r <= lastRow; ++r) {
+        for (int f = 0; f <= colMax; ++f)
+            s.table(id).set(f, r, f == 0 ? QString::number(r) : cellValue(id, f, r));
+        if (r < def.firstCachedRow)
+            continue;
+        for (int f = def.firstCachedField; f <= colMax; ++f)
+            lines << cellValue(id, f, r);
+    }
+    s.colMax(id) = colMax;
+    s.itemCount(id) = lastRow;
+    return lines;
+}
+
+class CacheFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override { fresh(); }
+    void fresh() {
+        ResetStore();
+        Store().DataPath = dir.path() + QLatin1Char('/');
+    }
+    QString path(TableId id) const { return CachePath(id); }
+    ScratchDir dir;
+};
+
+} // namespace
+
+TEST_F(CacheFilesTest, RoundTripOfWritingsAndRecordsIsByteExact) {
+    const QStringList datLines = fill(TableId::Dat, 3);
+    const QStringList mokLines = fill(TableId::Mok, 2);
+    QString error;
+    ASSERT_TRUE(WriteCache(TableId::Dat, &error)) << error.toStdString();
+    ASSERT_TRUE(WriteCache(TableId::Mok, &error)) << error.toStdString();
+    EXPECT_EQ(path(TableId::Dat), dir.file(QStringLiteral("御書本文.dax")));
+    EXPECT_EQ(datLines.size(), 1 + 4 * 53);
+    EXPECT_EQ(mokLines.size(), 1 + 2 * 51);
+    const QByteArray datBytes = ReadBytes(path(TableId::Dat));
+    const QByteArray mokBytes = ReadBytes(path(TableId::Mok));
+    EXPECT_EQ(datBytes, cacheBytes(datLines));
+    EXPECT_EQ(mokBytes, cacheBytes(mokLines));
+
+    fresh();
+    ASSERT_TRUE(ReadData(0, &error)) << error.toStdString();
+    CorpusStore& s = Store();
+    EXPECT_EQ(s.DataLoaded[0], 1);
+    EXPECT_EQ(s.DatColMax, 53);
+    EXPECT_EQ(s.DatItemCount, 3);
+    EXPECT_EQ(s.MokColMax, 52);
+    EXPECT_EQ(s.MokItemCount, 2);
+    EXPECT_EQ(s.MokItemCount0, 2);
+    for (int r = 0; r <= 3; ++r) {
+        EXPECT_EQ(s.Dat(0, r), QString::number(r));
+        for (int f = 1; f <= 53; ++f)
+            EXPECT_EQ(s.Dat(f, r), cellValue(TableId::Dat, f, r)) << f << "," << r;
+    }
+    EXPECT_TRUE(s.Dat(1, 4).isEmpty());
+    EXPECT_TRUE(s.Mok(0, 0).isEmpty()); // row 0 of Mok is not stored
+    for (int r = 1; r <= 2; ++r) {
+        EXPECT_EQ(s.Mok(0, r), QString::number(r));
+        EXPECT_TRUE(s.Mok(1, r).isEmpty()); // computed at run time, never stored
+        for (int f = 2; f <= 52; ++f)
+            EXPECT_EQ(s.Mok(f, r), cellValue(TableId::Mok, f, r)) << f << "," << r;
+    }
+
+    // Written back from what was loaded, the files are the same bytes.
+    ASSERT_TRUE(WriteCache(TableId::Dat, &error)) << error.toStdString();
+    ASSERT_TRUE(WriteCache(TableId::Mok, &error)) << error.toStdString();
+    EXPECT_EQ(ReadBytes(path(TableId::Dat)), datBytes);
+    EXPECT_EQ(ReadBytes(path(TableId::Mok)), mokBytes);
+}
+
+TEST_F(CacheFilesTest, AnEmptyTableKeepsItsCountRow) {
+    Store().DatColMax = 53;
+    Store().DatItemCount = 0;
+    Store().MokColMax = 52;
+    Store().MokItemCount = 0;
+    ASSERT_TRUE(WriteCache(TableId::Dat));
+    ASSERT_TRUE(WriteCache(TableId::Mok));
+    QStringList datLines{QStringLiteral("53")};
+    for (int f = 1; f <= 53; ++f)
+        datLines << QString();
+    EXPECT_EQ(ReadBytes(path(TableId::Dat)), cacheBytes(datLines)); // 54 lines
+    EXPECT_EQ(ReadBytes(path(TableId::Mok)), cacheBytes({QStringLiteral("52")}));
+
+    fresh();
+    Store().DatItemCount = 99; // replaced by the load
+    ASSERT_TRUE(ReadData(0));
+    EXPECT_EQ(Store().DatItemCount, 0);
+    EXPECT_EQ(Store().DatColMax, 53);
+    EXPECT_EQ(Store().Dat(0, 0), QStringLiteral("0"));
+    EXPECT_EQ(Store().MokItemCount, 0);
+}
+
+TEST_F(CacheFilesTest, BadCachesStopTheGroupWithTheFileNamed) {
+    QStringList goodDat{QStringLiteral("53")};
+    for (int i = 0; i < 2 * 53; ++i)
+        goodDat << QStringLiteral("x");
+    QStringList goodMok{QStringLiteral("52")};
+    for (int i = 0; i < 51; ++i)
+        goodMok << QStringLiteral("y");
+    QStringList cutDat = goodDat;
+    cutDat.removeLast();
+    QStringList wideDat = goodDat;
+    wideDat[0] = QStringLiteral("54");
+    QStringList narrowMok = goodMok;
+    narrowMok[0] = QStringLiteral("1");
+    QStringList textHeader = goodDat;
+    textHeader[0] = QStringLiteral("abc");
+    QStringList bigMok{QStringLiteral("2")};
+    for (int i = 0; i < 1050; ++i)
+        bigMok << QStringLiteral("z"); // 1050 records: the scratch row is not free
+    QStringList onlyHeader{QStringLiteral("53")};
+
+    struct Case {
+        const char* name;
+        QStringList dat; // empty list: no file
+        QStringList mok;
+        TableId failing;
+        QString message;
+    };
+    const Case cases[] = {
+        {"Dat cut inside a record", cutDat, goodMok, TableId::Dat, QStringLiteral("途中で切れて")},
+        {"Dat without row 0", onlyHeader, goodMok, TableId::Dat, QStringLiteral("途中で切れて")},
+        {"Dat wider than its table", wideDat, goodMok, TableId::Dat,
+         QStringLiteral("項目数が表の上限（53 項目）")},
+        {"Dat with a text for ColMax", textHeader, goodMok, TableId::Dat,
+         QStringLiteral("形式が正しくありません")},
+        {"Mok missing", goodDat, {}, TableId::Mok, QStringLiteral("見つかりません")},
+        {"Mok with ColMax 1", goodDat, narrowMok, TableId::Mok,
+         QStringLiteral("形式が正しくありません")},
+        {"Mok too long", goodDat, bigMok, TableId::Mok,
+         QStringLiteral("件数が表の上限（1049 件）")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        QFile::remove(path(TableId::Dat));
+        QFile::remove(path(TableId::Mok));
+        if (!c.dat.isEmpty())
+            WriteBytes(path(TableId::Dat), cacheBytes(c.dat));
+        if (!c.mok.isEmpty())
+            WriteBytes(path(TableId::Mok), cacheBytes(c.mok));
+        const QByteArray datBefore = ReadBytes(path(TableId::Dat));
+
+        QString error;
+        EXPECT_FALSE(ReadData(0, &error));
+        EXPECT_TRUE(error.contains(path(c.failing))) << error.toStdString();
+        EXPECT_TRUE(error.contains(c.message)) << error.toStdString();
+        CorpusStore& s = Store();
+        EXPECT_TRUE(s.table(c.failing).loadIncomplete);
+        EXPECT_EQ(s.itemCount(c.failing), 0);
+        EXPECT_TRUE(s.table(c.failing)(1, 1).isEmpty());
+
+        // A second request gives the same answer without reading again.
+        QString again;
+        EXPECT_FALSE(ReadData(0, &again));
+        EXPECT_EQ(again, error);
+
+        // Nothing of the failed table can reach its cache.
+        s.DatMemoDirty = 1;
+        QString writeError;
+        EXPECT_FALSE(WriteCache(c.failing, &writeError));
+        EXPECT_TRUE(writeError.contains(QStringLiteral("読み込みが完了していない")));
+        EXPECT_EQ(ReadBytes(path(TableId::Dat)), datBefore);
+    }
+}
+
+TEST_F(CacheFilesTest, AGroupIsReadOncePerProcess) {
+    fill(TableId::Dat, 2);
+    fill(TableId::Mok, 1);
+    Store().Dat.set(8, 1, QStringLiteral("最初の本文"));
+    ASSERT_TRUE(WriteCache(TableId::Dat));
+    ASSERT_TRUE(WriteCache(TableId::Mok));
+    fresh();
+    ASSERT_TRUE(ReadData(0));
+    EXPECT_EQ(Store().DatItemCount, 2);
+
+    // The files change, and the table changes in memory: a later request
+    // reads nothing.
+    QStringList other{QStringLiteral("53")};
+    for (int i = 0; i < 2 * 53; ++i)
+        other << QStringLiteral("変更");
+    WriteBytes(path(TableId::Dat), cacheBytes(other));
+    Store().Dat.set(48, 2, QStringLiteral("メモ"));
+    EXPECT_TRUE(ReadData(0));
+    EXPECT_EQ(Store().DatItemCount, 2);
+    EXPECT_EQ(Store().Dat(8, 1), QStringLiteral("最初の本文"));
+    EXPECT_EQ(Store().Dat(48, 2), QStringLiteral("メモ"));
+
+    // Groups outside 0..6 do nothing.
+    EXPECT_TRUE(ReadData(7));
+    EXPECT_TRUE(ReadData(-1));
+    EXPECT_EQ(Store().DataLoaded[7], 0);
+}
+
+TEST_F(CacheFilesTest, ChronologyRulersHoldLineFeedsInMemoryAndMarksInTheFile) {
+    QStringList lines{QStringLiteral("27")};
+    for (int f = 1; f <= 27; ++f) {
+        if (f == 9)
+            lines << QStringLiteral("天皇A@天皇B");
+        else if (f == 14)
+            lines << QStringLiteral("事項@そのまま"); // not a ruler field
+        else if (f == 21)
+            lines << QStringLiteral("@@");
+        else
+            lines << QString::number(f);
+    }
+    const QByteArray bytes = cacheBytes(lines);
+    WriteBytes(path(TableId::Nen), bytes);
+    ASSERT_TRUE(ReadData(3));
+    const CorpusStore& s = Store();
+    EXPECT_EQ(s.NenItemCount, 1);
+    EXPECT_EQ(s.Nen(9, 1), QStringLiteral("天皇A\n天皇B"));
+    EXPECT_EQ(s.Nen(21, 1), QStringLiteral("\n\n"));
+    EXPECT_EQ(s.Nen(14, 1), QStringLiteral("事項@そのまま"));
+    EXPECT_EQ(ReadBytes(path(TableId::Nen)), bytes);
+
+    // Written again, the rulers go back to "@".
+    ASSERT_TRUE(WriteCache(TableId::Nen));
+    EXPECT_EQ(ReadBytes(path(TableId::Nen)), bytes);
+}
+
+TEST_F(CacheFilesTest, TheWriterRefusesLineBreaksAndEmptyTables) {
+    fill(TableId::Dat, 2);
+    ASSERT_TRUE(WriteCache(TableId::Dat));
+    const QByteArray good = ReadBytes(path(TableId::Dat));
+    for (const QString& memo : {QStringLiteral("一行目\n二行目"), QStringLiteral("a\rb")}) {
+        Store().Dat.set(48, 2, memo);
+        QString error;
+        EXPECT_FALSE(WriteCache(TableId::Dat, &error));
+        // Row 2, field 48: line 1 + 2 * 53 + 48.
+        EXPECT_TRUE(error.contains(QStringLiteral("155 行目"))) << error.toStdString();
+        EXPECT_TRUE(error.contains(path(TableId::Dat)));
+        EXPECT_EQ(ReadBytes(path(TableId::Dat)), good);
+    }
+
+    // A table that was never filled is never written over a cache.
+    QString error;
+    EXPECT_FALSE(WriteCache(TableId::Hok, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("データのない表")));
+    EXPECT_FALSE(QFile::exists(path(TableId::Hok)));
+}
