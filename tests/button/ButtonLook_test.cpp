@@ -34,23 +34,19 @@ struct Button {
     }
 };
 
-EdgeColors Raised() {
+// Style 4's middle and outer rings: left and top, right and bottom of each.
+EdgeColors Rings(Color middleTopLeft, Color middleBottomRight, Color outerTopLeft,
+                 Color outerBottomRight) {
     EdgeColors e = NoEdgeColors();
-    e[5] = e[6] = 0xFFFFFF;
-    e[7] = e[8] = 0xA0A0A0;
-    e[9] = e[10] = 0xC0C0C0;
-    e[11] = e[12] = 0x696969;
+    e[5] = e[6] = middleTopLeft;
+    e[7] = e[8] = middleBottomRight;
+    e[9] = e[10] = outerTopLeft;
+    e[11] = e[12] = outerBottomRight;
     return e;
 }
 
-EdgeColors Sunken() {
-    EdgeColors e = NoEdgeColors();
-    e[5] = e[6] = 0x696969;
-    e[7] = e[8] = 0xF0F0F0;
-    e[9] = e[10] = 0xA0A0A0;
-    e[11] = e[12] = 0xC0C0C0;
-    return e;
-}
+EdgeColors Raised() { return Rings(0xFFFFFF, 0xA0A0A0, 0xC0C0C0, 0x696969); }
+EdgeColors Sunken() { return Rings(0x696969, 0xF0F0F0, 0xA0A0A0, 0xC0C0C0); }
 
 } // namespace
 

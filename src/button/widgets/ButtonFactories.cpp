@@ -57,10 +57,13 @@ QImage ButtonBitmap(int id) {
 nqButtons_H* MakePin(QWidget* parent) {
     nqButtons_H* pin = MakeButton(parent, QStringLiteral("Pin"), 1, 21);
     SetPictureLook(pin, kPinUp);
-    QObject::connect(pin, &nqButtons_H::Click, pin,
-                     [pin] { pin->setPicture(ButtonBitmap(pin->Value() ? kPinDown : kPinUp)); });
+    QObject::connect(pin, &nqButtons_H::Click, pin, [pin] { UpdatePinPicture(pin); });
     pin->DelayDrawing(false);
     return pin;
+}
+
+void UpdatePinPicture(nqButtons_H* pin) {
+    pin->setPicture(ButtonBitmap(pin->Value() ? kPinDown : kPinUp));
 }
 
 nqButtons_H* MakeBMark(QWidget* parent) {

@@ -17,8 +17,10 @@ QImage ButtonBitmap(int id);
 
 // Pin: a two-state button 21 x 21 whose picture is the pin up (101) while
 // its Value is False and the pin down (102) while it is True; the picture
-// follows each click.
+// follows each click. Code that sets a pin's Value itself calls
+// UpdatePinPicture afterwards.
 nqButtons_H* MakePin(QWidget* parent);
+void UpdatePinPicture(nqButtons_H* pin);
 
 // BMark: a command button 21 x 21 with the bookmark picture (103).
 nqButtons_H* MakeBMark(QWidget* parent);

@@ -17,7 +17,16 @@ using namespace button;
 
 namespace {
 
-// A new button: the defaults of the control, in the one style drawn so far.
+// What this control draws so far: style 4 on the rectangular shape, as a
+// command or a two-state button, with a flat face that does not move. Other
+// values of these properties are refused like values outside their range.
+bool StyleDrawn(int style) { return style == 4; }
+bool ShapeDrawn(int shape) { return shape == 0; }
+bool ModeHandled(int mode) { return mode == 0 || mode == 1; }
+bool GradientDrawn(int mode) { return mode == 0; }
+bool CustomClickHandled(int direction) { return direction == 0; }
+
+// A new button: the defaults of the control, in a style it draws.
 ButtonProperties NewButtonProperties() {
     ButtonProperties p;
     p.ButtonStyle = 4;
@@ -39,15 +48,13 @@ nqButtons_H::~nqButtons_H() = default;
 // ---- properties -------------------------------------------------------------
 
 void nqButtons_H::setButtonStyle(int style) {
-    if (style != 4)
-        return;
-    m_model.SetButtonStyle(style);
+    if (StyleDrawn(style))
+        m_model.SetButtonStyle(style);
 }
 
 void nqButtons_H::setMode(int mode) {
-    if (mode == 2)
-        return;
-    m_model.SetMode(mode);
+    if (ModeHandled(mode))
+        m_model.SetMode(mode);
 }
 
 void nqButtons_H::setCaption(const QString& caption) {
@@ -56,21 +63,18 @@ void nqButtons_H::setCaption(const QString& caption) {
 }
 
 void nqButtons_H::setCustomClick(int direction) {
-    if (direction != 0)
-        return;
-    m_model.SetCustomClick(direction);
+    if (CustomClickHandled(direction))
+        m_model.SetCustomClick(direction);
 }
 
 void nqButtons_H::setButtonShape(int shape) {
-    if (shape != 0)
-        return;
-    m_model.SetButtonShape(shape);
+    if (ShapeDrawn(shape))
+        m_model.SetButtonShape(shape);
 }
 
 void nqButtons_H::setGradientMode(int mode) {
-    if (mode != 0)
-        return;
-    m_model.SetGradientMode(mode);
+    if (GradientDrawn(mode))
+        m_model.SetGradientMode(mode);
 }
 
 void nqButtons_H::setPicture(const QImage& picture, bool isIcon) {
