@@ -8,7 +8,9 @@ namespace tavelor::button {
 
 namespace {
 
-int Clamp255(int v) { return std::clamp(v, 0, 255); }
+int Clamp255(int v) {
+    return std::clamp(v, 0, 255);
+}
 
 } // namespace
 

@@ -7,11 +7,14 @@
 
 namespace tavelor::button {
 
-bool SlantedLeft(int buttonShape) { return buttonShape == 1 || buttonShape == 3; }
-bool SlantedRight(int buttonShape) { return buttonShape == 2 || buttonShape == 3; }
+bool SlantedLeft(int buttonShape) {
+    return buttonShape == 1 || buttonShape == 3;
+}
+bool SlantedRight(int buttonShape) {
+    return buttonShape == 2 || buttonShape == 3;
+}
 
-EdgePoints ComputeEdgePoints(int buttonShape, int width, int height, int faceLeft,
-                             int faceRight) {
+EdgePoints ComputeEdgePoints(int buttonShape, int width, int height, int faceLeft, int faceRight) {
     const int sl = SlantedLeft(buttonShape) ? 1 : 0;
     const int sr = SlantedRight(buttonShape) ? 1 : 0;
     const int L = faceLeft;
@@ -19,22 +22,22 @@ EdgePoints ComputeEdgePoints(int buttonShape, int width, int height, int faceLef
     const int W = width;
     const int H = height;
     return {{
-        {L + 2 - 4 * sl, H - 3},  // 0
-        {2 + 2 * sl, 2},          // 1
-        {R - 3 + 3 * sr, 2},      // 2
-        {W - 3 - 3 * sr, H - 3},  // 3
-        {L + 1 - 4 * sl, H - 3},  // 4
-        {L + 1 - 3 * sl, H - 2},  // 5
-        {1 + sl, 1},              // 6
-        {R - 2 + 2 * sr, 1},      // 7
-        {W - 2 - 2 * sr, H - 2},  // 8
-        {L - 4 * sl, H - 2},      // 9
-        {L - sl, H - 1 + sl},     // 10
-        {0, 0},                   // 11
-        {R - 1 + sr, 0},          // 12
-        {W - 1, H - 1 + sr},      // 13
-        {L - 1 - 2 * sl, H - 1},  // 14
-        {W - 1, H - 1},           // 15
+        {L + 2 - 4 * sl, H - 3}, // 0
+        {2 + 2 * sl, 2},         // 1
+        {R - 3 + 3 * sr, 2},     // 2
+        {W - 3 - 3 * sr, H - 3}, // 3
+        {L + 1 - 4 * sl, H - 3}, // 4
+        {L + 1 - 3 * sl, H - 2}, // 5
+        {1 + sl, 1},             // 6
+        {R - 2 + 2 * sr, 1},     // 7
+        {W - 2 - 2 * sr, H - 2}, // 8
+        {L - 4 * sl, H - 2},     // 9
+        {L - sl, H - 1 + sl},    // 10
+        {0, 0},                  // 11
+        {R - 1 + sr, 0},         // 12
+        {W - 1, H - 1 + sr},     // 13
+        {L - 1 - 2 * sl, H - 1}, // 14
+        {W - 1, H - 1},          // 15
     }};
 }
 

@@ -28,7 +28,9 @@ struct ButtonRect {
     int height() const { return bottom - top; }
     // True when the rectangle covers no pixel (also when it is inverted).
     bool isEmpty() const { return right <= left || bottom <= top; }
-    ButtonRect moved(int dx, int dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
+    ButtonRect moved(int dx, int dy) const {
+        return {left + dx, top + dy, right + dx, bottom + dy};
+    }
     friend bool operator==(const ButtonRect&, const ButtonRect&) = default;
 };
 

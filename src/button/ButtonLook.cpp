@@ -16,7 +16,9 @@ Color FaceFillColor(const ButtonModel& model, Color base, Color hover) {
     return (model.Hovering() && !model.Value() && model.Mode() > 0) ? hover : base;
 }
 
-bool HeldToggle(const ButtonModel& model) { return model.Mode() > 0 && model.HeldDown(); }
+bool HeldToggle(const ButtonModel& model) {
+    return model.Mode() > 0 && model.HeldDown();
+}
 
 namespace {
 
@@ -24,7 +26,7 @@ namespace {
 StylePlan CommonStart(const ButtonModel& model) {
     StylePlan plan;
     plan.face = (model.Mode() != 0 && model.Value()) ? model.Colors().CheckedColor
-                                                       : model.Colors().FaceColor;
+                                                     : model.Colors().FaceColor;
     plan.gradientEnd = TranslateColor(model.GradientColor());
     plan.drawState = BackgroundDrawState(model);
     plan.captionColor = (!model.Enabled() && model.Mode() > 0) ? 0x808080 : kNoColor;

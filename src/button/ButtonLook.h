@@ -25,13 +25,13 @@ bool HeldToggle(const ButtonModel& model);
 
 // The decisions of one style routine.
 struct StylePlan {
-    Color face = 0;              // base colour of the face
+    Color face = 0; // base colour of the face
     Color gradientEnd = kNoColor;
     Color captionColor = kNoColor; // disabled caption colour; -1 the engraved look
-    bool pushed = false;         // caption and picture pushed as if pressed
-    bool singlePass = false;     // a disabled caption in a given colour: one pass
+    bool pushed = false;           // caption and picture pushed as if pressed
+    bool singlePass = false;       // a disabled caption in a given colour: one pass
     int drawState = 0;
-    bool drawEdges = false;      // the three edge rings (rectangular and slanted shapes)
+    bool drawEdges = false; // the three edge rings (rectangular and slanted shapes)
     EdgeColors edges = NoEdgeColors();
     Color focusColor = kNoColor;
     bool focusSolid = false;

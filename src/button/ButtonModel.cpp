@@ -4,14 +4,19 @@ namespace tavelor::button {
 
 namespace {
 
-bool InRange(int v, int low, int high) { return v >= low && v <= high; }
+bool InRange(int v, int low, int high) {
+    return v >= low && v <= high;
+}
 
-bool IsArrow(int keyCode) { return keyCode >= kKeyLeft && keyCode <= kKeyDown; }
+bool IsArrow(int keyCode) {
+    return keyCode >= kKeyLeft && keyCode <= kKeyDown;
+}
 
 } // namespace
 
 ButtonModel::ButtonModel(ButtonHost& host, const ButtonProperties& properties)
-    : m_host(host), m_p(properties) {
+    : m_host(host)
+    , m_p(properties) {
     m_accessKey = AccessKeyAfter(m_p.Caption, QChar());
     UpdateStyleColors();
 }
@@ -355,7 +360,9 @@ void ButtonModel::Move(int buttons, int shift, int x, int y, bool overButton) {
     m_host.OnMouseMove(buttons, shift, x, y);
 }
 
-void ButtonModel::Click() { ClickHandling(); }
+void ButtonModel::Click() {
+    ClickHandling();
+}
 
 void ButtonModel::DoubleClick(int x, int y) {
     m_host.OnDoubleClick(m_clickButton);
@@ -384,7 +391,9 @@ bool ButtonModel::KeyDown(int keyCode, int shift) {
     return false;
 }
 
-void ButtonModel::KeyPress(int keyAscii) { m_host.OnKeyPress(keyAscii); }
+void ButtonModel::KeyPress(int keyAscii) {
+    m_host.OnKeyPress(keyAscii);
+}
 
 bool ButtonModel::KeyUp(int keyCode, int shift) {
     m_heldDown = false;

@@ -110,8 +110,8 @@ CaptionLayout LayoutCaption(const CaptionLayoutInput& in, bool pictureChanged,
     int TW = 0;
     int TH = 0;
     if (hasCaption) {
-        const QSize size = measurer.MeasureCaption(CaptionLines(in.caption), W - 8 - RL - RR,
-                                                   SH - 8 - RT - RB);
+        const QSize size =
+            measurer.MeasureCaption(CaptionLines(in.caption), W - 8 - RL - RR, SH - 8 - RT - RB);
         TW = size.width();
         TH = size.height();
         if (in.captionStyle != 0) {

@@ -92,8 +92,7 @@ TEST(ButtonGeometry, FocusMarks) {
     in.color = 0;
     m = ComputeFocusMark(in);
     EXPECT_EQ(m.kind, FocusMark::Polyline);
-    EXPECT_EQ(m.points,
-              (std::vector<ButtonPoint>{{4, 26}, {4, 4}, {96, 4}, {96, 26}, {4, 26}}));
+    EXPECT_EQ(m.points, (std::vector<ButtonPoint>{{4, 26}, {4, 4}, {96, 4}, {96, 26}, {4, 26}}));
 
     for (const int shape : {7, 8}) {
         in = base;

@@ -26,7 +26,8 @@ public:
 struct Button {
     QuietHost host;
     ButtonModel model;
-    explicit Button(int mode) : model(host) {
+    explicit Button(int mode)
+        : model(host) {
         model.SetButtonStyle(4);
         model.SetMode(mode);
         model.SetBackColor(0x00C8D0D4);
@@ -45,8 +46,12 @@ EdgeColors Rings(Color middleTopLeft, Color middleBottomRight, Color outerTopLef
     return e;
 }
 
-EdgeColors Raised() { return Rings(0xFFFFFF, 0xA0A0A0, 0xC0C0C0, 0x696969); }
-EdgeColors Sunken() { return Rings(0x696969, 0xF0F0F0, 0xA0A0A0, 0xC0C0C0); }
+EdgeColors Raised() {
+    return Rings(0xFFFFFF, 0xA0A0A0, 0xC0C0C0, 0x696969);
+}
+EdgeColors Sunken() {
+    return Rings(0x696969, 0xF0F0F0, 0xA0A0A0, 0xC0C0C0);
+}
 
 } // namespace
 
@@ -186,4 +191,28 @@ TEST(ButtonLook, FocusMarkOfAPin) {
     m = PlanFocusMark(pin.model, 0, true, false);
     EXPECT_EQ(m.kind, FocusMark::Polyline);
     EXPECT_EQ(m.color, 0);
+}
+
+TEST(ButtonLook, ASolidFocusFrameAlwaysHasAColour) {
+    for (const int mode : {0, 1}) {
+        for (const int shape : {0, 1, 3}) {
+            for (const bool value : {false, true}) {
+                for (const bool held : {false, true}) {
+                    Button b(mode);
+                    b.model.SetButtonShape(shape);
+                    b.model.SetValue(value);
+                    b.model.SetDisplayAsDefault(true);
+                    if (held)
+                        b.model.ButtonDown(kLeftButton, 0, 5, 5);
+                    const StylePlan plan = *PlanStyle(b.model);
+                    const FocusMark mark = PlanFocusMark(b.model, plan.focusColor, plan.focusSolid,
+                                                         plan.focusAroundCaption);
+                    if (mark.kind == FocusMark::Polyline) {
+                        EXPECT_NE(mark.color, kNoColor)
+                            << mode << " " << shape << " " << value << " " << held;
+                    }
+                }
+            }
+        }
+    }
 }

@@ -59,7 +59,8 @@ public:
 struct Button {
     RecordingHost host;
     ButtonModel model;
-    explicit Button(const ButtonProperties& p = {}) : model(host, p) {
+    explicit Button(const ButtonProperties& p = {})
+        : model(host, p) {
         host.model = &model;
         model.Resize(21, 21);
         host.trace.clear();

@@ -9,7 +9,8 @@ namespace {
 // Every line is `width` wide and 13 high; remembers what it was asked.
 class FakeMeasurer : public TextMeasurer {
 public:
-    explicit FakeMeasurer(int width) : m_width(width) {}
+    explicit FakeMeasurer(int width)
+        : m_width(width) {}
     QSize MeasureCaption(const QString& text, int boxWidth, int boxHeight) const override {
         lastText = text;
         lastBox = QSize(boxWidth, boxHeight);

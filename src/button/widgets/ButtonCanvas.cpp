@@ -34,7 +34,9 @@ QRgb ToRgb(Color color) {
     return qRgb(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
 }
 
-Color FromRgb(QRgb rgb) { return qRed(rgb) + 256 * qGreen(rgb) + 65536 * qBlue(rgb); }
+Color FromRgb(QRgb rgb) {
+    return qRed(rgb) + 256 * qGreen(rgb) + 65536 * qBlue(rgb);
+}
 
 void FillRect(QImage& image, const ButtonRect& rect, Color color) {
     const QRgb rgb = ToRgb(color);
@@ -99,7 +101,8 @@ void DrawTransparent(QImage& target, const ButtonRect& destination, const QImage
     if (dw <= 0 || dh <= 0)
         return;
     if (height > dh || width > dw) {
-        const double f = std::min(static_cast<double>(dw) / width, static_cast<double>(dh) / height);
+        const double f =
+            std::min(static_cast<double>(dw) / width, static_cast<double>(dh) / height);
         width = static_cast<int>(std::lround(width * f));
         height = static_cast<int>(std::lround(height * f));
     }

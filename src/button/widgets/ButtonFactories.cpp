@@ -5,7 +5,9 @@
 #include <QFont>
 #include <QString>
 
-static void InitButtonResources() { Q_INIT_RESOURCE(button); }
+static void InitButtonResources() {
+    Q_INIT_RESOURCE(button);
+}
 
 namespace tavelor {
 

@@ -97,8 +97,7 @@ void PaintButtonSurface(const ButtonModel& model, ButtonSurface& surface) {
     FillRect(surface.buffer, {0, 0, W, H}, fill);
     surface.pen = fill;
 
-    DrawCaptionText(model, surface, plan->face, plan->captionColor, plan->pushed,
-                    plan->singlePass);
+    DrawCaptionText(model, surface, plan->face, plan->captionColor, plan->pushed, plan->singlePass);
 
     if (plan->drawEdges) {
         const EdgePoints points =

@@ -13,9 +13,9 @@ namespace tavelor::button {
 
 // What the painting draws with and into; the window owns it.
 struct ButtonSurface {
-    QImage buffer;      // the back buffer, Format_RGB32, the control's size
-    QFont captionFont;  // the caption's font at its pixel size
-    QImage picture;     // the picture as it was given
+    QImage buffer;     // the back buffer, Format_RGB32, the control's size
+    QFont captionFont; // the caption's font at its pixel size
+    QImage picture;    // the picture as it was given
     bool pictureIsIcon = false;
     QImage pictureCopy; // the scaled copy with its key colour snapped
     Color pen = 0;      // the line colour the buffer holds between paints

@@ -58,8 +58,8 @@ void LayOut(LaidOutText& out, const QFont& font, const QString& text, int width)
 QFont CaptionFont(const QFont& font) {
     QFont f(font);
     if (font.pixelSize() <= 0)
-        f.setPixelSize(std::max(1, static_cast<int>(std::lround(font.pointSizeF() * 20.0 /
-                                                                 kTwipsPerPixel))));
+        f.setPixelSize(
+            std::max(1, static_cast<int>(std::lround(font.pointSizeF() * 20.0 / kTwipsPerPixel))));
     return f;
 }
 

@@ -20,11 +20,21 @@ namespace {
 // What this control draws so far: style 4 on the rectangular shape, as a
 // command or a two-state button, with a flat face that does not move. Other
 // values of these properties are refused like values outside their range.
-bool StyleDrawn(int style) { return style == 4; }
-bool ShapeDrawn(int shape) { return shape == 0; }
-bool ModeHandled(int mode) { return mode == 0 || mode == 1; }
-bool GradientDrawn(int mode) { return mode == 0; }
-bool CustomClickHandled(int direction) { return direction == 0; }
+bool StyleDrawn(int style) {
+    return style == 4;
+}
+bool ShapeDrawn(int shape) {
+    return shape == 0;
+}
+bool ModeHandled(int mode) {
+    return mode == 0 || mode == 1;
+}
+bool GradientDrawn(int mode) {
+    return mode == 0;
+}
+bool CustomClickHandled(int direction) {
+    return direction == 0;
+}
 
 // A new button: the defaults of the control, in a style it draws.
 ButtonProperties NewButtonProperties() {
@@ -36,7 +46,8 @@ ButtonProperties NewButtonProperties() {
 } // namespace
 
 nqButtons_H::nqButtons_H(QWidget* parent)
-    : QWidget(parent), m_model(*this, NewButtonProperties()) {
+    : QWidget(parent)
+    , m_model(*this, NewButtonProperties()) {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_surface.captionFont = CaptionFont(font());
@@ -128,7 +139,9 @@ void nqButtons_H::PaintButton() {
         update();
 }
 
-void nqButtons_H::PreparePicture(int width, int height) { m_surface.PreparePicture(width, height); }
+void nqButtons_H::PreparePicture(int width, int height) {
+    m_surface.PreparePicture(width, height);
+}
 
 void nqButtons_H::OnMouseDown(int button, int shift, int x, int y) {
     emit MouseDown(button, shift, x, y);
@@ -142,12 +155,24 @@ void nqButtons_H::OnMouseMove(int button, int shift, int x, int y) {
     emit MouseMove(button, shift, x, y);
 }
 
-void nqButtons_H::OnKeyDown(int keyCode, int shift) { emit KeyDown(keyCode, shift); }
-void nqButtons_H::OnKeyPress(int keyAscii) { emit KeyPress(keyAscii); }
-void nqButtons_H::OnKeyUp(int keyCode, int shift) { emit KeyUp(keyCode, shift); }
-void nqButtons_H::OnMouseOnButton(bool onButton) { emit MouseOnButton(onButton); }
-void nqButtons_H::OnClick() { emit Click(); }
-void nqButtons_H::OnDoubleClick(int button) { emit DoubleClick(button); }
+void nqButtons_H::OnKeyDown(int keyCode, int shift) {
+    emit KeyDown(keyCode, shift);
+}
+void nqButtons_H::OnKeyPress(int keyAscii) {
+    emit KeyPress(keyAscii);
+}
+void nqButtons_H::OnKeyUp(int keyCode, int shift) {
+    emit KeyUp(keyCode, shift);
+}
+void nqButtons_H::OnMouseOnButton(bool onButton) {
+    emit MouseOnButton(onButton);
+}
+void nqButtons_H::OnClick() {
+    emit Click();
+}
+void nqButtons_H::OnDoubleClick(int button) {
+    emit DoubleClick(button);
+}
 
 // ---- events -----------------------------------------------------------------
 
@@ -170,7 +195,9 @@ void nqButtons_H::paintEvent(QPaintEvent*) {
     painter.drawImage(0, 0, m_surface.buffer);
 }
 
-void nqButtons_H::resizeEvent(QResizeEvent*) { ApplySize(); }
+void nqButtons_H::resizeEvent(QResizeEvent*) {
+    ApplySize();
+}
 
 void nqButtons_H::ApplySize() {
     m_surface.buffer = QImage(size(), QImage::Format_RGB32);

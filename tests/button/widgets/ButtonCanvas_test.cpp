@@ -6,7 +6,9 @@ using namespace tavelor::button;
 
 namespace {
 
-QRgb At(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFF; }
+QRgb At(const QImage& image, int x, int y) {
+    return image.pixel(x, y) & 0xFFFFFF;
+}
 
 QImage Filled(int w, int h, QRgb rgb) {
     QImage image(w, h, QImage::Format_RGB32);

@@ -15,7 +15,9 @@ using namespace tavelor::test;
 
 namespace {
 
-QRgb At(const nqButtons_H* b, int x, int y) { return b->backBuffer().pixel(x, y) & 0xFFFFFF; }
+QRgb At(const nqButtons_H* b, int x, int y) {
+    return b->backBuffer().pixel(x, y) & 0xFFFFFF;
+}
 
 // A window that notes the keys that reach it.
 class KeyWindow : public QWidget {
@@ -346,7 +348,8 @@ TEST(nqButtons_H, KakkoCaptionMovesWhenDown) {
     const QRect up = InkBox(kakko, 0xC0C0FF);
     ASSERT_FALSE(up.isEmpty());
     const button::ButtonRect c = kakko->model().CaptionRect();
-    EXPECT_TRUE(QRect(c.left, c.top, c.width(), c.height()).contains(up)) << "ink inside the caption";
+    EXPECT_TRUE(QRect(c.left, c.top, c.width(), c.height()).contains(up))
+        << "ink inside the caption";
     kakko->setValue(true);
     const QRect down = InkBox(kakko, 0xE3E3E3);
     EXPECT_EQ(down, up.translated(1, 1));
