@@ -5,8 +5,8 @@
 #include "store/CacheFiles.h"
 #include "store/Store.h"
 #include "support/TestSupport.h"
+#include "tools/ToolRun.h"
 
-#include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -17,30 +17,15 @@ using tavelor::test::ScratchDir;
 
 namespace {
 
-struct ToolResult {
-    int exitCode = -1;
-    QStringList out;
-    QString err;
-};
-
-ToolResult runTool(const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral(TAVELOR_TOOL_PATH), args);
-    EXPECT_TRUE(p.waitForFinished(120000));
-    ToolResult r;
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out =
-        QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
+using tavelor::test::RunTool;
+using ToolResult = tavelor::test::ToolRun;
 
 // The corpus of scale 0.05, generated once for the tests of this file.
 class GeneratedCorpus : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         dir = new ScratchDir;
-        gen = new ToolResult(runTool({QStringLiteral("gen"), dir->path(), QStringLiteral("--scale"),
+        gen = new ToolResult(RunTool({QStringLiteral("gen"), dir->path(), QStringLiteral("--scale"),
                                       QStringLiteral("0.05")}));
     }
     static void TearDownTestSuite() {
@@ -71,17 +56,18 @@ TEST_F(GeneratedCorpus, GenAndLoadPrintTheirCounts) {
         QStringLiteral("Hok 150"),  QStringLiteral("Sok 4"),     QStringLiteral("Kam 68"),
         QStringLiteral("Nen 360"),  QStringLiteral("Nek 35"),    QStringLiteral("Tyu 155"),
         QStringLiteral("Hon 10"),   QStringLiteral("SDat 1900"), QStringLiteral("SMok 48")};
-    EXPECT_EQ(gen->out, expected);
+    EXPECT_EQ(gen->lines(), expected);
 
-    const ToolResult load = runTool({QStringLiteral("load"), dir->path()});
+    const ToolResult load = RunTool({QStringLiteral("load"), dir->path()});
     ASSERT_EQ(load.exitCode, 0) << load.err.toStdString();
-    ASSERT_EQ(load.out.size(), 9);
-    EXPECT_EQ(load.out.mid(0, 6), expected.mid(0, 6));
-    EXPECT_EQ(load.out[6], expected[10]);
-    EXPECT_EQ(load.out[7], expected[11]);
+    const QStringList lines = load.lines();
+    ASSERT_EQ(lines.size(), 9);
+    EXPECT_EQ(lines.mid(0, 6), expected.mid(0, 6));
+    EXPECT_EQ(lines[6], expected[10]);
+    EXPECT_EQ(lines[7], expected[11]);
     EXPECT_TRUE(
-        QRegularExpression(QStringLiteral("^loaded in \\d+ ms$")).match(load.out[8]).hasMatch())
-        << load.out[8].toStdString();
+        QRegularExpression(QStringLiteral("^loaded in \\d+ ms$")).match(lines[8]).hasMatch())
+        << lines[8].toStdString();
 }
 
 TEST_F(GeneratedCorpus, WritingsRecordsAndOrdersAgree) {
@@ -181,7 +167,7 @@ TEST(ToolErrors, BadArgumentsAndBadCachesAreNamed) {
         {{QStringLiteral("load"), dir.path()}, QStringLiteral("御書本文.dax")},
     };
     for (const Case& c : cases) {
-        const ToolResult r = runTool(c.args);
+        const ToolResult r = RunTool(c.args);
         EXPECT_NE(r.exitCode, 0) << c.args.join(QLatin1Char(' ')).toStdString();
         EXPECT_TRUE(r.err.contains(c.named)) << r.err.toStdString();
         EXPECT_TRUE(r.out.isEmpty());
