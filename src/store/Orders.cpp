@@ -527,12 +527,14 @@ ContentsBuildReport ConvMok() {
     listContents(s, false, &s.MokListTotal);
 
     // Records without a dating take it, and the date, from the unit after
-    // their first unit.
+    // their first unit (when they have a first unit and it has a unit after
+    // it).
     for (qint32 i = 1; i <= s.MokListCount; ++i) {
         const qint32 r = s.MokList(i);
-        if (!s.Mok(12, r).isEmpty())
+        const qint32 first = s.Mok.intAt(1, r);
+        if (!s.Mok(12, r).isEmpty() || first < 1)
             continue;
-        const qint32 x = entryAt(s.DatOrder, s.DatOrderCount, qint64(s.Mok.intAt(1, r)) + 1);
+        const qint32 x = entryAt(s.DatOrder, s.DatOrderCount, qint64(first) + 1);
         if (x == 0)
             continue;
         s.Mok.set(12, r, s.Dat(20, x));

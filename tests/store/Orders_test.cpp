@@ -267,6 +267,24 @@ TEST(Orders, ReListingWithRefineCounters) {
     EXPECT_EQ(s.MokItemCount, 11);
 }
 
+// The dating fill-in reads the unit after a record's first unit only when
+// there is one: a record without a heading in the order (no position) or
+// whose first unit is the last of the order keeps its empty dating.
+TEST(Orders, DatingFillInNeedsAUnitAfterTheFirst) {
+    FillSmallCorpus();
+    CorpusStore& s = Store();
+    s.Dat.set(9, 11, QStringLiteral("報恩抄")); // 報恩抄 starts nowhere now
+    s.Mok.set(12, 4, QString());
+    s.Mok.set(26, 4, QStringLiteral("1276.07.21"));
+    StartViews();
+    EXPECT_EQ(ContentsRows(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(s.Mok(1, 4), QString());
+    EXPECT_EQ(s.Mok(12, 4), QString());
+    EXPECT_EQ(s.Mok(26, 4), QStringLiteral("1276.07.21"));
+    EXPECT_EQ(s.Mok(12, 2), QStringLiteral("文永九年")); // from the unit after 開目抄's first
+    EXPECT_EQ(s.Mok(26, 2), QStringLiteral("1272.02"));
+}
+
 TEST(Orders, RowsBeyondTheRecordsCapacityAreLeftOut) {
     FillSmallCorpus();
     CorpusStore& s = Store();
