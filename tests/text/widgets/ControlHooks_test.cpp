@@ -21,6 +21,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 using namespace tavelor;
@@ -525,11 +526,13 @@ TEST(ControlHooks, TheEndOfAMoveOrResizeStoresThePlacementOnce) {
     w.resizeEnds = 0;
     ResizeLatch = 1;
     // A drag: moves and resizes by the window system, close together.
+    // Events are delivered without waiting between them, so that a busy
+    // machine cannot stretch a gap past the end-of-drag delay.
     for (int i = 1; i <= 5; ++i) {
         w.windowHandle()->setPosition(100 + 10 * i, 100 + 5 * i);
-        Pump(30);
+        QCoreApplication::processEvents();
         w.windowHandle()->resize(640 + 4 * i, 480);
-        Pump(30);
+        QCoreApplication::processEvents();
     }
     EXPECT_EQ(w.resizeEnds, 0);
     ASSERT_TRUE(WaitFor([&] { return w.resizeEnds == 1; }, 3000));
@@ -543,7 +546,7 @@ TEST(ControlHooks, TheEndOfAMoveOrResizeStoresThePlacementOnce) {
     EXPECT_EQ(w.resizeEnds, 1);
     // A drag that ends as the window hides is stored at once.
     w.windowHandle()->setPosition(w.windowHandle()->position() + QPoint(10, 0));
-    Pump(30);
+    QCoreApplication::processEvents();
     w.hide();
     EXPECT_EQ(w.resizeEnds, 2);
     Pump(kMoveEndDelayMs + 100);
