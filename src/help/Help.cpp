@@ -39,8 +39,7 @@ void SetTips(AppWindow* window) {
             QObject* control = host->helpControl(name);
             if (!control) {
                 qWarning("balloon help: %s has no control %s",
-                         qUtf8Printable(KindName(window->kind())),
-                         qUtf8Printable(name));
+                         qUtf8Printable(KindName(window->kind())), qUtf8Printable(name));
                 continue;
             }
             tt.AddTool(control, row.text);

@@ -566,7 +566,8 @@ Tables BuildTables() {
         u"(略称を使用している書籍)",
         u"大…大正新修大蔵経続　　　続…大日本続蔵経",
         u"日蔵…日本大蔵経　　　　　仏…大日本仏教全書",
-        Cat({CollectedWorks(names.patriarchTitle1), u"　　　　", CollectedWorks(names.patriarchTitle2)}),
+        Cat({CollectedWorks(names.patriarchTitle1), u"　　　　",
+             CollectedWorks(names.patriarchTitle2)}),
         Cat({names.monk.left(1), u"全…昭和新修", names.monk, u"上人全集"}),
         u"※品名と頁・行数のみの表示は、『妙法蓮華経並開結』(大石寺版)",
     });
@@ -800,7 +801,7 @@ const Tables& TheTables() {
 
 const std::array<WindowKind, 10>& HelpKinds() {
     static const std::array<WindowKind, 10> kinds = {
-        WindowKind::Form13, WindowKind::Form15, WindowKind::Form6, WindowKind::Form12,
+        WindowKind::Form13, WindowKind::Form15, WindowKind::Form6,  WindowKind::Form12,
         WindowKind::Form5,  WindowKind::Form9,  WindowKind::Form16, WindowKind::Form7,
         WindowKind::Form2,  WindowKind::Form3,
     };

@@ -68,7 +68,7 @@ struct HelpPersonNames {
     QString givenNameVariant; // ...with its first character in its variant form
     QString patriarchTitle1;  // honorific titles of two patriarchs, whose collected works are
     QString patriarchTitle2;  // "<title>全集", abbreviated "<first character>全"
-    QString monk;             // a monk's name: "昭和新修<name>上人全集", abbreviated "<first>全"
+    QString monk;             // a monk: "昭和新修<name>上人全集", abbreviated "<first>全"
 };
 const HelpPersonNames& HelpNames();
 

@@ -12,13 +12,13 @@ namespace tavelor::test {
 
 // What the fakes of one test record.
 struct TipLog {
-    int made = 0;           // windows made
-    bool refuse = false;    // the maker makes none
-    bool alive = true;      // the windows exist
+    int made = 0;        // windows made
+    bool refuse = false; // the maker makes none
+    bool alive = true;   // the windows exist
     int dpi = 96;
-    QString face;           // the last font
+    QString face; // the last font
     int pixelHeight = 0;
-    QStringList changes;    // objectNames of the tools reported changed
+    QStringList changes; // objectNames of the tools reported changed
 };
 
 class FakeTipWindow : public TipWindow {

@@ -101,11 +101,13 @@ TEST(HelpTexts, ExactTexts) {
          u"　この「終了」ボタンを使用してください。"},
         {WindowKind::Form16, "PageTitle", 0, u"【ｼｽﾃﾑNo】\n水色：システムNo順\nピンク：経年順"},
         {WindowKind::Form2, "Page", 0, u"整数値を入力して[Enter]キー\nでシステムNo.を検索できます"},
-        {WindowKind::Form2, "Command10", -1, u"真蹟・写本⇔メモ・引用\n表示切り替え\n\n[A]キーでも可"},
+        {WindowKind::Form2, "Command10", -1,
+         u"真蹟・写本⇔メモ・引用\n表示切り替え\n\n[A]キーでも可"},
         {WindowKind::Form3, "Check2", 10,
          u"【真蹟検索】\n　検索対象を真蹟の存在する行に限定します。\n"
          u"　また、真蹟の存在しない行は文字色がグレーになります。"},
-        {WindowKind::Form7, "Check1", -1, u"【表示の切替え】\n訓読 - 現代語訳\n真読 - 訓読\n\n[S]キーでも切り替え可"},
+        {WindowKind::Form7, "Check1", -1,
+         u"【表示の切替え】\n訓読 - 現代語訳\n真読 - 訓読\n\n[S]キーでも切り替え可"},
         {WindowKind::Form12, "Command13", -1,
          u"年表を折りたたみ、年号の選択が容易になります\n[Space]キーでも可\n\n"
          u"年号をダブルクリック、または年号を選択して\n[Enter]キーで元の状態に戻ります"},
@@ -163,10 +165,11 @@ TEST(HelpTexts, CategoryTextIsSharedByThreeControls) {
     const QStringList lines = CategoryHelpText().split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 11);
     EXPECT_EQ(lines[0], QStringLiteral("【部類】"));
-    EXPECT_EQ(lines[10], QStringLiteral("　C=9　偽書と云われるもの。(昭和定本第三巻の第二輯続篇分)"));
+    EXPECT_EQ(lines[10],
+              QStringLiteral("　C=9　偽書と云われるもの。(昭和定本第三巻の第二輯続篇分)"));
     for (int i = 1; i <= 10; ++i) {
-        EXPECT_TRUE(lines[i].startsWith(QStringLiteral("　C=") + QString::number(i - 1) +
-                                        QChar(0x3000)))
+        EXPECT_TRUE(
+            lines[i].startsWith(QStringLiteral("　C=") + QString::number(i - 1) + QChar(0x3000)))
             << i;
     }
     EXPECT_EQ(TextOf(WindowKind::Form5, QStringLiteral("Text5")), CategoryHelpText());
@@ -197,11 +200,12 @@ TEST(HelpTexts, NameLinesAreBuiltAroundTheNamesTable) {
     const auto works = [](const QString& title) {
         return title.left(1) + QStringLiteral("全…") + title + QStringLiteral("全集");
     };
-    EXPECT_EQ(quotes[6], works(n.patriarchTitle1) + QStringLiteral("　　　　") +
-                             works(n.patriarchTitle2));
-    EXPECT_EQ(quotes[7], n.monk.left(1) + QStringLiteral("全…昭和新修") + n.monk +
-                             QStringLiteral("上人全集"));
-    EXPECT_EQ(quotes[8], QStringLiteral("※品名と頁・行数のみの表示は、『妙法蓮華経並開結』(大石寺版)"));
+    EXPECT_EQ(quotes[6],
+              works(n.patriarchTitle1) + QStringLiteral("　　　　") + works(n.patriarchTitle2));
+    EXPECT_EQ(quotes[7],
+              n.monk.left(1) + QStringLiteral("全…昭和新修") + n.monk + QStringLiteral("上人全集"));
+    EXPECT_EQ(quotes[8],
+              QStringLiteral("※品名と頁・行数のみの表示は、『妙法蓮華経並開結』(大石寺版)"));
 
     // Once filled in, the example pair really is one the search folds
     // together, and every name has the length the lines are written for.

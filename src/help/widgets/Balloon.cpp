@@ -237,7 +237,10 @@ bool BalloonWatcher::eventFilter(QObject* watched, QEvent* event) {
     auto* w = static_cast<QWidget*>(watched);
     switch (event->type()) {
     case QEvent::Enter:
-        if (!qobject_cast<BalloonWidget*>(w))
+        // Qt enters each widget from the window inwards, also when it
+        // repeats the entries after a window showed or hid: the entry of a
+        // widget around the one under the mouse says nothing new.
+        if (!qobject_cast<BalloonWidget*>(w) && !(m_current && w->isAncestorOf(m_current)))
             track(w);
         break;
     case QEvent::Leave:
@@ -286,18 +289,16 @@ void BalloonWidget::showText(QWidget* tool, const QString& text, int maxWidth) {
     m_text = text;
     const QFontMetrics metrics(font());
     const int limit = maxWidth > 0 ? maxWidth : INT_MAX / 4;
-    const QRect bounds = metrics.boundingRect(QRect(0, 0, limit, INT_MAX / 4),
-                                              Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
-    const QSize body(bounds.width() + 2 * kBalloonPaddingX,
-                     bounds.height() + 2 * kBalloonPaddingY);
+    const QRect bounds = metrics.boundingRect(
+        QRect(0, 0, limit, INT_MAX / 4), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+    const QSize body(bounds.width() + 2 * kBalloonPaddingX, bounds.height() + 2 * kBalloonPaddingY);
     const QRect toolRect(tool->mapToGlobal(QPoint(0, 0)), tool->size());
     QScreen* screen = tool->screen() ? tool->screen() : QGuiApplication::primaryScreen();
     m_place = PlaceBalloon(toolRect, body, screen->availableGeometry());
-    m_textRect = QRect(m_place.body.topLeft() + QPoint(kBalloonPaddingX, kBalloonPaddingY),
-                       bounds.size());
+    m_textRect =
+        QRect(m_place.body.topLeft() + QPoint(kBalloonPaddingX, kBalloonPaddingY), bounds.size());
     setGeometry(m_place.window);
     show();
-    raise();
     update();
 }
 
