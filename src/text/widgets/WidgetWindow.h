@@ -8,8 +8,11 @@
 // The base gives each window its hooks (WindowHooks.h): for the main, list
 // and viewer windows, the result list and the outline, the size limit, the
 // end of a move or resize calling ResizeEnd, ActForm, and the program's own
-// context menu, key, wheel and header handling on their controls.
+// context menu, key, wheel and header handling on their controls. It also
+// gives each window the member `tt` of its balloon help (help/Help.h).
 
+#include "help/Help.h"
+#include "help/widgets/Balloon.h"
 #include "text/WindowProtocol.h"
 #include "text/widgets/WindowHooks.h"
 
@@ -17,7 +20,8 @@
 
 namespace tavelor {
 
-template <class QtBase, class Interface> class WidgetWindow : public QtBase, public Interface {
+template <class QtBase, class Interface>
+class WidgetWindow : public QtBase, public Interface, public HelpHost {
 public:
     template <class... Args>
     explicit WidgetWindow(QWidget* parent, Args&&... args)
@@ -32,6 +36,14 @@ public:
     }
 
     WindowHooks* hooks() const { return m_hooks; }
+
+    // The balloon help: the window owns its balloons, and its controls are
+    // its own widgets by objectName.
+    QObject* helpWindow() override { return static_cast<QWidget*>(this); }
+    QObject* helpControl(const QString& objectName) override {
+        return FindWindowControl(this, objectName);
+    }
+    TipWindowMaker balloonMaker() const override { return &MakeBalloonWindow; }
 
     void showWindow() override { QtBase::show(); }
     void hideWindow() override { QtBase::hide(); }
