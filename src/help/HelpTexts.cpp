@@ -6,16 +6,19 @@ namespace tavelor {
 
 namespace {
 
-// The names of people in the help lines that hold one. They stay empty until
-// they are filled in from the corpus's own material (its records and
-// dictionary), never from a guess; the lines around them are complete, so a
-// name filled in here changes nothing else.
+// The names in the help lines that hold one. The names of the disciple, the
+// patriarchs and the monk stay empty until they are filled in from the
+// corpus's own material (its records and dictionary), never from a guess; the
+// lines around them are complete, so a name filled in here changes nothing
+// else. The settings dialog's example of variant characters only needs a
+// common surname and given name whose first characters the search folds
+// together.
 const HelpPersonNames kPersonNames = {
     /* disciple */ QString(),
-    /* surname */ QString(),
-    /* surnameVariant */ QString(),
-    /* givenName */ QString(),
-    /* givenNameVariant */ QString(),
+    /* surname */ QStringLiteral("斎藤"),
+    /* surnameVariant */ QStringLiteral("齋藤"),
+    /* givenName */ QStringLiteral("広子"),
+    /* givenNameVariant */ QStringLiteral("廣子"),
     /* patriarchTitle1 */ QString(),
     /* patriarchTitle2 */ QString(),
     /* monk */ QString(),
