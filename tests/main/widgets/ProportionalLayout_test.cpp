@@ -490,3 +490,45 @@ TEST_F(LayoutTest, DpiFactorAtLoad) {
     EXPECT_EQ(ignored.width(), ignored.Grid->width() + 2 * ignored.Grid->x());
     EXPECT_FALSE(ignored.testAttribute(Qt::WA_Moved));
 }
+
+// The dictionary and the result list: the width drives, the pane fills the
+// height by its window's rule and zooms with the width at load.
+TEST_F(LayoutTest, PaneWindowsFillTheHeight) {
+    class PaneWindow : public WidgetWindow<QWidget, AppWindow> {
+    public:
+        explicit PaneWindow(WindowKind kind, const QRect& pane)
+            : WidgetWindow(nullptr, kind) {
+            setFont(DesignFont());
+            resize(TwipsToPx(QSize(6000, 6000)));
+            Command1 = Place(new QPushButton(QStringLiteral("検索"), this), {120, 60, 1200, 420},
+                             QStringLiteral("Command1"));
+            Web1 = Place(new HtmlPane(this), pane, QStringLiteral("Web_1"));
+            proportionalLayout()->add(Command1);
+            proportionalLayout()->add(Web1);
+        }
+        QPushButton* Command1;
+        HtmlPane* Web1;
+    };
+    PaneWindow dictionary(WindowKind::Form6, {300, 600, 5400, 4800});
+    dictionary.Parent = tag::Jisho;
+    dictionary.proportionalLayout()->load(FitTo(dictionary.Web1, 1.0));
+    EXPECT_EQ(dictionary.width(), TwipsToPx(6000));
+    dictionary.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dictionary));
+    dictionary.resize(dictionary.width() * 2, 700);
+    const int xw = dictionary.proportionalLayout()->Xwaku();
+    const QRect pane = dictionary.Web1->geometry();
+    EXPECT_EQ(pane, QRect(40, 80, 720, pane.height()));
+    EXPECT_EQ(pane.height(), qRound((700 - 80) - (800 + xw - 720) / 5.0));
+    EXPECT_DOUBLE_EQ(dictionary.Web1->zoomFactor(), 2.0);
+    SaveScreenshot(&dictionary, QStringLiteral("layout-dictionary-doubled"));
+
+    PaneWindow list(WindowKind::Form4, {0, 600, 6000, 4800});
+    list.Parent = tag::Kekka;
+    list.proportionalLayout()->load(FitTo(list.Web1, 1.0));
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    list.resize(600, 900);
+    EXPECT_EQ(list.Web1->geometry(), QRect(0, 60, 600, 840));
+    EXPECT_DOUBLE_EQ(list.Web1->zoomFactor(), 1.5);
+}
