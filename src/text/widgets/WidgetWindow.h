@@ -9,10 +9,13 @@
 // and viewer windows, the result list and the outline, the size limit, the
 // end of a move or resize calling ResizeEnd, ActForm, and the program's own
 // context menu, key, wheel and header handling on their controls. It also
-// gives each window the member `tt` of its balloon help (help/Help.h).
+// gives each window the member `tt` of its balloon help (help/Help.h) and its
+// proportional layout (main/widgets/ProportionalLayout.h), whose ResizeEnd
+// stores the window's placement.
 
 #include "help/Help.h"
 #include "help/widgets/Balloon.h"
+#include "main/widgets/ProportionalLayout.h"
 #include "text/WindowProtocol.h"
 #include "text/widgets/WindowHooks.h"
 
@@ -27,15 +30,22 @@ public:
     explicit WidgetWindow(QWidget* parent, Args&&... args)
         : QtBase(parent)
         , Interface(std::forward<Args>(args)...)
-        , m_hooks(new WindowHooks(static_cast<QWidget*>(this), static_cast<AppWindow*>(this))) {}
+        , m_hooks(new WindowHooks(static_cast<QWidget*>(this), static_cast<AppWindow*>(this)))
+        , m_layout(
+              new ProportionalLayout(static_cast<QWidget*>(this), static_cast<AppWindow*>(this))) {}
 
     ~WidgetWindow() override {
-        // Before the window's widget part goes: the hooks call into the
-        // window.
+        // Before the window's widget part goes: the hooks and the layout call
+        // into the window.
+        delete m_layout;
         delete m_hooks;
     }
 
     WindowHooks* hooks() const { return m_hooks; }
+    ProportionalLayout* proportionalLayout() const { return m_layout; }
+
+    // Stores the window's placement; a window that does more overrides it.
+    void ResizeEnd() override { m_layout->ResizeEnd(); }
 
     // The balloon help: the window owns its balloons, and its controls are
     // its own widgets by objectName.
@@ -67,6 +77,7 @@ public:
 
 private:
     WindowHooks* m_hooks;
+    ProportionalLayout* m_layout;
 };
 
 } // namespace tavelor
