@@ -1,0 +1,506 @@
+// The search of the list windows and its refine levels, driven as the main
+// window drives them, over the small hand-made corpus (tests/support/
+// SmallCorpus.h) with readings and addressees added.
+
+#include "main/ListSearch.h"
+
+#include "store/Orders.h"
+#include "store/Store.h"
+#include "support/FakeNotices.h"
+#include "support/SmallCorpus.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <utility>
+
+using namespace tavelor;
+using namespace tavelor::test;
+
+namespace {
+
+// Readings and addressees of the records 1..9 (fields 25, 13, 19); the
+// titles and categories are the small corpus's:
+//   1 立正安国論 (0)  2 開目抄 (1)  3 聖愚問答抄 (2)  4 報恩抄 (3)
+//   5 観心本尊抄 (1)  6 観心本尊抄送状 (1)  7, 8 撰時抄 (3)  9 三大秘法稟承事 (6)
+// In the system order the list holds rows 1..7.
+void AddSearchFields() {
+    struct Extra {
+        const char16_t* reading;
+        const char16_t* addressee;
+        const char16_t* addressee2;
+    };
+    const Extra extras[] = {
+        {u"りっしょうあんこくろん", u"北条時頼/", u"最明寺入道"},
+        {u"かいもくしょう", u"門下一同", u"門下"},
+        {u"しょうぐもんどうしょう", u"", u""},
+        {u"ほうおんしょう", u"浄顕房・義浄房/女人", u"浄顕房"},
+        {u"かんじんのほんぞんしょう", u"富木常忍", u"富木殿"},
+        {u"かんじんのほんぞんしょうそえじょう", u"富木常忍", u"富木殿"},
+        {u"せんじしょう", u"由比某", u""},
+        {u"せんじしょう", u"由比某", u""},
+        {u"さんだいひほうほんじょうじ", u"大田金吾", u"大田乗明"},
+    };
+    CorpusStore& s = Store();
+    int row = 0;
+    for (const Extra& e : extras) {
+        ++row;
+        s.Mok.set(25, row, QString::fromUtf16(e.reading));
+        s.Mok.set(13, row, QString::fromUtf16(e.addressee));
+        s.Mok.set(19, row, QString::fromUtf16(e.addressee2));
+    }
+}
+
+// The main window as the search sees it: a search box, the two option
+// buttons, and the refresh after a change of the selection (the views
+// rebuilt, the refine levels replayed after a full rebuild, the window back
+// at its record, its search run again).
+class FakeMainWindow : public ListSearchHost {
+public:
+    FakeMainWindow()
+        : search(MainWindowSearchProfile(), *this, Mpos, Lpos) {}
+
+    int Mpos = 1;
+    int Lpos = 0;
+    QString OldMsys;
+    QString box;
+    int sel = 0;
+    int refreshes = 0;
+    QStringList calls; // "select 3", "starts", "ends"
+    ListSearch search;
+    // Runs once, from inside the next search's yield.
+    std::function<void()> duringYield;
+
+    QString boxText() const override { return box; }
+    void setBoxText(const QString& text) override { box = text; }
+    int searchField() const override { return sel; }
+    void setSearchField(int field) override {
+        if (field == sel)
+            return;
+        sel = field;
+        // The option's click searches again when the box holds text.
+        if (!box.isEmpty())
+            search.Kensaku(0);
+    }
+    void keepCurrent() override { OldMsys = search.CurrentSysNo(); }
+    void notFound() override { NotFound(nullptr); }
+    void searchStarts() override {
+        calls << QStringLiteral("starts");
+        if (auto f = std::exchange(duringYield, nullptr))
+            f();
+    }
+    void searchEnds() override { calls << QStringLiteral("ends"); }
+    void selectRow(int pos) override { calls << QStringLiteral("select %1").arg(pos); }
+
+    void refreshList() override {
+        ++refreshes;
+        CorpusStore& s = Store();
+        if (s.GkChanged == 1) {
+            ConvDat2();
+            ConvMok();
+            search.GetBack();
+        } else {
+            ConvMok2();
+        }
+        int m = 0;
+        if (s.MokListCount > 0) {
+            m = 1;
+            for (int i = 1; i <= s.MokListCount; ++i) {
+                if (s.Mok(3, s.MokList(i)) == OldMsys) {
+                    m = i;
+                    break;
+                }
+            }
+        }
+        Mpos = m;
+        OldMsys = s.Mok(3, s.MokList(Mpos));
+        search.Hyouji2();
+        if (!box.trimmed().isEmpty())
+            search.Kensaku(0);
+    }
+
+    // Types the text and presses Enter.
+    void find(const QString& text, int field = 0) {
+        box = text;
+        sel = field;
+        search.Kensaku(0);
+    }
+    // The table rows of the hits, in list order.
+    std::vector<int> hitRows() const {
+        std::vector<int> rows;
+        for (const ListHit& h : search.Sr())
+            rows.push_back(search.rowAt(h.pos));
+        return rows;
+    }
+};
+
+class ListSearchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FillSmallCorpus();
+        AddSearchFields();
+        StartViews();
+    }
+    void TearDown() override { ResetStore(); }
+
+    FakeNotices notices;
+    FakeMainWindow w;
+};
+
+using Rows = std::vector<int>;
+
+// --- Search ---------------------------------------------------------------------
+
+TEST_F(ListSearchTest, AndSearchOverTheChosenFields) {
+    struct Case {
+        const char16_t* query;
+        int field;
+        Rows rows;
+    };
+    const Case cases[] = {
+        // both terms, in either order, with any blanks between them
+        {u"本尊 観心", 0, {5, 6}},
+        {u"観心 本尊", 0, {5, 6}},
+        {u"観心　本尊", 0, {5, 6}},
+        {u"観心  本尊", 0, {5, 6}},
+        {u"　観心　　本尊　", 0, {5, 6}},
+        {u"観心 送状", 0, {6}},
+        {u"観心 開目", 0, {}},
+        // the reading is tested with the title, joined without a separator
+        {u"ほうおん", 0, {4}},
+        {u"抄かん", 0, {5}},
+        {u"抄 しょう", 0, {2, 3, 4, 5, 6, 7}},
+        // the addressee and its other spelling, and only they
+        {u"富木", 1, {5, 6}},
+        {u"富木", 0, {}},
+        {u"殿", 1, {5, 6}},
+        {u"常忍富木", 1, {5, 6}},
+        {u"女人", 1, {4}},
+        {u"観心", 1, {}},
+    };
+    for (const Case& c : cases) {
+        const QString query = QString::fromUtf16(c.query);
+        w.find(query, c.field);
+        EXPECT_EQ(w.hitRows(), c.rows) << query.toStdString() << " field " << c.field;
+        EXPECT_EQ(w.search.SelIdx, c.field);
+        EXPECT_EQ(w.search.LastText, query);
+    }
+}
+
+TEST_F(ListSearchTest, HitsMoveTheWindowToTheFirstAndTheCounterShowsThem) {
+    CorpusStore& s = Store();
+    w.find(QStringLiteral("観心"));
+    ASSERT_EQ(w.search.Srn(), 2);
+    EXPECT_EQ(w.search.SrnPos(), 1);
+    EXPECT_EQ(s.MokList(w.Mpos), 5);
+    EXPECT_EQ(w.Lpos, s.Mok.intAt(1, 5)); // the writing's first unit
+    EXPECT_EQ(w.search.counter().caption, QStringLiteral("1/2"));
+    EXPECT_TRUE(w.search.counter().searched);
+    EXPECT_TRUE(w.search.counter().enabled);
+    EXPECT_EQ(w.calls.last(), QStringLiteral("ends"));
+    EXPECT_TRUE(w.calls.contains(QStringLiteral("select %1").arg(w.Mpos)));
+    // The refine step is offered; nothing to take back yet.
+    const RefineLook& r = w.search.refineLook();
+    EXPECT_TRUE(r.refineVisible && r.refineEnabled && r.undoVisible && r.gaugeVisible);
+    EXPECT_FALSE(r.undoEnabled);
+    EXPECT_TRUE(r.countVisible);
+    EXPECT_TRUE(notices.notFound.isEmpty());
+}
+
+TEST_F(ListSearchTest, SteppingStopsAtBothEnds) {
+    CorpusStore& s = Store();
+    w.find(QStringLiteral("抄"));
+    ASSERT_EQ(w.hitRows(), (Rows{2, 3, 4, 5, 6, 7}));
+    const int n = w.search.Srn();
+
+    w.search.SrnBack(); // at hit 1: stays, and is shown again
+    EXPECT_EQ(w.search.SrnPos(), 1);
+    EXPECT_EQ(w.search.counter().caption, QStringLiteral("1/6"));
+    EXPECT_EQ(w.calls.last(), QStringLiteral("select %1").arg(w.Mpos));
+
+    for (int k = 2; k <= n; ++k) {
+        w.search.SrnNext();
+        EXPECT_EQ(w.search.SrnPos(), k);
+        EXPECT_EQ(w.search.counter().caption, QStringLiteral("%1/6").arg(k));
+        EXPECT_EQ(s.MokList(w.Mpos), w.hitRows()[static_cast<size_t>(k - 1)]);
+        EXPECT_EQ(w.Lpos, s.Mok.intAt(1, s.MokList(w.Mpos)));
+    }
+    w.search.SrnNext(); // at hit n: no wrap
+    EXPECT_EQ(w.search.SrnPos(), n);
+    EXPECT_EQ(s.MokList(w.Mpos), 7);
+    w.search.SrnBack();
+    EXPECT_EQ(w.search.SrnPos(), n - 1);
+
+    // Without hits nothing moves.
+    w.search.Kensaku(1);
+    w.Mpos = 3;
+    w.calls.clear();
+    w.search.SrnNext();
+    w.search.SrnBack();
+    EXPECT_EQ(w.Mpos, 3);
+    EXPECT_TRUE(w.calls.isEmpty());
+    EXPECT_EQ(w.search.counter().caption, QStringLiteral("0/0"));
+}
+
+TEST_F(ListSearchTest, NoHitShowsTheNoticeOnceAndKeepsThePosition) {
+    w.Mpos = 3;
+    w.Lpos = 44;
+    w.find(QStringLiteral("存在しない語"));
+    EXPECT_EQ(notices.notFound.size(), 1);
+    EXPECT_EQ(w.search.Srn(), 0);
+    EXPECT_EQ(w.search.SrnPos(), 0);
+    EXPECT_EQ(w.Mpos, 3);
+    EXPECT_EQ(w.Lpos, 44);
+    EXPECT_EQ(w.search.counter().caption, QStringLiteral("0/0"));
+    EXPECT_TRUE(w.search.counter().searched); // a search with terms
+    EXPECT_TRUE(w.search.counter().enabled);
+    const RefineLook& r = w.search.refineLook();
+    EXPECT_FALSE(r.refineVisible || r.undoVisible || r.gaugeVisible);
+    EXPECT_EQ(w.calls.last(), QStringLiteral("ends"));
+}
+
+TEST_F(ListSearchTest, ABlankQueryClears) {
+    w.find(QStringLiteral("観心"));
+    for (const QString& blank : {QString(), QStringLiteral("   "), QStringLiteral("　"),
+                                 QStringLiteral(" 　 　"), QStringLiteral("\r\n")}) {
+        w.find(blank);
+        EXPECT_EQ(w.box, QString());
+        EXPECT_EQ(w.search.Srn(), 0);
+        EXPECT_EQ(w.search.SrWordCount(), 0);
+        EXPECT_EQ(w.search.counter().caption, QStringLiteral("0/0"));
+        EXPECT_FALSE(w.search.counter().searched);
+        EXPECT_FALSE(w.search.counter().enabled); // a clear leaves it disabled
+        EXPECT_EQ(w.search.LastText, QString());
+    }
+    EXPECT_TRUE(notices.notFound.isEmpty());
+    EXPECT_EQ(w.search.history(), QStringList{QStringLiteral("観心")});
+}
+
+TEST_F(ListSearchTest, HistoryKeepsEachTextOnceNewestFirst) {
+    for (const char16_t* q : {u"観心", u"立正", u"観心", u" ", u"撰時", u"立正", u"観心 ", u"　"})
+        w.find(QString::fromUtf16(q));
+    // A text searched again keeps its place; texts differ by any character.
+    EXPECT_EQ(w.search.history(), (QStringList{QStringLiteral("観心 "), QStringLiteral("撰時"),
+                                               QStringLiteral("立正"), QStringLiteral("観心")}));
+    // A search that keeps no history (the chronology's from a writing).
+    w.box = QStringLiteral("報恩");
+    w.search.Kensaku(-1);
+    EXPECT_EQ(w.search.history().size(), 4);
+    EXPECT_EQ(w.search.Srn(), 1);
+    EXPECT_FALSE(w.search.counter().enabled);
+}
+
+TEST_F(ListSearchTest, ASearchDoesNotStartWhileOneRuns) {
+    w.box = QStringLiteral("観心");
+    w.duringYield = [&] {
+        // An Enter that arrives while the first search yields.
+        w.box = QStringLiteral("撰時");
+        w.search.Kensaku(0);
+        EXPECT_TRUE(w.search.busy());
+    };
+    w.search.Kensaku(0);
+    EXPECT_EQ(w.calls.count(QStringLiteral("starts")), 1);
+    EXPECT_EQ(w.search.history(), QStringList{QStringLiteral("撰時")});
+    EXPECT_EQ(w.hitRows(), (Rows{7}));
+    EXPECT_FALSE(w.search.busy());
+}
+
+// --- Refine ---------------------------------------------------------------------
+
+TEST_F(ListSearchTest, RefineTwiceThenTakeBothLevelsBack) {
+    const Rows all{1, 2, 3, 4, 5, 6, 7};
+    const Rows a{2, 3, 4, 5, 6, 7}; // 抄
+    const Rows ab{3, 4, 5, 6, 7};   // 抄 and ん (ん alone would add row 1)
+
+    w.find(QStringLiteral("抄"));
+    ASSERT_EQ(w.hitRows(), a);
+    w.search.Command14_Click();
+    EXPECT_EQ(ContentsRows(), a);
+    EXPECT_EQ(w.search.RefineDepth(), 1);
+    EXPECT_EQ(w.box, QString());
+    EXPECT_EQ(w.search.Srn(), 0);
+    EXPECT_EQ(w.search.counter().caption, QStringLiteral("0/0"));
+    EXPECT_FALSE(w.search.refineLook().refineEnabled);
+    EXPECT_TRUE(w.search.refineLook().undoEnabled);
+    EXPECT_EQ(w.search.refineLook().gauge, QStringLiteral("■－－－－"));
+    EXPECT_EQ(Store().Mok(41, 1), QStringLiteral("-1"));
+    EXPECT_EQ(Store().Mok(41, 2), QStringLiteral("0"));
+
+    w.find(QStringLiteral("ん"));
+    EXPECT_EQ(w.hitRows(), ab);
+    w.search.Command14_Click();
+    EXPECT_EQ(ContentsRows(), ab);
+    EXPECT_EQ(w.search.RefineDepth(), 2);
+    EXPECT_EQ(w.search.refineLook().gauge, QStringLiteral("■■－－－"));
+    EXPECT_EQ(Store().Mok(41, 1), QStringLiteral("-2"));
+    EXPECT_EQ(Store().Mok(41, 2), QStringLiteral("-1"));
+
+    w.search.Command15_Click();
+    EXPECT_EQ(ContentsRows(), a);
+    EXPECT_EQ(w.search.RefineDepth(), 1);
+    EXPECT_TRUE(w.search.refineLook().undoVisible);
+
+    w.search.Command15_Click();
+    EXPECT_EQ(ContentsRows(), all);
+    EXPECT_EQ(w.search.RefineDepth(), 0);
+    const RefineLook& r = w.search.refineLook();
+    EXPECT_FALSE(r.refineVisible || r.undoVisible || r.gaugeVisible);
+    EXPECT_EQ(r.gauge, QStringLiteral("－－－－－"));
+
+    // At depth 0 "解除" only moves the focus; "絞込" without hits as well.
+    const int refreshes = w.refreshes;
+    w.search.Command15_Click();
+    w.find(QStringLiteral("存在しない語"));
+    w.search.Command14_Click();
+    EXPECT_EQ(w.refreshes, refreshes);
+    EXPECT_EQ(w.search.RefineDepth(), 0);
+    EXPECT_TRUE(notices.notFound.size() == 1);
+}
+
+TEST_F(ListSearchTest, RefineKeepsTheHitsOfHiddenCategories) {
+    CorpusStore& s = Store();
+    s.CSel[1] = 0; // 開目抄, 観心本尊抄 and its 送状
+    ConvMok2();
+    ASSERT_EQ(ContentsRows(), (Rows{1, 3, 4, 7}));
+
+    w.find(QStringLiteral("抄"));
+    EXPECT_EQ(w.hitRows(), (Rows{3, 4, 7}));
+    w.search.Command14_Click();
+    EXPECT_EQ(ContentsRows(), (Rows{3, 4, 7}));
+    EXPECT_EQ(s.CSel[1], 0); // the user's categories again
+    EXPECT_EQ(s.CSelSave[1], 0);
+
+    // Shown again, the hidden hits are at the level; the non-hit is not.
+    s.CSel[1] = 1;
+    w.refreshList();
+    EXPECT_EQ(ContentsRows(), (Rows{2, 3, 4, 5, 6, 7}));
+}
+
+TEST_F(ListSearchTest, AClearAtADepthReplaysTheLevelsAndEmptiesTheBox) {
+    w.find(QStringLiteral("抄"));
+    w.search.Command14_Click();
+    w.find(QStringLiteral("観心"));
+    ASSERT_EQ(w.search.Srn(), 2);
+    w.search.Label3_Click();
+    EXPECT_EQ(ContentsRows(), (Rows{2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(w.search.RefineDepth(), 1);
+    EXPECT_EQ(w.box, QString());
+    EXPECT_EQ(w.search.Srn(), 0);
+    EXPECT_EQ(w.search.counter().caption, QStringLiteral("0/0"));
+    EXPECT_EQ(w.search.ReplayFlag, 0);
+
+    // At depth 0 a clear hides the refine controls.
+    w.search.Command15_Click();
+    w.find(QStringLiteral("観心"));
+    ASSERT_TRUE(w.search.refineLook().refineVisible);
+    w.search.Label3_Click();
+    EXPECT_FALSE(w.search.refineLook().refineVisible);
+    EXPECT_EQ(w.search.Srn(), 0);
+    EXPECT_FALSE(w.search.counter().enabled);
+    EXPECT_TRUE(notices.notFound.isEmpty());
+}
+
+TEST_F(ListSearchTest, AChangeOfEditionReplaysTheLevels) {
+    CorpusStore& s = Store();
+    // The list of edition 22 without levels: the writings there, with the
+    // cross-reference rows 10 and 11 of headings that have no record.
+    Select(22, 0);
+    const Rows full22 = ContentsRows();
+    Select(0, 0);
+
+    // Two levels in the system order, the second one by addressee.
+    w.find(QStringLiteral("抄"));
+    w.search.Command14_Click();
+    w.find(QStringLiteral("富木"), 1);
+    w.search.Command14_Click();
+    ASSERT_EQ(ContentsRows(), (Rows{5, 6}));
+    w.box = QStringLiteral("本尊");
+    w.sel = 0;
+
+    s.Gk = 22;
+    s.GkChanged = 1;
+    w.refreshList();
+    // Computed anew over the list of edition 22.
+    Rows expected;
+    for (int r : full22) {
+        if (r == 5 || r == 6)
+            expected.push_back(r);
+    }
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(ContentsRows(), expected);
+    EXPECT_EQ(w.search.RefineDepth(), 2);
+    EXPECT_EQ(w.search.levels().RefineText()[1], QStringLiteral("富木"));
+    EXPECT_EQ(w.search.levels().RefineSel()[1], 1);
+    // The user's option and box text are back, and searched.
+    EXPECT_EQ(w.sel, 0);
+    EXPECT_EQ(w.box, QStringLiteral("本尊"));
+    EXPECT_EQ(w.hitRows(), expected);
+    EXPECT_TRUE(notices.notFound.isEmpty());
+    EXPECT_EQ(w.search.ReplayFlag, 0);
+}
+
+TEST_F(ListSearchTest, AReplayedLevelWithoutHitsEmptiesTheListSilently) {
+    CorpusStore& s = Store();
+    w.find(QStringLiteral("撰時")); // not in edition 22
+    w.search.Command14_Click();
+    ASSERT_EQ(ContentsRows(), (Rows{7}));
+    s.Gk = 22;
+    s.GkChanged = 1;
+    w.refreshList();
+    EXPECT_EQ(s.MokListCount, 0);
+    EXPECT_EQ(w.Mpos, 0);
+    EXPECT_EQ(w.search.RefineDepth(), 1);
+    EXPECT_TRUE(notices.notFound.isEmpty());
+}
+
+TEST_F(ListSearchTest, RefineLevelsHaveNoLimit) {
+    for (int level = 1; level <= 25; ++level) {
+        w.find(QStringLiteral("観心"));
+        ASSERT_EQ(w.search.Srn(), 2) << level;
+        w.search.Command14_Click();
+        ASSERT_EQ(w.search.RefineDepth(), level);
+    }
+    EXPECT_EQ(ContentsRows(), (Rows{5, 6}));
+    EXPECT_EQ(w.search.levels().RefineText().size(), 25u);
+    EXPECT_EQ(w.search.refineLook().gauge, QStringLiteral("■■■■■"));
+    EXPECT_EQ(Store().Mok(41, 1), QStringLiteral("-25"));
+
+    // All 25 replayed after a full rebuild.
+    Store().GkChanged = 1;
+    w.refreshList();
+    EXPECT_EQ(ContentsRows(), (Rows{5, 6}));
+    EXPECT_EQ(w.search.RefineDepth(), 25);
+    EXPECT_EQ(Store().Mok(41, 1), QStringLiteral("-25"));
+
+    for (int level = 24; level >= 0; --level) {
+        w.search.Command15_Click();
+        ASSERT_EQ(w.search.RefineDepth(), level);
+    }
+    EXPECT_EQ(ContentsRows(), (Rows{1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(Store().Mok(41, 1), QStringLiteral("0"));
+}
+
+TEST(RefineLevels, GaugeAndClear) {
+    const std::pair<int, const char16_t*> gauges[] = {
+        {0, u"－－－－－"}, {1, u"■－－－－"}, {2, u"■■－－－"},
+        {5, u"■■■■■"},      {7, u"■■■■■"},     {-1, u"－－－－－"},
+    };
+    for (const auto& [depth, text] : gauges)
+        EXPECT_EQ(RefineGauge(depth), QString::fromUtf16(text)) << depth;
+
+    FillSmallCorpus();
+    RefineLevels levels(TableId::Mok, 41, 1050);
+    CorpusStore& s = Store();
+    s.Mok.set(41, 2, QStringLiteral("-3"));
+    s.Mok.set(41, 1050, QStringLiteral("-1")); // the records window's scratch row
+    levels.RefineDepth = 3;
+    levels.liftAll();
+    EXPECT_EQ(levels.counter(2), -2);
+    EXPECT_EQ(levels.counter(1050), -1); // beyond the rows in use
+    levels.RefineClear();
+    EXPECT_EQ(levels.RefineDepth, 0);
+    EXPECT_EQ(s.Mok(41, 2), QStringLiteral("0"));
+    EXPECT_EQ(s.Mok(41, 1050), QStringLiteral("0"));
+    ResetStore();
+}
+
+} // namespace
