@@ -54,6 +54,12 @@ const ListSearchProfile& MainWindowSearchProfile() {
     return profile;
 }
 
+int SelRowTopRow(int n, double gridHeight, double rowHeight) {
+    if (rowHeight <= 0)
+        return std::max(n, 1);
+    return std::max(RoundHalfEven(n - gridHeight / rowHeight / 2.3), 1);
+}
+
 // Counts the procedures that run, also when one ends early.
 class ListSearch::Busy {
 public:

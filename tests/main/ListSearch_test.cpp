@@ -1,6 +1,8 @@
 // The search of the list windows and its refine levels, driven as the main
 // window drives them, over the small hand-made corpus (tests/support/
-// SmallCorpus.h) with readings and addressees added.
+// SmallCorpus.h) with its readings and addressees. Categories of the
+// records: 1 立正安国論 0, 2 開目抄 1, 3 聖愚問答抄 2, 4 報恩抄 3, 5 観心本尊抄 1,
+// 6 観心本尊抄送状 1, 7 撰時抄 3; in the system order the list holds rows 1..7.
 
 #include "main/ListSearch.h"
 
@@ -17,38 +19,6 @@ using namespace tavelor;
 using namespace tavelor::test;
 
 namespace {
-
-// Readings and addressees of the records 1..9 (fields 25, 13, 19); the
-// titles and categories are the small corpus's:
-//   1 立正安国論 (0)  2 開目抄 (1)  3 聖愚問答抄 (2)  4 報恩抄 (3)
-//   5 観心本尊抄 (1)  6 観心本尊抄送状 (1)  7, 8 撰時抄 (3)  9 三大秘法稟承事 (6)
-// In the system order the list holds rows 1..7.
-void AddSearchFields() {
-    struct Extra {
-        const char16_t* reading;
-        const char16_t* addressee;
-        const char16_t* addressee2;
-    };
-    const Extra extras[] = {
-        {u"りっしょうあんこくろん", u"北条時頼/", u"最明寺入道"},
-        {u"かいもくしょう", u"門下一同", u"門下"},
-        {u"しょうぐもんどうしょう", u"", u""},
-        {u"ほうおんしょう", u"浄顕房・義浄房/女人", u"浄顕房"},
-        {u"かんじんのほんぞんしょう", u"富木常忍", u"富木殿"},
-        {u"かんじんのほんぞんしょうそえじょう", u"富木常忍", u"富木殿"},
-        {u"せんじしょう", u"由比某", u""},
-        {u"せんじしょう", u"由比某", u""},
-        {u"さんだいひほうほんじょうじ", u"大田金吾", u"大田乗明"},
-    };
-    CorpusStore& s = Store();
-    int row = 0;
-    for (const Extra& e : extras) {
-        ++row;
-        s.Mok.set(25, row, QString::fromUtf16(e.reading));
-        s.Mok.set(13, row, QString::fromUtf16(e.addressee));
-        s.Mok.set(19, row, QString::fromUtf16(e.addressee2));
-    }
-}
 
 // The main window as the search sees it: a search box, the two option
 // buttons, and the refresh after a change of the selection (the views
@@ -137,7 +107,7 @@ class ListSearchTest : public ::testing::Test {
 protected:
     void SetUp() override {
         FillSmallCorpus();
-        AddSearchFields();
+        AddRecordSearchTexts();
         StartViews();
     }
     void TearDown() override { ResetStore(); }

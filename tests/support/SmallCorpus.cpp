@@ -215,6 +215,33 @@ void FillSmallCorpus() {
     s.SDatOrderCount = 0;
 }
 
+void AddRecordSearchTexts() {
+    struct Extra {
+        const char16_t* reading;
+        const char16_t* addressee;
+        const char16_t* addressee2;
+    };
+    const Extra extras[] = {
+        {u"りっしょうあんこくろん", u"北条時頼/", u"最明寺入道"},
+        {u"かいもくしょう", u"門下一同", u"門下"},
+        {u"しょうぐもんどうしょう", u"", u""},
+        {u"ほうおんしょう", u"浄顕房・義浄房/女人", u"浄顕房"},
+        {u"かんじんのほんぞんしょう", u"富木常忍", u"富木殿"},
+        {u"かんじんのほんぞんしょうそえじょう", u"富木常忍", u"富木殿"},
+        {u"せんじしょう", u"由比某", u""},
+        {u"せんじしょう", u"由比某", u""},
+        {u"さんだいひほうほんじょうじ", u"大田金吾", u"大田乗明"},
+    };
+    CorpusStore& s = Store();
+    int row = 0;
+    for (const Extra& e : extras) {
+        ++row;
+        s.Mok.set(25, row, t(e.reading));
+        s.Mok.set(13, row, t(e.addressee));
+        s.Mok.set(19, row, t(e.addressee2));
+    }
+}
+
 void StartViews() {
     CorpusStore& s = Store();
     s.CSel = kAllCategories;

@@ -48,6 +48,18 @@ inline constexpr Categories kAllCategories = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0};
 // stored orders written, as a cache build leaves it (views empty).
 void FillSmallCorpus();
 
+// Readings and addressees of the records 1..9 (Mok fields 25, 13 and 19),
+// which the list windows search:
+//   1 立正安国論 りっしょうあんこくろん   北条時頼/ | 最明寺入道
+//   2 開目抄 かいもくしょう               門下一同 | 門下
+//   3 聖愚問答抄 しょうぐもんどうしょう   (none)
+//   4 報恩抄 ほうおんしょう               浄顕房・義浄房/女人 | 浄顕房
+//   5 観心本尊抄 かんじんのほんぞんしょう 富木常忍 | 富木殿
+//   6 観心本尊抄送状 ...しょうそえじょう  富木常忍 | 富木殿
+//   7, 8 撰時抄 せんじしょう              由比某
+//   9 三大秘法稟承事 さんだいひほうほんじょうじ 大田金吾 | 大田乗明
+void AddRecordSearchTexts();
+
 // The views of the start: system order, every category but the last, the
 // writings' and the documents' views built.
 void StartViews();

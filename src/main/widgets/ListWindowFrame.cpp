@@ -1,0 +1,526 @@
+#include "main/widgets/ListWindowFrame.h"
+
+#include "help/Help.h"
+#include "platform/Units.h"
+#include "platform/widgets/QtColors.h"
+#include "store/Store.h"
+#include "text/Notices.h"
+#include "text/widgets/Menu1.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTableWidget>
+#include <cmath>
+#include <type_traits>
+
+namespace tavelor {
+
+namespace {
+
+template <class W> W* Designed(W* w, const QRect& twips, const QString& name) {
+    w->setObjectName(name);
+    w->setGeometry(TwipsToPx(twips));
+    return w;
+}
+
+void SetColor(QWidget* w, QPalette::ColorRole role, std::uint32_t ole) {
+    QPalette p = w->palette();
+    p.setColor(role, OleColor(ole));
+    w->setPalette(p);
+}
+
+// A read-only box that only shows a text and never keeps the focus.
+QLineEdit* ShowBox(QWidget* parent) {
+    auto* box = new QLineEdit(parent);
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::NoFocus);
+    box->setAlignment(Qt::AlignCenter);
+    return box;
+}
+
+bool IsEnter(int key) {
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+bool CtrlOnly(Qt::KeyboardModifiers m) {
+    return (m & ~Qt::KeypadModifier) == Qt::ControlModifier;
+}
+
+} // namespace
+
+template <class Interface> void ListWindowFrame<Interface>::setUpFrame() {
+    QWidget* w = this;
+    const ListFrameDesign& d = m_design;
+
+    Grid = Designed(new QTableWidget(w), d.Grid, QStringLiteral("Grid"));
+    Grid->verticalHeader()->hide();
+    Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Grid->setSelectionMode(QAbstractItemView::NoSelection);
+    Grid->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    Grid->setTabKeyNavigation(false);
+    Grid->viewport()->setMouseTracking(true);
+    SetColor(Grid, QPalette::Base, list_frame_color::LeftRow);
+    QObject::connect(Grid, &QTableWidget::currentCellChanged, w,
+                     [this](int row, int column, int previousRow, int) {
+                         cellChanged(row, column, previousRow);
+                     });
+
+    // The history list drops down from under the search box, which hides it.
+    Combo = Designed(new QComboBox(w), d.Combo1, QStringLiteral("Combo"));
+    Combo->setFocusPolicy(Qt::NoFocus);
+    QObject::connect(Combo, &QComboBox::activated, w, [this](int i) { Combo_Click(i); });
+    Combo1 = Designed(new QLineEdit(w), d.Combo1, QStringLiteral("Combo1"));
+    setBoxLook(false);
+
+    Command12 = Designed(new QPushButton(list_frame_text::History, w), d.Command12,
+                         QStringLiteral("Command12"));
+    Command1 = Designed(new QPushButton(list_frame_text::Search, w), d.Command1,
+                        QStringLiteral("Command1"));
+    Label3 = Designed(new QPushButton(w), d.Label3, QStringLiteral("Label3"));
+    Command14 = Designed(new QPushButton(list_frame_text::Refine, w), d.Command14,
+                         QStringLiteral("Command14"));
+    Command15 = Designed(new QPushButton(list_frame_text::Undo, w), d.Command15,
+                         QStringLiteral("Command15"));
+    RefineLevel = Designed(ShowBox(w), d.RefineLevel, QStringLiteral("RefineLevel"));
+    Label5 = Designed(ShowBox(w), d.Label5, QStringLiteral("Label5"));
+    for (QPushButton* b : {Command12, Command1, Label3, Command14, Command15})
+        b->setFocusPolicy(Qt::NoFocus);
+    QObject::connect(Command1, &QPushButton::clicked, w, [this] { Command1_Click(); });
+    QObject::connect(Command12, &QPushButton::clicked, w, [this] { Command12_Click(); });
+    QObject::connect(Label3, &QPushButton::clicked, w, [this] { Label3_Click(); });
+    QObject::connect(Command14, &QPushButton::clicked, w, [this] { Command14_Click(); });
+    QObject::connect(Command15, &QPushButton::clicked, w, [this] { Command15_Click(); });
+
+    // The search-field options, when the window has two fields.
+    if (!d.SelT[0].isEmpty()) {
+        m_selGroup = new QButtonGroup(w);
+        for (int i = 0; i < 2; ++i) {
+            const auto k = static_cast<size_t>(i);
+            SelT[k] = ShowBox(w);
+            SelT[k]->setObjectName(QStringLiteral("SelT_%1").arg(i));
+            SelT[k]->setText(d.SelT[k]);
+            SelT[k]->setFrame(false);
+            SetColor(SelT[k], QPalette::Base, list_frame_color::Header);
+            Sel[k] = new QRadioButton(w);
+            Sel[k]->setObjectName(QStringLiteral("Sel_%1").arg(i));
+            Sel[k]->setFocusPolicy(Qt::NoFocus);
+            Sel[k]->adjustSize();
+            m_selGroup->addButton(Sel[k], i);
+        }
+        Sel[0]->setChecked(true);
+        QObject::connect(m_selGroup, &QButtonGroup::idToggled, w, [this](int id, bool on) {
+            if (on)
+                Sel_Click(id);
+        });
+    }
+
+    counterChanged(m_search.counter());
+    refineChanged(m_search.refineLook());
+
+    this->installEventFilter(this);
+    Combo1->installEventFilter(this);
+    Grid->viewport()->installEventFilter(this);
+    for (QWidget* c : std::initializer_list<QWidget*>{Label5, RefineLevel, SelT[0], SelT[1]}) {
+        if (c)
+            c->installEventFilter(this);
+    }
+}
+
+template <class Interface> ListWindowFrame<Interface>::~ListWindowFrame() {
+    // The controls go after this part of the window: nothing of theirs may
+    // reach it any more.
+    for (QObject* c : this->template findChildren<QObject*>()) {
+        c->removeEventFilter(this);
+        QObject::disconnect(c, nullptr, this, nullptr);
+    }
+    this->removeEventFilter(this);
+}
+
+template <class Interface> QList<QWidget*> ListWindowFrame<Interface>::frameControls() const {
+    QList<QWidget*> list{Combo,     Combo1,    Command12,   Command1, Label3,
+                         Command14, Command15, RefineLevel, Label5};
+    for (QWidget* c : {static_cast<QWidget*>(Sel[0]), static_cast<QWidget*>(Sel[1]),
+                       static_cast<QWidget*>(SelT[0]), static_cast<QWidget*>(SelT[1])}) {
+        if (c)
+            list.append(c);
+    }
+    list.append(Grid);
+    return list;
+}
+
+// --- Grid -----------------------------------------------------------------------
+
+template <class Interface>
+void ListWindowFrame<Interface>::paintRow(int qtRow, std::uint32_t color) {
+    if (qtRow < 0 || qtRow >= Grid->rowCount())
+        return;
+    const QBrush brush(OleColor(color));
+    for (int c = 0; c < Grid->columnCount(); ++c) {
+        QTableWidgetItem* item = Grid->item(qtRow, c);
+        if (!item) {
+            item = new QTableWidgetItem;
+            Grid->setItem(qtRow, c, item);
+        }
+        if (item->background() != brush)
+            item->setBackground(brush);
+    }
+}
+
+// Leaving a row paints it back, entering one paints it and makes it the
+// window's position; the title column stays current.
+template <class Interface>
+void ListWindowFrame<Interface>::cellChanged(int row, int column, int previousRow) {
+    if (row < 0)
+        return;
+    Grid->setUpdatesEnabled(false);
+    if (previousRow != row)
+        paintRow(previousRow, list_frame_color::LeftRow);
+    paintRow(row, list_frame_color::CurrentRow);
+    const int park = std::min(m_design.parkColumn, Grid->columnCount() - 1);
+    if (column != park && park >= 0) {
+        const QSignalBlocker block(Grid);
+        Grid->setCurrentCell(row, park);
+    }
+    Grid->setUpdatesEnabled(true);
+    ListPosition(*this) = row + 1;
+}
+
+template <class Interface> void ListWindowFrame<Interface>::SelRow(int n) {
+    if (m_search.listCount() == 0 || n < 1 || n > Grid->rowCount())
+        return;
+    const int park = std::max(0, std::min(m_design.parkColumn, Grid->columnCount() - 1));
+    if (Grid->currentRow() == n - 1)
+        cellChanged(n - 1, Grid->currentColumn(), n - 1);
+    else
+        Grid->setCurrentCell(n - 1, park);
+
+    int top = KeepTopRow;
+    if (top == 0)
+        top = SelRowTopRow(n, Grid->height(), Grid->rowHeight(0));
+    KeepTopRow = 0;
+    Grid->verticalScrollBar()->setValue(top - 1);
+}
+
+template <class Interface> void ListWindowFrame<Interface>::SetSel() {
+    if (!Sel[0])
+        return;
+    QHeaderView* header = Grid->horizontalHeader();
+    const int f = Grid->frameWidth();
+    const double cellHeight = header->height();
+    const double mx = 0.1 * header->sectionSize(std::max(Grid->currentColumn(), 0));
+    const double my = 0.1 * cellHeight;
+    for (int i = 0; i < 2; ++i) {
+        const auto k = static_cast<size_t>(i);
+        const int column = m_design.selColumns[k];
+        const double left = f + header->sectionViewportPosition(column);
+        const double top = f;
+        const double width = header->sectionSize(column);
+        SelT[k]->setGeometry(static_cast<int>(std::lround(Grid->x() + left + mx)),
+                             static_cast<int>(std::lround(Grid->y() + top + my)),
+                             static_cast<int>(std::lround(0.8 * width)),
+                             static_cast<int>(std::lround(0.8 * cellHeight)));
+        // The option stands left of its caption, by the grid's own margin.
+        Sel[k]->move(static_cast<int>(std::lround(left + mx)),
+                     static_cast<int>(std::lround(Grid->y() + top + my)));
+        SelT[k]->raise();
+        Sel[k]->raise();
+    }
+}
+
+// --- Keys -----------------------------------------------------------------------
+
+template <class Interface>
+bool ListWindowFrame<Interface>::KeyDownAll(int key, Qt::KeyboardModifiers modifiers) {
+    TipOff(this);
+    switch (key) {
+    case Qt::Key_Right:
+        m_search.SrnNext();
+        return true;
+    case Qt::Key_Left:
+        m_search.SrnBack();
+        return true;
+    case Qt::Key_F:
+        if (!CtrlOnly(modifiers))
+            return false;
+        Combo1->setFocus(Qt::ShortcutFocusReason);
+        Combo1->selectAll();
+        return true;
+    default:
+        return false;
+    }
+}
+
+template <class Interface> void ListWindowFrame<Interface>::installKeyPreview() {
+    for (QWidget* c : this->template findChildren<QWidget*>())
+        c->installEventFilter(this);
+}
+
+// The window's key map sees a key once, at the control it is for, before
+// the control; never while the search box has the focus.
+template <class Interface>
+bool ListWindowFrame<Interface>::previewKey(QObject* watched, QKeyEvent* event) {
+    QWidget* focus = QApplication::focusWidget();
+    const bool atTarget =
+        watched == focus || (watched == this && (!focus || !this->isAncestorOf(focus)));
+    // Not in the history's drop-down or another window of the window's own.
+    if (!atTarget || focus == Combo1 || (focus && focus->window() != this) || m_search.busy())
+        return false;
+    if (Form_KeyDown(event->key(), event->modifiers()))
+        return true;
+    if (watched == Grid && IsEnter(event->key())) {
+        OpenText();
+        return true;
+    }
+    return false;
+}
+
+// --- Search box -------------------------------------------------------------------
+
+template <class Interface> void ListWindowFrame<Interface>::setBoxLook(bool focused) {
+    SetColor(Combo1, QPalette::Text,
+             focused ? list_frame_color::BoxFocused : list_frame_color::Box);
+}
+
+template <class Interface> bool ListWindowFrame<Interface>::boxEvent(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        setBoxLook(true);
+        return false;
+    case QEvent::FocusOut:
+        setBoxLook(false);
+        m_comboFocus = false;
+        return false;
+    case QEvent::MouseButtonRelease: {
+        // The first release after the box got the focus selects the whole
+        // text, unless the press selected a part of it.
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (!m_comboFocus && (mouse->button() == Qt::RightButton || !Combo1->hasSelectedText()))
+            Combo1->selectAll();
+        m_comboFocus = true;
+        return false;
+    }
+    case QEvent::MouseButtonDblClick:
+        Combo1->selectAll();
+        return true;
+    case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (IsEnter(key->key())) {
+            if (!m_search.busy()) {
+                focusGrid();
+                m_search.Kensaku(0);
+            }
+            return true;
+        }
+        if (key->key() == Qt::Key_V && CtrlOnly(key->modifiers())) {
+            MenuPaste();
+            return true;
+        }
+        if (key->key() == Qt::Key_A && CtrlOnly(key->modifiers())) {
+            Combo1->selectAll();
+            return true;
+        }
+        if (key->key() == Qt::Key_Escape)
+            CloseMenu();
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+template <class Interface> void ListWindowFrame<Interface>::MenuPaste() {
+    QWidget* active = QApplication::focusWidget();
+    if (active == Combo1 && Combo1->selectedText().size() == Combo1->text().size()) {
+        Combo1->paste();
+        Combo1->home(false); // the beginning in sight, the caret at the end
+        Combo1->end(false);
+        return;
+    }
+    if (auto* box = qobject_cast<QLineEdit*>(active))
+        box->paste();
+}
+
+template <class Interface>
+bool ListWindowFrame<Interface>::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Combo1 && boxEvent(event))
+        return true;
+    switch (event->type()) {
+    case QEvent::Show:
+        if (watched == this)
+            installKeyPreview();
+        break;
+    case QEvent::KeyPress:
+        return previewKey(watched, static_cast<QKeyEvent*>(event));
+    case QEvent::MouseButtonDblClick:
+        // Below the header: the header is a control of its own.
+        if (watched == Grid->viewport() && !m_search.busy()) {
+            OpenText();
+            return true;
+        }
+        break;
+    case QEvent::MouseMove:
+        if (watched == Grid->viewport())
+            SetTips(this);
+        break;
+    case QEvent::MouseButtonPress:
+        if (watched == Label5 || watched == RefineLevel) {
+            focusGrid();
+            return true;
+        }
+        for (size_t i = 0; i < SelT.size(); ++i) {
+            if (SelT[i] && watched == SelT[i]) {
+                focusGrid();
+                Sel[i]->setChecked(true);
+                return true;
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    return WidgetWindow<QWidget, Interface>::eventFilter(watched, event);
+}
+
+// --- Handlers -------------------------------------------------------------------
+
+template <class Interface> void ListWindowFrame<Interface>::Command1_Click() {
+    if (m_search.busy())
+        return;
+    focusGrid();
+    m_search.Kensaku(0);
+}
+
+template <class Interface> void ListWindowFrame<Interface>::Command12_Click() {
+    focusGrid();
+    Combo->showPopup();
+}
+
+template <class Interface> void ListWindowFrame<Interface>::Combo_Click(int index) {
+    if (index < 0)
+        return;
+    Combo1->setText(Combo->itemText(index));
+    Combo1->end(false);
+    Combo1->setFocus(Qt::OtherFocusReason);
+    Combo->setCurrentIndex(-1);
+}
+
+template <class Interface> void ListWindowFrame<Interface>::Label3_Click() {
+    if (!m_search.busy())
+        m_search.Label3_Click();
+}
+
+template <class Interface> void ListWindowFrame<Interface>::Command14_Click() {
+    if (!m_search.busy())
+        m_search.Command14_Click();
+}
+
+template <class Interface> void ListWindowFrame<Interface>::Command15_Click() {
+    if (!m_search.busy())
+        m_search.Command15_Click();
+}
+
+// A change of the search field searches again when the box holds text.
+template <class Interface> void ListWindowFrame<Interface>::Sel_Click(int) {
+    if (this->isEnabled())
+        focusGrid();
+    if (!Combo1->text().isEmpty())
+        m_search.Kensaku(0);
+}
+
+// --- What the search asks of the window -------------------------------------------
+
+template <class Interface> QString ListWindowFrame<Interface>::boxText() const {
+    return Combo1->text();
+}
+
+template <class Interface> void ListWindowFrame<Interface>::setBoxText(const QString& text) {
+    Combo1->setText(text);
+}
+
+template <class Interface> int ListWindowFrame<Interface>::searchField() const {
+    return Sel[1] && Sel[1]->isChecked() ? 1 : 0;
+}
+
+template <class Interface> void ListWindowFrame<Interface>::setSearchField(int field) {
+    if (field < 0 || field > 1 || !Sel[static_cast<size_t>(field)])
+        return;
+    // An option that is on already runs no click.
+    Sel[static_cast<size_t>(field)]->setChecked(true);
+}
+
+template <class Interface> void ListWindowFrame<Interface>::refreshList() {}
+
+template <class Interface> void ListWindowFrame<Interface>::keepCurrent() {
+    if constexpr (std::is_base_of_v<ListWindow, Interface>) {
+        this->OldMsys = m_search.CurrentSysNo();
+        if (m_search.profile().table == TableId::Mok) {
+            const CorpusStore& s = Store();
+            OldLsys = s.Dat(2, s.DatOrder(Lpos));
+        }
+    }
+}
+
+template <class Interface> void ListWindowFrame<Interface>::notFound() {
+    NotFound(this);
+}
+
+template <class Interface> void ListWindowFrame<Interface>::searchStarts() {
+    // The counter's new look is drawn before the search; a click or key that
+    // waits now is handled after it.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    setBoxLook(false);
+    m_comboFocus = false;
+}
+
+template <class Interface> void ListWindowFrame<Interface>::searchEnds() {
+    QApplication::restoreOverrideCursor();
+}
+
+template <class Interface> void ListWindowFrame<Interface>::focusGrid() {
+    if (Grid->isEnabled() && Grid->isVisible() && this->isEnabled())
+        Grid->setFocus(Qt::OtherFocusReason);
+    else
+        this->setFocus(Qt::OtherFocusReason);
+}
+
+template <class Interface>
+void ListWindowFrame<Interface>::counterChanged(const CounterLook& look) {
+    Label3->setText(look.caption);
+    Label3->setEnabled(look.enabled);
+    SetColor(Label3, QPalette::Button,
+             look.searched ? list_frame_color::Searched : list_frame_color::ButtonFace);
+}
+
+template <class Interface> void ListWindowFrame<Interface>::refineChanged(const RefineLook& look) {
+    Command14->setVisible(look.refineVisible);
+    Command14->setEnabled(look.refineEnabled);
+    Command15->setVisible(look.undoVisible);
+    Command15->setEnabled(look.undoEnabled);
+    RefineLevel->setVisible(look.gaugeVisible);
+    RefineLevel->setText(look.gauge);
+    Label5->setVisible(look.countVisible);
+}
+
+template <class Interface>
+void ListWindowFrame<Interface>::historyChanged(const QStringList& history) {
+    const QSignalBlocker block(Combo);
+    Combo->clear();
+    Combo->addItems(history);
+    Combo->setCurrentIndex(-1);
+}
+
+template class ListWindowFrame<ListWindow>;
+template class ListWindowFrame<ChronologyWindow>;
+
+} // namespace tavelor

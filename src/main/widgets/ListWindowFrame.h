@@ -1,0 +1,213 @@
+#pragma once
+// The frame the list windows share (the main window, the documents index,
+// the chronology): the grid, the search box with its history, "検索", the hit
+// counter that also clears, "絞込", "解除", the refine gauge and the list
+// count, the search-field options, and the keys of the frame. The search
+// itself is ListSearch (main/ListSearch.h); the frame shows it and passes the
+// user's clicks and keys to it.
+//
+// A list window derives from it with its interface, its search profile and
+// the design places of the frame's controls, adds its own controls, fills the
+// grid in its Hyouji and registers the controls with its layout:
+//
+//   class Form9 : public ListWindowFrame<ListWindow> {
+//       Form9() : ListWindowFrame(nullptr, MainWindowSearchProfile(), kDesign, WindowKind::Form9) {
+//           ...own controls...
+//           for (QWidget* c : frameControls()) proportionalLayout()->add(c);
+//           Hyouji(); SetSel(); proportionalLayout()->load(work); Hyouji2();
+//       }
+//   };
+//
+// Keys: the window sees a key before its controls (its Form_KeyDown, which
+// ends in KeyDownAll) except while the search box has the focus, and it sees
+// each key once. Right and Left step through the hits and Ctrl+F goes to the
+// search box; these keys do nothing more. Enter in the grid opens the current
+// row (OpenText).
+
+#include "main/ListSearch.h"
+#include "text/widgets/WidgetWindow.h"
+
+#include <QRect>
+#include <QWidget>
+#include <array>
+#include <cstdint>
+
+class QButtonGroup;
+class QComboBox;
+class QKeyEvent;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTableWidget;
+
+namespace tavelor {
+
+// Captions of the frame's buttons.
+namespace list_frame_text {
+inline const QString Search = QStringLiteral("検索");
+inline const QString Refine = QStringLiteral("絞込");
+inline const QString Undo = QStringLiteral("解除");
+inline const QString History = QStringLiteral("▼");
+} // namespace list_frame_text
+
+// Colours of the frame (0x00BBGGRR; 0x800000nn system colours).
+namespace list_frame_color {
+inline constexpr std::uint32_t BoxFocused = 0x80000008; // search box text with the focus
+inline constexpr std::uint32_t Box = 0x00A0A0A0;        // search box text otherwise
+inline constexpr std::uint32_t ButtonFace = 0x8000000F; // the counter while no search shows
+inline constexpr std::uint32_t Searched = 0x00C0FFFF;   // the counter after a search with terms
+inline constexpr std::uint32_t CurrentRow = 0x0000FFFF; // the grid row that is current
+inline constexpr std::uint32_t LeftRow = 0x00DCE5EC;    // a row the current row left, the grid
+inline constexpr std::uint32_t Header = 0x00CCCCCC;     // the options' captions, as the header
+} // namespace list_frame_color
+
+// The frame's controls in a window's design, in twips, and what differs.
+struct ListFrameDesign {
+    QRect Grid;
+    QRect Combo1; // the history list drops down from the same place
+    QRect Command12;
+    QRect Command1;
+    QRect Label3;
+    QRect Command14;
+    QRect Command15;
+    QRect RefineLevel;
+    QRect Label5;
+    // The captions of the search-field options; empty: a window with one
+    // search field has no options.
+    std::array<QString, 2> SelT;
+    // The header cells the options are laid over (SetSel).
+    std::array<int, 2> selColumns{};
+    // The grid column that stays current while the row changes.
+    int parkColumn = 0;
+};
+
+// The list position of the window kinds: Mpos, or the chronology's Npos.
+inline int& ListPosition(ListWindow& w) {
+    return w.Mpos;
+}
+inline int& ListPosition(ChronologyWindow& w) {
+    return w.Npos;
+}
+
+template <class Interface>
+class ListWindowFrame : public WidgetWindow<QWidget, Interface>, protected ListSearchHost {
+public:
+    template <class... Args>
+    ListWindowFrame(QWidget* parent, const ListSearchProfile& profile,
+                    const ListFrameDesign& design, Args&&... args)
+        : WidgetWindow<QWidget, Interface>(parent, std::forward<Args>(args)...)
+        , m_design(design)
+        , m_search(profile, *this, ListPosition(*this), Lpos) {
+        setUpFrame();
+    }
+    ~ListWindowFrame() override;
+
+    // --- Controls -----------------------------------------------------------
+    QTableWidget* Grid = nullptr;
+    QLineEdit* Combo1 = nullptr; // the search box
+    QComboBox* Combo = nullptr;  // the history; only its list is used
+    QPushButton* Command12 = nullptr;
+    QPushButton* Command1 = nullptr;
+    QPushButton* Label3 = nullptr; // the hit counter; a click clears
+    QPushButton* Command14 = nullptr;
+    QPushButton* Command15 = nullptr;
+    QLineEdit* RefineLevel = nullptr;
+    QLineEdit* Label5 = nullptr; // the list count, written by the window
+    std::array<QRadioButton*, 2> Sel{};
+    std::array<QLineEdit*, 2> SelT{};
+
+    // The frame's controls in design order, for the window's layout.
+    QList<QWidget*> frameControls() const;
+
+    // --- State --------------------------------------------------------------
+    // The key of the current record (the writing's first unit in the main
+    // window).
+    int Lpos = 0;
+    // The system number of the current unit, kept with OldMsys (main window).
+    QString OldLsys;
+    // The top row SelRow keeps once (0: none).
+    int KeepTopRow = 0;
+
+    ListSearch& search() { return m_search; }
+    const ListSearch& search() const { return m_search; }
+
+    // --- Procedures ---------------------------------------------------------
+    void Kensaku(int clr) override { m_search.Kensaku(clr); }
+    void Hyouji2() override { m_search.Hyouji2(); }
+    void SrnBack() { m_search.SrnBack(); }
+    void SrnNext() { m_search.SrnNext(); }
+    // Replays the refine levels (ListWindow's GetBack where the interface has it).
+    void GetBack() { m_search.GetBack(); }
+    void RefineClear() { m_search.RefineClear(); }
+    // Row n becomes current, coloured and scrolled to; nothing for an empty
+    // list or a row the grid does not have.
+    void SelRow(int n);
+    // Lays the search-field options and their captions over their header cells.
+    void SetSel();
+    // The frame's keys; true when the key was used and must go no further.
+    bool KeyDownAll(int key, Qt::KeyboardModifiers modifiers);
+    // Ctrl+V in the search box: the clipboard text replaces a box that is
+    // empty or wholly selected, and the caret ends at its end.
+    void MenuPaste();
+
+    // --- Handlers -----------------------------------------------------------
+    void Command1_Click();
+    void Command12_Click();
+    void Combo_Click(int index);
+    void Label3_Click();
+    void Command14_Click();
+    void Command15_Click();
+    void Sel_Click(int index);
+
+protected:
+    // The window's key map: every key the window previews. The frame's is
+    // KeyDownAll.
+    virtual bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) {
+        return KeyDownAll(key, modifiers);
+    }
+    // Opens the current row (a double click below the header, Enter in the
+    // grid).
+    virtual void OpenText() {}
+
+    // ListSearchHost.
+    QString boxText() const override;
+    void setBoxText(const QString& text) override;
+    int searchField() const override;
+    void setSearchField(int field) override;
+    // The refresh after a change of the selection that the window's family
+    // runs (the main window's side or the documents' side).
+    void refreshList() override;
+    void keepCurrent() override;
+    void notFound() override;
+    void searchStarts() override;
+    void searchEnds() override;
+    void focusGrid() override;
+    void selectRow(int pos) override { SelRow(pos); }
+    void counterChanged(const CounterLook& look) override;
+    void refineChanged(const RefineLook& look) override;
+    void historyChanged(const QStringList& history) override;
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // Makes every control of the window pass its keys through the window's key
+    // map first (the window's show does it for the controls it has then).
+    void installKeyPreview();
+
+private:
+    void setUpFrame();
+    bool boxEvent(QEvent* event);
+    bool previewKey(QObject* watched, QKeyEvent* event);
+    void setBoxLook(bool focused);
+    void paintRow(int qtRow, std::uint32_t color);
+    void cellChanged(int row, int column, int previousRow);
+
+    ListFrameDesign m_design;
+    ListSearch m_search;
+    QButtonGroup* m_selGroup = nullptr;
+    bool m_comboFocus = false; // the box had its first mouse-up since it got the focus
+};
+
+extern template class ListWindowFrame<ListWindow>;
+extern template class ListWindowFrame<ChronologyWindow>;
+
+} // namespace tavelor
