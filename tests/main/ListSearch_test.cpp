@@ -20,14 +20,14 @@ using namespace tavelor::test;
 
 namespace {
 
-// The main window as the search sees it: a search box, the two option
+// A list window as the search sees it: a search box, the two option
 // buttons, and the refresh after a change of the selection (the views
 // rebuilt, the refine levels replayed after a full rebuild, the window back
 // at its record, its search run again).
 class FakeMainWindow : public ListSearchHost {
 public:
-    FakeMainWindow()
-        : search(MainWindowSearchProfile(), *this, Mpos, Lpos) {}
+    explicit FakeMainWindow(const ListSearchProfile& profile = MainWindowSearchProfile())
+        : search(profile, *this, Mpos, Lpos) {}
 
     int Mpos = 1;
     int Lpos = 0;
@@ -64,7 +64,10 @@ public:
     void refreshList() override {
         ++refreshes;
         CorpusStore& s = Store();
-        if (s.GkChanged == 1) {
+        const Table& table = s.table(search.profile().table);
+        if (search.profile().table == TableId::SMok) {
+            ConvSMok();
+        } else if (s.GkChanged == 1) {
             ConvDat2();
             ConvMok();
             search.GetBack();
@@ -72,17 +75,18 @@ public:
             ConvMok2();
         }
         int m = 0;
-        if (s.MokListCount > 0) {
+        const int count = search.listCount();
+        if (count > 0) {
             m = 1;
-            for (int i = 1; i <= s.MokListCount; ++i) {
-                if (s.Mok(3, s.MokList(i)) == OldMsys) {
+            for (int i = 1; i <= count; ++i) {
+                if (table(3, search.rowAt(i)) == OldMsys) {
                     m = i;
                     break;
                 }
             }
         }
         Mpos = m;
-        OldMsys = s.Mok(3, s.MokList(Mpos));
+        OldMsys = table(3, search.rowAt(Mpos));
         search.Hyouji2();
         if (!box.trimmed().isEmpty())
             search.Kensaku(0);
@@ -447,6 +451,65 @@ TEST_F(ListSearchTest, RefineLevelsHaveNoLimit) {
     }
     EXPECT_EQ(ContentsRows(), (Rows{1, 2, 3, 4, 5, 6, 7}));
     EXPECT_EQ(Store().Mok(41, 1), QStringLiteral("0"));
+}
+
+// The documents index's kind of list: title and reading or author, no
+// widening, no replay.
+TEST(ListSearch, AListWithoutReplayRefinesAndClearsOnly) {
+    FillSmallCorpus();
+    StartViews();
+    CorpusStore& s = Store();
+    s.SMok.set(5, 1, QStringLiteral("しょじょうこう"));
+    s.SMok.set(9, 1, QStringLiteral("日興"));
+    s.SMok.set(9, 2, QStringLiteral("日向"));
+    s.SMok.set(9, 4, QStringLiteral("日興"));
+    const ListSearchProfile profile{WindowKind::Form15,
+                                    TableId::SMok,
+                                    &CorpusStore::SMokList,
+                                    &CorpusStore::SMokListCount,
+                                    {QList<int>{4, 5}, QList<int>{9}},
+                                    1,
+                                    3,
+                                    12,
+                                    0,
+                                    RefineWidening::None,
+                                    false};
+    FakeNotices notices;
+    FakeMainWindow w(profile);
+    auto listed = [&] {
+        Rows rows;
+        for (int i = 1; i <= s.SMokListCount; ++i)
+            rows.push_back(s.SMokList(i));
+        return rows;
+    };
+    ASSERT_EQ(listed(), (Rows{1, 2, 4})); // document 3 is refined away already
+
+    w.find(QStringLiteral("甲しょ")); // across the title and its reading
+    EXPECT_EQ(w.hitRows(), (Rows{1}));
+    EXPECT_EQ(w.Lpos, s.SMok.intAt(1, 1));
+    w.find(QStringLiteral("日興"), 1);
+    EXPECT_EQ(w.hitRows(), (Rows{1, 4}));
+    w.search.Command14_Click();
+    EXPECT_EQ(listed(), (Rows{1, 4}));
+    EXPECT_EQ(s.SMok(12, 3), QStringLiteral("-2"));
+    EXPECT_TRUE(w.search.levels().RefineText().empty());
+
+    // A clear at depth 1 clears only.
+    w.find(QStringLiteral("丁"));
+    w.search.Label3_Click();
+    EXPECT_EQ(listed(), (Rows{1, 4}));
+    EXPECT_EQ(w.search.RefineDepth(), 1);
+    EXPECT_EQ(w.search.Srn(), 0);
+    EXPECT_TRUE(w.search.refineLook().undoVisible);
+    w.search.GetBack(); // nothing to replay
+    EXPECT_EQ(w.search.RefineDepth(), 1);
+
+    // Taking the level back leaves the document refined away before.
+    w.search.Command15_Click();
+    EXPECT_EQ(listed(), (Rows{1, 2, 4}));
+    EXPECT_EQ(s.SMok(12, 3), QStringLiteral("-1"));
+    EXPECT_TRUE(notices.notFound.isEmpty());
+    ResetStore();
 }
 
 TEST(RefineLevels, GaugeAndClear) {
