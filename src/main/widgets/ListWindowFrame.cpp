@@ -48,6 +48,14 @@ QLineEdit* ShowBox(QWidget* parent) {
     return box;
 }
 
+// The list's grid: typing in it does not jump to a row that starts with
+// the text typed.
+class ListGrid : public QTableWidget {
+public:
+    using QTableWidget::QTableWidget;
+    void keyboardSearch(const QString&) override {}
+};
+
 bool IsEnter(int key) {
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
@@ -62,7 +70,7 @@ template <class Interface> void ListWindowFrame<Interface>::setUpFrame() {
     QWidget* w = this;
     const ListFrameDesign& d = m_design;
 
-    Grid = Designed(new QTableWidget(w), d.Grid, QStringLiteral("Grid"));
+    Grid = Designed(new ListGrid(w), d.Grid, QStringLiteral("Grid"));
     Grid->verticalHeader()->hide();
     Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Grid->setSelectionMode(QAbstractItemView::NoSelection);
