@@ -124,8 +124,9 @@ int fillLine(const QString& line, double cells) {
         if (end <= start)
             continue;
         const QStringView segment = QStringView(text).mid(start, end - start);
+        // Blanks at the end of a column hang: the ideographic one as well.
         qsizetype visibleEnd = segment.size();
-        while (visibleEnd > 0 && segment[visibleEnd - 1] == QLatin1Char(' '))
+        while (visibleEnd > 0 && segment[visibleEnd - 1].category() == QChar::Separator_Space)
             --visibleEnd;
         const double visible = widthOf(segment.left(visibleEnd));
         const double whole = widthOf(segment);

@@ -31,7 +31,8 @@ public:
 // pixels; full-width characters take one cell, half-width ones half a cell
 // (the pane's face is fixed-pitch); "<BR>" ends a line (a final "<BR>" adds
 // none, an empty line is a column of its own); a line fills its columns
-// greedily, breaking only where the Unicode line-breaking rules allow; a run
+// greedily, breaking only where the Unicode line-breaking rules allow, and
+// blanks (the ideographic one too) at the end of a column hang; a run
 // that cannot be broken and is longer than a column takes one column (it
 // overflows, as in the pane). Tags are ignored and entities read as their
 // characters.

@@ -36,8 +36,9 @@ QString AdaptBody(const QString& designedBody, const BodyOptions& options) {
     return body;
 }
 
-QString Skeleton(const QString& designedBody, const BodyOptions& options) {
-    return html::Doctype + html::HitStyle + html::LinkStyle + AdaptBody(designedBody, options);
+QString Skeleton(const QString& designedBody, const BodyOptions& options, bool vertical) {
+    return html::Doctype + html::HitStyle + html::LinkStyle +
+           (vertical ? html::VerticalBlockStyle : QString()) + AdaptBody(designedBody, options);
 }
 
 const QStringList& KeptCorpusMarkup() {

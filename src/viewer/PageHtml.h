@@ -30,6 +30,11 @@ inline const QString HitStyle = QStringLiteral(
 inline const QString LinkStyle =
     QStringLiteral("<style>a{ color:blue; text-decoration:none; }</style>");
 
+// Vertical pages: a page's block stands at the right edge of its pane, where
+// the text begins (an engine lays a vertical block in a horizontal page out
+// as wide as its columns, at the left, unless told otherwise).
+inline const QString VerticalBlockStyle = QStringLiteral("<style>div{ margin-left:auto; }</style>");
+
 // The body tags as designed (the font name is the full-width "ＭＳ ゴシック").
 // Writings viewer: BA panes 1-2, BB pane 3, BC panes 4-5, BD panes 6-7, BV
 // the vertical panes.
@@ -101,8 +106,9 @@ struct BodyOptions {
 // the wheel step written in.
 QString AdaptBody(const QString& designedBody, const BodyOptions& options);
 
-// A whole skeleton document: doctype, hit style, link style, adapted body.
-QString Skeleton(const QString& designedBody, const BodyOptions& options);
+// A whole skeleton document: doctype, hit style, link style (and for a
+// vertical page the block style), adapted body.
+QString Skeleton(const QString& designedBody, const BodyOptions& options, bool vertical = false);
 
 // --- Escaping ---------------------------------------------------------------
 

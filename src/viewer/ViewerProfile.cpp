@@ -79,9 +79,9 @@ SkeletonSet VerticalSkeletons(const ViewerProfile& profile, bool pane1Covers) {
         const PaneSkeletonSpec& spec = profile.vertical[static_cast<size_t>(i)];
         if (spec.body)
             set.panes[static_cast<size_t>(i)] =
-                Skeleton(*spec.body, {spec.background, i == 1 && pane1Covers, profile.wheelStep});
+                Skeleton(*spec.body, {spec.background, i == 1 && pane1Covers, profile.wheelStep}, true);
     }
-    set.measuring = Skeleton(html::BodyV, {});
+    set.measuring = Skeleton(html::BodyV, {}, true);
     return set;
 }
 

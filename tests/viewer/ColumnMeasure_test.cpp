@@ -49,6 +49,14 @@ TEST(ComputedColumnMeasure, ClosingPunctuationDoesNotStartAColumn) {
     EXPECT_EQ(w, (std::vector<double>{1, 0, 2}));
 }
 
+TEST(ComputedColumnMeasure, BlanksAtAColumnEndHang) {
+    const QString k16(16, QChar(0x6587));
+    const QString k15(15, QChar(0x6587));
+    EXPECT_EQ(ComputedColumnMeasure::columnsOf(k16 + QStringLiteral("　") + k15, 256), 2);
+    EXPECT_EQ(ComputedColumnMeasure::columnsOf(k15 + QStringLiteral("　　") + k15, 256), 2);
+    EXPECT_EQ(ComputedColumnMeasure::columnsOf(QStringLiteral("　") + k16, 256), 2);
+}
+
 TEST(ComputedColumnMeasure, CellWidths) {
     EXPECT_EQ(ComputedColumnMeasure::cellsOf(U'a'), 0.5);
     EXPECT_EQ(ComputedColumnMeasure::cellsOf(U'ｱ'), 0.5);

@@ -70,6 +70,8 @@ TEST(PageHtml, SkeletonsAreStandardsModeDocumentsWithTheFixedPitchFaceFirst) {
     EXPECT_TRUE(folded.panes[1].contains(QStringLiteral("overflow:hidden;")));
     EXPECT_FALSE(folded.panes[2].contains(QStringLiteral("overflow")));
     EXPECT_TRUE(v.measuring.startsWith(html::Doctype));
+    EXPECT_TRUE(v.panes[1].startsWith(html::Doctype + html::HitStyle + html::LinkStyle + html::VerticalBlockStyle));
+    EXPECT_FALSE(h.panes[1].contains(html::VerticalBlockStyle));
     EXPECT_FALSE(v.measuring.contains(QStringLiteral("background-color:#")));
     EXPECT_FALSE(v.measuring.contains(QStringLiteral("data-wheel")));
     EXPECT_TRUE(v.measuring.contains(QStringLiteral("margin-top:8px; line-height:1.5em; font-size:16px")));

@@ -149,6 +149,22 @@ TEST(WritingsPage, HorizontalPageOfOneUnit) {
     EXPECT_EQ(d.SinSyaButton, (ButtonLook{kOfferCopies, QStringLiteral("写")}));
 }
 
+TEST(WritingsPage, MemosAndCorpusTextShowAsText) {
+    BuildWritings({{QStringLiteral("甲"),
+                    {Unit(QStringLiteral("◆甲")),
+                     FixtureUnit{{8, QStringLiteral("本文<script>x()</script>上<BR>下")},
+                                 {48, QStringLiteral("<script>alert(1)</script>")},
+                                 {49, QStringLiteral("a<BR>b")},
+                                 {52, QStringLiteral("<a href='http://x'>10001</a>")}}}}});
+    WritingsViewState s = at(1, 2);
+    const WritingsDisplay d = show(s);
+    EXPECT_EQ(d.panes[1].html, QStringLiteral("本文&lt;script&gt;x()&lt;/script&gt;上<BR>下"));
+    EXPECT_EQ(d.panes[5].html, QStringLiteral("&lt;script&gt;alert(1)&lt;/script&gt;"));
+    EXPECT_EQ(d.panes[6].html, QStringLiteral("a&lt;BR&gt;b")); // a memo keeps no markup
+    EXPECT_EQ(d.panes[7].html,
+              QStringLiteral("&lt;a href='http://x'&gt;<a href='D1'>10001</a>&lt;/a&gt;"));
+}
+
 TEST(WritingsPage, MovedUnitsAndTheirLinks) {
     BuildWritings({{QStringLiteral("甲"),
                     {Unit(QStringLiteral("◆甲")), Unit(QStringLiteral("第10001に移動／旧き位置"),
