@@ -12,10 +12,10 @@
 // QT_QPA_PLATFORM says otherwise.
 
 #include "corpus/SyntheticCorpus.h"
-#include "platform/NumberText.h"
 #include "platform/widgets/AppSetup.h"
 #include "platform/widgets/HtmlPane.h"
 #include "store/CacheFiles.h"
+#include "store/Orders.h"
 #include "store/Store.h"
 #include "viewer/WritingsPage.h"
 #include "viewer/widgets/ViewerPanes.h"
@@ -23,7 +23,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QHash>
 #include <QWidget>
 #include <algorithm>
 #include <cstdio>
@@ -34,22 +33,16 @@ using namespace tavelor;
 
 namespace {
 
-// The system order of the whole corpus with every writing listed: DatOrder
-// from the stored order of the system edition (Dat field 1), MokList every
-// record in file order, Mok field 1 the position of each record's first unit.
-void setUpSystemOrder() {
+// The orders as the program computes them at start: the system's own order,
+// every category listed.
+void setUpOrders() {
     CorpusStore& s = Store();
-    s.DatOrderCount = s.Dat.intAt(1, 0);
-    QHash<QString, int> positionOfSysNo;
-    for (int p = 1; p <= s.DatOrderCount; ++p) {
-        s.DatOrder.set(p, s.Dat.intAt(1, p));
-        positionOfSysNo.insert(s.Dat(2, s.DatOrder(p)), p);
-    }
-    s.MokListCount = 0;
-    for (int r = 1; r <= s.MokItemCount; ++r) {
-        s.MokList.set(++s.MokListCount, r);
-        s.Mok.set(1, r, NumText(positionOfSysNo.value(s.Mok(3, r))));
-    }
+    s.CSel = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0};
+    s.Gk = 0;
+    s.Kn = 0;
+    ConvDat2();
+    s.GkChanged = 1;
+    ConvMok();
 }
 
 void report(const char* what, std::vector<double> ms) {
@@ -89,7 +82,7 @@ int main(int argc, char* argv[]) {
             return 1;
         }
     }
-    setUpSystemOrder();
+    setUpOrders();
     const CorpusStore& store = Store();
     std::printf("units %d, writings %d\n", store.DatOrderCount, store.MokListCount);
 
