@@ -244,9 +244,13 @@ void generateWritings(CorpusStore& s, const CorpusSize& size) {
 
     // One record per writing, in system order.
     s.Mok.ensureRows(size.writings + 1);
-    const QStringList addressees = {QStringLiteral("富木殿"),    QStringLiteral("四条金吾殿"),
-                                    QStringLiteral("南条殿"),    QStringLiteral("日妙尼/女人女性"),
-                                    QStringLiteral("池上兄弟☆"), QStringLiteral("")};
+    // Addressees as the cache build marks them.
+    const QStringList addressees = {QStringLiteral("富木殿"),
+                                    QStringLiteral("四条金吾殿"),
+                                    QStringLiteral("南条殿"),
+                                    QStringLiteral("日妙尼/女人女性"),
+                                    QStringLiteral("兄弟並女房/女人女性☆☆"),
+                                    QStringLiteral("")};
     for (int w = 0; w < size.writings; ++w) {
         const Writing& wr = writings[static_cast<size_t>(w)];
         const int r = w + 1;
@@ -515,6 +519,17 @@ void GenerateCorpus(double scale) {
     generateGeneric(s, TableId::Nek, size.years, 6);
     generateGeneric(s, TableId::Tyu, size.annotated, 7);
     generateGeneric(s, TableId::Hon, size.objects, 8);
+}
+
+void UnmarkForExport() {
+    CorpusStore& s = Store();
+    for (int r = 1; r <= s.MokItemCount; ++r) {
+        QString addressee = s.Mok(13, r);
+        addressee.replace(QStringLiteral("/女人女性"), QStringLiteral("."));
+        while (addressee.endsWith(QStringLiteral("☆")))
+            addressee.chop(1);
+        s.Mok.set(13, r, addressee);
+    }
 }
 
 } // namespace tavelor::tool

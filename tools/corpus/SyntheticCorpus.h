@@ -39,4 +39,10 @@ CorpusSize SizeForScale(double scale);
 // Fills the process's store with the corpus (it should be empty).
 void GenerateCorpus(double scale);
 
+// Turns the values that the cache build derives from an export back into
+// what the export holds, so that the tables can be written as export files:
+// the records' addressees lose their marks ("/女人女性" becomes ".", the "☆"
+// go). Building the caches from those files gives the marks again.
+void UnmarkForExport();
+
 } // namespace tavelor::tool
