@@ -10,7 +10,7 @@ inline QString tooManyExportColumns(const QString& path, int limit) {
     return QStringLiteral("見出し行の列の数が上限（%2 列）を超えています: %1").arg(path).arg(limit);
 }
 inline QString exportCutShort(const QString& path, int line) {
-    return QStringLiteral("ファイルがレコードの途中で終わっています（%2 行目）: %1")
+    return QStringLiteral("ファイルがレコードの途中で終わっています（%2 行目からのレコード）: %1")
         .arg(path)
         .arg(line);
 }

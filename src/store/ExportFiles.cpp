@@ -266,10 +266,11 @@ bool ExportFile::ReadHeader(TableId id, const QString& folder, QString* error) {
 bool ExportFile::readRecord(std::vector<QString>& values, QString* error) {
     const int n = columnCount();
     values.resize(static_cast<size_t>(n));
+    const int firstLine = m_values.line() + 1; // the header is line 1 of the file
     for (int c = 0; c < n; ++c) {
         if (!m_values.next(values[static_cast<size_t>(c)])) {
             if (error)
-                *error = msg::exportCutShort(m_path, m_values.line() + 1);
+                *error = msg::exportCutShort(m_path, firstLine);
             return false;
         }
     }
