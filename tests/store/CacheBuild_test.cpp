@@ -13,15 +13,14 @@
 #include "text/Query.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <gtest/gtest.h>
 
-#include <map>
-
 using namespace tavelor;
 using namespace Qt::StringLiterals;
+using tavelor::test::CopyFolderFiles;
 using tavelor::test::Fixture;
+using tavelor::test::FolderBytes;
 using tavelor::test::ReadBytes;
 using tavelor::test::ScratchDir;
 using tavelor::test::WriteBytes;
@@ -49,31 +48,13 @@ public:
     QStringList events;
 };
 
-void copyFolder(const QString& from, const QString& to) {
-    QDir().mkpath(to);
-    for (const QString& name : QDir(from).entryList(QDir::Files))
-        ASSERT_TRUE(QFile::copy(from + u"/"_s + name, to + u"/"_s + name)) << name.toStdString();
-}
-
-// Every file of a folder with its bytes (the staging folder included).
-std::map<QString, QByteArray> snapshot(const QString& folder) {
-    std::map<QString, QByteArray> files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        files[QDir(folder).relativeFilePath(path)] = ReadBytes(path);
-    }
-    return files;
-}
-
 // The small export corpus, copied into a scratch folder so that a test can
 // change one file; the caches go into data/.
 class MiniBuild : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetStore();
-        copyFolder(Fixture(u"store/mini-export"_s), exports());
+        CopyFolderFiles(Fixture(u"store/mini-export"_s), exports());
         Store().DataPath = data();
     }
     QString exports() const { return scratch.path() + u"/exports"_s; }
@@ -385,7 +366,7 @@ TEST_F(MiniBuild, AFailureLeavesTheOldCachesAsTheyWere) {
     QString error;
     ASSERT_TRUE(ReadDataFirst(options(), &error)) << error.toStdString();
     WriteBytes(data() + u"ver.dax"_s, "0.9.0\r\n");
-    const auto before = snapshot(data());
+    const auto before = FolderBytes(data());
     ASSERT_EQ(before.size(), 13u);
 
     // The chronology, built last, ends inside a record.
@@ -396,7 +377,7 @@ TEST_F(MiniBuild, AFailureLeavesTheOldCachesAsTheyWere) {
     Store().ConvBusy = 1;
     EXPECT_FALSE(ReadDataFirst(options(), &error));
     EXPECT_TRUE(error.contains(u"年表.dat"_s)) << error.toStdString();
-    EXPECT_EQ(snapshot(data()), before);
+    EXPECT_EQ(FolderBytes(data()), before);
     EXPECT_EQ(recorder.marks(), 25); // every table before the chronology was built
     EXPECT_EQ(Store().ConvBusy, 0);
     for (const TableDef& def : TableDefs())
@@ -410,14 +391,14 @@ TEST_F(MiniBuild, ACommitThatCannotFinishPutsEveryOldCacheBack) {
     // The last cache to be replaced cannot be: a folder stands in its place.
     ASSERT_TRUE(QFile::remove(data() + u"年表.dax"_s));
     WriteBytes(data() + u"年表.dax/keep"_s, "x");
-    const auto before = snapshot(data());
+    const auto before = FolderBytes(data());
 
     replaceExport(TableId::Dat, u"\"ｼｽﾃﾑNo.\",\"ｼｽﾃﾑ版御書\"\r\n1,\"新\"\r\n"_s);
     ResetStore();
     Store().DataPath = data();
     EXPECT_FALSE(ReadDataFirst(options(), &error));
     EXPECT_TRUE(error.contains(u"年表.dax"_s)) << error.toStdString();
-    EXPECT_EQ(snapshot(data()), before);
+    EXPECT_EQ(FolderBytes(data()), before);
 }
 
 TEST_F(MiniBuild, AMissingExportIsNamedAndACreatedFolderRemoved) {

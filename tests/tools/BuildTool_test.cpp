@@ -6,62 +6,29 @@
 #include "store/Store.h"
 #include "store/Version.h"
 #include "support/TestSupport.h"
+#include "tools/ToolRunner.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
-#include <map>
 #include <set>
 
 using namespace tavelor;
 using namespace Qt::StringLiterals;
+using tavelor::test::CopyFolderFiles;
+using tavelor::test::FolderBytes;
 using tavelor::test::ReadBytes;
+using tavelor::test::RunTool;
 using tavelor::test::ScratchDir;
+using tavelor::test::ToolResult;
 using tavelor::test::WriteBytes;
 
 namespace {
 
-struct ToolResult {
-    int exitCode = -1;
-    QStringList out;
-    QString err;
-};
-
-ToolResult runTool(const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral(TAVELOR_TOOL_PATH), args);
-    EXPECT_TRUE(p.waitForFinished(120000));
-    ToolResult r;
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out =
-        QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
-
 QString sampleFolder() {
     return QStringLiteral(TAVELOR_SOURCE_DIR "/sample");
-}
-
-std::map<QString, QByteArray> snapshot(const QString& folder) {
-    std::map<QString, QByteArray> files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        files[QDir(folder).relativeFilePath(path)] = ReadBytes(path);
-    }
-    return files;
-}
-
-void copyFolder(const QString& from, const QString& to) {
-    QDir().mkpath(to);
-    for (const QString& name : QDir(from).entryList(QDir::Files))
-        ASSERT_TRUE(QFile::copy(from + u"/"_s + name, to + u"/"_s + name));
 }
 
 // The sample's counts, in the order of the build's output.
@@ -74,7 +41,7 @@ const QStringList kSampleCounts = {u"Dat 28"_s, u"Mok 6"_s,  u"Dic 42"_s,  u"Hok
 TEST(BuildTool, TheSampleBuildsAndLoads) {
     ScratchDir dir;
     const QString data = dir.path() + u"/Data"_s;
-    const ToolResult build = runTool({u"build"_s, sampleFolder(), u"--out"_s, data});
+    const ToolResult build = RunTool({u"build"_s, sampleFolder(), u"--out"_s, data});
     ASSERT_EQ(build.exitCode, 0) << build.err.toStdString();
     EXPECT_TRUE(build.err.isEmpty()) << build.err.toStdString(); // every link resolves
     ASSERT_EQ(build.out.size(), 13);
@@ -90,9 +57,9 @@ TEST(BuildTool, TheSampleBuildsAndLoads) {
                   ReadBytes(sampleFolder() + u"/"_s + stem + u".dat"_s))
             << stem.toStdString();
     }
-    EXPECT_EQ(snapshot(data).size(), 25u);
+    EXPECT_EQ(FolderBytes(data).size(), 25u);
 
-    const ToolResult load = runTool({u"load"_s, data});
+    const ToolResult load = RunTool({u"load"_s, data});
     ASSERT_EQ(load.exitCode, 0) << load.err.toStdString();
     ASSERT_EQ(load.out.size(), 9);
     const QStringList loaded = {kSampleCounts[0],  kSampleCounts[1], kSampleCounts[2],
@@ -105,7 +72,7 @@ TEST(BuildTool, TheSampleBuildsAndLoads) {
 TEST(BuildTool, TheSampleHasWhatTheWindowsShow) {
     ScratchDir dir;
     const QString data = dir.path() + u"/Data"_s;
-    ASSERT_EQ(runTool({u"build"_s, sampleFolder(), u"--out"_s, data}).exitCode, 0);
+    ASSERT_EQ(RunTool({u"build"_s, sampleFolder(), u"--out"_s, data}).exitCode, 0);
     ResetStore();
     CorpusStore& s = Store();
     s.DataPath = data + u"/"_s;
@@ -190,9 +157,9 @@ TEST(BuildTool, GeneratedExportsBuildBackIntoTheirCaches) {
     ScratchDir dir;
     const QString gen = dir.path() + u"/gen"_s;
     const QString data = dir.path() + u"/data"_s;
-    const ToolResult made = runTool({u"gen"_s, gen, u"--scale"_s, u"0.02"_s, u"--exports"_s});
+    const ToolResult made = RunTool({u"gen"_s, gen, u"--scale"_s, u"0.02"_s, u"--exports"_s});
     ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
-    const ToolResult build = runTool({u"build"_s, gen, u"--out"_s, data});
+    const ToolResult build = RunTool({u"build"_s, gen, u"--out"_s, data});
     ASSERT_EQ(build.exitCode, 0) << build.err.toStdString();
     EXPECT_TRUE(build.err.isEmpty()) << build.err.toStdString();
     EXPECT_EQ(build.out.mid(0, 12), made.out);
@@ -210,18 +177,18 @@ TEST(BuildTool, AFailedBuildLeavesTheDataFolderAsItWas) {
     ScratchDir dir;
     const QString source = dir.path() + u"/src"_s;
     const QString data = dir.path() + u"/Data"_s;
-    copyFolder(sampleFolder(), source);
-    ASSERT_EQ(runTool({u"build"_s, source, u"--out"_s, data}).exitCode, 0);
+    CopyFolderFiles(sampleFolder(), source);
+    ASSERT_EQ(RunTool({u"build"_s, source, u"--out"_s, data}).exitCode, 0);
     WriteBytes(data + u"/ver.dax"_s, "0.1.0\r\n");
-    const auto before = snapshot(data);
+    const auto before = FolderBytes(data);
 
     // The dictionary export is cut off inside a record.
     WriteBytes(source + u"/辞書事典.dat"_s, "\"辞基本No\",\"見出項目\"\r\n1,\"甲");
-    const ToolResult broken = runTool({u"build"_s, source, u"--out"_s, data});
+    const ToolResult broken = RunTool({u"build"_s, source, u"--out"_s, data});
     EXPECT_NE(broken.exitCode, 0);
     EXPECT_TRUE(broken.err.contains(u"辞書事典.dat"_s)) << broken.err.toStdString();
     EXPECT_TRUE(broken.out.isEmpty());
-    EXPECT_EQ(snapshot(data), before);
+    EXPECT_EQ(FolderBytes(data), before);
 
     // A missing export: named, and a data folder that did not exist is not
     // left behind.
@@ -229,7 +196,7 @@ TEST(BuildTool, AFailedBuildLeavesTheDataFolderAsItWas) {
     ASSERT_TRUE(QFile::copy(sampleFolder() + u"/辞書事典.dat"_s, source + u"/辞書事典.dat"_s));
     QFile::remove(source + u"/年表.dat"_s);
     const QString fresh = dir.path() + u"/fresh"_s;
-    const ToolResult missing = runTool({u"build"_s, source, u"--out"_s, fresh});
+    const ToolResult missing = RunTool({u"build"_s, source, u"--out"_s, fresh});
     EXPECT_NE(missing.exitCode, 0);
     EXPECT_TRUE(missing.err.contains(u"年表.dat"_s)) << missing.err.toStdString();
     EXPECT_FALSE(QDir(fresh).exists());
@@ -251,12 +218,12 @@ TEST(BuildTool, ArgumentsAreChecked) {
         {{u"version"_s, u"x"_s}, u"usage"_s},
     };
     for (const Case& c : cases) {
-        const ToolResult r = runTool(c.args);
+        const ToolResult r = RunTool(c.args);
         EXPECT_NE(r.exitCode, 0) << c.args.join(u' ').toStdString();
         EXPECT_TRUE(r.err.contains(c.named)) << r.err.toStdString();
         EXPECT_TRUE(r.out.isEmpty());
     }
-    const ToolResult version = runTool({u"version"_s});
+    const ToolResult version = RunTool({u"version"_s});
     EXPECT_EQ(version.out, QStringList{VersionText()});
     EXPECT_TRUE(QRegularExpression(u"^\\d+\\.\\d+\\.\\d+$"_s).match(VersionText()).hasMatch());
 }

@@ -5,42 +5,26 @@
 #include "store/CacheFiles.h"
 #include "store/Store.h"
 #include "support/TestSupport.h"
+#include "tools/ToolRunner.h"
 
-#include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <set>
 
 using namespace tavelor;
+using tavelor::test::RunTool;
 using tavelor::test::ScratchDir;
+using tavelor::test::ToolResult;
 
 namespace {
-
-struct ToolResult {
-    int exitCode = -1;
-    QStringList out;
-    QString err;
-};
-
-ToolResult runTool(const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral(TAVELOR_TOOL_PATH), args);
-    EXPECT_TRUE(p.waitForFinished(120000));
-    ToolResult r;
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out =
-        QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
 
 // The corpus of scale 0.05, generated once for the tests of this file.
 class GeneratedCorpus : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         dir = new ScratchDir;
-        gen = new ToolResult(runTool({QStringLiteral("gen"), dir->path(), QStringLiteral("--scale"),
+        gen = new ToolResult(RunTool({QStringLiteral("gen"), dir->path(), QStringLiteral("--scale"),
                                       QStringLiteral("0.05")}));
     }
     static void TearDownTestSuite() {
@@ -73,7 +57,7 @@ TEST_F(GeneratedCorpus, GenAndLoadPrintTheirCounts) {
         QStringLiteral("Hon 10"),   QStringLiteral("SDat 1900"), QStringLiteral("SMok 48")};
     EXPECT_EQ(gen->out, expected);
 
-    const ToolResult load = runTool({QStringLiteral("load"), dir->path()});
+    const ToolResult load = RunTool({QStringLiteral("load"), dir->path()});
     ASSERT_EQ(load.exitCode, 0) << load.err.toStdString();
     ASSERT_EQ(load.out.size(), 9);
     EXPECT_EQ(load.out.mid(0, 6), expected.mid(0, 6));
@@ -181,7 +165,7 @@ TEST(ToolErrors, BadArgumentsAndBadCachesAreNamed) {
         {{QStringLiteral("load"), dir.path()}, QStringLiteral("御書本文.dax")},
     };
     for (const Case& c : cases) {
-        const ToolResult r = runTool(c.args);
+        const ToolResult r = RunTool(c.args);
         EXPECT_NE(r.exitCode, 0) << c.args.join(QLatin1Char(' ')).toStdString();
         EXPECT_TRUE(r.err.contains(c.named)) << r.err.toStdString();
         EXPECT_TRUE(r.out.isEmpty());
