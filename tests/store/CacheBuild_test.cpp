@@ -240,7 +240,7 @@ TEST_F(MiniBuild, TablesAreNormalisedAndDerived) {
                                   u"x3"_s, ItaiExpand(u"アイ"_s, true), u"x5"_s};
     for (int r = 1; r <= 5; ++r)
         EXPECT_EQ(s.Dic(8, r), patterns[r - 1]) << r;
-    EXPECT_EQ(s.Dic(3, 1), u"あい"_s);
+    EXPECT_EQ(s.Dic(3, 2), u"愛"_s);
     EXPECT_EQ(s.Dic(7, 1), u"(愛)の意。"_s);
 
     // Sutra: scroll labels replace the exported note; its own brackets.

@@ -32,7 +32,7 @@ QString sampleFolder() {
 }
 
 // The sample's counts, in the order of the build's output.
-const QStringList kSampleCounts = {u"Dat 28"_s, u"Mok 6"_s,  u"Dic 42"_s,  u"Hok 24"_s,
+const QStringList kSampleCounts = {u"Dat 28"_s, u"Mok 7"_s,  u"Dic 44"_s,  u"Hok 24"_s,
                                    u"Sok 5"_s,  u"Kam 13"_s, u"Nen 30"_s,  u"Nek 61"_s,
                                    u"Tyu 5"_s,  u"Hon 2"_s,  u"SDat 14"_s, u"SMok 3"_s};
 
@@ -87,7 +87,7 @@ TEST(BuildTool, TheSampleHasWhatTheWindowsShow) {
         headings += s.Dat(8, r).startsWith(u"◆"_s) ? 1 : 0;
         categories.insert(s.Dat.intAt(7, r));
     }
-    EXPECT_EQ(headings, s.MokItemCount);
+    EXPECT_EQ(headings, s.MokItemCount - 1); // the last record row names no writing
     EXPECT_GE(categories.size(), 5u);
     EXPECT_TRUE(categories.count(6));                // the appendix
     EXPECT_TRUE(s.Dat(8, s.DatItemCount).isEmpty()); // its last, placeholder unit
@@ -115,8 +115,9 @@ TEST(BuildTool, TheSampleHasWhatTheWindowsShow) {
     EXPECT_TRUE(addressees.contains(u"某殿夫妻☆"_s));
     EXPECT_TRUE(s.Mok(14, 1).contains(u"番号1-102"_s));
 
-    // Dictionary: readings and patterns for every entry, categories set.
-    for (int r = 1; r <= s.DicItemCount; ++r) {
+    // Dictionary: readings and patterns for every entry after the first
+    // (whose headword field holds the list's count), categories set.
+    for (int r = 2; r <= s.DicItemCount; ++r) {
         EXPECT_FALSE(s.Dic(6, r).isEmpty()) << r;
         EXPECT_FALSE(s.Dic(8, r).isEmpty()) << r;
     }

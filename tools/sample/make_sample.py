@@ -326,6 +326,9 @@ def build_writings(out):
             "聖寿": Num(w["age"]) if w["age"] != "" else "", "場所": w["place"],
             "文体": w["style"], "印": Num(0),
         })
+    # The last record row is left out of the system-order contents: a
+    # placeholder that names no writing.
+    mok_rows.append({"ｼｽﾃﾑ番号": Num(len(WRITINGS) + 1), "書名": "（以下余白）", "C": Num(0), "印": Num(0)})
     n_dat = write_table(out, "御書本文", dat_columns, dat_rows)
     n_mok = write_table(out, "御書資料", mok_columns, mok_rows)
     return n_dat, n_mok, first_units
@@ -338,7 +341,13 @@ def build_writings(out):
 CATEGORY_NAMES = {0: "", 1: "御書", 2: "解題", 3: "ｼｽﾃﾑ", 4: "法華", 5: "史料", 6: "大論", 7: "止観", 8: "眼蔵"}
 
 DICTIONARY = [
+    # Row 1 carries the number of listed entries in its headword after the
+    # build (the dictionary views keep it there): a placeholder, which the
+    # list leaves out because its headword holds "続き".
+    ("（凡例・続き）", "", 0, ""),
     ("法華経", "ほけきょう", 4, "妙法蓮華経の略。二十八品から成り、諸経の王と称される。序品の冒頭は〔h4〕に見える。"),
+    # A continuation: its text is joined to the entry before it.
+    ("法華経(つづき)", "ほけきょう", 4, "開経の無量義経と結経の観普賢菩薩行法経とを合わせて法華三部経という。"),
     ("妙法蓮華経", "みょうほうれんげきょう", 4, "法華経の正式の題号。漢訳は八巻二十八品。"),
     ("無量義経", "むりょうぎきょう", 4, "法華経の開経とされる経。徳行品など三品から成る。"),
     ("観普賢菩薩行法経", "かんふげんぼさつぎょうほうきょう", 4, "法華経の結経とされる経。普賢菩薩を観ずる行法を説く。"),
