@@ -702,9 +702,10 @@ def build_chronology(out, first_units):
         cycle = (year - 4) % 60
 
         def now_and_before(table):
+            """The holder at the year's end, and the one before when the
+            office changed hands that year."""
             names = in_office(table, year)
-            before = in_office(table, year - 1)
-            return (names[-1] if names else ""), (before[0] if before and before[0] not in names[-1:] else "")
+            return (names[-1] if names else ""), (names[0] if len(names) > 1 else "")
 
         emperor, emperor_before = now_and_before(EMPERORS)
         cloister, cloister_before = now_and_before(CLOISTERS)
