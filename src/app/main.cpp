@@ -2,6 +2,7 @@
 
 #include "platform/widgets/AppSetup.h"
 #include "store/widgets/Startup.h"
+#include "text/widgets/NoticeWindows.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -11,6 +12,7 @@ int main(int argc, char* argv[]) {
     tavelor::PrepareApplication();
     QApplication app(argc, argv);
     tavelor::SetUpApplication();
+    tavelor::InstallNotices();
     std::unique_ptr<QWidget> first(tavelor::OpenFirstWindow());
     return app.exec();
 }

@@ -1,5 +1,6 @@
 #include "platform/NumberText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -122,6 +123,66 @@ bool ReadsAsNumber(QStringView text, double* value) {
     if (value)
         *value = v;
     return true;
+}
+
+QString FormatNumberText(QStringView text, int intDigits, int decimals) {
+    if (!ReadsAsNumber(text))
+        return text.toString();
+    intDigits = std::max(0, intDigits);
+    decimals = std::max(0, decimals);
+
+    // The digits of the number as written: sign, integer part, fraction.
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && isBlank(text[i].unicode()))
+        ++i;
+    bool negative = false;
+    if (text[i] == u'+' || text[i] == u'-') {
+        negative = text[i] == u'-';
+        ++i;
+    }
+    std::string whole, fraction;
+    for (; i < n && isDigit(text[i].unicode()); ++i)
+        whole.push_back(static_cast<char>(text[i].unicode()));
+    if (i < n && text[i] == u'.') {
+        for (++i; i < n && isDigit(text[i].unicode()); ++i)
+            fraction.push_back(static_cast<char>(text[i].unicode()));
+    }
+
+    // Round to the decimals wanted, half away from zero: the digit after the
+    // last one kept decides, and a carry runs into the integer part.
+    const bool roundUp = fraction.size() > static_cast<size_t>(decimals) &&
+                         fraction[static_cast<size_t>(decimals)] >= '5';
+    fraction.resize(static_cast<size_t>(decimals), '0');
+    std::string digits = whole + fraction;
+    if (roundUp) {
+        size_t k = digits.size();
+        while (k > 0 && digits[k - 1] == '9')
+            digits[--k] = '0';
+        if (k == 0)
+            digits.insert(digits.begin(), '1');
+        else
+            ++digits[k - 1];
+    }
+    const size_t wholeSize = digits.size() - static_cast<size_t>(decimals);
+    whole = digits.substr(0, wholeSize);
+    fraction = digits.substr(wholeSize);
+
+    const size_t firstSignificant = whole.find_first_not_of('0');
+    whole = firstSignificant == std::string::npos ? std::string() : whole.substr(firstSignificant);
+    if (whole.size() < static_cast<size_t>(intDigits))
+        whole.insert(whole.begin(), static_cast<size_t>(intDigits) - whole.size(), '0');
+    const bool zero = digits.find_first_not_of('0') == std::string::npos;
+
+    std::string out;
+    if (negative && !zero)
+        out.push_back('-');
+    out += whole;
+    if (decimals > 0) {
+        out.push_back('.');
+        out += fraction;
+    }
+    return QString::fromLatin1(out.data(), static_cast<qsizetype>(out.size()));
 }
 
 } // namespace tavelor

@@ -9,6 +9,7 @@
 //   RoundHalfEven(2.5)   -> 2        integer conversion, halves to even
 //   ValInt(u" 53")       -> 53       Val, then RoundHalfEven
 //   ReadsAsNumber(u"007", &v) -> true, v = 7   the whole text is one number
+//   FormatNumberText(u"524.1", 5, 2) -> "00524.10"   a fixed number format
 
 #include <QString>
 #include <QStringView>
@@ -43,5 +44,16 @@ QString NumText(qint64 value);
 // (optional sign, digits, optional fraction; at least one digit). Its value
 // goes to value when given.
 bool ReadsAsNumber(QStringView text, double* value = nullptr);
+
+// A fixed number format with zeros for digits: at least intDigits digits
+// before the point (zeros in front) and exactly decimals digits after it,
+// rounded half away from zero on the decimal digits of the text:
+//   "00000.00"  = (5, 2): "524.1" -> "00524.10", "31234.05" -> "31234.05"
+//   "00000.000" = (5, 3), "00000" = (5, 0): "12" -> "00012"
+//   "#.00"      = (0, 2): "0.5" -> ".50", "12" -> "12.00"
+// A longer integer part is kept whole ("123456.7" -> "123456.70"); a negative
+// number keeps its "-" unless it rounds to zero. A text that does not read as
+// a number as a whole (ReadsAsNumber) comes back unchanged ("abc", "", "12a").
+QString FormatNumberText(QStringView text, int intDigits, int decimals);
 
 } // namespace tavelor

@@ -4,7 +4,9 @@
 #include "platform/Messages.h"
 #include "platform/NumberText.h"
 #include "store/CacheFiles.h"
+#include "store/DictionaryViews.h"
 #include "store/ExportFiles.h"
+#include "store/Orders.h"
 #include "store/StagedFiles.h"
 #include "store/StoreMessages.h"
 #include "text/Query.h"
@@ -19,13 +21,6 @@
 namespace tavelor {
 
 namespace {
-
-// --- Orders computed by the orders module ------------------------------------
-// SEAM: the orders module is not merged yet; these three stand where its
-// ConvDat, ConvSDat and ConvDic are called.
-void computeUnitOrder() {}
-void computeLineOrder() {}
-void computeDictionaryViews() {}
 
 // --- Texts of the build ----------------------------------------------------------
 
@@ -214,7 +209,7 @@ bool Builder::buildDat(QString* error) {
         d.set(f, 0, QString());
     for (const Edition& e : Editions()) {
         s.Gk = e.gk;
-        computeUnitOrder();
+        ConvDat();
         d.set(e.orderField, 0, NumText(s.DatOrderCount));
         for (int i = 1; i <= s.DatOrderCount; ++i)
             d.set(e.orderField, i, NumText(s.DatOrder(i)));
@@ -250,7 +245,7 @@ bool Builder::buildDic(QString* error) {
         d.set(8, r, HeadwordPattern(d(3, r), d(8, r), pattern));
     mark();
 
-    computeDictionaryViews();
+    ConvDic();
     call(o.corrections.FixDic, o.feedback);
     if (!write(TableId::Dic, error))
         return false;
@@ -282,7 +277,7 @@ bool Builder::buildSDat(QString* error) {
     Table& d = s.SDat;
     for (int f = 0; f <= s.SDatColMax; ++f)
         d.set(f, 0, QString());
-    computeLineOrder();
+    ConvSDat();
     d.set(1, 0, NumText(s.SDatOrderCount));
     for (int i = 1; i <= s.SDatOrderCount; ++i)
         d.set(1, i, NumText(s.SDatOrder(i)));

@@ -1,8 +1,8 @@
 #pragma once
 // Messages of the corpus store, shown to the user when a cache cannot be
-// loaded or written. Each names the file (%1); the platform layer's messages
-// (platform/Messages.h) cover missing, unreadable, truncated and malformed
-// files.
+// loaded or written (each names the file, %1; the platform layer's messages,
+// platform/Messages.h, cover missing, unreadable, truncated and malformed
+// files), or when the table of contents cannot take every entry.
 
 #include <QString>
 
@@ -19,6 +19,14 @@ inline QString tableIncomplete(const QString& path) {
 }
 inline QString tableNotFilled(const QString& path) {
     return QStringLiteral("データのない表は書き込めません: %1").arg(path);
+}
+
+// The table of contents could not take every cross-reference or copy row.
+inline QString contentsRowsNotAdded(int limit, int missing) {
+    return QStringLiteral(
+               "目次の行が上限（%1 行）に達したため、%2 件の項目を目次に加えられませんでした。")
+        .arg(limit)
+        .arg(missing);
 }
 
 } // namespace tavelor::msg

@@ -1,5 +1,7 @@
 #include "text/TextHelpers.h"
 
+#include "store/Store.h"
+
 namespace tavelor {
 namespace {
 
@@ -29,6 +31,42 @@ QString convert(QString& text, bool withMiddleDot) {
     return text;
 }
 
+constexpr QChar kHeadingMark(0x25C6); // ◆
+
+// The entry of a list whose start position is the heading at or before p.
+qint32 containingEntry(const Table& text, const View& order, qint32 orderCount, const Table& index,
+                       const View& list, qint32 listCount, qint32 p) {
+    if (p < 0 || p > orderCount)
+        return 0;
+    while (p > 0 && !text(9, order(p)).startsWith(kHeadingMark))
+        --p;
+    if (p == 0)
+        return 0;
+    qint32 found = 0;
+    for (qint32 i = 1; i <= listCount; ++i) {
+        if (index.num(1, list(i)) == p)
+            found = i;
+    }
+    return found;
+}
+
+// Half-width katakana U+FF61..U+FF9F as their full-width forms.
+constexpr char16_t kHalfWidthKana[] = {
+    u'。', u'「', u'」', u'、', u'・', u'ヲ', u'ァ', u'ィ', u'ゥ', u'ェ', u'ォ', u'ャ', u'ュ',
+    u'ョ', u'ッ', u'ー', u'ア', u'イ', u'ウ', u'エ', u'オ', u'カ', u'キ', u'ク', u'ケ', u'コ',
+    u'サ', u'シ', u'ス', u'セ', u'ソ', u'タ', u'チ', u'ツ', u'テ', u'ト', u'ナ', u'ニ', u'ヌ',
+    u'ネ', u'ノ', u'ハ', u'ヒ', u'フ', u'ヘ', u'ホ', u'マ', u'ミ', u'ム', u'メ', u'モ', u'ヤ',
+    u'ユ', u'ヨ', u'ラ', u'リ', u'ル', u'レ', u'ロ', u'ワ', u'ン', u'゛', u'゜'};
+static_assert(sizeof(kHalfWidthKana) / sizeof(kHalfWidthKana[0]) == 0xFF9F - 0xFF61 + 1);
+
+// The kana with a combining voiced (U+3099) or semi-voiced (U+309A) mark
+// composed, or 0 when there is no such character.
+char16_t composed(char16_t kana, char16_t mark) {
+    const QString pair = QString(QChar(kana)) + QChar(mark);
+    const QString c = pair.normalized(QString::NormalizationForm_C);
+    return c.size() == 1 ? c[0].unicode() : 0;
+}
+
 } // namespace
 
 QString ConvKakko(QString& text) {
@@ -37,6 +75,50 @@ QString ConvKakko(QString& text) {
 
 QString ConvKakko2(QString& text) {
     return convert(text, false);
+}
+
+qint32 GetGosNo(qint32 p) {
+    const CorpusStore& s = Store();
+    return containingEntry(s.Dat, s.DatOrder, s.DatOrderCount, s.Mok, s.MokList, s.MokListCount, p);
+}
+
+qint32 GetSirNo(qint32 p) {
+    const CorpusStore& s = Store();
+    return containingEntry(s.SDat, s.SDatOrder, s.SDatOrderCount, s.SMok, s.SMokList,
+                           s.SMokListCount, p);
+}
+
+QString ReadingOrderKey(QStringView text) {
+    QString out;
+    out.reserve(text.size());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t c = text[i].unicode();
+        if (c >= 0xFF61 && c <= 0xFF9F) {
+            c = kHalfWidthKana[c - 0xFF61];
+            const char16_t next = i + 1 < n ? text[i + 1].unicode() : 0;
+            if (next == 0xFF9E || next == 0xFF9F) {
+                if (const char16_t v = composed(c, next == 0xFF9E ? 0x3099 : 0x309A)) {
+                    c = v;
+                    ++i;
+                }
+            }
+        } else if (c >= 0xFF01 && c <= 0xFF5E) {
+            c = static_cast<char16_t>(c - 0xFEE0);
+        } else if (c == 0x3000) {
+            c = u' ';
+        }
+        if ((c >= 0x30A1 && c <= 0x30F6) || c == 0x30FD || c == 0x30FE)
+            c = static_cast<char16_t>(c - 0x60);
+        else if (c >= u'A' && c <= u'Z')
+            c = static_cast<char16_t>(c + (u'a' - u'A'));
+        out.append(QChar(c));
+    }
+    return out;
+}
+
+int CompareReadings(QStringView a, QStringView b) {
+    return QStringView(ReadingOrderKey(a)).compare(ReadingOrderKey(b), Qt::CaseSensitive);
 }
 
 } // namespace tavelor

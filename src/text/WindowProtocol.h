@@ -213,6 +213,9 @@ public:
     virtual void ShowEdit() {}
     virtual void DisableEdit() {}
     virtual void RestoreCellHeight() {}
+    // `Edit.Visible`: shows or hides the cell editor (without restoring the
+    // row height).
+    virtual void setEditVisible(bool) {}
 };
 
 // A window owned by a viewer: the result list and the outline.

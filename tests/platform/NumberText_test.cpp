@@ -105,3 +105,55 @@ TEST(NumberText, WholeTextAsNumber) {
         }
     }
 }
+
+// The fixed formats of the sort keys ("00000.00", "00000.000", "00000") and
+// of the page column ("#.00").
+TEST(NumberText, FixedFormats) {
+    struct Case {
+        const char16_t* text;
+        int intDigits;
+        int decimals;
+        const char16_t* formatted;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {u"524.1", 5, 2, u"00524.10"},
+        {u"31234.05", 5, 2, u"31234.05"},
+        {u"524.1", 5, 3, u"00524.100"},
+        {u"12", 5, 0, u"00012"},
+        {u"0", 5, 2, u"00000.00"},
+        {u"123456.7", 5, 2, u"123456.70"}, // a longer integer part stays whole
+        {u" 7 ", 5, 2, u"00007.00"},       // blanks around a number
+        {u"007", 5, 0, u"00007"},
+        {u".5", 5, 2, u"00000.50"},
+        {u"5.", 5, 2, u"00005.00"},
+        {u"+5", 5, 2, u"00005.00"},
+        {u"-3.5", 5, 2, u"-00003.50"},
+        // rounding on the decimal digits, halves away from zero
+        {u"1.005", 5, 2, u"00001.01"},
+        {u"1.004", 5, 2, u"00001.00"},
+        {u"99999.995", 5, 2, u"100000.00"},
+        {u"2.5", 5, 0, u"00003"},
+        {u"-2.5", 5, 0, u"-00003"},
+        {u"-0.001", 5, 2, u"00000.00"},    // no "-" on a zero
+        {u"12.3456", 5, 3, u"00012.346"},
+        // "#.00": integer digits only when not zero
+        {u"0.5", 0, 2, u".50"},
+        {u"0", 0, 2, u".00"},
+        {u"524.1", 0, 2, u"524.10"},
+        {u"1192.01", 0, 2, u"1192.01"},
+        // not a number as a whole: unchanged
+        {u"abc", 5, 2, u"abc"},
+        {u"", 5, 2, u""},
+        {u"12a", 5, 2, u"12a"},
+        {u"続1.01", 0, 2, u"続1.01"},
+        {u"ﾅｼ", 5, 3, u"ﾅｼ"},
+        {u"1e3", 5, 2, u"1e3"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        EXPECT_EQ(FormatNumberText(text, c.intDigits, c.decimals), QString::fromUtf16(c.formatted))
+            << text.toStdString() << " " << c.intDigits << "." << c.decimals;
+    }
+}

@@ -16,6 +16,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace tavelor;
 using namespace Qt::StringLiterals;
 using tavelor::test::CopyFolderFiles;
@@ -271,6 +273,68 @@ TEST_F(MiniBuild, TablesAreNormalisedAndDerived) {
         for (int r = 1; r <= s.itemCount(def.id); ++r)
             EXPECT_EQ(s.table(def.id)(0, r), QString::number(r));
     }
+}
+
+TEST_F(MiniBuild, StoredOrdersOfEveryEdition) {
+    QString error;
+    ASSERT_TRUE(ReadDataFirst(options(), &error)) << error.toStdString();
+    const CorpusStore& s = Store();
+    // Worked out from the fixture: a unit is in an edition's order when it has
+    // a page there and a text (unit 8 has none; the last unit's placeholder
+    // text was emptied); pages sort as "00003.01" < "00003.05" < "00003.10".
+    struct Order {
+        int field;
+        std::vector<int> rows;
+    };
+    const Order orders[] = {
+        {1, {1, 2, 3, 4, 5, 6, 7, 9}},  // system order
+        {5, {4, 6, 5, 1, 2, 3, 9}},     // 定本: 3.01 3.05 3.1 10.01 10.05 11.01 24.02
+        {16, {7, 9, 1, 2, 3, 4, 5, 6}}, // 新定
+        {17, {}},
+        {41, {}},
+        {42, {}},
+        {43, {}},
+        {44, {}},
+        {45, {}},                       // not in the export
+        {46, {7, 9, 4, 5, 6}},          // 対録
+        {47, {4, 5, 6, 7, 9, 1, 2, 3}}, // 集成: 100.01 ... 300.1
+    };
+    for (const Order& o : orders) {
+        EXPECT_EQ(s.Dat(o.field, 0), QString::number(o.rows.size())) << o.field;
+        for (size_t i = 0; i < o.rows.size(); ++i)
+            EXPECT_EQ(s.Dat(o.field, static_cast<int>(i) + 1), QString::number(o.rows[i]))
+                << o.field << " " << i;
+    }
+    // Row 0 holds the eleven counts and nothing else.
+    for (int f = 0; f <= 53; ++f) {
+        if (f != 1 && f != 5 && f != 16 && f != 17 && (f < 41 || f > 47)) {
+            EXPECT_EQ(s.Dat(f, 0), QString()) << f;
+        }
+    }
+    // Rows past a count keep what the export put there.
+    EXPECT_EQ(s.Dat(1, 9), u"909"_s);
+    EXPECT_EQ(s.Dat(5, 8), u"接8"_s);
+    EXPECT_EQ(s.Dat(46, 6), u"注6"_s);
+    EXPECT_EQ(s.Dat(46, 10), u"注10"_s);
+    // The build ends in edition 35, with its order in the view; an empty
+    // second text was filled from the first.
+    EXPECT_EQ(s.Gk, 35);
+    ASSERT_EQ(s.DatOrderCount, 8);
+    EXPECT_EQ(s.DatOrder(1), 4);
+    EXPECT_EQ(s.DatOrder(8), 3);
+    EXPECT_EQ(s.Dat(9, 2), u"本文(一)"_s);
+
+    // Documents: the lines with a kanbun text, in row order.
+    EXPECT_EQ(s.SDat(1, 0), u"4"_s);
+    EXPECT_EQ(s.SDatOrderCount, 4);
+    const char16_t* lines[] = {u"1", u"2", u"4", u"5"};
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_EQ(s.SDat(1, i), QString::fromUtf16(lines[i - 1])) << i;
+    EXPECT_EQ(s.SDat(1, 5), u"5"_s); // past the count: as exported
+
+    // Dictionary views: every entry listed; the count in row 1's headword cell.
+    EXPECT_EQ(s.DicListCount, 5);
+    EXPECT_EQ(s.Dic(3, 1), u"5"_s);
 }
 
 TEST_F(MiniBuild, ChronologyLinks) {

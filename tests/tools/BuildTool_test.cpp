@@ -6,7 +6,7 @@
 #include "store/Store.h"
 #include "store/Version.h"
 #include "support/TestSupport.h"
-#include "tools/ToolRunner.h"
+#include "tools/ToolRun.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,10 +22,21 @@ using tavelor::test::FolderBytes;
 using tavelor::test::ReadBytes;
 using tavelor::test::RunTool;
 using tavelor::test::ScratchDir;
-using tavelor::test::ToolResult;
 using tavelor::test::WriteBytes;
 
 namespace {
+
+// The tool's result with its output as lines.
+struct ToolResult {
+    int exitCode = -1;
+    QStringList out;
+    QString err;
+};
+
+ToolResult runTool(const QStringList& args) {
+    const tavelor::test::ToolRun run = RunTool(args);
+    return {run.exitCode, run.lines(), run.err};
+}
 
 QString sampleFolder() {
     return QStringLiteral(TAVELOR_SOURCE_DIR "/sample");
@@ -41,7 +52,7 @@ const QStringList kSampleCounts = {u"Dat 28"_s, u"Mok 7"_s,  u"Dic 44"_s,  u"Hok
 TEST(BuildTool, TheSampleBuildsAndLoads) {
     ScratchDir dir;
     const QString data = dir.path() + u"/Data"_s;
-    const ToolResult build = RunTool({u"build"_s, sampleFolder(), u"--out"_s, data});
+    const ToolResult build = runTool({u"build"_s, sampleFolder(), u"--out"_s, data});
     ASSERT_EQ(build.exitCode, 0) << build.err.toStdString();
     EXPECT_TRUE(build.err.isEmpty()) << build.err.toStdString(); // every link resolves
     ASSERT_EQ(build.out.size(), 13);
@@ -59,7 +70,7 @@ TEST(BuildTool, TheSampleBuildsAndLoads) {
     }
     EXPECT_EQ(FolderBytes(data).size(), 25u);
 
-    const ToolResult load = RunTool({u"load"_s, data});
+    const ToolResult load = runTool({u"load"_s, data});
     ASSERT_EQ(load.exitCode, 0) << load.err.toStdString();
     ASSERT_EQ(load.out.size(), 9);
     const QStringList loaded = {kSampleCounts[0],  kSampleCounts[1], kSampleCounts[2],
@@ -72,7 +83,7 @@ TEST(BuildTool, TheSampleBuildsAndLoads) {
 TEST(BuildTool, TheSampleHasWhatTheWindowsShow) {
     ScratchDir dir;
     const QString data = dir.path() + u"/Data"_s;
-    ASSERT_EQ(RunTool({u"build"_s, sampleFolder(), u"--out"_s, data}).exitCode, 0);
+    ASSERT_EQ(runTool({u"build"_s, sampleFolder(), u"--out"_s, data}).exitCode, 0);
     ResetStore();
     CorpusStore& s = Store();
     s.DataPath = data + u"/"_s;
@@ -158,17 +169,17 @@ TEST(BuildTool, GeneratedExportsBuildBackIntoTheirCaches) {
     ScratchDir dir;
     const QString gen = dir.path() + u"/gen"_s;
     const QString data = dir.path() + u"/data"_s;
-    const ToolResult made = RunTool({u"gen"_s, gen, u"--scale"_s, u"0.02"_s, u"--exports"_s});
+    const ToolResult made = runTool({u"gen"_s, gen, u"--scale"_s, u"0.02"_s, u"--exports"_s});
     ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
-    const ToolResult build = RunTool({u"build"_s, gen, u"--out"_s, data});
+    const ToolResult build = runTool({u"build"_s, gen, u"--out"_s, data});
     ASSERT_EQ(build.exitCode, 0) << build.err.toStdString();
     EXPECT_TRUE(build.err.isEmpty()) << build.err.toStdString();
     EXPECT_EQ(build.out.mid(0, 12), made.out);
-    // Tables the build takes as exported, or derives as the generator did,
-    // come back byte for byte.
-    for (TableId id : {TableId::Mok, TableId::Hok, TableId::Sok, TableId::Kam, TableId::Nen,
-                       TableId::Nek, TableId::Tyu, TableId::Hon, TableId::SMok}) {
-        const QString name = QString::fromUtf16(Def(id).stem) + u".dax"_s;
+    // The build derives what the generator derived (stored orders, addressee
+    // marks, headword patterns, dictionary views, links): every cache comes
+    // back byte for byte.
+    for (const TableDef& def : TableDefs()) {
+        const QString name = QString::fromUtf16(def.stem) + u".dax"_s;
         EXPECT_EQ(ReadBytes(data + u"/"_s + name), ReadBytes(gen + u"/"_s + name))
             << name.toStdString();
     }
@@ -179,13 +190,13 @@ TEST(BuildTool, AFailedBuildLeavesTheDataFolderAsItWas) {
     const QString source = dir.path() + u"/src"_s;
     const QString data = dir.path() + u"/Data"_s;
     CopyFolderFiles(sampleFolder(), source);
-    ASSERT_EQ(RunTool({u"build"_s, source, u"--out"_s, data}).exitCode, 0);
+    ASSERT_EQ(runTool({u"build"_s, source, u"--out"_s, data}).exitCode, 0);
     WriteBytes(data + u"/ver.dax"_s, "0.1.0\r\n");
     const auto before = FolderBytes(data);
 
     // The dictionary export is cut off inside a record.
     WriteBytes(source + u"/辞書事典.dat"_s, "\"辞基本No\",\"見出項目\"\r\n1,\"甲");
-    const ToolResult broken = RunTool({u"build"_s, source, u"--out"_s, data});
+    const ToolResult broken = runTool({u"build"_s, source, u"--out"_s, data});
     EXPECT_NE(broken.exitCode, 0);
     EXPECT_TRUE(broken.err.contains(u"辞書事典.dat"_s)) << broken.err.toStdString();
     EXPECT_TRUE(broken.out.isEmpty());
@@ -197,7 +208,7 @@ TEST(BuildTool, AFailedBuildLeavesTheDataFolderAsItWas) {
     ASSERT_TRUE(QFile::copy(sampleFolder() + u"/辞書事典.dat"_s, source + u"/辞書事典.dat"_s));
     QFile::remove(source + u"/年表.dat"_s);
     const QString fresh = dir.path() + u"/fresh"_s;
-    const ToolResult missing = RunTool({u"build"_s, source, u"--out"_s, fresh});
+    const ToolResult missing = runTool({u"build"_s, source, u"--out"_s, fresh});
     EXPECT_NE(missing.exitCode, 0);
     EXPECT_TRUE(missing.err.contains(u"年表.dat"_s)) << missing.err.toStdString();
     EXPECT_FALSE(QDir(fresh).exists());
@@ -219,12 +230,12 @@ TEST(BuildTool, ArgumentsAreChecked) {
         {{u"version"_s, u"x"_s}, u"usage"_s},
     };
     for (const Case& c : cases) {
-        const ToolResult r = RunTool(c.args);
+        const ToolResult r = runTool(c.args);
         EXPECT_NE(r.exitCode, 0) << c.args.join(u' ').toStdString();
         EXPECT_TRUE(r.err.contains(c.named)) << r.err.toStdString();
         EXPECT_TRUE(r.out.isEmpty());
     }
-    const ToolResult version = RunTool({u"version"_s});
+    const ToolResult version = runTool({u"version"_s});
     EXPECT_EQ(version.out, QStringList{VersionText()});
     EXPECT_TRUE(QRegularExpression(u"^\\d+\\.\\d+\\.\\d+$"_s).match(VersionText()).hasMatch());
 }

@@ -3,9 +3,11 @@
 
 #include "platform/NumberText.h"
 #include "store/CacheFiles.h"
+#include "store/Orders.h"
 #include "store/Store.h"
+#include "support/SmallCorpus.h"
 #include "support/TestSupport.h"
-#include "tools/ToolRunner.h"
+#include "tools/ToolRun.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -13,11 +15,12 @@
 #include <set>
 
 using namespace tavelor;
-using tavelor::test::RunTool;
 using tavelor::test::ScratchDir;
-using tavelor::test::ToolResult;
 
 namespace {
+
+using tavelor::test::RunTool;
+using ToolResult = tavelor::test::ToolRun;
 
 // The corpus of scale 0.05, generated once for the tests of this file.
 class GeneratedCorpus : public ::testing::Test {
@@ -51,21 +54,22 @@ ToolResult* GeneratedCorpus::gen = nullptr;
 TEST_F(GeneratedCorpus, GenAndLoadPrintTheirCounts) {
     ASSERT_EQ(gen->exitCode, 0) << gen->err.toStdString();
     const QStringList expected = {
-        QStringLiteral("Dat 1750"), QStringLiteral("Mok 52"),    QStringLiteral("Dic 2000"),
+        QStringLiteral("Dat 1750"), QStringLiteral("Mok 50"),    QStringLiteral("Dic 2000"),
         QStringLiteral("Hok 150"),  QStringLiteral("Sok 4"),     QStringLiteral("Kam 68"),
         QStringLiteral("Nen 360"),  QStringLiteral("Nek 35"),    QStringLiteral("Tyu 155"),
         QStringLiteral("Hon 10"),   QStringLiteral("SDat 1900"), QStringLiteral("SMok 48")};
-    EXPECT_EQ(gen->out, expected);
+    EXPECT_EQ(gen->lines(), expected);
 
     const ToolResult load = RunTool({QStringLiteral("load"), dir->path()});
     ASSERT_EQ(load.exitCode, 0) << load.err.toStdString();
-    ASSERT_EQ(load.out.size(), 9);
-    EXPECT_EQ(load.out.mid(0, 6), expected.mid(0, 6));
-    EXPECT_EQ(load.out[6], expected[10]);
-    EXPECT_EQ(load.out[7], expected[11]);
+    const QStringList lines = load.lines();
+    ASSERT_EQ(lines.size(), 9);
+    EXPECT_EQ(lines.mid(0, 6), expected.mid(0, 6));
+    EXPECT_EQ(lines[6], expected[10]);
+    EXPECT_EQ(lines[7], expected[11]);
     EXPECT_TRUE(
-        QRegularExpression(QStringLiteral("^loaded in \\d+ ms$")).match(load.out[8]).hasMatch())
-        << load.out[8].toStdString();
+        QRegularExpression(QStringLiteral("^loaded in \\d+ ms$")).match(lines[8]).hasMatch())
+        << lines[8].toStdString();
 }
 
 TEST_F(GeneratedCorpus, WritingsRecordsAndOrdersAgree) {
@@ -76,10 +80,18 @@ TEST_F(GeneratedCorpus, WritingsRecordsAndOrdersAgree) {
     for (int r = 1; r <= s.DatItemCount; ++r)
         EXPECT_TRUE(sysNos.insert(s.Dat(2, r)).second) << r;
     EXPECT_TRUE(s.Dat(9, 1).startsWith(QStringLiteral("◆")));
-    int headings = 0;
-    for (int r = 1; r <= s.DatItemCount; ++r)
-        headings += s.Dat(9, r).startsWith(QStringLiteral("◆")) ? 1 : 0;
-    EXPECT_EQ(headings, s.MokItemCount);
+    // Every heading starts a record's writing, or a section without a record.
+    std::set<QString> recordSysNos;
+    for (int m = 1; m <= s.MokItemCount; ++m)
+        recordSysNos.insert(s.Mok(3, m));
+    int sections = 0;
+    for (int r = 1; r <= s.DatItemCount; ++r) {
+        if (!s.Dat(9, r).startsWith(QStringLiteral("◆")) || recordSysNos.count(s.Dat(2, r)))
+            continue;
+        ++sections;
+        EXPECT_TRUE(s.Dat(9, r).endsWith(QStringLiteral("下"))) << r;
+    }
+    EXPECT_GT(sections, 0);
     for (int m = 1; m <= s.MokItemCount; ++m) {
         const int unit = ValInt(s.Mok(3, m)) - 10000;
         ASSERT_EQ(s.Dat(2, unit), s.Mok(3, m)) << m;
@@ -91,12 +103,19 @@ TEST_F(GeneratedCorpus, WritingsRecordsAndOrdersAgree) {
             }
         }
     }
-    // Each stored order lists every unit once, by ascending page.line.
+    // Each stored order lists every unit of the edition once, by ascending
+    // page.line; the printed editions leave some writings out.
+    int leftOut = 0;
     for (const Edition& e : Editions()) {
-        ASSERT_EQ(s.Dat.intAt(e.orderField, 0), s.DatItemCount) << e.gk;
+        int inEdition = 0;
+        for (int r = 1; r <= s.DatItemCount; ++r)
+            inEdition += e.gk == 0 || !s.Dat(e.gk, r).isEmpty() ? 1 : 0;
+        const int count = s.Dat.intAt(e.orderField, 0);
+        ASSERT_EQ(count, inEdition) << e.gk;
+        leftOut += s.DatItemCount - count;
         std::set<int> seen;
         double previous = -1;
-        for (int i = 1; i <= s.DatItemCount; ++i) {
+        for (int i = 1; i <= count; ++i) {
             const int row = s.Dat.intAt(e.orderField, i);
             ASSERT_TRUE(row >= 1 && row <= s.DatItemCount);
             EXPECT_TRUE(seen.insert(row).second);
@@ -105,6 +124,26 @@ TEST_F(GeneratedCorpus, WritingsRecordsAndOrdersAgree) {
             EXPECT_EQ(NumText(key), e.gk == 0 ? s.Dat(0, row) : s.Dat(e.gk, row));
             previous = key;
         }
+    }
+    EXPECT_GT(leftOut, 0);
+}
+
+// The tables of contents of the generated corpus: cross-reference rows in the
+// printed editions, copy rows in the collections, all within the capacity.
+TEST_F(GeneratedCorpus, TablesOfContentsHaveRoomForTheirRows) {
+    loadAll();
+    const CorpusStore& s = Store();
+    test::StartViews();
+    EXPECT_EQ(s.MokListTotal, s.MokItemCount0 - 1); // all but the last loaded row
+    EXPECT_EQ(s.MokMarkOffCount, 2);                // 聖愚問答抄 and 御義口伝 sections
+    for (const Edition& e : Editions()) {
+        const ContentsBuildReport report = test::Select(e.gk, 0);
+        EXPECT_EQ(report.rowsNotAdded, 0) << e.gk;
+        EXPECT_EQ(report.unmatchedGroups, 0) << e.gk;
+        if (e.gk > 0) {
+            EXPECT_GT(s.MokItemCount, s.MokItemCount0) << e.gk;
+        }
+        EXPECT_GT(s.MokListCount, 0) << e.gk;
     }
 }
 

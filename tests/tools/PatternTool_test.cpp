@@ -1,25 +1,15 @@
 // The tool's pattern and match subcommands, as a reviewer runs them.
 
-#include <QProcess>
+#include "tools/ToolRun.h"
+
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct ToolResult {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-ToolResult runTool(const QStringList& args) {
-    QProcess process;
-    process.start(QStringLiteral(TAVELOR_TOOL_PATH), args);
-    process.waitForFinished(30000);
-    return ToolResult{process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-                      QString::fromUtf8(process.readAllStandardError())};
-}
+using tavelor::test::RunTool;
+using ToolResult = tavelor::test::ToolRun;
 
 QString u(const char16_t* text) {
     return QString::fromUtf16(text);
@@ -45,7 +35,7 @@ TEST(PatternTool, PrintsOneLineWithThePattern) {
         {{u(u"　")}, QString()},
     };
     for (const Case& c : cases) {
-        const ToolResult r = runTool(QStringList{"pattern"} + c.args);
+        const ToolResult r = RunTool(QStringList{"pattern"} + c.args);
         EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
         EXPECT_EQ(r.out, c.line + QLatin1Char('\n')) << c.args.join(' ').toStdString();
     }
@@ -66,16 +56,16 @@ TEST(PatternTool, MatchPrintsOneOrZero) {
         {"A", "a", "0\n"},
     };
     for (const Case& c : cases) {
-        const ToolResult r = runTool({"match", c.pattern, c.text});
+        const ToolResult r = RunTool({"match", c.pattern, c.text});
         EXPECT_EQ(r.exitCode, 0);
         EXPECT_EQ(r.out, QString::fromLatin1(c.out)) << c.pattern.toStdString();
     }
 }
 
 TEST(PatternTool, NamesAWrongArgument) {
-    const ToolResult r = runTool({"pattern", "--xor", "a"});
+    const ToolResult r = RunTool({"pattern", "--xor", "a"});
     EXPECT_NE(r.exitCode, 0);
     EXPECT_TRUE(r.err.contains("--xor"));
-    EXPECT_NE(runTool({"pattern"}).exitCode, 0);
-    EXPECT_NE(runTool({"match", "a"}).exitCode, 0);
+    EXPECT_NE(RunTool({"pattern"}).exitCode, 0);
+    EXPECT_NE(RunTool({"match", "a"}).exitCode, 0);
 }

@@ -1,8 +1,12 @@
 #include "corpus/SyntheticCorpus.h"
 
 #include "platform/NumberText.h"
+#include "store/CacheBuild.h"
 #include "store/CacheFiles.h"
+#include "store/DictionaryViews.h"
+#include "store/Orders.h"
 #include "store/Store.h"
+#include "text/Query.h"
 
 #include <algorithm>
 #include <cmath>
@@ -162,6 +166,27 @@ struct Writing {
     QString number; // "0001"
     QString title;
     int category;
+    int section = -1;   // unit (0-based) that heads a section without a record, or -1
+    bool split = false; // editions 31 and 35 hold its last units apart
+};
+
+// Titles whose sections without a record of their own lose their heading in
+// the system's own order.
+const QString kUnmarkedSectionTitles[] = {QStringLiteral("聖愚問答抄"), QStringLiteral("御義口伝")};
+
+// The writings that an edition leaves out: a few in most editions, more in
+// the two collections (31 and 35); none in the system's own order.
+bool inEdition(int gk, int w) {
+    if (gk == 0)
+        return true;
+    Random pick(static_cast<quint64>(gk) * 7919 + static_cast<quint64>(w));
+    return !pick.chance(gk >= 31 ? 10 : 3);
+}
+
+// A run of units that an edition prints together.
+struct Piece {
+    int firstRow;
+    int units;
 };
 
 void generateWritings(CorpusStore& s, const CorpusSize& size) {
@@ -180,7 +205,15 @@ void generateWritings(CorpusStore& s, const CorpusSize& size) {
         wr.units = units[static_cast<size_t>(w)];
         wr.number = QStringLiteral("%1").arg(w + 1, 4, 10, QLatin1Char('0'));
         wr.title = text(rnd, 4, 10) + QStringLiteral("抄");
+        if (w == 10 || w == 20)
+            wr.title = kUnmarkedSectionTitles[w / 20];
         wr.category = rnd.range(0, 9);
+        // About one writing in 25 has a second section with a heading of its
+        // own but no record: a cross-reference entry in the printed editions.
+        if (wr.units >= 3 && (w % 25 == 12 || w == 10 || w == 20))
+            wr.section = wr.units / 2;
+        // About one in 100 lies in two groups in the collections.
+        wr.split = wr.units >= 4 && w % 97 == 5;
         const QString when = date(rnd);
         const QString dating = era(rnd);
         for (int u = 0; u < wr.units; ++u, ++row) {
@@ -191,9 +224,13 @@ void generateWritings(CorpusStore& s, const CorpusSize& size) {
             d.set(4, row, wr.number);
             d.set(6, row, wr.title);
             d.set(7, row, NumText(wr.category));
-            const QString mark = u == 0 ? QStringLiteral("◆") + wr.title : QString();
-            d.set(8, row, u == 0 ? mark : prose(rnd));
-            d.set(9, row, u == 0 ? mark : prose(rnd));
+            QString mark;
+            if (u == 0)
+                mark = QStringLiteral("◆") + wr.title;
+            else if (u == wr.section)
+                mark = QStringLiteral("◆") + wr.title + QStringLiteral("下");
+            d.set(8, row, mark.isEmpty() ? prose(rnd) : mark);
+            d.set(9, row, mark.isEmpty() ? prose(rnd) : mark);
             for (int f : {10, 11, 12, 13, 14, 15, 50, 51, 52})
                 d.set(f, row, prose(rnd));
             d.set(18, row, NumText(w + 1));
@@ -210,37 +247,54 @@ void generateWritings(CorpusStore& s, const CorpusSize& size) {
         }
     }
 
-    // Page and line of every unit in every edition; the other page columns
-    // follow the system order. Each edition takes the writings in an order of
-    // its own, every unit a few lines, 17 lines a page.
+    // Page and line of every unit in every edition that holds its writing;
+    // the other page columns follow the system order. Each edition takes the
+    // writings in an order of its own, every unit a few lines, 17 lines a
+    // page; the collections print the last units of a split writing apart.
     for (int f : {30, 32, 33, 34, 36}) {
         for (int r = 1; r <= size.units; ++r)
             s.Dat.set(f, r, pageLine(r / 6 + 1, r % 6 * 3 + 1));
     }
     for (const Edition& e : Editions()) {
-        std::vector<int> order(static_cast<size_t>(size.writings));
-        std::iota(order.begin(), order.end(), 0);
-        if (e.gk != 0) {
-            Random shuffle(static_cast<quint64>(e.gk));
-            for (size_t i = order.size(); i > 1; --i)
-                std::swap(order[i - 1], order[static_cast<size_t>(shuffle.next() % i)]);
-        }
-        int lineCounter = 0;
-        int position = 0;
-        for (int w : order) {
+        if (e.gk == 0)
+            continue;
+        std::vector<Piece> pieces;
+        for (int w = 0; w < size.writings; ++w) {
             const Writing& wr = writings[static_cast<size_t>(w)];
-            for (int r = wr.firstRow; r < wr.firstRow + wr.units; ++r) {
-                if (e.gk != 0)
-                    s.Dat.set(e.gk, r, pageLine(lineCounter / 17 + 1, lineCounter % 17 + 1));
-                lineCounter += rnd.range(2, 9);
-                // The stored order: the units sorted by the edition's page.line
-                // (system order: by row).
-                s.Dat.set(e.orderField, ++position, NumText(r));
+            if (!inEdition(e.gk, w))
+                continue;
+            if (wr.split && e.gk >= 31) {
+                const int tail = wr.units / 4;
+                pieces.push_back({wr.firstRow, wr.units - tail});
+                pieces.push_back({wr.firstRow + wr.units - tail, tail});
+            } else {
+                pieces.push_back({wr.firstRow, wr.units});
             }
         }
-        s.Dat.set(e.orderField, 0, NumText(position));
+        Random shuffle(static_cast<quint64>(e.gk));
+        for (size_t i = pieces.size(); i > 1; --i)
+            std::swap(pieces[i - 1], pieces[static_cast<size_t>(shuffle.next() % i)]);
+        int lineCounter = 0;
+        for (const Piece& piece : pieces) {
+            for (int r = piece.firstRow; r < piece.firstRow + piece.units; ++r) {
+                s.Dat.set(e.gk, r, pageLine(lineCounter / 17 + 1, lineCounter % 17 + 1));
+                lineCounter += rnd.range(2, 9);
+            }
+        }
     }
     setCounts(s, TableId::Dat, size.units);
+
+    // The stored orders, sorted as the cache build sorts them.
+    for (const Edition& e : Editions()) {
+        s.Gk = e.gk;
+        ConvDat();
+        s.Dat.set(e.orderField, 0, NumText(s.DatOrderCount));
+        for (int i = 1; i <= s.DatOrderCount; ++i)
+            s.Dat.set(e.orderField, i, NumText(s.DatOrder(i)));
+    }
+    s.Gk = 0;
+    s.DatOrder.clear();
+    s.DatOrderCount = 0;
 
     // One record per writing, in system order.
     s.Mok.ensureRows(size.writings + 1);
@@ -294,40 +348,32 @@ void generateDictionary(CorpusStore& s, int entries) {
                                       QStringLiteral("その他")};
     Table& d = s.Dic;
     d.ensureRows(entries + 1);
-    std::vector<QString> readings(static_cast<size_t>(entries) + 1);
+    const PatternFunction pattern = [](const QString& word) { return ItaiExpand(word, true); };
     for (int r = 1; r <= entries; ++r) {
         d.set(0, r, RowText(r));
         d.set(1, r, NumText(r));
         d.set(2, r, NumText(r));
-        const QString headword = text(rnd, 2, 6);
+        // Row 1's headword cell holds the list's count once the views are
+        // stored; the entry there has that count as its headword from the
+        // start, so that building from the export gives the same table.
+        const QString drawn = text(rnd, 2, 6);
+        const QString headword = r == 1 ? NumText(entries) : drawn;
         d.set(3, r, headword);
-        readings[static_cast<size_t>(r)] = reading(rnd, 3, 10);
-        d.set(6, r, readings[static_cast<size_t>(r)]);
+        d.set(6, r, reading(rnd, 3, 10));
         d.set(7, r, prose(rnd));
-        d.set(8, r, headword);
+        // The search pattern, as the cache build makes it.
+        d.set(8, r, HeadwordPattern(headword, QString(), pattern));
         d.set(9, r, rnd.chance(20) ? prose(rnd) : QString());
         const int kind = rnd.range(0, 8);
         d.set(11, r, NumText(kind));
         d.set(12, r, kinds[kind]);
     }
-    // The stored views: every entry listed in file order (field 4), and the
-    // positions ordered by reading, then entry number (field 5); the count in
-    // cell (3, 1).
-    std::vector<int> byReading(static_cast<size_t>(entries));
-    std::iota(byReading.begin(), byReading.end(), 1);
-    std::sort(byReading.begin(), byReading.end(), [&](int a, int b) {
-        const QString& ra = readings[static_cast<size_t>(a)];
-        const QString& rb = readings[static_cast<size_t>(b)];
-        if (ra != rb)
-            return ra < rb;
-        return NumText(a) < NumText(b);
-    });
-    for (int k = 1; k <= entries; ++k) {
-        d.set(4, k, NumText(k));
-        d.set(5, k, NumText(byReading[static_cast<size_t>(k - 1)]));
-    }
-    d.set(3, 1, NumText(entries));
     setCounts(s, TableId::Dic, entries);
+    // The stored views, as the cache build computes them.
+    ConvDic();
+    s.DicList.clear();
+    s.DicYomi.clear();
+    s.DicListCount = 0;
 }
 
 void generateSutra(CorpusStore& s, const CorpusSize& size) {
@@ -494,7 +540,7 @@ void generateGeneric(CorpusStore& s, TableId id, int rows, quint64 seed) {
 CorpusSize SizeForScale(double scale) {
     CorpusSize z;
     z.units = std::min(35000, scaled(35000, scale));
-    z.writings = std::min({1049, z.units, scaled(1049, scale)});
+    z.writings = std::min({1000, z.units, scaled(1000, scale)});
     z.entries = std::min(40000, scaled(40000, scale));
     z.sutraLines = std::min(3000, scaled(3000, scale));
     z.outline = std::min(80, scaled(80, scale));

@@ -1,17 +1,27 @@
 #pragma once
 // A synthetic corpus for benchmarks and reviews: every table filled with
 // deterministic texts and numbers, at a scale of the full size (1.0: 35,000
-// writing units of 53 fields, 1,049 records, 40,000 dictionary entries,
+// writing units of 53 fields, 1,000 records, 40,000 dictionary entries,
 // 38,000 document lines, the other tables at their capacities).
 //
 // It is coherent as far as the store knows it: each writing starts with a
 // heading unit whose texts begin with "◆"; system numbers are unique; the
-// records and the units agree on system numbers and writing numbers; every
-// unit has a page.line value in every edition; the stored unit orders in Dat
-// (and the line order in SDat) are the orders those values give; the stored
-// dictionary views are valid; chronology links name real rows. Texts have a
-// fixed mean length per kind of field (30 characters for running text), so
-// that figures compare from run to run.
+// records and the units agree on system numbers and writing numbers; the
+// stored unit orders in Dat (and the line order in SDat) are the orders that
+// the page.line values give, sorted as the cache build sorts them; the stored
+// dictionary views and headword patterns are the cache build's; chronology
+// links name real rows. Written as export files (UnmarkForExport, then
+// corpus/ExportWriter.h), it builds back into the same caches.
+// Texts have a fixed mean length per kind of field (30 characters for running
+// text), so that figures compare from run to run.
+//
+// So that the tables of contents meet what real data holds: about one writing
+// in 25 has a second section with a heading but no record (a cross-reference
+// entry in the printed editions; two of them are titled "聖愚問答抄" and
+// "御義口伝"); each printed edition leaves out a few writings (3 %, 10 % in
+// the collections 31 and 35); about one writing in 100 is printed in two
+// groups apart in the collections. The records leave room below the table's
+// capacity for the rows that these add.
 
 #include <QString>
 

@@ -17,6 +17,7 @@
 #include <QWebEngineUrlRequestInterceptor>
 
 #include "platform/Paths.h"
+#include "platform/widgets/Fonts.h"
 
 namespace tavelor {
 
@@ -260,6 +261,7 @@ void InstallFontSubstitutions() {
     QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("Noto Sans CJK JP"));
     QFont::insertSubstitution(QStringLiteral("ＭＳ 明朝"), QStringLiteral("Noto Serif CJK JP"));
     QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐ明朝"), QStringLiteral("Noto Serif CJK JP"));
+    QFont::insertSubstitution(kUiGothicFace, QStringLiteral("Noto Sans CJK JP"));
 }
 
 QString CssFontFamily(const QString& face) {

@@ -1,26 +1,55 @@
 #pragma once
-// The window-system operations of an AppWindow on its QWidget. A window class
-// derives from WidgetWindow<QWidget or QDialog, its interface>:
+// The window-system operations of an AppWindow on its QWidget, and what every
+// program window shares. A window class derives from
+// WidgetWindow<QWidget or QDialog, its interface>:
 //
 //   class Form2 : public WidgetWindow<QWidget, PagedViewerWindow> { Q_OBJECT ... };
+//
+// The base gives each window its hooks (WindowHooks.h): for the main, list
+// and viewer windows, the result list and the outline, the size limit, the
+// end of a move or resize calling ResizeEnd, ActForm, and the program's own
+// context menu, key, wheel and header handling on their controls. It also
+// gives each window the member `tt` of its balloon help (help/Help.h).
 
+#include "help/Help.h"
+#include "help/widgets/Balloon.h"
 #include "text/WindowProtocol.h"
+#include "text/widgets/WindowHooks.h"
 
 #include <QWidget>
 
 namespace tavelor {
 
 template <class QtBase, class Interface>
-class WidgetWindow : public QtBase, public Interface {
+class WidgetWindow : public QtBase, public Interface, public HelpHost {
 public:
     template <class... Args>
     explicit WidgetWindow(QWidget* parent, Args&&... args)
-        : QtBase(parent), Interface(std::forward<Args>(args)...) {}
+        : QtBase(parent)
+        , Interface(std::forward<Args>(args)...)
+        , m_hooks(new WindowHooks(static_cast<QWidget*>(this), static_cast<AppWindow*>(this))) {}
+
+    ~WidgetWindow() override {
+        // Before the window's widget part goes: the hooks call into the
+        // window.
+        delete m_hooks;
+    }
+
+    WindowHooks* hooks() const { return m_hooks; }
+
+    // The balloon help: the window owns its balloons, and its controls are
+    // its own widgets by objectName.
+    QObject* helpWindow() override { return static_cast<QWidget*>(this); }
+    QObject* helpControl(const QString& objectName) override {
+        return FindWindowControl(this, objectName);
+    }
+    TipWindowMaker balloonMaker() const override { return &MakeBalloonWindow; }
 
     void showWindow() override { QtBase::show(); }
     void hideWindow() override { QtBase::hide(); }
     void restoreNormal() override {
-        QtBase::setWindowState(QtBase::windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+        QtBase::setWindowState(QtBase::windowState() &
+                               ~(Qt::WindowMinimized | Qt::WindowMaximized));
     }
     void giveFocus() override {
         QtBase::raise();
@@ -35,6 +64,9 @@ public:
         QtBase::hide();
         QtBase::deleteLater();
     }
+
+private:
+    WindowHooks* m_hooks;
 };
 
 } // namespace tavelor

@@ -9,14 +9,22 @@
 
 namespace tavelor::test {
 
-QString SaveScreenshot(QWidget* widget, const QString& name) {
+QString SavePicture(const QPixmap& picture, const QString& name) {
     const QString dir = QStringLiteral(TAVELOR_BINARY_DIR "/screenshots");
     QDir().mkpath(dir);
     const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".png");
+    picture.save(path);
+    return path;
+}
+
+QString SaveScreenshot(QWidget* widget, const QString& name) {
     // HTML panes paint a little after their document has loaded.
     Pump(600);
-    widget->grab().save(path);
-    return path;
+    return SavePicture(widget->grab(), name);
+}
+
+QString SaveScreenshotNow(QWidget* widget, const QString& name) {
+    return SavePicture(widget->grab(), name);
 }
 
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs) {

@@ -1,0 +1,29 @@
+#include "text/Notices.h"
+
+namespace tavelor {
+
+namespace {
+Notices* g_notices = nullptr;
+} // namespace
+
+Notices* SetNotices(Notices* notices) {
+    Notices* previous = g_notices;
+    g_notices = notices;
+    return previous;
+}
+
+bool Confirm(AppWindow* over, const QString& message) {
+    return g_notices ? g_notices->Confirm(over, message) : false;
+}
+
+void NotFound(AppWindow* pform) {
+    if (g_notices)
+        g_notices->NotFound(pform);
+}
+
+QPointF CentreOver(const QRectF& caller, const QSizeF& size) {
+    return {caller.x() + (caller.width() - size.width()) / 2,
+            caller.y() + (caller.height() - size.height()) / 2};
+}
+
+} // namespace tavelor
