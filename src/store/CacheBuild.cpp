@@ -86,22 +86,9 @@ const RecordRule& ruleOf(TableId id) {
     return rules[static_cast<size_t>(id)];
 }
 
-// Whether the bracket helpers would change the text (most cells hold none of
-// their characters, and are then left as they are).
-bool hasBracketCharacters(QStringView text) {
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u == 0xFF08 || u == 0xFF09 || u == 0x30FB || (u >= 0xFF61 && u <= 0xFF64))
-            return true;
-    }
-    return false;
-}
-
 void normaliseBrackets(Table& t, int row, const RecordRule& rule) {
     for (int f : rule.bracketFields) {
-        if (!hasBracketCharacters(t(f, row)))
-            continue;
-        QString text = t(f, row);
+        QString text = t(f, row); // shared: copied only when a character changes
         if (rule.brackets == Brackets::Kakko)
             ConvKakko(text);
         else
