@@ -1,0 +1,59 @@
+#include "viewer/UnitWalker.h"
+
+#include "store/Store.h"
+
+namespace tavelor {
+
+namespace {
+const QString kHeadingMark = QStringLiteral("◆");
+}
+
+bool WritingsWalker::startsWriting(int lpos) const {
+    if (lpos < 1 || lpos > m_store.DatOrderCount)
+        return false;
+    return m_store.Dat(9, m_store.DatOrder(lpos)).contains(kHeadingMark);
+}
+
+int WritingsWalker::firstUnit(int mpos) const {
+    return m_store.Mok.intAt(1, m_store.MokList(mpos));
+}
+
+void WritingsWalker::Up(UnitPos& pos) const {
+    if (!startsWriting(pos.Lpos)) {
+        // Never below the first position, also when bad data leaves the
+        // first unit without its heading mark.
+        if (pos.Lpos > 1)
+            --pos.Lpos;
+        return;
+    }
+    if (pos.Mpos <= 1 || m_limit)
+        return;
+    const int mpos = pos.Mpos - 1;
+    int lpos = firstUnit(mpos);
+    if (lpos < 1 || lpos > m_store.DatOrderCount)
+        return; // a writing without a valid start: stay
+    while (lpos < m_store.DatOrderCount && !startsWriting(lpos + 1))
+        ++lpos;
+    pos = {mpos, lpos};
+}
+
+void WritingsWalker::Down(UnitPos& pos) const {
+    if (pos.Lpos <= 0)
+        return;
+    const int next = pos.Lpos + 1;
+    if (next <= m_store.DatOrderCount && !startsWriting(next)) {
+        pos.Lpos = next;
+        return;
+    }
+    // The writing ends here: the next listed writing, unless there is none or
+    // the steps are limited to this writing.
+    const int mpos = pos.Mpos + 1;
+    if (mpos > m_store.MokListCount || m_limit)
+        return;
+    const int lpos = firstUnit(mpos);
+    if (lpos < 1 || lpos > m_store.DatOrderCount)
+        return;
+    pos = {mpos, lpos};
+}
+
+} // namespace tavelor

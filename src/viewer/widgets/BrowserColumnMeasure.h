@@ -1,0 +1,34 @@
+#pragma once
+// The window's column measure: the candidate blocks of a vertical page laid
+// out in the hidden measuring pane, which holds the same vertical skeleton
+// (standards mode, the same style and fixed-pitch face, no zoom) as the
+// panes that show the page. All blocks of a page go in one script call; the
+// call waits for its answer in a local event loop that takes no user input,
+// so the page build stays synchronous. Should the pane not answer, the
+// computed measure stands in (and a warning is logged).
+
+#include "viewer/ColumnMeasure.h"
+
+namespace tavelor {
+
+class HtmlPane;
+
+class BrowserColumnMeasure : public ColumnMeasure {
+public:
+    // pane: the measuring pane; it gets the measuring skeleton on first use.
+    explicit BrowserColumnMeasure(HtmlPane* pane);
+
+    std::vector<double> columns(const std::vector<MeasureItem>& items) override;
+
+    // Whether the last call fell back to the computed measure.
+    bool fellBack() const { return m_fellBack; }
+
+private:
+    bool ready();
+
+    HtmlPane* m_pane;
+    ComputedColumnMeasure m_fallback;
+    bool m_fellBack = false;
+};
+
+} // namespace tavelor

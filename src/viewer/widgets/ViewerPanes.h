@@ -1,0 +1,72 @@
+#pragma once
+// The HTML panes of a text viewer window: Web(1) .. Web(n) and the hidden
+// measuring pane Web9, with what puts documents and pages into them.
+//
+// The window (the writings viewer Form2, and the sutra and documents viewers
+// after it) owns one ViewerPanes, places the panes (ApplyArrangement), and
+//   YokoInit / TateInit:  panes.writeSkeletons(HorizontalSkeletons(profile))
+//                         or VerticalSkeletons(profile, TateFold != 0);
+//   Hyouji:               WritingsDisplay d = BuildWritingsDisplay(state,
+//                             Store(), panes.measure(), marker);
+//                         panes.write(d.panes);  ... the boxes from d ...
+//   resize:               panes.setZoom(clientWidth / ZoomBaseW).
+// A skeleton replaces a pane's document; body writes that arrive before it
+// has loaded wait, per pane and in order, and each runs as one script (the
+// body, the background and the scroll together). Writes are the only part
+// of a redisplay that may complete after Hyouji returns.
+
+#include "viewer/PaneWrites.h"
+#include "viewer/ViewerProfile.h"
+#include "viewer/widgets/BrowserColumnMeasure.h"
+
+#include <QObject>
+#include <QStringList>
+#include <array>
+#include <deque>
+#include <memory>
+
+class QWidget;
+
+namespace tavelor {
+
+class HtmlPane;
+
+class ViewerPanes : public QObject {
+    Q_OBJECT
+public:
+    // Creates the panes as children of owner (the window moves them into
+    // their containers); each starts with an empty document. The measuring
+    // pane stays hidden.
+    ViewerPanes(const ViewerProfile& profile, QWidget* owner);
+    ~ViewerPanes() override;
+
+    const ViewerProfile& profile() const { return m_profile; }
+    // Pane i, 1 <= i <= paneCount; nullptr outside.
+    HtmlPane* Web(int i) const;
+    HtmlPane* Web9() const { return m_measuring; }
+    ColumnMeasure& measure() { return *m_measure; }
+
+    // The skeletons of a layout: each given document replaces its pane's.
+    void writeSkeletons(const SkeletonSet& set);
+    // A redisplay's body writes.
+    void write(const PaneWrites& writes);
+    // The zoom of panes 1..n (the measuring pane keeps its own).
+    void setZoom(double factor);
+    double zoom() const { return m_zoom; }
+
+    // Waits (in a local event loop that takes no user input) until every
+    // write given so far has run in its pane. For tests and benchmarks.
+    bool waitWritten(int timeoutMs = 15000);
+
+private:
+    void flush(int pane);
+
+    const ViewerProfile& m_profile;
+    std::array<HtmlPane*, kMaxPanes + 1> m_panes{};
+    HtmlPane* m_measuring = nullptr;
+    std::unique_ptr<BrowserColumnMeasure> m_measure;
+    std::array<std::deque<QString>, kMaxPanes + 1> m_pending;
+    double m_zoom = 1;
+};
+
+} // namespace tavelor
