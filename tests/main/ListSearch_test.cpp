@@ -10,6 +10,7 @@
 #include "store/Store.h"
 #include "support/FakeNotices.h"
 #include "support/SmallCorpus.h"
+#include "text/Refresh.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -20,26 +21,42 @@ using namespace tavelor::test;
 
 namespace {
 
-// A list window as the search sees it: a search box, the two option
-// buttons, and the refresh after a change of the selection (the views
-// rebuilt, the refine levels replayed after a full rebuild, the window back
-// at its record, its search run again).
-class FakeMainWindow : public ListSearchHost {
+// A list window with the search: a search box, the two option buttons and
+// the window's members that the refresh after a change of the selection
+// (ConvGos, ConvSir) calls. It is an open window of its kind while it lives.
+class FakeListWindow : public ListWindow, public ListSearchHost {
 public:
-    explicit FakeMainWindow(const ListSearchProfile& profile = MainWindowSearchProfile())
-        : search(profile, *this, Mpos, Lpos) {}
+    explicit FakeListWindow(const ListSearchProfile& profile = MainWindowSearchProfile())
+        : ListWindow(profile.kind)
+        , search(profile, *this, Mpos, Lpos) {
+        Mpos = 1;
+    }
 
-    int Mpos = 1;
     int Lpos = 0;
-    QString OldMsys;
     QString box;
     int sel = 0;
     int refreshes = 0;
-    QStringList calls; // "select 3", "starts", "ends"
+    QStringList calls; // "select 3", "starts", "ends", "Hyouji"
     ListSearch search;
     // Runs once, from inside the next search's yield.
     std::function<void()> duringYield;
 
+    // The window as other parts see it.
+    void showWindow() override {}
+    void hideWindow() override {}
+    void restoreNormal() override {}
+    void giveFocus() override {}
+    bool isShown() const override { return true; }
+    bool isNormalState() const override { return true; }
+    void unloadWindow() override {}
+    QString searchText() const override { return box; }
+    void setSearchText(const QString& text) override { box = text; }
+    void Hyouji() override { calls << QStringLiteral("Hyouji"); }
+    void Hyouji2() override { search.Hyouji2(); }
+    void Kensaku(int clr) override { search.Kensaku(clr); }
+    void GetBack() override { search.GetBack(); }
+
+    // What the search asks of it.
     QString boxText() const override { return box; }
     void setBoxText(const QString& text) override { box = text; }
     int searchField() const override { return sel; }
@@ -51,8 +68,15 @@ public:
         if (!box.isEmpty())
             search.Kensaku(0);
     }
+    void refreshList() override {
+        ++refreshes;
+        if (kind() == WindowKind::Form15)
+            ConvSir();
+        else
+            ConvGos();
+    }
     void keepCurrent() override { OldMsys = search.CurrentSysNo(); }
-    void notFound() override { NotFound(nullptr); }
+    void notFound() override { NotFound(this); }
     void searchStarts() override {
         calls << QStringLiteral("starts");
         if (auto f = std::exchange(duringYield, nullptr))
@@ -60,37 +84,6 @@ public:
     }
     void searchEnds() override { calls << QStringLiteral("ends"); }
     void selectRow(int pos) override { calls << QStringLiteral("select %1").arg(pos); }
-
-    void refreshList() override {
-        ++refreshes;
-        CorpusStore& s = Store();
-        const Table& table = s.table(search.profile().table);
-        if (search.profile().table == TableId::SMok) {
-            ConvSMok();
-        } else if (s.GkChanged == 1) {
-            ConvDat2();
-            ConvMok();
-            search.GetBack();
-        } else {
-            ConvMok2();
-        }
-        int m = 0;
-        const int count = search.listCount();
-        if (count > 0) {
-            m = 1;
-            for (int i = 1; i <= count; ++i) {
-                if (table(3, search.rowAt(i)) == OldMsys) {
-                    m = i;
-                    break;
-                }
-            }
-        }
-        Mpos = m;
-        OldMsys = table(3, search.rowAt(Mpos));
-        search.Hyouji2();
-        if (!box.trimmed().isEmpty())
-            search.Kensaku(0);
-    }
 
     // Types the text and presses Enter.
     void find(const QString& text, int field = 0) {
@@ -117,7 +110,7 @@ protected:
     void TearDown() override { ResetStore(); }
 
     FakeNotices notices;
-    FakeMainWindow w;
+    FakeListWindow w;
 };
 
 using Rows = std::vector<int>;
@@ -345,7 +338,7 @@ TEST_F(ListSearchTest, RefineKeepsTheHitsOfHiddenCategories) {
 
     // Shown again, the hidden hits are at the level; the non-hit is not.
     s.CSel[1] = 1;
-    w.refreshList();
+    ConvGos();
     EXPECT_EQ(ContentsRows(), (Rows{2, 3, 4, 5, 6, 7}));
 }
 
@@ -392,7 +385,7 @@ TEST_F(ListSearchTest, AChangeOfEditionReplaysTheLevels) {
 
     s.Gk = 22;
     s.GkChanged = 1;
-    w.refreshList();
+    ConvGos();
     // Computed anew over the list of edition 22.
     Rows expected;
     for (int r : full22) {
@@ -419,7 +412,7 @@ TEST_F(ListSearchTest, AReplayedLevelWithoutHitsEmptiesTheListSilently) {
     ASSERT_EQ(ContentsRows(), (Rows{7}));
     s.Gk = 22;
     s.GkChanged = 1;
-    w.refreshList();
+    ConvGos();
     EXPECT_EQ(s.MokListCount, 0);
     EXPECT_EQ(w.Mpos, 0);
     EXPECT_EQ(w.search.RefineDepth(), 1);
@@ -440,7 +433,7 @@ TEST_F(ListSearchTest, RefineLevelsHaveNoLimit) {
 
     // All 25 replayed after a full rebuild.
     Store().GkChanged = 1;
-    w.refreshList();
+    ConvGos();
     EXPECT_EQ(ContentsRows(), (Rows{5, 6}));
     EXPECT_EQ(w.search.RefineDepth(), 25);
     EXPECT_EQ(Store().Mok(41, 1), QStringLiteral("-25"));
@@ -475,7 +468,7 @@ TEST(ListSearch, AListWithoutReplayRefinesAndClearsOnly) {
                                     RefineWidening::None,
                                     false};
     FakeNotices notices;
-    FakeMainWindow w(profile);
+    FakeListWindow w(profile);
     auto listed = [&] {
         Rows rows;
         for (int i = 1; i <= s.SMokListCount; ++i)

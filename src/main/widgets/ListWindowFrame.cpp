@@ -5,6 +5,7 @@
 #include "platform/widgets/QtColors.h"
 #include "store/Store.h"
 #include "text/Notices.h"
+#include "text/Refresh.h"
 #include "text/widgets/Menu1.h"
 
 #include <QAbstractItemView>
@@ -447,6 +448,14 @@ template <class Interface> void ListWindowFrame<Interface>::Sel_Click(int) {
 
 // --- What the search asks of the window -------------------------------------------
 
+template <class Interface> QString ListWindowFrame<Interface>::searchText() const {
+    return Combo1->text();
+}
+
+template <class Interface> void ListWindowFrame<Interface>::setSearchText(const QString& text) {
+    Combo1->setText(text);
+}
+
 template <class Interface> QString ListWindowFrame<Interface>::boxText() const {
     return Combo1->text();
 }
@@ -466,7 +475,18 @@ template <class Interface> void ListWindowFrame<Interface>::setSearchField(int f
     Sel[static_cast<size_t>(field)]->setChecked(true);
 }
 
-template <class Interface> void ListWindowFrame<Interface>::refreshList() {}
+template <class Interface> void ListWindowFrame<Interface>::refreshList() {
+    switch (this->kind()) {
+    case WindowKind::Form9:
+        ConvGos();
+        break;
+    case WindowKind::Form15:
+        ConvSir();
+        break;
+    default:
+        break;
+    }
+}
 
 template <class Interface> void ListWindowFrame<Interface>::keepCurrent() {
     if constexpr (std::is_base_of_v<ListWindow, Interface>) {

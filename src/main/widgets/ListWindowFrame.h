@@ -132,6 +132,9 @@ public:
     const ListSearch& search() const { return m_search; }
 
     // --- Procedures ---------------------------------------------------------
+    // `Combo1.Text` for the other parts.
+    QString searchText() const override;
+    void setSearchText(const QString& text) override;
     void Kensaku(int clr) override { m_search.Kensaku(clr); }
     void Hyouji2() override { m_search.Hyouji2(); }
     void SrnBack() { m_search.SrnBack(); }
@@ -174,8 +177,8 @@ protected:
     void setBoxText(const QString& text) override;
     int searchField() const override;
     void setSearchField(int field) override;
-    // The refresh after a change of the selection that the window's family
-    // runs (the main window's side or the documents' side).
+    // The refresh after a change of the selection: ConvGos for the main
+    // window, ConvSir for the documents index; the chronology has its own.
     void refreshList() override;
     void keepCurrent() override;
     void notFound() override;

@@ -11,6 +11,7 @@
 #include "support/FakeNotices.h"
 #include "support/SmallCorpus.h"
 #include "support/widgets/WindowTestSupport.h"
+#include "text/Refresh.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -106,8 +107,11 @@ public:
                                      s.Mok(9, r),
                                      s.Mok(12, r),
                                      s.Mok(13, r).section(QLatin1Char('/'), 0, 0)};
-            for (int c = 0; c < 8; ++c)
-                Grid->setItem(i - 1, c, new QTableWidgetItem(cells[c]));
+            for (int c = 0; c < 8; ++c) {
+                auto* item = new QTableWidgetItem(cells[c]);
+                item->setTextAlignment(GridAlignment(design->alignments[c]));
+                Grid->setItem(i - 1, c, item);
+            }
         }
         Label5->setText(QStringLiteral("%1/%2").arg(s.MokListCount).arg(s.MokListTotal));
         Hyouji2();
@@ -307,6 +311,42 @@ TEST_F(ListWindowFrameTest, HistoryCounterClearAndSearchField) {
     EXPECT_TRUE(w->Label3->isEnabled());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     SaveScreenshot(w.get(), QStringLiteral("list_frame_addressee"));
+}
+
+TEST_F(ListWindowFrameTest, RefineAndTakeBack) {
+    typeAndEnter(QStringLiteral("観心"));
+    ASSERT_TRUE(w->Command14->isEnabled());
+    QTest::mouseClick(w->Command14, Qt::LeftButton);
+    EXPECT_EQ(w->Grid->rowCount(), 2);
+    EXPECT_EQ(w->Label5->text(), QStringLiteral("2/7"));
+    EXPECT_EQ(w->Combo1->text(), QString());
+    EXPECT_EQ(w->Label3->text(), QStringLiteral("0/0"));
+    EXPECT_FALSE(w->Command14->isEnabled());
+    EXPECT_TRUE(w->Command15->isVisible() && w->Command15->isEnabled());
+    EXPECT_EQ(w->RefineLevel->text(), QStringLiteral("■－－－－"));
+    EXPECT_EQ(currentRow(), 5);
+    EXPECT_EQ(w->Grid->currentRow(), 0);
+    SaveScreenshot(w.get(), QStringLiteral("list_frame_refined"));
+
+    // Another edition: the refresh replays the level over its list, where
+    // 観心本尊抄送状 has no entry of its own.
+    Store().Gk = 22;
+    Store().GkChanged = 1;
+    ConvGos();
+    EXPECT_EQ(w->Grid->rowCount(), 1);
+    EXPECT_EQ(w->search().RefineDepth(), 1);
+    Store().Gk = 0;
+    Store().GkChanged = 1;
+    ConvGos();
+    EXPECT_EQ(w->Grid->rowCount(), 2);
+
+    QTest::mouseClick(w->Command15, Qt::LeftButton);
+    EXPECT_EQ(w->Grid->rowCount(), 7);
+    EXPECT_EQ(currentRow(), 5); // the same writing, at its place in the full list
+    EXPECT_FALSE(w->Command14->isVisible());
+    EXPECT_FALSE(w->Command15->isVisible());
+    EXPECT_FALSE(w->RefineLevel->isVisible());
+    EXPECT_TRUE(notices.notFound.isEmpty());
 }
 
 TEST_F(ListWindowFrameTest, ADoubleClickOnARowOpensIt) {
