@@ -136,6 +136,7 @@ void ListSearch::Kensaku(int clr) {
     SelIdx = m_profile.fields[1].isEmpty() ? 0 : m_host.searchField();
     Kensaku1();
     LastText = text;
+    SplitMode = 0;
     Hyouji2();
 
     if (clr <= 0 && Srn() == 0) {
