@@ -70,6 +70,19 @@ public:
     virtual void searchControlsChanged() {}
 };
 
+// A search without a window (the tools, the benchmarks): the box and the
+// position are only kept.
+class PlainSearchHost : public SearchHost {
+public:
+    QString box;
+    UnitPos pos;
+    QString boxText() const override { return box; }
+    void setBoxText(const QString& text) override { box = text; }
+    UnitPos position() const override { return pos; }
+    void setPosition(const UnitPos& p) override { pos = p; }
+    void Hyouji() override {}
+};
+
 // The units a viewer searches, and what the corpus decides about them.
 class SearchCorpus {
 public:

@@ -54,15 +54,7 @@ protected:
     static QStringList expected(const QString& query, SearchOp op, int splitMode) {
         FillSmallCorpus();
         StartViews();
-        struct Host : SearchHost {
-            QString box;
-            UnitPos pos;
-            QString boxText() const override { return box; }
-            void setBoxText(const QString& t) override { box = t; }
-            UnitPos position() const override { return pos; }
-            void setPosition(const UnitPos& p) override { pos = p; }
-            void Hyouji() override {}
-        } host;
+        PlainSearchHost host;
         const CorpusStore& s = Store();
         WritingsSearchCorpus corpus(s);
         ViewerSearch v(WritingsSearchProfile(), corpus, host);

@@ -81,10 +81,9 @@ inline void BuildSearchCorpus(const std::vector<FixtureWriting>& writings = Sear
 
 // The window of a search: the box, the position, and counts of what the
 // search asked for.
-class RecordingHost : public SearchHost {
+class RecordingHost : public PlainSearchHost {
 public:
-    QString box;
-    UnitPos pos{1, 1};
+    RecordingHost() { pos = {1, 1}; }
     int hyouji = 0;
     int notices = 0;
     int rebuilds = 0;
@@ -94,11 +93,7 @@ public:
     std::vector<bool> searchingCalls;
     std::function<void()> onHyouji;
 
-    QString boxText() const override { return box; }
-    void setBoxText(const QString& text) override { box = text; }
     void boxLostFocus() override { ++lostFocus; }
-    UnitPos position() const override { return pos; }
-    void setPosition(const UnitPos& p) override { pos = p; }
     void Hyouji() override {
         ++hyouji;
         if (onHyouji)

@@ -9,9 +9,9 @@
 // over kanji only (--kanji); "<edition>P<page>" jumps to a page. One line
 // per hit, "<Mpos> <Lpos> <system number>", then "<n> hits in <ms> ms".
 
-#include "StartViews.h"
 #include "ToolCommands.h"
 
+#include "corpus/StartViews.h"
 #include "store/Store.h"
 #include "viewer/SplitModeLink.h"
 #include "viewer/WritingsSearch.h"
@@ -29,20 +29,6 @@ int usageError(const QString& message) {
     return Fail(QStringLiteral("search: %1\nusage: %2").arg(message, QString::fromLatin1(kUsage)),
                 2);
 }
-
-// A viewer without a window: the box holds the query, the position is kept.
-class ToolHost : public SearchHost {
-public:
-    QString boxText() const override { return m_box; }
-    void setBoxText(const QString& text) override { m_box = text; }
-    UnitPos position() const override { return m_pos; }
-    void setPosition(const UnitPos& pos) override { m_pos = pos; }
-    void Hyouji() override {}
-
-private:
-    QString m_box;
-    UnitPos m_pos;
-};
 
 int RunSearch(const QStringList& args) {
     QString dir;
@@ -89,11 +75,11 @@ int RunSearch(const QStringList& args) {
         return Fail(error);
     const CorpusStore& s = Store();
 
-    ToolHost host;
+    PlainSearchHost host;
     WritingsSearchCorpus corpus(s);
     ViewerSearch search(WritingsSearchProfile(), corpus, host);
-    host.setPosition({1, corpus.firstUnit(1)});
-    host.setBoxText(query);
+    host.pos = {1, corpus.firstUnit(1)};
+    host.box = query;
     for (int i = 0; i < clicks; ++i)
         search.Command1_MouseUp(true);
     SetCurrentSplitMode(splitMode);

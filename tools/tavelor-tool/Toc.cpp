@@ -10,9 +10,9 @@
 // window's page column shows it (two decimals; empty in the system's own
 // order), then "<n> entries".
 
-#include "StartViews.h"
 #include "ToolCommands.h"
 
+#include "corpus/StartViews.h"
 #include "platform/NumberText.h"
 #include "store/Orders.h"
 #include "store/Store.h"
