@@ -156,10 +156,13 @@ bool ReadData(int group, QString* error) {
 }
 
 bool WriteCache(TableId id, QString* error) {
+    return WriteCacheFile(id, CachePath(id), error);
+}
+
+bool WriteCacheFile(TableId id, const QString& path, QString* error) {
     CorpusStore& s = Store();
     const TableDef& def = Def(id);
     const Table& table = s.table(id);
-    const QString path = CachePath(id);
     if (table.loadIncomplete)
         return fail(error, msg::tableIncomplete(path));
     const qint32 colMax = s.colMax(id);

@@ -39,6 +39,8 @@ bool ReadData(int group, QString* error = nullptr);
 // never filled (ColMax 0), one whose ItemCount passes its capacity, and a cell
 // holding CR or LF (chronology rulers are written with "@").
 bool WriteCache(TableId id, QString* error = nullptr);
+// The same into another file (the cache build writes into a staging folder).
+bool WriteCacheFile(TableId id, const QString& path, QString* error = nullptr);
 
 // The row number as text (one shared text per row number).
 QString RowText(int row);

@@ -8,6 +8,9 @@
 #include <utility>
 
 namespace tavelor {
+
+int SplitMode = 0;
+
 namespace {
 
 constexpr char16_t kIdeographicBlank = u'\u3000';

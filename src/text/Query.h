@@ -8,6 +8,12 @@
 
 namespace tavelor {
 
+// The option of the next search of a text viewer: 0 a word search, 1 a split
+// search over every character, 2 a split search over kanji only. A viewer's
+// search button sets it, or an opener hands it over around the search it
+// starts; every search reads it and puts it back to 0. Process-wide.
+extern int SplitMode;
+
 // How the words of a query combine.
 enum class SearchOp {
     And = 0, // every word occurs on one line

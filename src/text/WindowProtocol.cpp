@@ -1,5 +1,7 @@
 #include "text/WindowProtocol.h"
 
+#include "platform/NumberText.h"
+
 namespace tavelor {
 
 QString KindName(WindowKind kind) {
@@ -76,7 +78,36 @@ bool TextEqualsLoose(const QString& a, const QString& b) {
     return foldWidth(a).toCaseFolded() == foldWidth(b).toCaseFolded();
 }
 
-AppWindow::AppWindow(WindowKind kind) : m_kind(kind) {
+bool NumberMatches(QStringView field, double key) {
+    return Val(field) == key;
+}
+
+bool SameFieldText(QStringView field, QStringView kept) {
+    return field == kept;
+}
+
+bool DeclaresFamily(WindowKind kind) {
+    switch (kind) {
+    case WindowKind::Form1:
+    case WindowKind::Form9:
+    case WindowKind::Form15:
+    case WindowKind::Form2:
+    case WindowKind::Form16:
+    case WindowKind::Form7:
+    case WindowKind::Form5:
+    case WindowKind::Form6:
+    case WindowKind::Form12:
+    case WindowKind::Form4:
+    case WindowKind::Form8: return true;
+    default: return false;
+    }
+}
+
+namespace {
+quint64 g_lastSerial = 0;
+} // namespace
+
+AppWindow::AppWindow(WindowKind kind) : m_kind(kind), m_serial(++g_lastSerial) {
     WindowRegistry::instance().add(this);
 }
 
@@ -124,6 +155,14 @@ AppWindow* WindowRegistry::find(WindowKind kind, const std::function<bool(AppWin
             return w;
     }
     return nullptr;
+}
+
+AppWindow* WindowRef::get() const {
+    // Only a registered window is dereferenced: a window leaves the registry
+    // before it is destroyed.
+    if (!m_window || !WindowRegistry::instance().contains(m_window))
+        return nullptr;
+    return m_window->serial() == m_serial ? m_window : nullptr;
 }
 
 WindowFactory& WindowFactory::instance() {

@@ -14,6 +14,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringView>
 #include <cstdint>
 #include <functional>
 
@@ -90,6 +91,17 @@ std::uint32_t FamilyColor(const QString& family);
 // ASCII, half-width katakana to full width).
 bool TextEqualsLoose(const QString& a, const QString& b);
 
+// The two ways a window's item is matched against a table field:
+// by number, where links and positions name rows ("18286", " 18286" and
+// "18286.0" all hold 18286; leading-number rule), and by the field's text,
+// where a window kept the field itself (OldMsys, OldLsys).
+bool NumberMatches(QStringView field, double key);
+bool SameFieldText(QStringView field, QStringView kept);
+
+// Whether windows of the kind carry a family (`ParentForm`): the loader, main,
+// list and viewer windows, the result list and the outline.
+bool DeclaresFamily(WindowKind kind);
+
 // A window of the program, as other windows see it.
 class AppWindow {
 public:
@@ -99,6 +111,8 @@ public:
     AppWindow& operator=(const AppWindow&) = delete;
 
     WindowKind kind() const { return m_kind; }
+    // A number no other window of the process had (the window handle).
+    quint64 serial() const { return m_serial; }
 
     QString Parent;     // the tag
     QString ParentForm; // the family
@@ -137,6 +151,7 @@ public:
 
 private:
     WindowKind m_kind;
+    quint64 m_serial;
 };
 
 // The main window and the documents index.
@@ -248,6 +263,23 @@ public:
 
 private:
     QList<AppWindow*> m_windows;
+};
+
+// A window that may close while the caller yields to the message loop (or
+// runs a nested modal loop): get() gives the window while it is still open
+// and nullptr once it has left the registry, also when another window has
+// since been created at the same address.
+class WindowRef {
+public:
+    WindowRef() = default;
+    explicit WindowRef(AppWindow* w) : m_window(w), m_serial(w ? w->serial() : 0) {}
+    AppWindow* get() const;
+    template <class T> T* as() const { return static_cast<T*>(get()); }
+    explicit operator bool() const { return get() != nullptr; }
+
+private:
+    AppWindow* m_window = nullptr;
+    quint64 m_serial = 0;
 };
 
 // Creates windows by kind. The window side registers a creator per kind at

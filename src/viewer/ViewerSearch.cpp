@@ -2,7 +2,6 @@
 
 #include "platform/NumberText.h"
 #include "viewer/HtmlMarker.h"
-#include "viewer/SplitModeLink.h"
 #include "viewer/TextVariants.h"
 
 #include <algorithm>
@@ -149,7 +148,7 @@ SearchOutcome ViewerSearch::kensaku(int clr) {
     m_kind = SearchKind::None;
     m_label3Enabled = false;
     if (clr == 2) {
-        SetCurrentSplitMode(0);
+        SplitMode = 0;
         if (!m_replaying)
             m_host.Hyouji();
         return SearchOutcome::Redisplayed;
@@ -158,7 +157,7 @@ SearchOutcome ViewerSearch::kensaku(int clr) {
     m_host.searching(true);
     m_srk = m_tagB;
     m_host.resultListPage(0);
-    int mode = CurrentSplitMode();
+    int mode = SplitMode;
     if (mode != kSplitAll && mode != kSplitKanji)
         mode = 0;
 
@@ -181,7 +180,7 @@ SearchOutcome ViewerSearch::kensaku(int clr) {
             if (Srn() == 0 && m_corpus.autoDiv() && !m_replaying && clr == 0 &&
                 m_srOp == SearchOp::And) {
                 mode = m_profile.fallbackMode(m_srk);
-                SetCurrentSplitMode(mode);
+                SplitMode = mode;
                 kensakuTanji(box, mode);
             }
         } else {
@@ -192,7 +191,7 @@ SearchOutcome ViewerSearch::kensaku(int clr) {
     m_lastMode = mode;
     m_lastQuery = box;
     m_lastOp = m_srOp;
-    SetCurrentSplitMode(0);
+    SplitMode = 0;
 
     if (!m_replaying) {
         m_host.Hyouji();
@@ -382,10 +381,10 @@ void ViewerSearch::Command1_MouseDown(bool leftButton, int shift) {
     if (m_busy || !leftButton)
         return;
     if (shift == 1)
-        SetCurrentSplitMode(kSplitAll);
+        SplitMode = kSplitAll;
     else if (shift == 2)
-        SetCurrentSplitMode(kSplitKanji);
-    if (CurrentSplitMode() > 0)
+        SplitMode = kSplitKanji;
+    if (SplitMode > 0)
         m_srOp = SearchOp::And;
     changed();
 }
@@ -513,7 +512,7 @@ void ViewerSearch::getBack(int k) {
         m_host.setBoxText(level.query);
         if (level.scope < m_profile.scopeCount)
             m_tagB = level.scope;
-        SetCurrentSplitMode(level.mode);
+        SplitMode = level.mode;
         m_srOp = level.op;
         kensaku(0);
         const bool found = Srn() > 0;

@@ -3,6 +3,7 @@
 #include "platform/Settings.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -14,7 +15,8 @@ QString Fixture(const QString& relative) {
     return QStringLiteral(TAVELOR_FIXTURES_DIR "/") + relative;
 }
 
-ScratchDir::ScratchDir() : m_dir(QDir::tempPath() + QStringLiteral("/tavelor-test-XXXXXX")) {
+ScratchDir::ScratchDir()
+    : m_dir(QDir::tempPath() + QStringLiteral("/tavelor-test-XXXXXX")) {
     EXPECT_TRUE(m_dir.isValid());
 }
 
@@ -40,6 +42,25 @@ QByteArray ReadBytes(const QString& path) {
     if (!f.open(QIODevice::ReadOnly))
         return QByteArray();
     return f.readAll();
+}
+
+void CopyFolderFiles(const QString& from, const QString& to) {
+    QDir().mkpath(to);
+    for (const QString& name : QDir(from).entryList(QDir::Files)) {
+        ASSERT_TRUE(QFile::copy(from + QLatin1Char('/') + name, to + QLatin1Char('/') + name))
+            << name.toStdString();
+    }
+}
+
+std::map<QString, QByteArray> FolderBytes(const QString& folder) {
+    std::map<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files[QDir(folder).relativeFilePath(path)] = ReadBytes(path);
+    }
+    return files;
 }
 
 } // namespace tavelor::test

@@ -2,8 +2,10 @@
 // Helpers shared by the tests: the fixtures folder, scratch folders, settings
 // kept apart from the user's.
 
+#include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
+#include <map>
 #include <memory>
 
 namespace tavelor::test {
@@ -37,5 +39,11 @@ private:
 // Writes bytes to a file, creating folders as needed.
 void WriteBytes(const QString& path, const QByteArray& bytes);
 QByteArray ReadBytes(const QString& path);
+
+// Copies the files directly in a folder into another (created as needed).
+void CopyFolderFiles(const QString& from, const QString& to);
+// Every file below a folder (hidden ones and subfolders included) with its
+// bytes, by path relative to the folder: to tell that a folder is unchanged.
+std::map<QString, QByteArray> FolderBytes(const QString& folder);
 
 } // namespace tavelor::test

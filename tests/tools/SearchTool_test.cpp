@@ -7,7 +7,6 @@
 #include "support/SmallCorpus.h"
 #include "support/TestSupport.h"
 #include "tools/ToolRun.h"
-#include "viewer/SplitModeLink.h"
 #include "viewer/WritingsSearch.h"
 
 #include <QRegularExpression>
@@ -61,7 +60,7 @@ protected:
         while (v.SrOp() != op)
             v.Command1_MouseUp(true);
         host.box = query;
-        SetCurrentSplitMode(splitMode);
+        SplitMode = splitMode;
         v.Kensaku(0);
         QStringList lines;
         for (int i = 1; i <= v.Srn(); ++i)

@@ -5,7 +5,6 @@
 #include "store/Store.h"
 #include "support/SmallCorpus.h"
 #include "viewer/SearchFixture.h"
-#include "viewer/SplitModeLink.h"
 #include "viewer/WritingsPage.h"
 #include "viewer/WritingsSearch.h"
 
@@ -20,11 +19,11 @@ namespace {
 class WritingsSearchTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetCurrentSplitMode(0);
+        SplitMode = 0;
         BuildSearchCorpus();
         start();
     }
-    void TearDown() override { SetCurrentSplitMode(0); }
+    void TearDown() override { SplitMode = 0; }
 
     // A new viewer over the store as it is (after the store was replaced).
     void start() {
@@ -38,7 +37,7 @@ protected:
         return search->Kensaku(clr);
     }
     SearchOutcome findWithMode(const QString& query, int mode) {
-        SetCurrentSplitMode(mode);
+        SplitMode = mode;
         return find(query);
     }
     // The Lpos of every hit, in order.
@@ -152,7 +151,7 @@ TEST_F(WritingsSearchTest, AnAndSearchWithoutHitsFallsBackToTheSplitSearch) {
     EXPECT_EQ(search->LastMode(), 1);
     EXPECT_EQ(search->Kind(), SearchKind::SplitAll);
     EXPECT_EQ(search->Label3Color(), 0x00C0C0FFu);
-    EXPECT_EQ(CurrentSplitMode(), 0);
+    EXPECT_EQ(SplitMode, 0);
 
     // Without the setting, or with OR, nothing falls back.
     Store().AutoDiv = QStringLiteral("0");
@@ -166,7 +165,7 @@ TEST_F(WritingsSearchTest, AnAndSearchWithoutHitsFallsBackToTheSplitSearch) {
 TEST_F(WritingsSearchTest, ShiftAndCtrlPressesMakeOneSplitSearch) {
     setOp(SearchOp::Not);
     search->Command1_MouseDown(true, 1); // Shift
-    EXPECT_EQ(CurrentSplitMode(), 1);
+    EXPECT_EQ(SplitMode, 1);
     EXPECT_EQ(search->SrOp(), SearchOp::And);
     EXPECT_EQ(Command1Caption(search->SrOp()), QStringLiteral("検索"));
     // The words would be found (also unit 3); the characters only where both stand.
@@ -174,12 +173,12 @@ TEST_F(WritingsSearchTest, ShiftAndCtrlPressesMakeOneSplitSearch) {
     search->Command1_Click(QString());
     EXPECT_EQ(hits(), (Hits{2, 6}));
     EXPECT_EQ(search->LastMode(), 1);
-    EXPECT_EQ(CurrentSplitMode(), 0);
+    EXPECT_EQ(SplitMode, 0);
     // The next plain search is a word search again.
     EXPECT_EQ(hitsOf(QStringLiteral("妙法")), (Hits{2, 3, 6}));
 
     search->Command1_MouseDown(true, 2); // Ctrl
-    EXPECT_EQ(CurrentSplitMode(), 2);
+    EXPECT_EQ(SplitMode, 2);
     search->Command1_Click(QStringLiteral("妙法"));
     EXPECT_EQ(host.box, QStringLiteral("妙法"));
     EXPECT_EQ(search->Kind(), SearchKind::SplitKanji);
@@ -188,7 +187,7 @@ TEST_F(WritingsSearchTest, ShiftAndCtrlPressesMakeOneSplitSearch) {
     // Other presses ask for nothing.
     search->Command1_MouseDown(true, 3);
     search->Command1_MouseDown(false, 1);
-    EXPECT_EQ(CurrentSplitMode(), 0);
+    EXPECT_EQ(SplitMode, 0);
 }
 
 TEST_F(WritingsSearchTest, TheRightButtonCyclesTheOperator) {
@@ -231,7 +230,7 @@ TEST_F(WritingsSearchTest, SplitSearchKeepsTheUnitsWithTheMostCharacters) {
         findWithMode(query, c.mode);
         EXPECT_EQ(hits(), c.expected) << c.mode << " " << query.toStdString();
         EXPECT_EQ(search->Swn(), c.tokens) << query.toStdString();
-        EXPECT_EQ(CurrentSplitMode(), 0);
+        EXPECT_EQ(SplitMode, 0);
     }
 }
 
@@ -475,7 +474,7 @@ TEST_F(WritingsSearchTest, ASplitLevelReplaysAsASplitSearch) {
     EXPECT_EQ(search->RefineFlag(2), 1);
     EXPECT_EQ(search->RefineFlag(3), 0);
     EXPECT_EQ(search->RefineFlag(6), 1);
-    EXPECT_EQ(CurrentSplitMode(), 0);
+    EXPECT_EQ(SplitMode, 0);
 }
 
 TEST_F(WritingsSearchTest, AReplayThatFindsNothingLeavesLaterSearchesEmpty) {

@@ -1,10 +1,12 @@
 #include "corpus/SyntheticCorpus.h"
 
 #include "platform/NumberText.h"
+#include "store/CacheBuild.h"
 #include "store/CacheFiles.h"
 #include "store/DictionaryViews.h"
 #include "store/Orders.h"
 #include "store/Store.h"
+#include "text/Query.h"
 
 #include <algorithm>
 #include <cmath>
@@ -296,9 +298,13 @@ void generateWritings(CorpusStore& s, const CorpusSize& size) {
 
     // One record per writing, in system order.
     s.Mok.ensureRows(size.writings + 1);
-    const QStringList addressees = {QStringLiteral("富木殿"),    QStringLiteral("四条金吾殿"),
-                                    QStringLiteral("南条殿"),    QStringLiteral("日妙尼/女人女性"),
-                                    QStringLiteral("池上兄弟☆"), QStringLiteral("")};
+    // Addressees as the cache build marks them.
+    const QStringList addressees = {QStringLiteral("富木殿"),
+                                    QStringLiteral("四条金吾殿"),
+                                    QStringLiteral("南条殿"),
+                                    QStringLiteral("日妙尼/女人女性"),
+                                    QStringLiteral("兄弟並女房/女人女性☆☆"),
+                                    QStringLiteral("")};
     for (int w = 0; w < size.writings; ++w) {
         const Writing& wr = writings[static_cast<size_t>(w)];
         const int r = w + 1;
@@ -342,15 +348,21 @@ void generateDictionary(CorpusStore& s, int entries) {
                                       QStringLiteral("その他")};
     Table& d = s.Dic;
     d.ensureRows(entries + 1);
+    const PatternFunction pattern = [](const QString& word) { return ItaiExpand(word, true); };
     for (int r = 1; r <= entries; ++r) {
         d.set(0, r, RowText(r));
         d.set(1, r, NumText(r));
         d.set(2, r, NumText(r));
-        const QString headword = text(rnd, 2, 6);
+        // Row 1's headword cell holds the list's count once the views are
+        // stored; the entry there has that count as its headword from the
+        // start, so that building from the export gives the same table.
+        const QString drawn = text(rnd, 2, 6);
+        const QString headword = r == 1 ? NumText(entries) : drawn;
         d.set(3, r, headword);
         d.set(6, r, reading(rnd, 3, 10));
         d.set(7, r, prose(rnd));
-        d.set(8, r, headword);
+        // The search pattern, as the cache build makes it.
+        d.set(8, r, HeadwordPattern(headword, QString(), pattern));
         d.set(9, r, rnd.chance(20) ? prose(rnd) : QString());
         const int kind = rnd.range(0, 8);
         d.set(11, r, NumText(kind));
@@ -553,6 +565,17 @@ void GenerateCorpus(double scale) {
     generateGeneric(s, TableId::Nek, size.years, 6);
     generateGeneric(s, TableId::Tyu, size.annotated, 7);
     generateGeneric(s, TableId::Hon, size.objects, 8);
+}
+
+void UnmarkForExport() {
+    CorpusStore& s = Store();
+    for (int r = 1; r <= s.MokItemCount; ++r) {
+        QString addressee = s.Mok(13, r);
+        addressee.replace(QStringLiteral("/女人女性"), QStringLiteral("."));
+        while (addressee.endsWith(QStringLiteral("☆")))
+            addressee.chop(1);
+        s.Mok.set(13, r, addressee);
+    }
 }
 
 } // namespace tavelor::tool

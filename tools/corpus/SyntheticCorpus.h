@@ -9,7 +9,9 @@
 // records and the units agree on system numbers and writing numbers; the
 // stored unit orders in Dat (and the line order in SDat) are the orders that
 // the page.line values give, sorted as the cache build sorts them; the stored
-// dictionary views are the cache build's; chronology links name real rows.
+// dictionary views and headword patterns are the cache build's; chronology
+// links name real rows. Written as export files (UnmarkForExport, then
+// corpus/ExportWriter.h), it builds back into the same caches.
 // Texts have a fixed mean length per kind of field (30 characters for running
 // text), so that figures compare from run to run.
 //
@@ -46,5 +48,11 @@ CorpusSize SizeForScale(double scale);
 
 // Fills the process's store with the corpus (it should be empty).
 void GenerateCorpus(double scale);
+
+// Turns the values that the cache build derives from an export back into
+// what the export holds, so that the tables can be written as export files:
+// the records' addressees lose their marks ("/女人女性" becomes ".", the "☆"
+// go). Building the caches from those files gives the marks again.
+void UnmarkForExport();
 
 } // namespace tavelor::tool

@@ -13,7 +13,6 @@
 
 #include "corpus/StartViews.h"
 #include "store/Store.h"
-#include "viewer/SplitModeLink.h"
 #include "viewer/WritingsSearch.h"
 
 #include <QDir>
@@ -82,7 +81,7 @@ int RunSearch(const QStringList& args) {
     host.box = query;
     for (int i = 0; i < clicks; ++i)
         search.Command1_MouseUp(true);
-    SetCurrentSplitMode(splitMode);
+    SplitMode = splitMode;
 
     QElapsedTimer timer;
     timer.start();

@@ -1,0 +1,25 @@
+#pragma once
+// Messages of the cache build from the export files. Each names the file
+// (%1); the platform layer's and the store's messages cover the rest.
+
+#include <QString>
+
+namespace tavelor::msg {
+
+inline QString tooManyExportColumns(const QString& path, int limit) {
+    return QStringLiteral("見出し行の列の数が上限（%2 列）を超えています: %1").arg(path).arg(limit);
+}
+inline QString exportCutShort(const QString& path, int line) {
+    return QStringLiteral("ファイルがレコードの途中で終わっています（%2 行目からのレコード）: %1")
+        .arg(path)
+        .arg(line);
+}
+inline QString folderUnwritable(const QString& path) {
+    return QStringLiteral("フォルダーを作成できません: %1").arg(path);
+}
+inline QString cachesNotReplaced(const QString& path) {
+    return QStringLiteral("キャッシュを置き換えられません。元のキャッシュはそのままです: %1")
+        .arg(path);
+}
+
+} // namespace tavelor::msg

@@ -1,0 +1,280 @@
+#include "store/ExportFiles.h"
+
+#include "platform/Cp932.h"
+#include "platform/Messages.h"
+#include "platform/NumberText.h"
+#include "store/BuildMessages.h"
+
+#include <QFile>
+#include <QStringDecoder>
+
+namespace tavelor {
+
+namespace {
+
+constexpr char16_t kEndOfFileMark = 0x1A; // Ctrl-Z, left by old exports
+constexpr char16_t kLineBreakInValue = u'／';
+
+bool isBlank(char16_t c) {
+    return c == u' ' || c == u'\t';
+}
+
+bool isLineEnd(char16_t c) {
+    return c == u'\r' || c == u'\n';
+}
+
+// Whether an unquoted value can be a number at all (the cheap test before
+// the full one).
+bool mayBeNumber(QStringView v) {
+    if (v.isEmpty())
+        return false;
+    const char16_t c = v.front().unicode();
+    return (c >= u'0' && c <= u'9') || c == u'-' || c == u'+' || c == u'.';
+}
+
+} // namespace
+
+QString DecodeExportText(const QByteArray& bytes) {
+    const auto starts = [&](std::initializer_list<unsigned char> mark) {
+        if (bytes.size() < static_cast<qsizetype>(mark.size()))
+            return false;
+        qsizetype i = 0;
+        for (unsigned char b : mark) {
+            if (static_cast<unsigned char>(bytes[i++]) != b)
+                return false;
+        }
+        return true;
+    };
+    if (starts({0xFF, 0xFE})) {
+        const qsizetype units = (bytes.size() - 2) / 2;
+        QString text(units, Qt::Uninitialized);
+        memcpy(text.data(), bytes.constData() + 2, static_cast<size_t>(units) * 2);
+        return text;
+    }
+    if (starts({0xFE, 0xFF})) {
+        QStringDecoder decoder(QStringDecoder::Utf16BE);
+        return decoder(QByteArrayView(bytes).sliced(2));
+    }
+    if (starts({0xEF, 0xBB, 0xBF})) {
+        QStringDecoder decoder(QStringDecoder::Utf8);
+        return decoder(QByteArrayView(bytes).sliced(3));
+    }
+    return cp932::decode(bytes);
+}
+
+// --- ExportValues -------------------------------------------------------------
+
+ExportValues::ExportValues(QStringView text)
+    : m_p(text.utf16())
+    , m_end(text.utf16() + text.size()) {}
+
+bool ExportValues::atEnd() const {
+    if (m_afterComma)
+        return false; // an empty value follows, even at the end of the text
+    for (const char16_t* p = m_p; p < m_end; ++p) {
+        const char16_t c = *p;
+        if (!isBlank(c) && !isLineEnd(c) && c != kEndOfFileMark)
+            return false;
+    }
+    return true;
+}
+
+void ExportValues::skipBlanks() {
+    while (m_p < m_end && isBlank(*m_p))
+        ++m_p;
+}
+
+bool ExportValues::atLineEnd() const {
+    return m_p < m_end && isLineEnd(*m_p);
+}
+
+void ExportValues::skipLineEnd() {
+    if (m_p < m_end && *m_p == u'\r')
+        ++m_p;
+    if (m_p < m_end && *m_p == u'\n')
+        ++m_p;
+    ++m_line;
+}
+
+bool ExportValues::next(QString& value) {
+    value.clear();
+    if (atEnd() || m_unclosed)
+        return false;
+    if (!m_afterComma) {
+        // At the start of a line: empty lines do not hold values.
+        for (;;) {
+            skipBlanks();
+            if (!atLineEnd())
+                break;
+            skipLineEnd();
+        }
+    } else {
+        skipBlanks();
+    }
+    m_afterComma = false;
+
+    if (m_p == m_end)
+        return true; // an empty last value after a comma
+    if (atLineEnd()) {
+        skipLineEnd();
+        return true;
+    }
+
+    const char16_t* stop = nullptr;
+    if (*m_p == u'"') {
+        const char16_t* start = ++m_p;
+        const char16_t* close = start;
+        while (close < m_end && *close != u'"')
+            ++close;
+        if (close == m_end) {
+            m_unclosed = true;
+            m_p = m_end;
+            return false;
+        }
+        // Line breaks inside the quotes become one mark each.
+        bool breaks = false;
+        for (const char16_t* q = start; q < close && !breaks; ++q)
+            breaks = isLineEnd(*q);
+        if (!breaks) {
+            value = QStringView(start, close - start).toString();
+        } else {
+            value.reserve(close - start);
+            for (const char16_t* q = start; q < close; ++q) {
+                if (*q == u'\r' || *q == u'\n') {
+                    if (*q == u'\r' && q + 1 < close && q[1] == u'\n')
+                        ++q;
+                    value.append(QChar(kLineBreakInValue));
+                    ++m_line;
+                } else {
+                    value.append(QChar(*q));
+                }
+            }
+        }
+        // What follows the closing quote up to the separator is dropped.
+        stop = close + 1;
+        while (stop < m_end && *stop != u',' && !isLineEnd(*stop))
+            ++stop;
+    } else {
+        const char16_t* start = m_p;
+        stop = start;
+        while (stop < m_end && *stop != u',' && !isLineEnd(*stop))
+            ++stop;
+        const char16_t* last = stop;
+        while (last > start && isBlank(last[-1]))
+            --last;
+        const QStringView text(start, last - start);
+        double number = 0;
+        if (mayBeNumber(text) && ReadsAsNumber(text, &number))
+            value = NumText(number);
+        else
+            value = text.toString();
+    }
+
+    m_p = stop;
+    if (m_p < m_end && *m_p == u',') {
+        ++m_p;
+        m_afterComma = true;
+    } else if (atLineEnd()) {
+        skipLineEnd();
+    }
+    return true;
+}
+
+// --- Header ---------------------------------------------------------------------
+
+int ColumnMap::positionOf(QStringView name) const {
+    for (int c = columnCount() - 1; c >= 0; --c) {
+        if (names[c] == name)
+            return c;
+    }
+    return -1;
+}
+
+bool MatchHeader(TableId id, QStringView headerLine, ColumnMap& map, const QString& path,
+                 QString* error) {
+    map = ColumnMap();
+    if (headerLine.trimmed().isEmpty()) {
+        if (error)
+            *error = msg::fileMalformed(path);
+        return false;
+    }
+    const auto parts = headerLine.split(u',');
+    if (parts.size() > kExportMaxColumns) {
+        if (error)
+            *error = msg::tooManyExportColumns(path, kExportMaxColumns);
+        return false;
+    }
+    for (qsizetype c = 0; c < parts.size(); ++c) {
+        QString name = parts[c].toString();
+        name.remove(QLatin1Char('"'));
+        // The first column of the list with this name; position 0 gives 0,
+        // like a name the list does not have.
+        const int field = FieldOf(id, name);
+        map.field[static_cast<size_t>(c)] = field > 0 ? field : 0;
+        map.names.append(std::move(name));
+    }
+    return true;
+}
+
+// --- ExportFile -------------------------------------------------------------------
+
+QString ExportPath(TableId id, const QString& folder) {
+    QString path = folder;
+    if (!path.isEmpty() && !path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    return path + QString::fromUtf16(Def(id).stem) + QStringLiteral(".dat");
+}
+
+bool ExportFile::ReadHeader(TableId id, const QString& folder, QString* error) {
+    m_path = ExportPath(id, folder);
+    m_text.clear();
+    m_values = ExportValues();
+    QFile file(m_path);
+    if (!file.exists()) {
+        if (error)
+            *error = msg::fileMissing(m_path);
+        return false;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = msg::fileUnreadable(m_path);
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        if (error)
+            *error = msg::fileUnreadable(m_path);
+        return false;
+    }
+    m_text = DecodeExportText(bytes);
+
+    const QStringView text(m_text);
+    qsizetype lineEnd = 0;
+    while (lineEnd < text.size() && !isLineEnd(text[lineEnd].unicode()))
+        ++lineEnd;
+    if (!MatchHeader(id, text.first(lineEnd), m_map, m_path, error))
+        return false;
+    qsizetype bodyStart = lineEnd;
+    if (bodyStart < text.size() && text[bodyStart] == u'\r')
+        ++bodyStart;
+    if (bodyStart < text.size() && text[bodyStart] == u'\n')
+        ++bodyStart;
+    m_values = ExportValues(text.sliced(bodyStart));
+    return true;
+}
+
+bool ExportFile::readRecord(std::vector<QString>& values, QString* error) {
+    const int n = columnCount();
+    values.resize(static_cast<size_t>(n));
+    const int firstLine = m_values.line() + 1; // the header is line 1 of the file
+    for (int c = 0; c < n; ++c) {
+        if (!m_values.next(values[static_cast<size_t>(c)])) {
+            if (error)
+                *error = msg::exportCutShort(m_path, firstLine);
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace tavelor

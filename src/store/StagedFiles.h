@@ -1,0 +1,61 @@
+#pragma once
+// Files that replace others only together: they are written into a staging
+// folder inside the target folder (so that moving them is a rename on the
+// same file system) and moved into the target folder by commit(), which
+// either replaces every old file or, when one move fails, puts every old file
+// back as it was.
+//
+//   StagedFiles staged;
+//   if (!staged.begin(dataFolder, &error)) ...
+//   WriteFileAtomically(staged.stagingPath(u"御書本文.dax"), bytes, &error);
+//   staged.add(u"御書本文.dax");
+//   ...
+//   if (!staged.commit(&error)) ...   // the old files are untouched on failure
+//
+// An object destroyed without a successful commit removes its staging folder,
+// and the target folder too when begin() created it and it is empty again.
+
+#include <QString>
+#include <QStringList>
+
+namespace tavelor {
+
+class StagedFiles {
+public:
+    StagedFiles() = default;
+    ~StagedFiles();
+    StagedFiles(const StagedFiles&) = delete;
+    StagedFiles& operator=(const StagedFiles&) = delete;
+
+    // Creates the target folder when it is missing and an empty staging
+    // folder in it (a staging folder left by an earlier run is removed).
+    bool begin(const QString& targetFolder, QString* error);
+
+    // Where a file of this name is to be written before it is added.
+    QString stagingPath(const QString& name) const;
+    // Names a file written into the staging folder; files are moved in the
+    // order they were added.
+    void add(const QString& name);
+    const QStringList& names() const { return m_names; }
+
+    // Moves the added files into the target folder, replacing files of the
+    // same name. On failure every file of the target folder is as before and
+    // the message names the file that could not be moved.
+    bool commit(QString* error);
+
+    // Removes the staging folder (and the target folder when begin()
+    // created it and nothing else is in it).
+    void discard();
+
+    // The staging folder's name inside the target folder.
+    static QString stagingFolderName();
+
+private:
+    QString m_target;  // ends with "/"
+    QString m_staging; // ends with "/"
+    QStringList m_names;
+    bool m_createdTarget = false;
+    bool m_active = false;
+};
+
+} // namespace tavelor

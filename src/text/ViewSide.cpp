@@ -1,0 +1,52 @@
+#include "text/ViewSide.h"
+
+#include "store/Store.h"
+#include "text/TextHelpers.h"
+
+namespace tavelor {
+
+WindowKind ViewSide::viewerKind() const {
+    return m_documents ? WindowKind::Form16 : WindowKind::Form2;
+}
+
+const QString& ViewSide::viewerTag() const {
+    return m_documents ? tag::SiryoHonbun : tag::Honbun;
+}
+
+qint32 ViewSide::listCount() const {
+    const CorpusStore& s = Store();
+    return m_documents ? s.SMokListCount : s.MokListCount;
+}
+
+qint32 ViewSide::orderCount() const {
+    const CorpusStore& s = Store();
+    return m_documents ? s.SDatOrderCount : s.DatOrderCount;
+}
+
+qint32 ViewSide::firstUnit(qint32 m) const {
+    const CorpusStore& s = Store();
+    if (PositionIn(m, listCount()) == 0)
+        return 0;
+    const qint32 p = m_documents ? s.SMok.intAt(1, s.SMokList(m)) : s.Mok.intAt(1, s.MokList(m));
+    return PositionIn(p, orderCount());
+}
+
+const QString& ViewSide::entrySysNo(qint32 m) const {
+    const CorpusStore& s = Store();
+    if (PositionIn(m, listCount()) == 0)
+        return Table::empty();
+    return m_documents ? s.SMok(3, s.SMokList(m)) : s.Mok(3, s.MokList(m));
+}
+
+const QString& ViewSide::unitSysNo(qint32 p) const {
+    const CorpusStore& s = Store();
+    if (PositionIn(p, orderCount()) == 0)
+        return Table::empty();
+    return m_documents ? s.SDat(2, s.SDatOrder(p)) : s.Dat(2, s.DatOrder(p));
+}
+
+qint32 ViewSide::containingEntry(qint32 p) const {
+    return m_documents ? GetSirNo(p) : GetGosNo(p);
+}
+
+} // namespace tavelor

@@ -1,0 +1,50 @@
+#pragma once
+// The two sides that the paged viewers show, read alike by the openers and the
+// refresh after a selection change: the writings (Mok, MokList, Dat,
+// DatOrder; the writings viewer Form2) and the documents (SMok, SMokList, SDat,
+// SDatOrder; the documents viewer Form16). Every read goes to the store at the
+// time of the call and stays inside the views.
+
+#include "text/WindowProtocol.h"
+
+#include <QString>
+
+namespace tavelor {
+
+class ViewSide {
+public:
+    static ViewSide Writings() { return ViewSide(false); }
+    static ViewSide Documents() { return ViewSide(true); }
+
+    WindowKind viewerKind() const;
+    const QString& viewerTag() const;
+
+    // Entries of the table of contents (MokListCount, SMokListCount).
+    qint32 listCount() const;
+    // Units in display order (DatOrderCount, SDatOrderCount).
+    qint32 orderCount() const;
+
+    // The order position of the first unit of entry m (Mok or SMok field 1);
+    // 0 when m is no entry or the field names no position of the order.
+    qint32 firstUnit(qint32 m) const;
+    // The system number kept by the windows for entry m (field 3); "" when m
+    // is no entry.
+    const QString& entrySysNo(qint32 m) const;
+    // The system number of the unit at order position p (field 2); "" outside.
+    const QString& unitSysNo(qint32 p) const;
+    // The entry that holds order position p (GetGosNo, GetSirNo).
+    qint32 containingEntry(qint32 p) const;
+
+private:
+    explicit ViewSide(bool documents)
+        : m_documents(documents) {}
+    bool m_documents;
+};
+
+// n when it lies in 1..count, else 0 (a position outside the view is taken as
+// not given).
+inline qint32 PositionIn(qint32 n, qint32 count) {
+    return n >= 1 && n <= count ? n : 0;
+}
+
+} // namespace tavelor

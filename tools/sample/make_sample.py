@@ -1,0 +1,786 @@
+#!/usr/bin/env python3
+"""Writes the bundled sample corpus: the twelve export files in sample/.
+
+The content stands below as readable tables. Run from the repository's folder:
+
+    python3 tools/sample/make_sample.py [OUT]      (OUT defaults to sample/)
+
+then commit the files: the program reads the committed files, this script is
+only how they were made. Each file is written in code page 932 when every
+character has a code there, else as UTF-16LE with a byte-order mark (the
+sutra text keeps characters that code page 932 lacks). Lines end with CR LF.
+
+The dialect: a header of column names in double quotes, then one record a
+line; text values in double quotes, numbers bare (page.line values keep two
+decimals, "100.10", as the old exports wrote them; the reader makes them
+"100.1"). Only the columns that the sample fills are written; the first one
+is each table's unused column 0 with a running number, which the reader
+drops.
+
+The writings, records, documents and chronology events are our own texts
+in a classical style; the sutra lines are short passages of the Chinese
+text of the Lotus Sutra and its opening and closing sutras (ancient, in the
+public domain), with readings and modern renderings of our own. Historical
+rulers and era names are public facts.
+"""
+
+import os
+import sys
+
+
+class Num:
+    """A bare number in the export (not quoted)."""
+
+    def __init__(self, text):
+        self.text = str(text)
+
+
+def page(p, line):
+    """A page.line value as the exports write it: two decimals, bare."""
+    return Num("%d.%02d" % (p, line))
+
+
+def value_text(v):
+    if v is None or v == "":
+        return ""
+    if isinstance(v, Num):
+        return v.text
+    if isinstance(v, int):
+        return str(v)
+    s = str(v)
+    if '"' in s or "\r" in s or "\n" in s:
+        raise ValueError("a value the export cannot carry: %r" % s)
+    return '"' + s + '"'
+
+
+def write_table(out, stem, columns, rows):
+    """columns: the names, the unused column 0 first; rows: dicts by name
+    (column 0 gets the running number)."""
+    lines = [",".join('"%s"' % c for c in columns)]
+    for n, row in enumerate(rows, 1):
+        unknown = set(row) - set(columns)
+        if unknown:
+            raise ValueError("%s: unknown columns %s" % (stem, sorted(unknown)))
+        values = [Num(n)] + [row.get(c) for c in columns[1:]]
+        lines.append(",".join(value_text(v) for v in values))
+    text = "\r\n".join(lines) + "\r\n"
+    try:
+        data = text.encode("cp932")
+        if data.decode("cp932") != text:
+            raise UnicodeError
+    except UnicodeError:
+        data = b"\xff\xfe" + text.encode("utf-16-le")
+    with open(os.path.join(out, stem + ".dat"), "wb") as f:
+        f.write(data)
+    return len(rows)
+
+
+# --- Editions --------------------------------------------------------------
+# Each edition lists the writings in an order of its own from a first page;
+# a unit takes a few lines, 17 lines a page. None: not in that edition.
+
+def edition_pages(first_page, order, units_of, step=3):
+    """Page.line of each unit of the writings in this order."""
+    pages = {}
+    line = 0
+    for key in order:
+        for u in range(len(units_of[key])):
+            pages[(key, u)] = page(first_page + line // 17, line % 17 + 1)
+            line += step + (u % 2)
+    return pages
+
+
+# --- The writings ------------------------------------------------------------
+# key: number (番号), category (C), title, addressee as exported, dating,
+# date (年月日, the key of the chronological order), style, units.
+# Each unit: the text (ｼｽﾃﾑ版御書) and its modern rendering (現代語訳).
+
+WRITINGS = [
+    dict(
+        key="sankyo", number="1-101", category=1, title="山居消息", reading="さんきょしょうそく",
+        addressee="富木殿", dating="文永元年", date="1264.12.08", era="文永", monthday="12月8日",
+        age=43, place="山中", style="和文", translation="有",
+        intro="山中に籠もって冬を越す折に、遠方の信徒へ送った礼状。／雪の深さと寄せられた志とを対照し、"
+              "法華経を月に譬えて信心を励ます。／同じ冬に記された番号1-102と内容の重なる所がある。"
+              "冒頭の一節(10102)を参照。",
+        title_note="題号は後人の付したもの。",
+        dating_note="末尾の日付と文中の雪の記事から文永元年の冬と推定される。",
+        addressee_note="下総の信徒。数多くの書状を受けている。",
+        autograph_note="真蹟は伝わらない。",
+        copy_note="古写本一本が伝わる。",
+        other_note="番号1-103の前年の書状と考えられる。",
+        units=[
+            ("◆山居消息", "山居消息"),
+            ("御文委しく拝見仕り候ひぬ。山中の雪いまだ消えず、谷の水も凍りて候へども、御志の深きことは春の日よりも暖かに覚え候。",
+             "お手紙を詳しく拝見しました。山の雪はまだ消えず、谷の水も凍っていますが、あなたの志の深さは春の日よりも暖かく感じられます。"),
+            ("抑も法華経は一切経の中の王にて候。譬へば衆星の中に月の輝くが如し。此の経を持つ人は、かの月を心に懸くるに似たり。",
+             "そもそも法華経はあらゆる経の中の王です。たとえば多くの星の中に月が輝くようなものです。この経を持つ人は、その月を心に掛けているのに似ています。"),
+            ("末代の凡夫、身は貧しく力は弱くとも、一句一偈を信ずる功徳は大海の水の如く量り難し。",
+             "末の世の凡夫は、身は貧しく力は弱くても、一句一偈を信じる功徳は大海の水のように量り知れません。"),
+            ("御身いかにも大事にて候べし。寒さ厳しき折なれば、火の用心も怠り給ふべからず。",
+             "どうかお体を大切になさってください。寒さの厳しい時ですから、火の用心も怠らないでください。"),
+            ("恐々謹言。／十二月八日　　　花押", "恐々謹言。／十二月八日　花押"),
+        ],
+    ),
+    dict(
+        key="daimoku", number="1-102", category=2, title="題目功徳抄", reading="だいもくくどくしょう",
+        addressee="", dating="文永元年", date="1264.11", era="文永", monthday="11月",
+        age=43, place="山中", style="漢文", translation="有",
+        intro="問答の形で題目を唱える功徳を説く短い論書。／珠と光の譬え、母と子の譬えを用いて、"
+              "智慧の浅深によらず信によって功徳を得ることを明かす。／真蹟の断簡が伝わり、"
+              "その文と流布本の文とを並べて見ることができる。",
+        title_note="「抄」は後の写本による。",
+        dating_note="番号1-101と同じ冬の作とする説に従う。",
+        addressee_note="特定の宛先を持たない。",
+        autograph_note="断簡三紙が寺に伝わる（真蹟直読を参照）。",
+        copy_note="",
+        other_note="",
+        autograph=True,
+        units=[
+            ("◆題目功徳抄", "題目功徳抄"),
+            ("問うて云く、妙法蓮華経の五字を唱ふる功徳いかん。答へて云く、此の五字に一経の肝心を収めたり。",
+             "問う。妙法蓮華経の五字を唱える功徳はどれほどか。答える。この五字に一経の肝心が収められている。"),
+            ("譬へば一つの珠に万の宝の光を宿すが如し。珠を持てば光おのづから身に添ふ。",
+             "たとえば一つの珠に万の宝の光が宿っているようなものである。珠を持てば、光は自然に身に添う。"),
+            ("問うて云く、文を知らざる者もまた此の功徳を得べきや。答へて云く、幼き子の母の名を知らずとも乳を得るが如し。",
+             "問う。文字を知らない者もまたこの功徳を得られるのか。答える。幼い子が母の名を知らなくても乳を得るようなものである。"),
+            ("信を以て入るとは是なり。智慧の浅深によるべからず。",
+             "信によって入るとはこのことである。智慧の深い浅いによるのではない。"),
+        ],
+        autograph_units=[
+            "◆題目功徳抄",
+            "問云、唱妙法蓮華経五字功徳如何。答云、此五字収一経肝心。",
+            "譬如一珠宿万宝光。持珠光自添身。",
+            "問云、不知文者亦可得此功徳耶。答云、如幼子不知母名而得乳。",
+            "以信得入是也。不可依智慧浅深。",
+        ],
+    ),
+    dict(
+        key="secchu", number="1-103", category=3, title="雪中御返事", reading="せっちゅうごへんじ",
+        addressee="尼.", dating="文永二年", date="1265.01.15", era="文永", monthday="正月15日",
+        age=44, place="山中", style="和文", translation="有",
+        intro="故人となった夫を偲ぶ尼への返書。／雪の山路を越えて届けられた品々への礼を述べ、"
+              "亡き人が法華経を持っていたことを挙げて尼を慰める。／写本の文を並べて示す。",
+        title_note="",
+        dating_note="正月の日付と前年の記事から文永二年とする。",
+        addressee_note="夫を亡くした尼。番号1-101の富木殿と縁がある。",
+        autograph_note="",
+        copy_note="弟子による写本が伝わる（門下写本を参照）。",
+        other_note="",
+        copy=True,
+        units=[
+            ("◆雪中御返事", "雪中御返事"),
+            ("白米一俵、芋一駄、給はり候ひ畢んぬ。雪深き山路を越えて送り給ふ御志、仏も定めて知し食すらん。",
+             "白米一俵と芋一駄を確かに頂きました。雪深い山道を越えて送ってくださった志は、仏もきっとご存じでしょう。"),
+            ("故入道殿の御事、思ひ出づるたびに涙留まらず候。されど法華経を持ち給ひし人なれば、霊山浄土にて待ち給ふべし。",
+             "亡き入道殿のことは、思い出すたびに涙が止まりません。けれども法華経を持っておられた方ですから、霊山浄土で待っておられるでしょう。"),
+            ("尼御前もいよいよ信心を励まし給へ。恐々。", "尼御前もますます信心に励んでください。恐々。"),
+        ],
+        copy_units=[
+            "◆雪中御返事",
+            "白米一俵いも一駄給はり候畢。雪ふかき山路をこえて送り給ふ御心ざし、仏も定めてしろしめすらん。",
+            "故入道殿の御事、思ひいづるたびに涙とどまらず候。されど法華経をたもち給ひし人なれば霊山浄土にてまち給ふべし。",
+            "尼御前もいよいよ信心をはげみ給へ。恐々。",
+        ],
+    ),
+    dict(
+        key="kyodai", number="1-104", category=4, title="兄弟同心書＜四条家へ＞", reading="きょうだいどうしんしょ",
+        addressee="兄弟並女房", dating="文永三年", date="1266.04", era="文永", monthday="4月",
+        age=45, place="鎌倉", style="和文", translation="無",
+        intro="兄弟と一家の女房たちに宛て、心を一つにして信仰を保つよう説く。／束ねた矢の譬えで知られる。",
+        title_note="副題は宛先を示す。",
+        dating_note="",
+        addressee_note="兄弟二人とその家の女房たち。",
+        autograph_note="",
+        copy_note="",
+        other_note="番号102の論と併せて読まれる。",
+        units=[
+            ("◆兄弟同心書", "兄弟同心書"),
+            ("兄弟二人、心を一つにして法を持ち給ふ由、承り悦び入り候。", ""),
+            ("一本の矢は折れやすく、二本を束ぬれば折れ難し。況や三本四本をや。", ""),
+            ("女房達もまた同じ心にて、家の内に題目の声絶えざるやう計らひ給へ。", ""),
+        ],
+    ),
+    dict(
+        key="mondo", number="2-201", category=5, title="法門問答記", reading="ほうもんもんどうき",
+        addressee="某殿夫妻", dating="文永八年", date="1271.09", era="文永", monthday="9月",
+        age=50, place="鎌倉", style="和漢混交文", translation="有",
+        intro="夫妻の問いに答えて、経の勝劣と修行の要を述べる問答体の書。／"
+              "中ほどに方便品の文を引く(10503)。",
+        title_note="",
+        dating_note="文永八年秋の作と伝う。",
+        addressee_note="鎌倉に住む夫妻。",
+        autograph_note="",
+        copy_note="",
+        other_note="",
+        units=[
+            ("◆法門問答記", "法門問答記"),
+            ("夫妻の問ひに云く、諸経の中にいづれの経をか先とすべき。答へて云く、仏の本意を説き給へる経を先とすべし。",
+             "夫妻が問うた。諸経の中でどの経を先とすべきか。答えた。仏の本意を説かれた経を先とすべきである。"),
+            ("方便品に云く「唯仏与仏乃能究尽諸法実相」（注）。此の文の心は、仏と仏とのみ諸法の実相を究め尽くし給ふとなり。",
+             "方便品に「ただ仏と仏とのみが諸法の実相を究め尽くす」とある。この文の心は、仏と仏とだけが諸法の真実の姿を究め尽くされるということである。"),
+            ("されば凡夫の智慧を以て量るべからず。ただ経文を鏡として我が身を照らすべし。",
+             "だから凡夫の智慧で量ってはならない。ただ経文を鏡として自分の身を照らすべきである。"),
+            ("又問うて云く、在家の身にて行ずべき事いかん。答へて云く、朝夕に題目を唱へ、人にも勧むべし。",
+             "また問うた。在家の身で行うべきことは何か。答えた。朝夕に題目を唱え、人にも勧めるべきである。"),
+            ("是れ即ち菩薩の行にて候。恐々謹言。", "これがすなわち菩薩の行です。恐々謹言。"),
+        ],
+    ),
+    dict(
+        key="nenpu", number="付録1", category=6, title="年譜略", reading="ねんぷりゃく",
+        addressee="", dating="", date="??", era="", monthday="",
+        age="", place="", style="", translation="無",
+        intro="本書に収めた書の成立年を並べた略年譜。",
+        title_note="", dating_note="", addressee_note="", autograph_note="", copy_note="", other_note="",
+        units=[
+            ("◆年譜略", ""),
+            ("文永元年　山居消息・題目功徳抄／文永二年　雪中御返事／文永三年　兄弟同心書／文永八年　法門問答記", ""),
+            ("（以下の本文は収録しておりません）", ""),
+        ],
+    ),
+]
+
+
+def build_writings(out):
+    units_of = {w["key"]: w["units"] for w in WRITINGS}
+    bodies = [w["key"] for w in WRITINGS if w["key"] != "nenpu"]
+    pages = {
+        "定頁行": edition_pages(101, ["sankyo", "daimoku", "secchu", "kyodai", "mondo", "nenpu"], units_of),
+        "新頁行": edition_pages(51, ["daimoku", "sankyo", "kyodai", "secchu", "mondo", "nenpu"], units_of),
+        "縮頁行": edition_pages(10201, ["sankyo", "secchu", "daimoku", "kyodai", "mondo"], units_of),
+        "全頁行": edition_pages(1, ["sankyo", "daimoku", "secchu", "kyodai", "mondo", "nenpu"], units_of, 4),
+        "内頁行": edition_pages(512, ["sankyo", "secchu"], units_of),
+        "外頁行": edition_pages(1203, ["daimoku", "kyodai"], units_of),
+        "編頁行": edition_pages(301, bodies, units_of, 2),
+        "修頁行": edition_pages(1401, ["mondo", "kyodai", "secchu", "daimoku", "sankyo", "nenpu"], units_of),
+    }
+    # 対録 and 集成 write volume-page.line ("1-023.05", "2-145.08").
+    def volume_pages(volume, first, order, step=3):
+        result = {}
+        line = 0
+        for key in order:
+            for u in range(len(units_of[key])):
+                result[(key, u)] = "%d-%03d.%02d" % (volume, first + line // 17, line % 17 + 1)
+                line += step
+        return result
+
+    taiwa = volume_pages(1, 23, ["sankyo", "daimoku", "secchu", "kyodai"])
+    shusei = volume_pages(2, 145, ["mondo", "sankyo", "daimoku", "secchu", "kyodai"])
+
+    dat_columns = ["通番", "基礎No", "ｼｽﾃﾑNo.", "ｼｽﾃﾑ番号", "番号", "接続", "書名", "C",
+                   "ｼｽﾃﾑ版御書", "ｼｽﾃﾑ版御書2", "真蹟直読", "真蹟活用", "門下写本", "原型活用",
+                   "ｼｽﾃﾑ備考", "現代語訳", "定番", "年月日", "系年", "文体",
+                   "定頁行", "新頁行", "縮頁行", "全頁行", "内頁行", "外頁行", "編頁行", "修頁行",
+                   "対頁行", "集頁行", "直読備考", "写本備考", "引用索引", "印"]
+    mok_columns = ["通し番号", "ｼｽﾃﾑ番号", "ｼｽﾃﾑNo.", "番号", "定番", "対番", "新番", "C", "書名",
+                   "語訳", "系年", "対告", "解題Merrow", "書名備考", "系年備考", "対告Merrow", "対告備考",
+                   "真蹟備考", "真蹟所在", "写本備考", "其他備考", "よみ", "年月日", "年号", "月日",
+                   "聖寿", "場所", "文体", "印"]
+    dat_rows, mok_rows = [], []
+    row = 0
+    first_units = {}
+    for k, w in enumerate(WRITINGS, 1):
+        for u, (text, modern) in enumerate(w["units"]):
+            row += 1
+            sysno = 10000 + k * 100 + u + 1
+            if u == 0:
+                first_units[w["key"]] = sysno
+            r = {
+                "基礎No": Num(row), "ｼｽﾃﾑNo.": Num(sysno), "ｼｽﾃﾑ番号": Num(k * 1000 + u + 1),
+                # An appendix unit is exported without its category; the build gives it 6.
+                "番号": w["number"], "書名": w["title"],
+                "C": Num(0 if "付録" in w["number"] else w["category"]),
+                "ｼｽﾃﾑ版御書": text, "ｼｽﾃﾑ版御書2": text if u == 0 else "",
+                "現代語訳": modern, "定番": Num(k), "年月日": w["date"], "系年": w["dating"],
+                "文体": w["style"], "印": Num(0),
+            }
+            if w.get("autograph"):
+                r["真蹟直読"] = w["autograph_units"][u]
+                r["真蹟活用"] = w["autograph_units"][u].replace("、", "").replace("。", "")
+                r["直読備考"] = "断簡第%d紙" % (u // 2 + 1) if u else ""
+            if w.get("copy"):
+                r["門下写本"] = w["copy_units"][u]
+                r["原型活用"] = w["copy_units"][u]
+                r["写本備考"] = "写本第%d丁" % (u + 1) if u else ""
+            if u == 2:
+                r["ｼｽﾃﾑ備考"] = "この段の読みは諸本で異なる。"
+                r["引用索引"] = "法華経"
+            for field, pages_of in pages.items():
+                if (w["key"], u) in pages_of:
+                    r[field] = pages_of[(w["key"], u)]
+            if (w["key"], u) in taiwa:
+                r["対頁行"] = taiwa[(w["key"], u)]
+            if (w["key"], u) in shusei:
+                r["集頁行"] = shusei[(w["key"], u)]
+            dat_rows.append(r)
+        mok_rows.append({
+            "ｼｽﾃﾑ番号": Num(k), "ｼｽﾃﾑNo.": Num(first_units[w["key"]]), "番号": w["number"],
+            "定番": Num(k), "対番": Num(k + 100) if w["key"] in ("sankyo", "daimoku", "secchu", "kyodai") else "",
+            "新番": Num(k + 200), "C": Num(w["category"]), "書名": w["title"], "語訳": w["translation"],
+            "系年": w["dating"], "対告": w["addressee"], "解題Merrow": w["intro"],
+            "書名備考": w["title_note"], "系年備考": w["dating_note"],
+            "対告Merrow": w["addressee"].replace(".", ""), "対告備考": w["addressee_note"],
+            "真蹟備考": w["autograph_note"], "真蹟所在": "某寺" if w.get("autograph") else "",
+            "写本備考": w["copy_note"], "其他備考": w["other_note"], "よみ": w["reading"],
+            "年月日": w["date"], "年号": w["era"], "月日": w["monthday"],
+            "聖寿": Num(w["age"]) if w["age"] != "" else "", "場所": w["place"],
+            "文体": w["style"], "印": Num(0),
+        })
+    # The last record row is left out of the system-order contents: a
+    # placeholder that names no writing.
+    mok_rows.append({"ｼｽﾃﾑ番号": Num(len(WRITINGS) + 1), "書名": "（以下余白）", "C": Num(0), "印": Num(0)})
+    n_dat = write_table(out, "御書本文", dat_columns, dat_rows)
+    n_mok = write_table(out, "御書資料", mok_columns, mok_rows)
+    return n_dat, n_mok, first_units
+
+
+# --- The dictionary ------------------------------------------------------------
+# (headword, reading, category, explanation); categories: 1 御書, 2 解題,
+# 3 ｼｽﾃﾑ, 4 法華, 5 史料.
+
+CATEGORY_NAMES = {0: "", 1: "御書", 2: "解題", 3: "ｼｽﾃﾑ", 4: "法華", 5: "史料", 6: "大論", 7: "止観", 8: "眼蔵"}
+
+DICTIONARY = [
+    # Row 1 carries the number of listed entries in its headword after the
+    # build (the dictionary views keep it there): a placeholder, which the
+    # list leaves out because its headword holds "続き".
+    ("（凡例・続き）", "", 0, ""),
+    ("法華経", "ほけきょう", 4, "妙法蓮華経の略。二十八品から成り、諸経の王と称される。序品の冒頭は〔h4〕に見える。"),
+    # A continuation: its text is joined to the entry before it.
+    ("法華経(つづき)", "ほけきょう", 4, "開経の無量義経と結経の観普賢菩薩行法経とを合わせて法華三部経という。"),
+    ("妙法蓮華経", "みょうほうれんげきょう", 4, "法華経の正式の題号。漢訳は八巻二十八品。"),
+    ("無量義経", "むりょうぎきょう", 4, "法華経の開経とされる経。徳行品など三品から成る。"),
+    ("観普賢菩薩行法経", "かんふげんぼさつぎょうほうきょう", 4, "法華経の結経とされる経。普賢菩薩を観ずる行法を説く。"),
+    ("題目", "だいもく", 1, "経の題号。ここでは妙法蓮華経の五字をいう。題目功徳抄(10201)に詳しい。"),
+    ("方便", "ほうべん", 4, "衆生を導くために設ける手だて。方便品第二の題でもある。"),
+    ("方便品", "ほうべんぼん", 4, "法華経の第二品。諸法実相と十如是を説く（〔h13〕）。"),
+    ("如来寿量品", "にょらいじゅりょうほん", 4, "法華経の第十六品。仏の寿命の長遠を明かす。"),
+    ("序品", "じょほん", 4, "法華経の第一品。説法の会座の様子を述べる。"),
+    ("徳行品", "とくぎょうほん", 4, "無量義経の第一品。"),
+    ("十如是", "じゅうにょぜ", 4, "方便品に説かれる如是相・如是性など十の範疇。"),
+    ("諸法実相", "しょほうじっそう", 4, "あらゆる事物の真実の姿。"),
+    ("一念三千", "いちねんさんぜん", 3, "一瞬の心に三千の諸法が具わるとする教え。"),
+    ("末法", "まっぽう", 3, "正法・像法に続く時代。教えのみあって行も証もないとされる。"),
+    ("正法", "しょうぼう", 3, "仏の滅後、教えと行と証とが具わる時代。"),
+    ("像法", "ぞうぼう", 3, "正法に続き、教えと行はあるが証のない時代。"),
+    ("菩薩", "ぼさつ", 3, "悟りを求め、衆生を救おうとする者。"),
+    ("如来", "にょらい", 3, "仏の十号の一つ。真如より来た者の意。"),
+    ("声聞", "しょうもん", 3, "仏の声を聞いて悟りを目指す弟子。"),
+    ("縁覚", "えんがく", 3, "ひとりで縁起を観じて悟る者。独覚ともいう。"),
+    ("二乗", "にじょう", 3, "声聞と縁覚。"),
+    ("十界", "じっかい", 3, "地獄から仏までの十の境涯。"),
+    ("衆生", "しゅじょう", 3, "生きとし生けるもの。"),
+    ("成仏", "じょうぶつ", 3, "仏に成ること。"),
+    ("涅槃", "ねはん", 3, "煩悩の火が吹き消された境地。仏の入滅をもいう。"),
+    ("霊山浄土", "りょうぜんじょうど", 1, "霊鷲山を浄土とみる語。雪中御返事(10302)に見える。"),
+    ("入道", "にゅうどう", 1, "在家のまま仏門に入った人。"),
+    ("尼御前", "あまごぜん", 1, "尼を敬っていう語。"),
+    ("恐々謹言", "きょうきょうきんげん", 1, "書状の結びの語。"),
+    ("花押", "かおう", 5, "署名の代わりに書く記号。史料番号0001の下文にも見える。"),
+    ("下文", "くだしぶみ", 5, "上位の者から下位の者へ下す文書の形式。史料番号0001を参照。"),
+    ("書状", "しょじょう", 5, "手紙。消息ともいう。史料番号0002は寺に宛てた書状。"),
+    ("寄進状", "きしんじょう", 5, "寺社に土地などを寄せる旨を記した文書。史料番号0003を参照。"),
+    ("鎌倉", "かまくら", 5, "相模国の地名。幕府の所在地。"),
+    ("執権", "しっけん", 5, "鎌倉幕府で将軍を補佐し政務を執った職。"),
+    ("文永", "ぶんえい", 5, "年号。弘長の後、建治の前。西暦1264年から1275年まで。"),
+    ("弘安", "こうあん", 5, "年号。建治の後。西暦1278年から1288年まで。"),
+    ("山居消息", "さんきょしょうそく", 2, "山中から送られた礼状。資料の解題をご覧ください(10101)。"),
+    ("兄弟同心書", "きょうだいどうしんしょ", 2, "兄弟に宛てた書。資料の解題をご覧ください(10401)。"),
+    ("あらかじめ", "あらかじめ", 3, "前もって。"),
+    ("ゆゑ", "ゆえ", 3, "理由。わけ。歴史的仮名遣いの見出し。"),
+    ("イロハ", "いろは", 3, "仮名の手習いの歌。片仮名の見出し。"),
+]
+
+
+def build_dictionary(out):
+    columns = ["よみソート順", "辞基本No", "見出No", "見出項目", "見出よみ", "語義解説", "備考", "史料番号",
+               "分類", "事類"]
+    rows = []
+    for n, (head, reading, category, text) in enumerate(DICTIONARY, 1):
+        rows.append({"辞基本No": Num(n), "見出No": Num(n), "見出項目": head, "見出よみ": reading,
+                     "語義解説": text, "分類": Num(category), "事類": CATEGORY_NAMES[category]})
+    return write_table(out, "辞書事典", columns, rows)
+
+
+# --- The sutra ---------------------------------------------------------------
+# (sutra, chapter, classical Chinese, reading, modern rendering). The first
+# chapter must be 徳行品第一 and the last 仏説観普賢菩薩行法経.
+
+SUTRA = [
+    ("無量義経", "徳行品第一", "如是我聞。一時佛住王舍城耆闍崛山中。",
+     "是の如きを我聞きき。一時、仏、王舎城・耆闍崛山の中に住したまえり。",
+     "このように私は聞いた。あるとき仏は王舎城の耆闍崛山におられた。"),
+    ("無量義経", "徳行品第一", "與大比丘衆萬二千人俱。",
+     "大比丘衆万二千人と倶なりき。", "一万二千人の大比丘たちと共であった。"),
+    ("無量義経", "徳行品第一", "菩薩摩訶薩八萬人。",
+     "菩薩摩訶薩八万人あり。", "大菩薩が八万人いた。"),
+    ("妙法蓮華経", "序品第一", "如是我聞。一時佛住王舍城耆闍崛山中。",
+     "是の如きを我聞きき。一時、仏、王舎城・耆闍崛山の中に住したまい、",
+     "このように私は聞いた。あるとき仏は王舎城の耆闍崛山におられ、"),
+    ("妙法蓮華経", "序品第一", "與大比丘衆萬二千人俱。皆是阿羅漢。",
+     "大比丘衆万二千人と倶なりき。皆是れ阿羅漢なり。",
+     "一万二千人の大比丘たちと共であった。みな阿羅漢であった。"),
+    ("妙法蓮華経", "序品第一", "諸漏已盡。無復煩惱。",
+     "諸漏已に尽くして、復煩悩無く、", "もろもろの漏れはすでに尽き、もはや煩悩はなく、"),
+    ("妙法蓮華経", "序品第一", "逮得己利。盡諸有結。心得自在。",
+     "己利を逮得し、諸の有結を尽くして、心自在を得たり。",
+     "自らの利益を得て、迷いの束縛を尽くし、心は自在であった。"),
+    ("妙法蓮華経", "方便品第二", "爾時世尊。從三昧安詳而起。告舍利弗。",
+     "爾の時に世尊、三昧より安詳として起って、舎利弗に告げたまわく、",
+     "そのとき世尊は三昧から静かに起ち上がり、舎利弗に告げられた。"),
+    ("妙法蓮華経", "方便品第二", "諸佛智慧。甚深無量。",
+     "諸仏の智慧は甚深無量なり。", "諸仏の智慧はきわめて深く量り知れない。"),
+    ("妙法蓮華経", "方便品第二", "其智慧門。難解難入。",
+     "其の智慧の門は難解難入なり。", "その智慧の門は理解しがたく入りがたい。"),
+    ("妙法蓮華経", "方便品第二", "一切聲聞。辟支佛。所不能知。",
+     "一切の声聞・辟支仏の知ること能わざる所なり。",
+     "すべての声聞や辟支仏には知ることができない。"),
+    ("妙法蓮華経", "方便品第二", "唯佛與佛。乃能究盡諸法實相。",
+     "唯仏と仏とのみ乃し能く諸法の実相を究尽したまえり。",
+     "ただ仏と仏とだけが、諸法の真実の姿を究め尽くしている。"),
+    ("妙法蓮華経", "方便品第二", "所謂諸法如是相。如是性。如是體。",
+     "所謂諸法の如是相・如是性・如是体・", "いわゆる諸法のこのような相、このような性、このような体、"),
+    ("妙法蓮華経", "方便品第二", "如是力。如是作。如是因。如是緣。",
+     "如是力・如是作・如是因・如是縁・", "このような力、このような作用、このような因、このような縁、"),
+    ("妙法蓮華経", "方便品第二", "如是果。如是報。如是本末究竟等。",
+     "如是果・如是報・如是本末究竟等なり。",
+     "このような果、このような報い、そしてこれらが本から末まで究極において等しいことである。"),
+    ("妙法蓮華経", "如来寿量品第十六", "爾時佛告諸菩薩及一切大衆。",
+     "爾の時に仏、諸の菩薩及び一切の大衆に告げたまわく、",
+     "そのとき仏は菩薩たちとすべての大衆に告げられた。"),
+    ("妙法蓮華経", "如来寿量品第十六", "諸善男子。汝等當信解如來誠諦之語。",
+     "諸の善男子、汝等当に如来の誠諦の語を信解すべし。",
+     "善男子たちよ、あなたがたは如来の真実の言葉を信じ理解しなさい。"),
+    ("妙法蓮華経", "如来寿量品第十六", "自我得佛來。所經諸劫數。",
+     "我仏を得てより来、経たる所の諸の劫数、", "私が仏となってから経た劫の数は、"),
+    ("妙法蓮華経", "如来寿量品第十六", "無量百千萬。億載阿僧祇。",
+     "無量百千万億載阿僧祇なり。", "無量百千万億載阿僧祇である。"),
+    ("妙法蓮華経", "如来寿量品第十六", "常說法教化。無數億衆生。令入於佛道。",
+     "常に法を説いて、無数億の衆生を教化して、仏道に入らしむ。",
+     "常に法を説いて数えきれない衆生を教え導き、仏道に入らせてきた。"),
+    ("妙法蓮華経", "如来寿量品第十六", "爾來無量劫。爲度衆生故。方便現涅槃。",
+     "爾しより来無量劫なり。衆生を度せんが為の故に、方便して涅槃を現ず。",
+     "それから無量の劫が過ぎた。衆生を救うために、方便として涅槃を現す。"),
+    ("妙法蓮華経", "如来寿量品第十六", "而實不滅度。常住此說法。",
+     "而も実には滅度せず。常に此に住して法を説く。",
+     "しかし実は滅してはいない。常にここにいて法を説いている。"),
+    ("観普賢菩薩行法経", "仏説観普賢菩薩行法経", "如是我聞。一時佛在毘舍離國大林精舍。",
+     "是の如きを我聞きき。一時、仏、毘舎離国の大林精舎に在して、",
+     "このように私は聞いた。あるとき仏は毘舎離国の大林精舎におられ、"),
+    ("観普賢菩薩行法経", "仏説観普賢菩薩行法経", "重閣講堂。告諸比丘。",
+     "重閣講堂にて諸の比丘に告げたまわく、", "重閣講堂で比丘たちに告げられた。"),
+]
+
+# Outline (総科) and divisions (科文): (sutra, chapter, title, first row).
+OUTLINE = [
+    ("無量義経", "徳行品第一", "開経", 1),
+    ("妙法蓮華経", "序品第一", "序分", 4),
+    ("妙法蓮華経", "方便品第二", "正宗分", 8),
+    ("妙法蓮華経", "如来寿量品第十六", "本門正宗分", 16),
+    ("観普賢菩薩行法経", "仏説観普賢菩薩行法経", "結経", 23),
+]
+DIVISIONS = [
+    ("無量義経", "徳行品第一", "通序", 1),
+    ("無量義経", "徳行品第一", "衆成就", 2),
+    ("妙法蓮華経", "序品第一", "如是我聞", 4),
+    ("妙法蓮華経", "序品第一", "声聞衆", 5),
+    ("妙法蓮華経", "序品第一", "声聞の徳", 6),
+    ("妙法蓮華経", "方便品第二", "出定", 8),
+    ("妙法蓮華経", "方便品第二", "歎二智", 9),
+    ("妙法蓮華経", "方便品第二", "略開三顕一", 12),
+    ("妙法蓮華経", "方便品第二", "十如是", 13),
+    ("妙法蓮華経", "如来寿量品第十六", "誡信", 16),
+    ("妙法蓮華経", "如来寿量品第十六", "偈頌", 18),
+    ("妙法蓮華経", "如来寿量品第十六", "方便現涅槃", 21),
+    ("観普賢菩薩行法経", "仏説観普賢菩薩行法経", "通序", 23),
+]
+
+
+def build_sutra(out):
+    hok_columns = ["ダミー", "法華No.", "注経No.", "行頭句", "経名", "品名", "蔵経頁行", "開結頁行",
+                   "対訳頁行", "開結真読", "開結真読(元)", "開結訓読", "開結訓読(元)", "現代語訳",
+                   "蔵経真読", "検索経文", "正字体", "常用体", "分割", "印", "真読字数", "文字列1"]
+    rows = []
+    for n, (sutra, chapter, chinese, reading, modern) in enumerate(SUTRA, 1):
+        plain = chinese.replace("。", "")
+        rows.append({
+            "法華No.": Num(n), "注経No.": Num(n), "行頭句": chinese[:2], "経名": sutra, "品名": chapter,
+            "蔵経頁行": "9.%04d%s" % (n // 6 + 1, "abc"[n % 3]),
+            "開結頁行": page(60 + n // 5, n % 5 * 2 + 1), "対訳頁行": page(20 + n // 4, n % 4 * 3 + 1),
+            "開結真読": chinese, "開結真読(元)": chinese, "開結訓読": reading, "開結訓読(元)": reading,
+            "現代語訳": modern, "蔵経真読": chinese, "検索経文": plain, "正字体": plain,
+            "常用体": plain, "分割": Num(0), "印": Num(0), "真読字数": Num(len(plain)),
+        })
+    n_hok = write_table(out, "法華経", hok_columns, rows)
+
+    def outline(stem, number_column, entries):
+        columns = ["ダミー", "經名", "品名", "印", "科文", "法華No.", number_column, "蔵経頁行", "開結頁行",
+                   "対訳頁行"]
+        rows = []
+        for n, (sutra, chapter, title, first) in enumerate(entries, 1):
+            hok = rows_of_sutra[first - 1]
+            rows.append({"經名": sutra, "品名": chapter, "印": Num(0), "科文": title, "法華No.": Num(first),
+                         number_column: Num(n), "蔵経頁行": hok["蔵経頁行"], "開結頁行": hok["開結頁行"],
+                         "対訳頁行": hok["対訳頁行"]})
+        return write_table(out, stem, columns, rows)
+
+    rows_of_sutra = rows
+    n_sok = outline("法華経総科", "総科No.", OUTLINE)
+    n_kam = outline("法華経科文", "科文No.", DIVISIONS)
+
+    # The annotated sutra: the first lines with notes.
+    tyu_columns = ["ダミー", "注経No.", "通読注経No.", "法華No.", "経題品名", "品名", "番号", "注経番号",
+                   "経文", "訓下本文", "注記", "印"]
+    tyu = []
+    for n in range(1, 6):
+        sutra, chapter, chinese, reading, _ = SUTRA[n + 2]
+        tyu.append({"注経No.": Num(n), "通読注経No.": Num(n), "法華No.": Num(n + 3),
+                    "経題品名": sutra + "　" + chapter, "品名": chapter, "番号": Num(n), "注経番号": Num(n),
+                    "経文": chinese, "訓下本文": reading, "注記": "第%d行の注。" % n, "印": Num(0)})
+    n_tyu = write_table(out, "注経本文", tyu_columns, tyu)
+    return n_hok, n_sok, n_kam, n_tyu
+
+
+# --- Historical documents -------------------------------------------------------
+# (number, title, reading, author, place kept, dating, date, lines); the
+# first line begins with "◆". Each line: (reading text, kanbun text).
+
+DOCUMENTS = [
+    (1, "某下文", "なにがしくだしぶみ", "某", "某寺", "文永元年", "1264.08.10", [
+        ("◆某下文", "某下文"),
+        ("下す　某郷の住人等", "下　某郷住人等"),
+        ("早く寺の寄進の地として、田二段を沙汰し付くべき事", "可早為寺寄進地、沙汰付田弐段事"),
+        ("右、先例に任せて沙汰し付くべきの状、件の如し。", "右、任先例可沙汰付之状如件。"),
+        ("文永元年八月十日　　花押", "文永元年八月十日　花押"),
+    ]),
+    (2, "某書状", "なにがししょじょう", "某", "文庫", "文永三年", "1266.05", [
+        ("◆某書状", "某書状"),
+        ("御寺の修造の事、承り候ひ畢んぬ。", "御寺修造事、承候畢。"),
+        ("材木の事は追って申し入るべく候。恐々謹言。", "材木事追可申入候。恐々謹言。"),
+        ("五月　日　　某", "五月　日　某"),
+    ]),
+    (3, "某寄進状", "なにがしきしんじょう", "某尼", "某寺", "弘安四年", "1281.03.15", [
+        ("◆某寄進状", "某寄進状"),
+        ("寄進す　畠一所の事", "寄進　畠壱所事"),
+        ("右、亡き夫の菩提のため、永く寄進し奉る所なり。", "右、為亡夫菩提、永所奉寄進也。"),
+        ("（裏書あり）", ""),
+        ("弘安四年三月十五日　　尼　花押", "弘安四年三月十五日　尼　花押"),
+    ]),
+]
+
+
+def build_documents(out):
+    sdat_columns = ["未使用", "基礎No", "ｼｽﾃﾑNo.", "ｼｽﾃﾑ番号", "史料番号", "書名", "著者", "読下本文",
+                    "原型活用", "漢文成形", "年月日", "系年", "印"]
+    smok_columns = ["未使用", "史料番号", "ｼｽﾃﾑNo.", "書名", "書名よみ", "系年", "年号", "年月日", "著者",
+                    "蔵所", "刊行本", "印"]
+    sdat, smok = [], []
+    line_no = 0
+    for number, title, reading, author, kept, dating, date, lines in DOCUMENTS:
+        first = None
+        for k, (text, kanbun) in enumerate(lines):
+            line_no += 1
+            sysno = 50000 + number * 100 + k + 1
+            first = first or sysno
+            sdat.append({"基礎No": Num(line_no), "ｼｽﾃﾑNo.": Num(sysno), "ｼｽﾃﾑ番号": Num(number * 1000 + k + 1),
+                         "史料番号": Num(number), "書名": title, "著者": author, "読下本文": text,
+                         "原型活用": text, "漢文成形": kanbun, "年月日": date, "系年": dating, "印": Num(0)})
+        smok.append({"史料番号": Num(number), "ｼｽﾃﾑNo.": Num(first), "書名": title, "書名よみ": reading,
+                     "系年": dating, "年号": dating[:2], "年月日": date, "著者": author, "蔵所": kept,
+                     "刊行本": "史料集第%d巻" % number, "印": Num(0)})
+    return write_table(out, "史料本文", sdat_columns, sdat), write_table(out, "史料目次", smok_columns, smok)
+
+
+# --- Chronology ----------------------------------------------------------------
+
+# Eras: (first year, name).
+ERAS = [(1222, "貞応"), (1224, "元仁"), (1225, "嘉禄"), (1227, "安貞"), (1229, "寛喜"), (1232, "貞永"),
+        (1233, "天福"), (1234, "文暦"), (1235, "嘉禎"), (1238, "暦仁"), (1239, "延応"), (1240, "仁治"),
+        (1243, "寛元"), (1247, "宝治"), (1249, "建長"), (1256, "康元"), (1257, "正嘉"), (1259, "正元"),
+        (1260, "文応"), (1261, "弘長"), (1264, "文永"), (1275, "建治"), (1278, "弘安")]
+
+# Rulers in office during a year: (from year, to year, name).
+EMPERORS = [(1222, 1232, "後堀河"), (1232, 1242, "四条"), (1242, 1246, "後嵯峨"), (1246, 1259, "後深草"),
+            (1259, 1274, "亀山"), (1274, 1287, "後宇多")]
+CLOISTERS = [(1222, 1223, "後高倉院"), (1232, 1234, "後堀河院"), (1246, 1272, "後嵯峨院"), (1274, 1287, "亀山院")]
+REGENTS = [(1222, 1228, "関白:近衛家実"), (1228, 1231, "関白:九条道家"), (1231, 1235, "摂政:九条教実"),
+           (1235, 1237, "摂政:九条道家"), (1237, 1242, "摂政:近衛兼経"), (1242, 1246, "関白:二条良実"),
+           (1246, 1247, "摂政:一条実経"), (1247, 1252, "摂政:近衛兼経"), (1252, 1261, "摂政:鷹司兼平"),
+           (1261, 1265, "関白:二条良実"), (1265, 1267, "関白:一条実経"), (1267, 1268, "摂政:近衛基平"),
+           (1268, 1273, "関白:鷹司基忠"), (1273, 1274, "関白:九条忠家"), (1274, 1275, "摂政:一条家経"),
+           (1275, 1287, "摂政:鷹司兼平")]
+SHOGUNS = [(1226, 1244, "藤原頼経"), (1244, 1252, "藤原頼嗣"), (1252, 1266, "宗尊親王"), (1266, 1289, "惟康親王")]
+REGENTS_OF_SHOGUN = [(1222, 1224, "北条義時"), (1224, 1242, "北条泰時"), (1242, 1246, "北条経時"),
+                     (1246, 1256, "北条時頼"), (1256, 1264, "北条長時"), (1264, 1268, "北条政村"),
+                     (1268, 1284, "北条時宗")]
+
+STEMS = "甲乙丙丁戊己庚辛壬癸"
+BRANCHES = "子丑寅卯辰巳午未申酉戌亥"
+NUMERALS = ["", "元", "二", "三", "四", "五", "六", "七", "八", "九", "十", "十一", "十二", "十三", "十四",
+            "十五", "十六", "十七"]
+
+
+def era_of(year):
+    name, first = None, None
+    for start, era in ERAS:
+        if start <= year:
+            name, first = era, start
+    return name, year - first + 1
+
+
+def era_text(year):
+    """The chronology's era and year: "文永1年" (digits, so that the year can
+    be told apart)."""
+    name, n = era_of(year)
+    return "%s%d年" % (name, n)
+
+
+def dating_text(year):
+    """The era and year as the writings date them: "文永元年"."""
+    name, n = era_of(year)
+    return name + NUMERALS[n] + "年"
+
+
+def in_office(table, year):
+    names = [name for start, end, name in table if start <= year <= end]
+    return names
+
+
+def ruler_note(table, year):
+    """Lines of the rulers in office that year, joined by "@" (the new one last)."""
+    return "@".join(in_office(table, year))
+
+
+def regent_short(note):
+    return note.replace("摂政:", "摂)").replace("関白:", "関)")
+
+
+# (year, month-day, kind, event, link): link is ("writing", key, related text)
+# or ("document", number) or None. Kinds: 0 general, 1 the writings,
+# 2 the documents, 3 society.
+EVENTS = [
+    (1222, "2月16日", 1, "聖人、生まると伝う。", None),
+    (1224, "6月", 3, "北条泰時、執権となる。", None),
+    (1226, "正月27日", 3, "藤原頼経、将軍となる。", None),
+    (1233, "5月", 1, "聖人、寺に入り修学を始むと伝う。", None),
+    (1237, "", 1, "聖人、出家す。", None),
+    (1242, "", 1, "聖人、諸国に遊学す。", None),
+    (1246, "3月", 3, "北条時頼、執権となる。", None),
+    (1247, "6月", 3, "宝治合戦。", None),
+    (1252, "4月", 3, "宗尊親王、将軍として鎌倉に下る。", None),
+    (1253, "4月28日", 1, "聖人、初めて法門を説く。", None),
+    (1256, "11月", 3, "北条長時、執権となる。", None),
+    (1257, "8月23日", 3, "鎌倉に大地震あり。", None),
+    (1259, "", 3, "諸国に飢饉・疫病広がる。", None),
+    (1260, "", 1, "聖人、鎌倉にて法門を説く。", None),
+    (1264, "8月10日", 2, "某下文、出さる。", ("document", 1)),
+    (1264, "11月", 1, "『題目功徳抄』を記す。", ("writing", "daimoku", "")),
+    (1264, "12月8日", 1, "『山居消息』を富木殿に送る。", ("writing", "sankyo", "番号1-101")),
+    (1265, "正月15日", 1, "『雪中御返事』を尼に送る。", ("writing", "secchu", "新加-3")),
+    (1266, "4月", 1, "『兄弟同心書』を兄弟に送る。", ("writing", "kyodai", "")),
+    (1266, "5月", 2, "某書状、寺の修造につき記さる。", ("document", 2)),
+    (1266, "7月", 3, "惟康親王、将軍となる。", None),
+    (1268, "正月", 3, "蒙古の国書、到来す。", None),
+    (1268, "3月", 3, "北条時宗、執権となる。", None),
+    (1271, "9月", 1, "『法門問答記』を記すと伝う。", ("writing", "mondo", "番号2-201")),
+    (1274, "10月", 3, "蒙古の軍、対馬・壱岐・筑前に来る（文永の役）。", None),
+    (1275, "", 3, "建治と改元す。", None),
+    (1278, "", 3, "弘安と改元す。", None),
+    (1281, "3月15日", 2, "某尼、畠を寺に寄進す。", ("document", 3)),
+    (1281, "閏7月", 3, "蒙古の軍、再び来る（弘安の役）。", None),
+    (1282, "10月", 1, "聖人、入滅すと伝う。", None),
+]
+
+
+def build_chronology(out, first_units):
+    nek_columns = ["ダミー", "西暦", "年号", "前年号", "年数", "干支", "改元", "天皇", "前天皇", "院政", "前院政",
+                   "摂関", "前摂関", "将軍", "前将軍", "執権", "前執権", "聖寿・聖滅", "歴代", "備考"]
+    nek = []
+    for year in range(1222, 1283):
+        era, n = era_of(year)
+        previous_era, _ = era_of(year - 1) if year > 1222 else ("承久", 0)
+        cycle = (year - 4) % 60
+
+        def now_and_before(table):
+            """The holder at the year's end, and the one before when the
+            office changed hands that year."""
+            names = in_office(table, year)
+            return (names[-1] if names else ""), (names[0] if len(names) > 1 else "")
+
+        emperor, emperor_before = now_and_before(EMPERORS)
+        cloister, cloister_before = now_and_before(CLOISTERS)
+        regent, regent_before = now_and_before(REGENTS)
+        shogun, shogun_before = now_and_before(SHOGUNS)
+        kenkyo, kenkyo_before = now_and_before(REGENTS_OF_SHOGUN)
+        nek.append({
+            "西暦": Num(year), "年号": era, "前年号": previous_era if previous_era != era else "",
+            "年数": Num(n), "干支": STEMS[cycle % 10] + BRANCHES[cycle % 12],
+            "改元": "改元" if n == 1 else "", "天皇": emperor, "前天皇": emperor_before,
+            "院政": cloister, "前院政": cloister_before, "摂関": regent, "前摂関": regent_before,
+            "将軍": shogun, "前将軍": shogun_before, "執権": kenkyo, "前執権": kenkyo_before,
+            "聖寿・聖滅": Num(year - 1221), "歴代": "", "備考": "",
+        })
+    n_nek = write_table(out, "年表関連", nek_columns, nek)
+
+    writings = {w["key"]: w for w in WRITINGS}
+    nen_columns = ["ダミー", "年基礎No", "年表No", "年号", "月日", "年月日", "系年", "年月日自動", "str", "西暦",
+                   "事項", "分類", "事類", "C", "改元", "関連ﾃﾞｰﾀ", "ｼｽﾃﾑNo.", "番号", "ｼｽﾃﾑ番号", "史料番号",
+                   "尊基礎No", "本尊No"]
+    nen = []
+    for n, (year, monthday, kind, event, link) in enumerate(EVENTS, 1):
+        # The ruler notes stand in the fields of 年月日自動, str, 事類, 改元
+        # and 番号 (9, 12, 16, 18, 21); ｼｽﾃﾑ番号 (22) flags a tradition.
+        row = {
+            "年基礎No": Num(n), "年表No": Num(n), "年号": era_text(year), "月日": monthday,
+            "年月日": "%d年%s" % (year, monthday), "系年": dating_text(year),
+            "年月日自動": ruler_note(EMPERORS, year), "str": ruler_note(CLOISTERS, year),
+            "西暦": Num(year), "事項": event, "分類": Num(kind),
+            "事類": regent_short(ruler_note(REGENTS, year)), "改元": ruler_note(SHOGUNS, year),
+            "番号": ruler_note(REGENTS_OF_SHOGUN, year),
+            "ｼｽﾃﾑ番号": Num(1 if "と伝う" in event else 0),
+        }
+        if link and link[0] == "writing":
+            w = writings[link[1]]
+            row["ｼｽﾃﾑNo."] = Num(first_units[link[1]])
+            row["関連ﾃﾞｰﾀ"] = link[2] or w["title"]
+            row["C"] = Num(w["category"])
+        elif link and link[0] == "document":
+            row["史料番号"] = Num(link[1])
+            row["関連ﾃﾞｰﾀ"] = "史料番号%d" % link[1]
+        if year == 1253:
+            row["尊基礎No"] = Num(1)
+        nen.append(row)
+    n_nen = write_table(out, "年表", nen_columns, nen)
+
+    hon_columns = ["未使用", "尊基礎No", "本尊No", "出典", "書顕", "形態", "系年", "年号", "西暦", "月日",
+                   "授与者", "讃文", "所蔵", "寸法", "紙数", "通称", "備考"]
+    hon = [
+        {"尊基礎No": Num(1), "本尊No": Num(1), "出典": "寺伝", "書顕": "紙本墨書", "形態": "掛幅",
+         "系年": "建長五年", "年号": "建長", "西暦": Num(1253), "月日": "4月", "授与者": "",
+         "讃文": "仏滅度後の讃文あり", "所蔵": "某寺", "寸法": "縦一尺五寸", "紙数": Num(1), "通称": "第一本尊",
+         "備考": ""},
+        {"尊基礎No": Num(2), "本尊No": Num(2), "出典": "寺伝", "書顕": "紙本墨書", "形態": "掛幅",
+         "系年": "文永八年", "年号": "文永", "西暦": Num(1271), "月日": "", "授与者": "某",
+         "讃文": "", "所蔵": "某寺", "寸法": "縦二尺", "紙数": Num(2), "通称": "", "備考": "授与書あり"},
+    ]
+    n_hon = write_table(out, "本尊資料", hon_columns, hon)
+    return n_nek, n_nen, n_hon
+
+
+def main():
+    out = sys.argv[1] if len(sys.argv) > 1 else "sample"
+    os.makedirs(out, exist_ok=True)
+    n_dat, n_mok, first_units = build_writings(out)
+    n_dic = build_dictionary(out)
+    n_hok, n_sok, n_kam, n_tyu = build_sutra(out)
+    n_sdat, n_smok = build_documents(out)
+    n_nek, n_nen, n_hon = build_chronology(out, first_units)
+    counts = [("Dat", n_dat), ("Mok", n_mok), ("Dic", n_dic), ("Hok", n_hok), ("Sok", n_sok),
+              ("Kam", n_kam), ("Nen", n_nen), ("Nek", n_nek), ("Tyu", n_tyu), ("Hon", n_hon),
+              ("SDat", n_sdat), ("SMok", n_smok)]
+    for code, n in counts:
+        print(code, n)
+
+
+if __name__ == "__main__":
+    main()

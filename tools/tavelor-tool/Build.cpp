@@ -1,0 +1,81 @@
+// tavelor-tool build SRC --out DATA: builds the caches from the twelve export
+// files in SRC into the data folder DATA (created when missing), puts a copy
+// of the export files beside them, writes "ver.dax" last, and prints
+// "<code> <ItemCount>" for every table and the time. On failure DATA is left
+// as it was and the file is named on stderr.
+
+#include "ToolCommands.h"
+
+#include "store/CacheBuild.h"
+#include "store/Store.h"
+#include "store/Version.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+namespace tavelor::tool {
+
+namespace {
+
+// The build's messages (a link that names a missing row) go to stderr.
+class StderrNotifier : public Notifier {
+public:
+    void notify(const QString& text) override { Fail(text, 0); }
+};
+
+bool sameFolder(const QString& a, const QString& b) {
+    const QFileInfo fa(a), fb(b);
+    return fa.exists() && fb.exists() && fa.canonicalFilePath() == fb.canonicalFilePath();
+}
+
+int RunBuild(const QStringList& args) {
+    QString source, target;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        if (arg == QLatin1String("--out")) {
+            if (i + 1 >= args.size() || !target.isEmpty())
+                return Fail(QStringLiteral("build: --out needs one folder"), 2);
+            target = args[++i];
+        } else if (arg.startsWith(QLatin1String("--")) || !source.isEmpty()) {
+            return Fail(QStringLiteral("build: unexpected argument: %1").arg(arg), 2);
+        } else {
+            source = arg;
+        }
+    }
+    if (source.isEmpty() || target.isEmpty())
+        return Fail(QStringLiteral("usage: build SRC --out DATA"), 2);
+    if (!QDir(source).exists())
+        return Fail(QStringLiteral("build: no such folder: %1").arg(source));
+
+    CorpusStore& s = Store();
+    const QString data = QDir(target).absolutePath() + QLatin1Char('/');
+    s.DataPath = data;
+    StderrNotifier notifier;
+    CacheBuildOptions options;
+    options.exportFolder = QDir(source).absolutePath();
+    options.cacheFolder = data;
+    options.copyExports = !sameFolder(source, target);
+    options.feedback.notifier = &notifier;
+
+    QElapsedTimer timer;
+    timer.start();
+    s.ConvBusy = 1;
+    QString error;
+    if (!ReadDataFirst(options, &error))
+        return Fail(error);
+    const qint64 ms = timer.elapsed();
+    if (!WriteVersionFile(data, &error))
+        return Fail(error);
+
+    for (const TableDef& def : TableDefs())
+        Out(QStringLiteral("%1 %2").arg(QString::fromUtf16(def.code)).arg(s.itemCount(def.id)));
+    Out(QStringLiteral("built in %1 ms").arg(ms));
+    return 0;
+}
+
+Registration reg("build", "build SRC --out DATA", &RunBuild);
+
+} // namespace
+
+} // namespace tavelor::tool
