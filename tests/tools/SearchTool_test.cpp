@@ -150,3 +150,29 @@ TEST_F(SearchToolCaches, BadArgumentsAreNamed) {
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.err.contains(QStringLiteral("/none")));
 }
+
+TEST(SearchTool, OverTheSampleCorpus) {
+    ScratchDir dir;
+    const QString data = dir.path() + QStringLiteral("/Data");
+    const ToolRun build =
+        RunTool({QStringLiteral("build"), QStringLiteral(TAVELOR_SOURCE_DIR "/sample"),
+                 QStringLiteral("--out"), data});
+    ASSERT_EQ(build.exitCode, 0) << build.err.toStdString();
+    auto hits = [&](const QStringList& args) {
+        const ToolRun r = RunTool(QStringList{QStringLiteral("search"), data} + args);
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        QStringList lines = r.lines();
+        if (!lines.isEmpty())
+            lines.removeLast();
+        return systemNumbers(lines);
+    };
+    EXPECT_EQ(hits({QStringLiteral("法華経")}),
+              (QStringList{QStringLiteral("10103"), QStringLiteral("10303")}));
+    EXPECT_EQ(hits({QStringLiteral("法華経 月")}), QStringList{QStringLiteral("10103")});
+    EXPECT_EQ(
+        hits({QStringLiteral("--or"), QStringLiteral("法華経 月")}),
+        (QStringList{QStringLiteral("10103"), QStringLiteral("10106"), QStringLiteral("10303")}));
+    // The words 月法華 stand nowhere; their characters together only in 10103.
+    EXPECT_EQ(hits({QStringLiteral("月法華")}), QStringList{QStringLiteral("10103")});
+    EXPECT_EQ(hits({QStringLiteral("定本P101")}).size(), 5);
+}
