@@ -63,7 +63,7 @@ std::uint32_t SearchKindColor(SearchKind kind) {
     return kButtonFace;
 }
 
-QString RefineGauge(int depth) {
+QString ViewerRefineGauge(int depth) {
     const int marks = std::clamp(depth, 0, kGaugeMarks);
     return QString(marks, kGaugeMark) + QString(kGaugeMarks - marks, kGaugeEmpty);
 }
@@ -557,7 +557,7 @@ void ViewerSearch::refineOff() {
 }
 
 void ViewerSearch::refineLevelShow() {
-    m_buttons.RefineLevel = RefineGauge(static_cast<int>(m_levels.size()));
+    m_buttons.RefineLevel = ViewerRefineGauge(static_cast<int>(m_levels.size()));
 }
 
 // --- Highlighting --------------------------------------------------------------------

@@ -162,7 +162,7 @@ struct RefineButtons {
 };
 
 // The gauge of depth levels: up to six "■", the rest "－".
-QString RefineGauge(int depth);
+QString ViewerRefineGauge(int depth);
 
 // The caption of the search button for an operator.
 QString Command1Caption(SearchOp op);

@@ -502,8 +502,8 @@ TEST_F(WritingsSearchTest, LevelsHaveNoFixedLimit) {
     search->GetBack(0);
     EXPECT_EQ(search->RefineDepth(), 25);
     EXPECT_EQ(hitsOf(QStringLiteral("経")), (Hits{2, 6}));
-    EXPECT_EQ(RefineGauge(7), QStringLiteral("■■■■■■"));
-    EXPECT_EQ(RefineGauge(0), QStringLiteral("－－－－－－"));
+    EXPECT_EQ(ViewerRefineGauge(7), QStringLiteral("■■■■■■"));
+    EXPECT_EQ(ViewerRefineGauge(0), QStringLiteral("－－－－－－"));
 }
 
 TEST_F(WritingsSearchTest, ASplitQueryOfAnyLengthMakesALevel) {
