@@ -3,6 +3,7 @@
 #include "platform/widgets/AppSetup.h"
 #include "store/widgets/Startup.h"
 #include "text/widgets/NoticeWindows.h"
+#include "viewer/widgets/RegisterViewers.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -13,6 +14,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     tavelor::SetUpApplication();
     tavelor::InstallNotices();
+    tavelor::RegisterViewerWindows();
     std::unique_ptr<QWidget> first(tavelor::OpenFirstWindow());
     return app.exec();
 }

@@ -1,0 +1,63 @@
+#pragma once
+// How the writings viewer, its result list and the dialogs a text viewer
+// opens see each other.
+//
+// The writings viewer (Form2) creates its result list (Form4) through the
+// window factory when it loads and drives it through ResultListWindow; the
+// list reads the viewer's hits through WritingsViewerWindow. The settings,
+// bookmark and selection dialogs are opened through ViewerDialogs, which the
+// dialogs' own part fills in; until it does, their buttons do nothing.
+
+#include "text/WindowProtocol.h"
+
+#include <QRectF>
+#include <functional>
+
+namespace tavelor {
+
+// The writings viewer, as its result list sees it.
+class WritingsViewerWindow : public PagedViewerWindow {
+public:
+    WritingsViewerWindow()
+        : PagedViewerWindow(WindowKind::Form2) {}
+    // `Nok`: never set; the system text is field 8 + Nok.
+    int Nok = 0;
+    // The hits of the last search: their number, the one shown (the result
+    // list sets it before it moves the viewer), the scope searched (11 a page
+    // search) and the page search's edition column.
+    virtual int Srn() const = 0;
+    virtual int SrnPos() const = 0;
+    virtual void setSrnPos(int pos) = 0;
+    virtual int Srk() const = 0;
+    virtual int SrGk() const = 0;
+};
+
+// The result list of a writings viewer.
+class ResultListWindow : public OwnedWindow {
+public:
+    ResultListWindow()
+        : OwnedWindow(WindowKind::Form4) {}
+    // The page shown: 0 without hits, 1 after each search with hits.
+    int Page = 0;
+    int PageMax = 0;
+};
+
+// The dialogs of the text viewers. Each is shown modal; positions are screen
+// twips.
+struct ViewerDialogs {
+    // The settings dialog (Form13), centred over the caller's outer frame.
+    std::function<void(AppWindow* caller, const QRectF& callerFrame)> settings;
+    // The bookmark dialog (Form17) for the caller, its top-left at (x, y).
+    std::function<void(AppWindow* caller, double x, double y)> bookmarks;
+    // The edition and category selection dialog (Form3), its top-left at (x, y).
+    std::function<void(AppWindow* caller, double x, double y)> selection;
+};
+
+// The dialogs the viewers open; filled in at start by the dialogs' part.
+ViewerDialogs& TheViewerDialogs();
+
+void OpenSettingsDialog(AppWindow* caller, const QRectF& callerFrame);
+void OpenBookmarkDialog(AppWindow* caller, double x, double y);
+void OpenSelectionDialog(AppWindow* caller, double x, double y);
+
+} // namespace tavelor
