@@ -8,6 +8,7 @@
 #include "button/widgets/ButtonFactories.h"
 #include "button/widgets/nqButtons_H.h"
 #include "platform/NumberText.h"
+#include "platform/Settings.h"
 #include "platform/widgets/HtmlPane.h"
 #include "store/Store.h"
 #include "support/FakeNotices.h"
@@ -17,7 +18,9 @@
 #include "support/widgets/WindowTestSupport.h"
 #include "text/Openers.h"
 #include "text/widgets/Menu1.h"
+#include "viewer/PaneGeometry.h"
 #include "viewer/ViewerKeys.h"
+#include "viewer/widgets/VerticalTab.h"
 #include "viewer/widgets/RegisterViewers.h"
 
 #include <QApplication>
@@ -471,4 +474,295 @@ TEST_F(Viewer, TheButtonsLeadToTheOtherParts) {
     f->close();
     EXPECT_TRUE(m_world->log.of(list->name()).contains(QStringLiteral("unload")));
     Pump(50);
+}
+
+namespace {
+
+// A viewer that records where the memo editor would open.
+class MemoViewer : public Form2 {
+public:
+    std::vector<int> memoPanes;
+
+protected:
+    void MemoEdit(int pane) override { memoPanes.push_back(pane); }
+};
+
+// Selects characters [from, to) of the first text of a pane's body.
+void selectInPane(HtmlPane* pane, int from, int to) {
+    pane->runScriptAndWait(
+        QStringLiteral("(function(){var t=document.body;while(t.firstChild)t=t.firstChild;"
+                       "var r=document.createRange();r.setStart(t,%1);r.setEnd(t,%2);"
+                       "var s=getSelection();s.removeAllRanges();s.addRange(r);})()")
+            .arg(from)
+            .arg(to));
+}
+
+// The centre of characters [from, to) of the first text of a pane's body, in
+// the pane's pixels.
+QPoint charactersAt(HtmlPane* pane, int from, int to) {
+    const QVariantList xy =
+        pane->runScriptAndWait(
+                QStringLiteral("(function(){var t=document.body;while(t.firstChild)t=t.firstChild;"
+                               "var r=document.createRange();r.setStart(t,%1);r.setEnd(t,%2);"
+                               "var b=r.getBoundingClientRect();return [b.left+b.width/2,"
+                               "b.top+b.height/2];})()")
+                    .arg(from)
+                    .arg(to))
+            .toList();
+    return xy.size() == 2 ? QPoint(static_cast<int>(xy[0].toDouble()), static_cast<int>(xy[1].toDouble()))
+                          : QPoint();
+}
+
+// A double click as the window system delivers it: press, release, double
+// click, release.
+void doubleClick(QWidget* w, QPoint at, Qt::KeyboardModifiers mods = {}) {
+    static quint64 clock = 1'000'000;
+    clock += 5000;
+    const QPointF global = w->mapToGlobal(QPointF(at));
+    const struct {
+        QEvent::Type type;
+        Qt::MouseButtons buttons;
+    } steps[] = {{QEvent::MouseButtonPress, Qt::LeftButton},
+                 {QEvent::MouseButtonRelease, Qt::NoButton},
+                 {QEvent::MouseButtonDblClick, Qt::LeftButton},
+                 {QEvent::MouseButtonRelease, Qt::NoButton}};
+    for (const auto& step : steps) {
+        QMouseEvent e(step.type, QPointF(at), global, Qt::LeftButton, step.buttons, mods);
+        e.setTimestamp(clock += 20);
+        QApplication::sendEvent(w, &e);
+    }
+}
+
+} // namespace
+
+TEST_F(Viewer, ThePanesAnswerTheMouseAndTheWheel) {
+    Form2* f = open(1, 3);
+    ASSERT_NE(f, nullptr);
+    f->activateWindow();
+    ASSERT_TRUE(WaitFor([&] { return f->isActiveWindow(); }));
+
+    // Ctrl with the wheel: no zoom, and the engine never sees it.
+    QWidget* target = inner(f->Web(1));
+    QWheelEvent ctrlWheel(QPointF(50, 30), target->mapToGlobal(QPointF(50, 30)), QPoint(),
+                          QPoint(0, 120), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase,
+                          false);
+    QCoreApplication::sendEvent(target, &ctrlWheel);
+    Pump(200);
+    EXPECT_DOUBLE_EQ(f->Web(1)->zoomFactor(), 1.0);
+
+    // A press in pane 3 takes the selection of pane 1 away.
+    selectInPane(f->Web(1), 0, 2);
+    ASSERT_TRUE(WaitFor([&] { return !f->Web(1)->selectedText().isEmpty(); }));
+    QTest::mouseClick(inner(f->Web(3)), Qt::LeftButton, {}, QPoint(40, 10));
+    EXPECT_EQ(f->ActivePane, 3);
+    EXPECT_TRUE(WaitFor([&] { return f->Web(1)->selectedText().isEmpty(); }));
+
+    // In the horizontal layout a press in pane 2 hides the paging box; the
+    // mouse over the window brings it back.
+    ASSERT_TRUE(f->UD->isVisible());
+    QTest::mouseClick(inner(f->Web(2)), Qt::LeftButton, {}, QPoint(40, 10));
+    EXPECT_FALSE(f->UD->isVisible());
+    QTest::mouseMove(f->Pic4, QPoint(2, 2));
+    QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), f->Pic4->mapToGlobal(QPointF(2, 2)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(f->Pic4, &move);
+    EXPECT_TRUE(f->UD->isVisible());
+
+    // The focus follows the mouse into a pane, but not out of the search box.
+    f->parkFocus();
+    QMouseEvent over(QEvent::MouseMove, QPointF(30, 10), target->mapToGlobal(QPointF(30, 10)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QWidget* pane4 = inner(f->Web(4));
+    QCoreApplication::sendEvent(pane4, &over);
+    EXPECT_TRUE(f->Web(4)->isAncestorOf(QApplication::focusWidget()) ||
+                QApplication::focusWidget() == f->Web(4));
+    f->Combo1->setFocus();
+    QCoreApplication::sendEvent(inner(f->Web(1)), &over);
+    EXPECT_EQ(QApplication::focusWidget(), f->Combo1);
+
+    // A right click shows the program's menu.
+    QTest::mouseClick(inner(f->Web(1)), Qt::RightButton, {}, QPoint(40, 10));
+    EXPECT_TRUE(WaitFor([] { return MenuIsOpen(); }));
+    // While it is open a key only closes it.
+    const int lpos = f->Lpos;
+    paneKey(f, 1, Qt::Key_Down);
+    EXPECT_FALSE(MenuIsOpen());
+    EXPECT_EQ(f->Lpos, lpos);
+}
+
+TEST_F(Viewer, TheKeysOfThePanes) {
+    Form2* f = open(2);
+    ASSERT_NE(f, nullptr);
+    f->setSearchText(QStringLiteral("功徳"));
+    // Ctrl+F: the search box, its text selected.
+    paneKey(f, 1, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), f->Combo1);
+    EXPECT_EQ(f->Combo1->selectedText(), QStringLiteral("功徳"));
+
+    // Ctrl+C copies the pane's selection, also before any press in a pane.
+    ASSERT_EQ(f->ActivePane, 0);
+    paneKey(f, 1, Qt::Key_Down);
+    selectInPane(f->Web(1), 3, 6);
+    ASSERT_TRUE(WaitFor([&] { return !f->Web(1)->selectedText().isEmpty(); }));
+    QApplication::clipboard()->clear();
+    QTest::keyClick(inner(f->Web(1)), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), f->Web(1)->selectedText());
+
+    // The engine's print, zoom and reload keys do nothing; the page stays.
+    const int lpos = f->Lpos;
+    for (Qt::Key key : {Qt::Key_P, Qt::Key_Plus, Qt::Key_Minus, Qt::Key_0})
+        QTest::keyClick(inner(f->Web(1)), key, Qt::ControlModifier);
+    QTest::keyClick(inner(f->Web(1)), Qt::Key_F5);
+    Pump(200);
+    EXPECT_DOUBLE_EQ(f->Web(1)->zoomFactor(), 1.0);
+    EXPECT_EQ(f->Lpos, lpos);
+    EXPECT_TRUE(f->isVisible());
+
+    // Enter in a page box searches that edition's page; other keys than
+    // digits, "-", Backspace, Ctrl+C and Ctrl+V do not reach the box.
+    QLineEdit* box = f->Page[0];
+    box->setFocus();
+    box->clear();
+    QTest::keyClicks(box, QStringLiteral("105.03"));
+    EXPECT_EQ(box->text(), QStringLiteral("10503"));
+    QTest::keyClick(box, Qt::Key_Return);
+    f->panes()->waitWritten();
+    EXPECT_EQ(f->searchText(), QStringLiteral("ｼｽﾃﾑP10503"));
+    EXPECT_EQ(f->Lpos, positionOf(10503));
+    EXPECT_EQ(f->Srk(), 11);
+
+    // Ctrl+V in the search box: the clipboard's text on one line.
+    QApplication::clipboard()->setText(QStringLiteral("妙法\r\n蓮華"));
+    f->Combo1->setFocus();
+    f->Combo1->clear();
+    QTest::keyClick(f->Combo1, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(f->Combo1->text(), QStringLiteral("妙法蓮華"));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("妙法\r\n蓮華"));
+}
+
+TEST_F(Viewer, ADoubleClickSelectsAWholeWordAndCtrlOpensTheMemoEditor) {
+    auto* f = new MemoViewer;
+    f->ParentForm = family::Gosyo;
+    f->Mpos = 2;
+    f->Lpos = positionOf(10202);
+    f->show();
+    f->Hyouji();
+    ASSERT_TRUE(f->panes()->waitWritten());
+    Pump(200);
+    // 問うて云く、妙法蓮華経の五字を唱ふる...: a double click on 蓮 selects
+    // the whole compound 妙法蓮華経.
+    const QString t = Store().Dat(8, Store().DatOrder(f->Lpos));
+    const int at = static_cast<int>(t.indexOf(QStringLiteral("蓮")));
+    const QPoint p = charactersAt(f->Web(1), at, at + 1);
+    doubleClick(inner(f->Web(1)), p);
+    EXPECT_TRUE(WaitFor([&] { return f->Web(1)->selectedText() == QStringLiteral("妙法蓮華経"); }))
+        << f->Web(1)->selectedText().toStdString();
+
+    // The script's rule on other selections: one that starts on kana stays.
+    auto widen = [&](int from, int to) {
+        selectInPane(f->Web(1), from, to);
+        f->Web(1)->runScriptAndWait(
+            QStringLiteral("document.dispatchEvent(new MouseEvent('dblclick'));"));
+        return f->Web(1)->runScriptAndWait(QStringLiteral("getSelection().toString()")).toString();
+    };
+    EXPECT_EQ(widen(at, at + 1), QStringLiteral("妙法蓮華経"));
+    EXPECT_EQ(widen(1, 3), t.mid(1, 2));
+    EXPECT_EQ(widen(0, 1), QStringLiteral("問"));
+
+    // Ctrl with a double click: the memo editor on the memo panes, a word
+    // elsewhere.
+    doubleClick(inner(f->Web(5)), QPoint(20, 10), Qt::ControlModifier);
+    EXPECT_EQ(f->memoPanes, std::vector<int>{5});
+    EXPECT_EQ(f->ActivePane, 0);
+    doubleClick(inner(f->Web(7)), QPoint(20, 10), Qt::ControlModifier);
+    doubleClick(inner(f->Web(6)), QPoint(20, 10));
+    EXPECT_EQ(f->memoPanes, std::vector<int>{5});
+    delete f;
+}
+
+TEST_F(Viewer, ActivationResizeAndTheVariantSwitches) {
+    Form2* f = open(1);
+    ASSERT_NE(f, nullptr);
+    ASSERT_FALSE(GetSetting(tag::Honbun, QStringLiteral("w")).isEmpty());
+
+    // The settings dialog left both rebuilds for the next activation.
+    f->TateModFlag = 1;
+    f->Gcm1ModFlag = 1;
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(f, &activate);
+    EXPECT_EQ(f->Muki1, 1);
+    EXPECT_EQ(f->TateModFlag, 0);
+    EXPECT_EQ(f->Gcm1ModFlag, 0);
+    f->panes()->waitWritten();
+
+    // Deactivation keeps the system numbers of the writing and the unit.
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QCoreApplication::sendEvent(f, &deactivate);
+    EXPECT_EQ(f->OldMsys, QStringLiteral("10101"));
+    EXPECT_EQ(f->OldLsys, QStringLiteral("10101"));
+
+    // The variant switches act only in the horizontal layout.
+    QTest::mouseClick(f->SinSyaButton, Qt::LeftButton);
+    EXPECT_EQ(f->SinSyaFlag, 0);
+    f->parkFocus();
+    f->switchGuard() = ClickGuard([] { return qint64(0); });
+    f->Command3_Click();
+    f->switchGuard() = ClickGuard();
+    ASSERT_EQ(f->Muki1, 0);
+    QTest::mouseClick(f->SinSyaButton, Qt::LeftButton);
+    EXPECT_EQ(f->SinSyaFlag, 1);
+    EXPECT_FALSE(f->TagT[6]->isVisibleTo(f));
+    EXPECT_TRUE(f->TagT[7]->isVisibleTo(f));
+    EXPECT_TRUE(f->TagT[4]->isVisibleTo(f));
+    EXPECT_EQ(f->TyoKatButton->text(), QStringLiteral("活"));
+
+    // One and a half times as wide: the panes zoom to 150 %.
+    const QSize before = f->size();
+    f->resize(before.width() * 3 / 2, before.height() * 3 / 2);
+    Pump(100);
+    EXPECT_NEAR(f->Web(1)->zoomFactor(), 1.5, 0.01);
+    EXPECT_NEAR(f->Web(7)->zoomFactor(), 1.5, 0.01);
+    EXPECT_NEAR(f->Pic4->width(), before.width() * 1.5, 2);
+}
+
+TEST_F(Viewer, TheFoldButtons) {
+    Form2* f = open(1);
+    ASSERT_NE(f, nullptr);
+    // Normal display, horizontal: the horizontal fold only redisplays.
+    QTest::mouseClick(f->Command10, Qt::LeftButton);
+    EXPECT_EQ(YokoFold(), 0);
+    // Vertical: ▽ lets pane 1 cover pane 2 and hides tab 1; △ brings both back.
+    f->TateYoko();
+    f->panes()->waitWritten();
+    const int tall = f->Web(1)->height();
+    f->parkFocus();
+    QTest::keyClick(f->Pic1, Qt::Key_V);
+    f->panes()->waitWritten();
+    EXPECT_EQ(f->TateFold, 1);
+    EXPECT_GT(f->Web(1)->height(), tall);
+    EXPECT_FALSE(f->TagT[1]->isVisibleTo(f));
+    EXPECT_EQ(f->Command13->text(), QStringLiteral("△"));
+    QTest::keyClick(f->Pic1, Qt::Key_V);
+    EXPECT_EQ(f->TateFold, 0);
+    EXPECT_TRUE(f->TagT[1]->isVisibleTo(f));
+
+    // The compact display: both panes on top of each other, 切替 (or A)
+    // brings the other to the front.
+    Store().Gcm1 = QStringLiteral("1");
+    f->Gcm1Change();
+    f->panes()->waitWritten();
+    EXPECT_TRUE(f->Command16->isVisibleTo(f));
+    EXPECT_EQ(f->Web(1)->geometry(), f->Web(2)->geometry());
+    QTest::keyClick(f->Pic1, Qt::Key_A);
+    EXPECT_EQ(f->FrontPane, 1);
+    QTest::keyClick(f->Pic1, Qt::Key_A);
+    EXPECT_EQ(f->FrontPane, 0);
+    // Horizontal in the compact display: the fold is shared by every viewer.
+    f->TateYoko();
+    QTest::keyClick(f->Pic1, Qt::Key_A);
+    EXPECT_EQ(YokoFold(), 1);
+    EXPECT_EQ(f->Command10->text(), QStringLiteral("△"));
+    QTest::mouseClick(f->Command10, Qt::LeftButton);
+    EXPECT_EQ(YokoFold(), 0);
+    Store().Gcm1 = QStringLiteral("0");
 }
