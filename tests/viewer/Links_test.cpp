@@ -86,7 +86,8 @@ TEST(Links, AClickOnALink) {
         const LinkAction a = LinkActionFor(QString::fromUtf16(c.target), s);
         EXPECT_EQ(a.kind, c.kind) << QString::fromUtf16(c.target).toStdString();
         EXPECT_EQ(a.value, c.value) << QString::fromUtf16(c.target).toStdString();
-        EXPECT_EQ(a.message, QString::fromUtf16(c.message)) << QString::fromUtf16(c.target).toStdString();
+        EXPECT_EQ(a.message, QString::fromUtf16(c.message))
+            << QString::fromUtf16(c.target).toStdString();
     }
     s.HokItemCount = 0;
     EXPECT_EQ(SutraRowForPage(123.45, s), 0);

@@ -14,14 +14,18 @@ TEST(WordSelection, StopCharactersOfBothFolds) {
         bool wide;   // stop under the wide fold (the writings)
         bool narrow; // stop under the narrow fold (the sutra, the documents)
     } cases[] = {
-        {u'法', false, false},  {u'々', false, false}, {u'亜', false, false},
-        {u'あ', true, true},    {u'ア', true, false},  {u'、', true, false},
-        {u'。', true, false},   {u'「', true, false},  {u'』', true, true},
-        {u'Ａ', true, false},   {u'１', true, false},  {u'A', true, false},
-        {u'5', true, false},    {u' ', true, false},   {u'　', true, false},
-        {u'ｱ', true, false},    {u'α', true, true},    {u'─', true, true},
-        {u'\r', false, false},  {u'\n', false, false}, {u'\x20AC', false, false}, // € has no code
-        {u'\xAC00', false, false},                                                 // nor has 가
+        {u'法', false, false},     {u'々', false, false},
+        {u'亜', false, false},     {u'あ', true, true},
+        {u'ア', true, false},      {u'、', true, false},
+        {u'。', true, false},      {u'「', true, false},
+        {u'』', true, true},       {u'Ａ', true, false},
+        {u'１', true, false},      {u'A', true, false},
+        {u'5', true, false},       {u' ', true, false},
+        {u'　', true, false},      {u'ｱ', true, false},
+        {u'α', true, true},        {u'─', true, true},
+        {u'\r', false, false},     {u'\n', false, false},
+        {u'\x20AC', false, false}, // € has no code
+        {u'\xAC00', false, false}, // nor has 가
     };
     for (const Case& c : cases) {
         EXPECT_EQ(IsStopCharacter(QChar(c.c), WordFold::Wide), c.wide)
@@ -69,14 +73,16 @@ TEST(WordSelection, WidensToTheWholeRunOfWordCharacters) {
     }
     // Under the narrow fold Latin letters and katakana join the word.
     EXPECT_EQ(WidenWord(QStringLiteral("ABC法華DEF"), {3, 4}, WordFold::Narrow), (TextSpan{0, 8}));
-    EXPECT_EQ(WidenWord(QStringLiteral("のアミダ仏の"), {4, 5}, WordFold::Narrow), (TextSpan{1, 5}));
+    EXPECT_EQ(WidenWord(QStringLiteral("のアミダ仏の"), {4, 5}, WordFold::Narrow),
+              (TextSpan{1, 5}));
 }
 
 TEST(WordSelection, ThePaneScriptGetsEveryStopCharacterAndNoOther) {
     for (WordFold fold : {WordFold::Wide, WordFold::Narrow}) {
         // The script's escapes \uXXXX as this engine writes them, \x{XXXX}.
         QString body = StopCharacterClass(fold);
-        body.replace(QRegularExpression(QStringLiteral("\\\\u([0-9A-F]{4})")), QStringLiteral("\\x{\\1}"));
+        body.replace(QRegularExpression(QStringLiteral("\\\\u([0-9A-F]{4})")),
+                     QStringLiteral("\\x{\\1}"));
         const QRegularExpression stop(QStringLiteral("[") + body + QStringLiteral("]"));
         ASSERT_TRUE(stop.isValid());
         for (int u = 0; u <= 0xFFFF; u += 7) {

@@ -518,16 +518,20 @@ void Form2::arrange(const Arrangement& a) {
     proportionalLayout()->ClipControl();
 }
 
-void Form2::YokoInit() {
-    Muki1 = 0;
-    WritingsLayoutSettings s;
+WritingsLayoutSettings Form2::layoutSettings() const {
     const CorpusStore& store = Store();
+    WritingsLayoutSettings s;
     s.compact = compact();
     s.GmL1 = store.GmL1;
     s.GmL2 = store.GmL2;
     s.TateFold = TateFold;
     s.YokoFold = YokoFold();
-    const Arrangement a = WritingsYokoInit(currentBoxes(), s);
+    return s;
+}
+
+void Form2::YokoInit() {
+    Muki1 = 0;
+    const Arrangement a = WritingsYokoInit(currentBoxes(), layoutSettings());
     arrange(a);
     panes()->writeSkeletons(HorizontalSkeletons(WritingsProfile()));
     m_layoutMuki = 0;
@@ -536,14 +540,7 @@ void Form2::YokoInit() {
 
 void Form2::TateInit() {
     Muki1 = 1;
-    WritingsLayoutSettings s;
-    const CorpusStore& store = Store();
-    s.compact = compact();
-    s.GmL1 = store.GmL1;
-    s.GmL2 = store.GmL2;
-    s.TateFold = TateFold;
-    s.YokoFold = YokoFold();
-    const Arrangement a = WritingsTateInit(currentBoxes(), s);
+    const Arrangement a = WritingsTateInit(currentBoxes(), layoutSettings());
     arrange(a);
     panes()->writeSkeletons(VerticalSkeletons(WritingsProfile(), a.pane1ScrollBarsOff));
     m_layoutMuki = 1;

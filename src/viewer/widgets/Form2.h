@@ -31,6 +31,7 @@ namespace tavelor {
 class VerticalTab;
 struct Arrangement;
 class LayoutBoxes;
+struct WritingsLayoutSettings;
 
 class Form2 : public TextViewerFrame<WritingsViewerWindow>, private SearchHost {
 public:
@@ -107,7 +108,11 @@ public:
     int SrGk() const override { return m_search.SrGk(); }
 
     // --- Procedures -------------------------------------------------------------
+    int Swn() const { return m_search.Swn(); }
     int getSrf(int I) const { return m_search.getSrf(I); }
+    // The window's frame: outer minus client width, outer minus client height.
+    int Xwaku() const { return proportionalLayout()->Xwaku(); }
+    int Ywaku() const { return proportionalLayout()->Ywaku(); }
     QString getSw(int I) const { return m_search.getSw(I); }
     void YokoInit();
     bool KeyDownAll(int key, int shift) override;
@@ -184,6 +189,7 @@ private:
     void hyoujiNow();
     void ensureLayout();
     LayoutBoxes currentBoxes() const;
+    WritingsLayoutSettings layoutSettings() const;
     void arrange(const Arrangement& a);
     WritingsViewState viewState() const;
     void takeViewState(const WritingsViewState& state);

@@ -17,11 +17,12 @@
 #include "support/TestSupport.h"
 #include "support/widgets/WindowTestSupport.h"
 #include "text/Openers.h"
+#include "text/Refresh.h"
 #include "text/widgets/Menu1.h"
 #include "viewer/PaneGeometry.h"
 #include "viewer/ViewerKeys.h"
-#include "viewer/widgets/VerticalTab.h"
 #include "viewer/widgets/RegisterViewers.h"
+#include "viewer/widgets/VerticalTab.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -509,8 +510,9 @@ QPoint charactersAt(HtmlPane* pane, int from, int to) {
                     .arg(from)
                     .arg(to))
             .toList();
-    return xy.size() == 2 ? QPoint(static_cast<int>(xy[0].toDouble()), static_cast<int>(xy[1].toDouble()))
-                          : QPoint();
+    return xy.size() == 2
+               ? QPoint(static_cast<int>(xy[0].toDouble()), static_cast<int>(xy[1].toDouble()))
+               : QPoint();
 }
 
 // A double click as the window system delivers it: press, release, double
@@ -765,4 +767,36 @@ TEST_F(Viewer, TheFoldButtons) {
     QTest::mouseClick(f->Command10, Qt::LeftButton);
     EXPECT_EQ(YokoFold(), 0);
     Store().Gcm1 = QStringLiteral("0");
+}
+
+TEST_F(Viewer, ANewEditionKeepsTheUnitShown) {
+    const int unit = 10203;
+    Form2* f = open(0, positionOf(unit));
+    ASSERT_NE(f, nullptr);
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QCoreApplication::sendEvent(f, &deactivate);
+    ASSERT_EQ(f->OldLsys, QString::number(unit));
+
+    CorpusStore& s = Store();
+    s.Gk = 22;
+    s.GkChanged = 1;
+    ConvGos();
+    f->panes()->waitWritten();
+    EXPECT_EQ(f->Lpos, positionOf(unit));
+    EXPECT_EQ(s.Dat(2, s.DatOrder(f->Lpos)), QString::number(unit));
+    EXPECT_EQ(s.Mok(10, s.MokList(f->Mpos)), QStringLiteral("題目功徳抄"));
+    EXPECT_EQ(text(f, 1), s.Dat(8, s.DatOrder(f->Lpos)));
+    // The edition's title is the coloured one now.
+    EXPECT_EQ(f->PageTitle[22]->palette().color(QPalette::Window), QColor(0xC0, 0xFF, 0xFF));
+}
+
+TEST_F(Viewer, ABrokenPlacementGivesTheDesignedOne) {
+    SaveSetting(tag::Honbun, QStringLiteral("w"), QStringLiteral("15000"));
+    SaveSetting(tag::Honbun, QStringLiteral("x"), QStringLiteral("abc"));
+    SaveSetting(tag::Honbun, QStringLiteral("y"), QStringLiteral("300"));
+    Form2* f = open(1);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->width(), 737);
+    // The placement stored again is whole.
+    EXPECT_TRUE(ReadsAsNumber(GetSetting(tag::Honbun, QStringLiteral("x"))));
 }
