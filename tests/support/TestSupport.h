@@ -36,6 +36,22 @@ private:
     ScratchDir m_dir;
 };
 
+// A file-size limit on the process for the life of the object: a write
+// past it fails as on a full disk (EFBIG; the signal it raises is ignored
+// meanwhile). lift() ends it early.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(qint64 bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    void lift();
+
+private:
+    struct Saved;
+    std::unique_ptr<Saved> m_saved;
+};
+
 // Writes bytes to a file, creating folders as needed.
 void WriteBytes(const QString& path, const QByteArray& bytes);
 QByteArray ReadBytes(const QString& path);

@@ -6,6 +6,7 @@
 #include "store/Store.h"
 #include "text/Notices.h"
 #include "text/Refresh.h"
+#include "text/ViewSide.h"
 #include "text/widgets/Menu1.h"
 
 #include <QAbstractItemView>
@@ -491,10 +492,8 @@ template <class Interface> void ListWindowFrame<Interface>::refreshList() {
 template <class Interface> void ListWindowFrame<Interface>::keepCurrent() {
     if constexpr (std::is_base_of_v<ListWindow, Interface>) {
         this->OldMsys = m_search.CurrentSysNo();
-        if (m_search.profile().table == TableId::Mok) {
-            const CorpusStore& s = Store();
-            OldLsys = s.Dat(2, s.DatOrder(Lpos));
-        }
+        if (m_search.profile().table == TableId::Mok)
+            OldLsys = ViewSide::Writings().unitSysNo(Lpos);
     }
 }
 
