@@ -578,10 +578,12 @@ bool Form9::quitSequence() {
         return false;
     }
 
-    // The window unloads; no window being left, the program ends.
+    // The window unloads; no window being left, the program ends (once the
+    // close has gone through).
     WindowRegistry::instance().remove(this);
     deleteLater();
-    QCoreApplication::quit();
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
+                              Qt::QueuedConnection);
     return true;
 }
 

@@ -227,7 +227,9 @@ template <class Interface> void ListWindowFrame<Interface>::SetSel() {
     QHeaderView* header = Grid->horizontalHeader();
     const int f = Grid->frameWidth();
     const double cellHeight = header->height();
-    const double mx = 0.1 * header->sectionSize(std::max(Grid->currentColumn(), 0));
+    // The margins from the first header cell, the current one when the
+    // window loads (before any row is current).
+    const double mx = 0.1 * header->sectionSize(0);
     const double my = 0.1 * cellHeight;
     for (int i = 0; i < 2; ++i) {
         const auto k = static_cast<size_t>(i);
