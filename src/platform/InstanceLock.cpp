@@ -30,10 +30,10 @@ QString InstanceLockPath(const QString& dataFolder) {
     QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         folder = TempFolder();
-    const QByteArray hash = QCryptographicHash::hash(absoluteFolder(dataFolder).toUtf8(),
-                                                     QCryptographicHash::Sha1)
-                                .toHex()
-                                .left(16);
+    const QByteArray hash =
+        QCryptographicHash::hash(absoluteFolder(dataFolder).toUtf8(), QCryptographicHash::Sha1)
+            .toHex()
+            .left(16);
     return folder + QStringLiteral("/TavelorViewer-") + QString::fromLatin1(hash) +
            QStringLiteral(".lock");
 }

@@ -88,10 +88,17 @@ QString KiriCorpusFolder() {
 
 const QStringList& KiriExportTables() {
     static const QStringList tables = {
-        QStringLiteral("御書資料"), QStringLiteral("御書本文"),   QStringLiteral("辞書事典"),
-        QStringLiteral("注経本文"), QStringLiteral("年表"),       QStringLiteral("年表関連"),
-        QStringLiteral("法華経"),   QStringLiteral("法華経科文"), QStringLiteral("法華経総科"),
-        QStringLiteral("本尊資料"), QStringLiteral("Quendry\\史料本文"),
+        QStringLiteral("御書資料"),
+        QStringLiteral("御書本文"),
+        QStringLiteral("辞書事典"),
+        QStringLiteral("注経本文"),
+        QStringLiteral("年表"),
+        QStringLiteral("年表関連"),
+        QStringLiteral("法華経"),
+        QStringLiteral("法華経科文"),
+        QStringLiteral("法華経総科"),
+        QStringLiteral("本尊資料"),
+        QStringLiteral("Quendry\\史料本文"),
         QStringLiteral("Quendry\\史料目次"),
     };
     return tables;
@@ -216,8 +223,8 @@ bool RunFirstRun(StartupDisplay& display, const StartupServices& services, QStri
     // 3. The corpus database of that version.
     const QString corpusWindows = KiriCorpusFolder();
     const QString corpus = withSlash(MapWindowsPath(corpusWindows));
-    const QString database = kCorpusDatabase + (version10 ? QStringLiteral(".TBX")
-                                                           : QStringLiteral(".TBL"));
+    const QString database =
+        kCorpusDatabase + (version10 ? QStringLiteral(".TBX") : QStringLiteral(".TBL"));
     if (!QFileInfo(findEntry(corpus, database)).isFile())
         return stop(msg::kTavelorNotInstalled);
 
@@ -274,13 +281,14 @@ bool RunFirstRun(StartupDisplay& display, const StartupServices& services, QStri
     };
 
     // 11. The conversions, into a folder of their own inside the data folder.
-    result.converted = std::make_unique<QTemporaryDir>(s.DataPath + QStringLiteral(".convert-XXXXXX"));
+    result.converted =
+        std::make_unique<QTemporaryDir>(s.DataPath + QStringLiteral(".convert-XXXXXX"));
     if (!result.converted->isValid())
         return stopAndTidy(msg::folderUnwritable(s.DataPath));
     for (qsizetype i = 0; i < exports.size(); ++i) {
         display.yield();
-        const QString dat = result.converted->filePath(datStem(KiriExportTables()[i]) +
-                                                       QStringLiteral(".dat"));
+        const QString dat =
+            result.converted->filePath(datStem(KiriExportTables()[i]) + QStringLiteral(".dat"));
         if (!ConvK3(exports[i], version10, dat, &error))
             return stopAndTidy(error);
         append(kStar);

@@ -52,7 +52,8 @@ qint32 rowOfKey(const MemoFileDef& def, const QString& key, const Table& table, 
             return 0;
         row = static_cast<qint32>(number);
     } else {
-        row = index ? index->find(number) : FindRowByText(table, def.keyField, last, NumText(number));
+        row =
+            index ? index->find(number) : FindRowByText(table, def.keyField, last, NumText(number));
     }
     return row >= 1 && row <= last ? row : 0;
 }
@@ -143,8 +144,8 @@ bool WriteMemoFiles(const QString& folder, QString* error) {
             const QString& memo = t(def.memoField, row);
             if (memo.isEmpty())
                 continue;
-            const QString key = def.key == MemoKey::RowNumber ? NumText(row)
-                                                               : NumText(t.num(def.keyField, row));
+            const QString key =
+                def.key == MemoKey::RowNumber ? NumText(row) : NumText(t.num(def.keyField, row));
             lines.append(MemoLine(key, memo));
         }
         if (!WriteFileAtomically(inFolder(folder, QString::fromUtf16(def.name)),

@@ -45,8 +45,8 @@ QString BookmarkFileName();
 
 // The bookmark stems and their keys in the order they are created.
 struct BookmarkStem {
-    const char16_t* stem;       // "BMark"
-    const char16_t* probeKey;   // the key whose absence in section 01 asks for the group
+    const char16_t* stem;     // "BMark"
+    const char16_t* probeKey; // the key whose absence in section 01 asks for the group
     std::vector<const char16_t*> keys;
 };
 const std::array<BookmarkStem, 3>& BookmarkStems();

@@ -10,7 +10,8 @@ namespace tavelor {
 
 QByteArray CommandFileResource(int kiriVersion) {
     InitStoreResources();
-    QFile file(kiriVersion == 9 ? QStringLiteral(":/store/K3CMD") : QStringLiteral(":/store/K3CMX"));
+    QFile file(kiriVersion == 9 ? QStringLiteral(":/store/K3CMD")
+                                : QStringLiteral(":/store/K3CMX"));
     if (!file.open(QIODevice::ReadOnly))
         return QByteArray();
     return file.readAll();

@@ -39,7 +39,6 @@ QByteArray utf16(const QString& text, bool bom = true) {
     return bytes;
 }
 
-
 // A scratch "C:\" root, a data folder that TAVELOR_DATA_DIR names, and the
 // settings kept apart.
 class FirstRun : public ::testing::Test {
@@ -88,8 +87,8 @@ TEST(FirstRunSteps, ProcessNamesMatchTheProgramWithoutRegardToCase) {
         bool matches;
     };
     const Case cases[] = {
-        {u"KIRI10.EXE"_s, true}, {u"kiri10.exe"_s, true}, {u"KIRI.EXE"_s, true},
-        {u"Kiri9.Exe"_s, true},  {u"KIRI10"_s, false},    {u"XKIRI.EXE"_s, false},
+        {u"KIRI10.EXE"_s, true},    {u"kiri10.exe"_s, true}, {u"KIRI.EXE"_s, true},
+        {u"Kiri9.Exe"_s, true},     {u"KIRI10"_s, false},    {u"XKIRI.EXE"_s, false},
         {u"KIRI.EXE.bak"_s, false}, {u"bash"_s, false},
     };
     for (const Case& c : cases)
@@ -102,13 +101,13 @@ TEST(FirstRunSteps, QuotesBecomeAcuteAccentsInTheirOrder) {
         QString rewritten;
     };
     const Case cases[] = {
-        {u"1,\"““引用””\""_s, u"1,\"´引用´\""_s},     // a doubled mark gives one
+        {u"1,\"““引用””\""_s, u"1,\"´引用´\""_s}, // a doubled mark gives one
         {u"1,\"“引用”と\""_s, u"1,\"´引用´と\""_s},
-        {u"1,\"\"\"\",2"_s, u"1,´´,2"_s},             // two pairs of ASCII quotes
-        {u"1,\"\"\",2"_s, u"1,´\",2"_s},              // three: "´" then one quote
-        {u"1,\"\",2"_s, u"1,´,2"_s},                  // an empty quoted value
-        {u"1,“““,2"_s, u"1,´´,2"_s},                  // three marks: a pair, then one
-        {u"1,\"本文\",2"_s, u"1,\"本文\",2"_s},       // nothing to rewrite
+        {u"1,\"\"\"\",2"_s, u"1,´´,2"_s},       // two pairs of ASCII quotes
+        {u"1,\"\"\",2"_s, u"1,´\",2"_s},        // three: "´" then one quote
+        {u"1,\"\",2"_s, u"1,´,2"_s},            // an empty quoted value
+        {u"1,“““,2"_s, u"1,´´,2"_s},            // three marks: a pair, then one
+        {u"1,\"本文\",2"_s, u"1,\"本文\",2"_s}, // nothing to rewrite
     };
     for (const Case& c : cases)
         EXPECT_EQ(RewriteQuotes(c.line), c.rewritten) << c.line.toStdString();
@@ -240,11 +239,13 @@ TEST_F(FirstRun, Version10EndToEndThenANormalStart) {
 
     // The progress text: the banner, the notice, one mark, twelve conversions
     // and the deletion, then the build's marks.
-    const QString expected = u"■■■ TavelorViewer0.8.0 ■■■\r\n\r\n"_s +
-                             u"『Tavelor』データの変換作業を行います\r\nしばらくお待ちください\r\n"_s +
-                             QString(14 + SampleBuildMarks(), u'*');
+    const QString expected =
+        u"■■■ TavelorViewer0.8.0 ■■■\r\n\r\n"_s +
+        u"『Tavelor』データの変換作業を行います\r\nしばらくお待ちください\r\n"_s +
+        QString(14 + SampleBuildMarks(), u'*');
     EXPECT_EQ(display.text, expected);
-    EXPECT_EQ(display.messages, QStringList{u"変換作業が完了しました\r『TavelorViewer』を起動します"_s});
+    EXPECT_EQ(display.messages,
+              QStringList{u"変換作業が完了しました\r『TavelorViewer』を起動します"_s});
     EXPECT_EQ(display.kinds, QList<MessageKind>{MessageKind::Information});
 
     // The stand-in got the command file, which is gone again.

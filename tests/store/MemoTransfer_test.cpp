@@ -86,9 +86,9 @@ TEST(MemoTransfer, RestoreFindsRowsByKeyAndReportsWhatFitsNowhere) {
     QStringList orphans;
     for (const OrphanMemo& o : report.orphans)
         orphans << o.file + u" "_s + o.key + u" "_s + o.memo;
-    EXPECT_EQ(orphans, (QStringList{u"memo2.dat 999 迷子"_s, u"memo2.dat abc 数でない"_s,
-                                    u"memoh.dat 0 零"_s, u"memoh.dat 4 外"_s,
-                                    u"memoh.dat 2.5 半"_s}));
+    EXPECT_EQ(orphans,
+              (QStringList{u"memo2.dat 999 迷子"_s, u"memo2.dat abc 数でない"_s,
+                           u"memoh.dat 0 零"_s, u"memoh.dat 4 外"_s, u"memoh.dat 2.5 半"_s}));
 
     // Kept in a file, added to what an earlier rebuild kept there.
     QString path;

@@ -38,13 +38,13 @@ protected:
     }
     QString writings() const {
         const CorpusStore& s = Store();
-        return sections(u"BMark"_s, {u"Gk=0"_s, u"Kn=0"_s, u"CSel=11111111110"_s, u"Mpos=1"_s,
-                                     u"Lpos="_s + s.Mok(1, s.MokList(1)), u"T1=---"_s,
-                                     u"T2=---"_s});
+        return sections(u"BMark"_s,
+                        {u"Gk=0"_s, u"Kn=0"_s, u"CSel=11111111110"_s, u"Mpos=1"_s,
+                         u"Lpos="_s + s.Mok(1, s.MokList(1)), u"T1=---"_s, u"T2=---"_s});
     }
     QString sutra() const {
-        return sections(u"HMark"_s, {u"Lpos=1"_s, u"Mpos="_s + Store().Hok(9, 1), u"T1=---"_s,
-                                     u"T2=---"_s});
+        return sections(u"HMark"_s,
+                        {u"Lpos=1"_s, u"Mpos="_s + Store().Hok(9, 1), u"T1=---"_s, u"T2=---"_s});
     }
     QString documents() const {
         const CorpusStore& s = Store();
@@ -68,8 +68,8 @@ TEST_F(StartSettings, OptionsComeFromTheStoreOrTheirDefaults) {
         {u"AutoDiv"_s, QString(), u"1"_s}, {u"Itaiji"_s, u"0"_s, u"0"_s},
         {u"Helper"_s, QString(), u"1"_s},  {u"Gcm1"_s, u"1"_s, u"1"_s},
         {u"DispN"_s, u"3"_s, u"3"_s},      {u"BTFont"_s, QString(), u"0"_s},
-        {u"GmL1"_s, u"abc"_s, u"16"_s},    // not a number: the default
-        {u"GmL2"_s, u"20.5"_s, u"20"_s},   // halves to even
+        {u"GmL1"_s, u"abc"_s, u"16"_s},  // not a number: the default
+        {u"GmL2"_s, u"20.5"_s, u"20"_s}, // halves to even
         {u"HmL1"_s, u"21.5"_s, u"22"_s},   {u"HmL2"_s, u"99999999999"_s, u"18"_s},
         {u"SmL1"_s, u" 24 "_s, u"24"_s},   {u"SmL2"_s, QString(), u"18"_s},
     };
@@ -96,8 +96,7 @@ TEST_F(StartSettings, AnEmptyStoreGivesEveryDefault) {
     RegInit();
     EXPECT_EQ(QStringList({s.AutoDiv, s.Itaiji, s.Helper, s.Gcm1}),
               QStringList({u"1"_s, u"1"_s, u"1"_s, u"0"_s}));
-    EXPECT_EQ(std::vector<int>({s.DispN, s.BTFont, s.GmL1, s.GmL2, s.HmL1, s.HmL2, s.SmL1,
-                                s.SmL2}),
+    EXPECT_EQ(std::vector<int>({s.DispN, s.BTFont, s.GmL1, s.GmL2, s.HmL1, s.HmL2, s.SmL1, s.SmL2}),
               std::vector<int>({0, 0, 16, 18, 16, 18, 16, 18}));
 }
 
@@ -124,8 +123,8 @@ TEST_F(StartSettings, AWritingsSectionWithoutItsProbeKeyIsWrittenAgain) {
     // The keys there are overwritten, the missing ones added after them.
     const CorpusStore& s = Store();
     EXPECT_TRUE(text.startsWith(u"[BMark01]\r\nT1=---\r\nMpos=1\r\nGk=0\r\nKn=0\r\n"_s
-                                u"CSel=11111111110\r\nLpos="_s + s.Mok(1, s.MokList(1)) +
-                                u"\r\nT2=---\r\n[BMark02]\r\n"_s))
+                                u"CSel=11111111110\r\nLpos="_s +
+                                s.Mok(1, s.MokList(1)) + u"\r\nT2=---\r\n[BMark02]\r\n"_s))
         << text.toStdString();
     EXPECT_TRUE(text.endsWith(sutra() + documents()));
 }

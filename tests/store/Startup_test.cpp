@@ -33,12 +33,11 @@ const QString kSecondMemo = u"三の注記"_s;
 const QString kSutraMemo = u"経の注記"_s;
 const QString kDocumentMemo = u"史料の注記"_s;
 const QString kOrphanMemo = u"消える単位の注記"_s;
-constexpr double kQuotedUnit = 10102;  // memo in field 48
-constexpr double kSecondUnit = 10103;  // memo only in field 49
-constexpr double kOrphanUnit = 10105;  // gone from the rebuilt writings
+constexpr double kQuotedUnit = 10102; // memo in field 48
+constexpr double kSecondUnit = 10103; // memo only in field 49
+constexpr double kOrphanUnit = 10105; // gone from the rebuilt writings
 constexpr int kSutraRow = 4;
 constexpr int kDocumentRow = 5;
-
 
 // The memo files and marker of the data folder.
 QStringList memoFileNames() {
@@ -153,12 +152,14 @@ TEST(Version, TheProgramIsVersion080AndVersionsCompareNumberByNumber) {
         std::optional<int> order;
     };
     const Case cases[] = {
-        {u"0.8.0"_s, u"0.8.0"_s, 0},   {u"0.10.0"_s, u"0.8.0"_s, 1}, {u"0.7.3"_s, u"0.8"_s, -1},
-        {u"0.8"_s, u"0.8.0"_s, 0},     {u"1.0.0"_s, u"0.99.9"_s, 1}, {u""_s, u"0.8"_s, std::nullopt},
+        {u"0.8.0"_s, u"0.8.0"_s, 0},          {u"0.10.0"_s, u"0.8.0"_s, 1},
+        {u"0.7.3"_s, u"0.8"_s, -1},           {u"0.8"_s, u"0.8.0"_s, 0},
+        {u"1.0.0"_s, u"0.99.9"_s, 1},         {u""_s, u"0.8"_s, std::nullopt},
         {u"0.8.x"_s, u"0.8"_s, std::nullopt}, {u"0..8"_s, u"0.8"_s, std::nullopt},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CompareVersions(c.a, c.b), c.order) << c.a.toStdString() << " " << c.b.toStdString();
+        EXPECT_EQ(CompareVersions(c.a, c.b), c.order)
+            << c.a.toStdString() << " " << c.b.toStdString();
 }
 
 TEST(StartDecision, TheVersionFileChoosesTheStart) {
@@ -171,12 +172,9 @@ TEST(StartDecision, TheVersionFileChoosesTheStart) {
         bool oldDocuments;
     };
     const Case cases[] = {
-        {nullptr, StartKind::FirstRun, false},
-        {"0.8.0\r\n", StartKind::Normal, false},
-        {"0.8.0", StartKind::Normal, false},
-        {"0.8.0\r\nmore\r\n", StartKind::Normal, false},
-        {"0.7.3\r\n", StartKind::Rebuild, false},
-        {"0.9.0\r\n", StartKind::Rebuild, true},
+        {nullptr, StartKind::FirstRun, false},    {"0.8.0\r\n", StartKind::Normal, false},
+        {"0.8.0", StartKind::Normal, false},      {"0.8.0\r\nmore\r\n", StartKind::Normal, false},
+        {"0.7.3\r\n", StartKind::Rebuild, false}, {"0.9.0\r\n", StartKind::Rebuild, true},
         {"0.10.0\r\n", StartKind::Rebuild, true}, // not read as 0.1
         {"0.8.0 \r\n", StartKind::Rebuild, true}, // compared exactly
         {"", StartKind::Rebuild, true},           // the documents cache is there
@@ -203,10 +201,8 @@ TEST_F(Rebuild, EachVersionFileGivesItsStartAndItsMemoFiles) {
         int documentMemos; // lines of "memos.dat"; -1: no memo files written
     };
     const Case cases[] = {
-        {"0.8.0\r\n", StartKind::Normal, -1},
-        {"0.7.3\r\n", StartKind::Rebuild, 0},
-        {"0.9.0\r\n", StartKind::Rebuild, 1},
-        {"0.10.0\r\n", StartKind::Rebuild, 1},
+        {"0.8.0\r\n", StartKind::Normal, -1}, {"0.7.3\r\n", StartKind::Rebuild, 0},
+        {"0.9.0\r\n", StartKind::Rebuild, 1}, {"0.10.0\r\n", StartKind::Rebuild, 1},
         {"", StartKind::Rebuild, 1},
     };
     const auto original = FolderBytes(data());
@@ -250,14 +246,13 @@ TEST_F(Rebuild, TheMemosComeBackIntoTheNewCachesAndTheOrphanIsKept) {
     ASSERT_TRUE(r.started) << display.messages.join(u" | "_s).toStdString();
     EXPECT_EQ(r.kind, StartKind::Rebuild);
     EXPECT_EQ(display.shown, QStringList{u"progress"_s});
-    EXPECT_EQ(display.text, u"■■■ TavelorViewer0.8.0 ■■■\r\n\r\n"_s +
-                                u"『Tavelor』データの再構成を行います\r\nしばらくお待ちください\r\n"_s +
-                                QString(1 + SampleBuildMarks(), u'*'));
+    EXPECT_EQ(display.text,
+              u"■■■ TavelorViewer0.8.0 ■■■\r\n\r\n"_s +
+                  u"『Tavelor』データの再構成を行います\r\nしばらくお待ちください\r\n"_s +
+                  QString(1 + SampleBuildMarks(), u'*'));
     const QString orphans = data() + u"memo-orphans.txt"_s;
-    EXPECT_EQ(display.messages,
-              (QStringList{msg::kConversionDone, msg::memosKept(1, orphans)}));
-    EXPECT_EQ(display.kinds,
-              (QList<MessageKind>{MessageKind::Information, MessageKind::Warning}));
+    EXPECT_EQ(display.messages, (QStringList{msg::kConversionDone, msg::memosKept(1, orphans)}));
+    EXPECT_EQ(display.kinds, (QList<MessageKind>{MessageKind::Information, MessageKind::Warning}));
     EXPECT_EQ(mainWindow, QStringList{u"1 @目次"_s});
 
     const CorpusStore& s = Store();
@@ -306,8 +301,7 @@ TEST_F(Rebuild, AFailedBuildLeavesEverythingAndTheNextStartRestoresTheMemos) {
 TEST_F(Rebuild, AStartStoppedAtAnyPointLosesNoMemo) {
     const auto original = FolderBytes(data());
     const StartupPoint points[] = {StartupPoint::MemoFilesWritten, StartupPoint::CachesBuilt,
-                                   StartupPoint::MemosRestored,
-                                   StartupPoint::MemoCachesWritten};
+                                   StartupPoint::MemosRestored, StartupPoint::MemoCachesWritten};
     for (StartupPoint point : points) {
         SCOPED_TRACE(static_cast<int>(point));
         QDir(data()).removeRecursively();
@@ -344,9 +338,8 @@ TEST_F(Rebuild, WithoutTheExportFilesNothingIsWritten) {
     const auto before = FolderBytes(data());
     const StartResult r = start(services());
     EXPECT_FALSE(r.started);
-    EXPECT_EQ(display.messages,
-              QStringList{msg::rebuildExportsMissing(
-                  {data() + u"御書本文.dat"_s, data() + u"史料目次.dat"_s})});
+    EXPECT_EQ(display.messages, QStringList{msg::rebuildExportsMissing(
+                                    {data() + u"御書本文.dat"_s, data() + u"史料目次.dat"_s})});
     EXPECT_EQ(display.kinds, QList<MessageKind>{MessageKind::Stop});
     EXPECT_EQ(FolderBytes(data()), before);
 }

@@ -59,8 +59,8 @@ void WriteFixtureExports(const QString& folder, int version, bool bom,
         QString relative = table;
         relative.replace(QLatin1Char('\\'), QLatin1Char('/'));
         const QString stem = relative.mid(relative.lastIndexOf(QLatin1Char('/')) + 1);
-        QString text = DecodeExportText(ReadBytes(SampleFolder() + QLatin1Char('/') + stem +
-                                                  QStringLiteral(".dat")));
+        QString text = DecodeExportText(
+            ReadBytes(SampleFolder() + QLatin1Char('/') + stem + QStringLiteral(".dat")));
         if (edit)
             edit(stem, text);
         QByteArray bytes;
@@ -86,7 +86,8 @@ KiriSide::KiriSide(const QString& root)
 }
 
 QString KiriSide::installProgram(int index) {
-    const QString path = MapWindowsPath(QString::fromUtf16(KiriPrograms()[static_cast<size_t>(index)].windowsPath));
+    const QString path =
+        MapWindowsPath(QString::fromUtf16(KiriPrograms()[static_cast<size_t>(index)].windowsPath));
     WriteBytes(path, ReadBytes(StandInScript()));
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                     QFile::ReadGroup | QFile::ExeGroup);

@@ -63,8 +63,7 @@ void paintSeal(QPainter& p, const QPointF& centre, qreal radius) {
         p.rotate(i * 45.0);
         QPainterPath petal;
         petal.moveTo(0, 0);
-        petal.cubicTo(radius * 0.18, -radius * 0.2, radius * 0.16, -radius * 0.5, 0,
-                      -radius * 0.6);
+        petal.cubicTo(radius * 0.18, -radius * 0.2, radius * 0.16, -radius * 0.5, 0, -radius * 0.6);
         petal.cubicTo(-radius * 0.16, -radius * 0.5, -radius * 0.18, -radius * 0.2, 0, 0);
         p.drawPath(petal);
         p.restore();
@@ -128,8 +127,8 @@ QPixmap DrawProgressPicture(const QString& version, qreal devicePixelRatio) {
     p.drawText(QRectF(90, 0, 220, size.height()), Qt::AlignLeft | Qt::AlignVCenter, kName);
     p.setPen(kFaintInk);
     p.setFont(serif(13));
-    p.drawText(QRectF(size.width() - 120, 0, 100, size.height()),
-               Qt::AlignRight | Qt::AlignVCenter, version);
+    p.drawText(QRectF(size.width() - 120, 0, 100, size.height()), Qt::AlignRight | Qt::AlignVCenter,
+               version);
     p.setPen(QPen(kDeepVermilion, 2));
     p.setBrush(Qt::NoBrush);
     p.drawRect(r.adjusted(3, 3, -3, -3));
