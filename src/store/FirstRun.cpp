@@ -37,25 +37,18 @@ QString findEntry(const QString& folder, const QString& name) {
     return found.isEmpty() ? QString() : withSlash(folder) + found;
 }
 
-// The local path of an export of table (as KiriExportTables() names it), or
-// empty when the export is not there. missingPath receives where it should be.
+// The local path of the export of a table (as KiriExportTables() names it),
+// or empty when it is not there; expectedPath receives where it belongs.
 QString findExport(const QString& corpus, const QString& table, const QString& extension,
                    QString& expectedPath) {
-    QString folder = corpus;
-    QString name = table;
     const qsizetype sep = table.indexOf(QLatin1Char('\\'));
-    if (sep >= 0) {
-        const QString sub = table.left(sep);
-        name = table.mid(sep + 1);
-        const QString found = findEntry(corpus, sub);
-        expectedPath = withSlash(corpus) + sub + QLatin1Char('/') + name + extension;
-        if (found.isEmpty())
-            return QString();
-        folder = found;
-    }
-    if (sep < 0)
-        expectedPath = withSlash(corpus) + name + extension;
-    const QString path = findEntry(folder, name + extension);
+    const QString sub = sep >= 0 ? table.left(sep) : QString();
+    const QString name = table.mid(sep + 1) + extension;
+    expectedPath = withSlash(corpus) + (sub.isEmpty() ? name : sub + QLatin1Char('/') + name);
+    const QString folder = sub.isEmpty() ? corpus : findEntry(corpus, sub);
+    if (folder.isEmpty())
+        return QString();
+    const QString path = findEntry(folder, name);
     return QFileInfo(path).isFile() ? path : QString();
 }
 

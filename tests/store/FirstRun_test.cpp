@@ -218,6 +218,23 @@ TEST_F(FirstRun, TheFirstOfTwoInstalledProgramsIsRun) {
     EXPECT_FALSE(QDir(data()).exists());
 }
 
+TEST_F(FirstRun, AProgramThatCannotBeStartedIsTold) {
+    const QString program = kiri->installProgram(0);
+    kiri->createDatabase(u".TBX"_s);
+    StartupServices s = services();
+    s.runProgram = [](const QString&, const QStringList&, const std::function<void()>&) {
+        RunResult r;
+        r.error = u"wine が見つかりません"_s;
+        return r;
+    };
+    const StartResult r = start(s);
+    EXPECT_FALSE(r.started);
+    EXPECT_EQ(display.messages,
+              QStringList{msg::kiriNotStarted(program, u"wine が見つかりません"_s)});
+    EXPECT_FALSE(QFile::exists(kiri->corpus() + u"/K3.cmx"_s));
+    EXPECT_FALSE(QDir(data()).exists());
+}
+
 TEST_F(FirstRun, Version10EndToEndThenANormalStart) {
     kiri->installProgram(0);
     kiri->createDatabase(u".TBX"_s);

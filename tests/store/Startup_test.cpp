@@ -332,6 +332,22 @@ TEST_F(Rebuild, AStartStoppedAtAnyPointLosesNoMemo) {
     }
 }
 
+TEST_F(Rebuild, MemosStillPendingAreRestoredEvenWhenTheCachesCameFromElsewhere) {
+    // The rebuild stopped after its caches; then caches of this version were
+    // put in place by other means (a build with the tool).
+    const StartResult r =
+        start(services([](StartupPoint p) { return p != StartupPoint::CachesBuilt; }));
+    EXPECT_FALSE(r.started);
+    setVersion("0.8.0\r\n");
+
+    const StartResult next = start(services());
+    ASSERT_TRUE(next.started) << display.messages.join(u" | "_s).toStdString();
+    EXPECT_EQ(next.kind, StartKind::Normal);
+    EXPECT_EQ(Store().MemoRestore, 1);
+    EXPECT_FALSE(MemoRestorePending(data()));
+    expectMemosBack();
+}
+
 TEST_F(Rebuild, WithoutTheExportFilesNothingIsWritten) {
     QFile::remove(data() + u"御書本文.dat"_s);
     QFile::remove(data() + u"史料目次.dat"_s);
