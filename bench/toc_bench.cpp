@@ -8,57 +8,16 @@
 // is generated into a temporary folder first. The caches read at start are
 // loaded and the start's views built, as the program does, before timing.
 
-#include "corpus/SyntheticCorpus.h"
-#include "store/CacheFiles.h"
+#include "corpus/StartViews.h"
 #include "store/Orders.h"
 #include "store/Store.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <cstdio>
 
 using namespace tavelor;
 
 namespace {
-
-bool writeCorpus(const QString& dir) {
-    std::printf("generating the full-size corpus into %s\n", dir.toUtf8().constData());
-    ResetStore();
-    Store().DataPath = dir + QLatin1Char('/');
-    tool::GenerateCorpus(1.0);
-    for (const TableDef& def : TableDefs()) {
-        QString error;
-        if (!WriteCache(def.id, &error)) {
-            std::fprintf(stderr, "%s\n", error.toUtf8().constData());
-            return false;
-        }
-    }
-    return true;
-}
-
-bool loadAndStart(const QString& dir) {
-    ResetStore();
-    CorpusStore& s = Store();
-    s.DataPath = QDir(dir).absolutePath() + QLatin1Char('/');
-    for (int group : {0, 1, 2, 6}) {
-        QString error;
-        if (!ReadData(group, &error)) {
-            std::fprintf(stderr, "%s\n", error.toUtf8().constData());
-            return false;
-        }
-    }
-    s.CSel = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0};
-    s.Gk = 0;
-    s.Kn = 0;
-    ConvDat2();
-    s.GkChanged = 1;
-    ConvMok();
-    ConvSDat2();
-    ConvSMok();
-    return true;
-}
 
 // A full rebuild in one edition, the unit order of which is read back once.
 void BM_ConvMok(benchmark::State& state) {
@@ -119,16 +78,7 @@ BENCHMARK(BM_ConvDat)->Arg(0)->Arg(22)->Unit(benchmark::kMillisecond);
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    QString dir;
-    if (argc > 1)
-        dir = QString::fromLocal8Bit(argv[1]);
-    QTemporaryDir temp;
-    if (dir.isEmpty()) {
-        dir = temp.path();
-        if (!writeCorpus(dir))
-            return 1;
-    }
-    if (!loadAndStart(dir))
+    if (!tool::StartFromCorpus(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString()))
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -98,21 +98,22 @@ void setVariantPanes(WritingsDisplay& d, const WritingsViewState& state, const C
     QString text = LineFeedsToSlash(EscapeCorpusField(store.Dat(textField, row)));
     if (textField == kAutograph)
         text.replace(html::SlashMark, QStringLiteral(" / "));
-    d.panes[3] = {true, marker.HiLight(text, v.textScope), PaneBackground(v.background),
+    d.panes[3] = {true, marker.HiLight(text, v.textScope, state.Lpos), PaneBackground(v.background),
                   PaneScroll::None};
     const QString note = LineFeedsToSlash(EscapeCorpusField(store.Dat(noteField, row)));
-    d.panes[4] = {true, marker.HiLight(MakeLink(note, store), v.noteScope), QString(),
+    d.panes[4] = {true, marker.HiLight(MakeLink(note, store), v.noteScope, state.Lpos), QString(),
                   PaneScroll::None};
     d.SinSyaButton =
         SinSyaButtonLook(state.SinSyaFlag, store.Dat(kAutograph, row), store.Dat(kCopies, row));
 }
 
 // The system text of pane 1 of a horizontal page from field f.
-QString horizontalSystemText(const CorpusStore& store, int row, int field, Highlighter& marker) {
+QString horizontalSystemText(const CorpusStore& store, int lpos, int row, int field,
+                             Highlighter& marker) {
     QString t = TwoLeadingBlanksToWide(EscapeCorpusField(store.Dat(field, row)));
     if (t.contains(kMovedNotice))
         t = store.Gk > 0 ? CutMovedNotice(t) : MakeLinkNo(t);
-    return marker.HiLight(t, kScopeSystemText);
+    return marker.HiLight(t, kScopeSystemText, lpos);
 }
 
 void hyoujiYoko(WritingsDisplay& d, const WritingsViewState& state, const CorpusStore& store,
@@ -122,25 +123,29 @@ void hyoujiYoko(WritingsDisplay& d, const WritingsViewState& state, const Corpus
     // Pane 1: the system text; when a search's word is missing from it but
     // the search had hits, the "()" button shows, and unless it is down the
     // second system text (which the search also tests) takes its place.
-    QString t = horizontalSystemText(store, row, kSystemText, marker);
+    QString t = horizontalSystemText(store, state.Lpos, row, kSystemText, marker);
     if (marker.HitMiss() && state.Srn > 0) {
         d.KakkoVisible = true;
         if (!state.KakkoDown)
-            t = horizontalSystemText(store, row, kSystemText2, marker);
+            t = horizontalSystemText(store, state.Lpos, row, kSystemText2, marker);
     }
     d.panes[1] = {true, SlashesToBreaks(greyWrap(t, grey)), QString(), PaneScroll::Top};
     // Pane 2: the translation without its bracketed notes.
     QString t2 = LeadingBlankToWide(RemoveNotes(EscapeCorpusField(store.Dat(kTranslation, row))));
-    t2 = marker.HiLight(MakeLinkNo(SlashesToBreaks(t2)), kScopeTranslation);
+    t2 = marker.HiLight(MakeLinkNo(SlashesToBreaks(t2)), kScopeTranslation, state.Lpos);
     d.panes[2] = {true, greyWrap(t2, grey), QString(), PaneScroll::Top};
     // Panes 5 to 7: the user's memos and the citation index.
-    d.panes[5] = {true, marker.HiLight(SlashesToBreaks(EscapeHtml(store.Dat(kMemo2, row))), kScopeMemo2),
+    d.panes[5] = {true,
+                  marker.HiLight(SlashesToBreaks(EscapeHtml(store.Dat(kMemo2, row))), kScopeMemo2,
+                                 state.Lpos),
                   QString(), PaneScroll::Top};
-    d.panes[6] = {true, marker.HiLight(SlashesToBreaks(EscapeHtml(store.Dat(kMemo3, row))), kScopeMemo3),
+    d.panes[6] = {true,
+                  marker.HiLight(SlashesToBreaks(EscapeHtml(store.Dat(kMemo3, row))), kScopeMemo3,
+                                 state.Lpos),
                   QString(), PaneScroll::Top};
     const QString citations = SlashesToBreaks(EscapeCorpusField(store.Dat(kCitations, row)));
-    d.panes[7] = {true, marker.HiLight(MakeLink(citations, store), kScopeCitations), QString(),
-                  PaneScroll::Top};
+    d.panes[7] = {true, marker.HiLight(MakeLink(citations, store), kScopeCitations, state.Lpos),
+                  QString(), PaneScroll::Top};
     // Panes 3 and 4 were written by the redisplay; they scroll back too.
     d.panes[3].scroll = PaneScroll::Top;
     d.panes[4].scroll = PaneScroll::Top;
@@ -155,10 +160,10 @@ VerticalUnit verticalUnit(const UnitPos& pos, const WritingsViewState& state,
     QString t1 = VerticalBlanks(EscapeCorpusField(store.Dat(kSystemText + state.Nok, row)));
     if (store.Gk > 0)
         t1 = CutMovedNotice(t1);
-    u.t1 = marker.HiLight(DropFinalSlash(t1), kScopeSystemText);
+    u.t1 = marker.HiLight(DropFinalSlash(t1), kScopeSystemText, pos.Lpos);
     if (state.TateFold == 0) {
         QString t2 = DropFinalSlash(VerticalBlanks(EscapeCorpusField(store.Dat(kTranslation, row))));
-        u.t2 = marker.HiLight(RemoveNotes(t2), kScopeTranslation);
+        u.t2 = marker.HiLight(RemoveNotes(t2), kScopeTranslation, pos.Lpos);
     }
     u.grey = isGrey(store, row);
     return u;

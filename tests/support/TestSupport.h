@@ -52,6 +52,21 @@ private:
     std::unique_ptr<Saved> m_saved;
 };
 
+// Sets an environment variable for the life of the object (a null value
+// unsets it), and puts the old value back.
+class EnvVar {
+public:
+    EnvVar(const char* name, const QByteArray& value);
+    ~EnvVar();
+    EnvVar(const EnvVar&) = delete;
+    EnvVar& operator=(const EnvVar&) = delete;
+
+private:
+    const char* m_name;
+    QByteArray m_old;
+    bool m_had;
+};
+
 // Writes bytes to a file, creating folders as needed.
 void WriteBytes(const QString& path, const QByteArray& bytes);
 QByteArray ReadBytes(const QString& path);

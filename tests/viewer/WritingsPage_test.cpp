@@ -15,7 +15,7 @@ namespace {
 class WordMarker : public Highlighter {
 public:
     explicit WordMarker(QString w) : word(std::move(w)) {}
-    QString HiLight(const QString& html, int scope) override {
+    QString HiLight(const QString& html, int scope, int) override {
         scopes.push_back(scope);
         miss = !html.contains(word);
         QString t = html;

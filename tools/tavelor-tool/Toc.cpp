@@ -12,8 +12,8 @@
 
 #include "ToolCommands.h"
 
+#include "corpus/StartViews.h"
 #include "platform/NumberText.h"
-#include "store/CacheFiles.h"
 #include "store/Orders.h"
 #include "store/Store.h"
 
@@ -86,32 +86,18 @@ int RunToc(const QStringList& args) {
     if (!QDir(dir).exists())
         return Fail(QStringLiteral("toc: no such folder: %1").arg(dir));
 
-    CorpusStore& s = Store();
-    s.DataPath = QDir(dir).absolutePath() + QLatin1Char('/');
-    for (int group : {0, 1, 2, 6}) {
-        QString error;
-        if (!ReadData(group, &error))
-            return Fail(error);
-    }
-
-    // The views of the start.
-    s.CSel = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0};
-    s.Gk = 0;
-    s.Kn = 0;
-    ConvDat2();
-    s.GkChanged = 1;
-    ContentsBuildReport report = ConvMok();
-    s.SKn = 0;
-    ConvSDat2();
-    ConvSMok();
+    QString error;
+    if (!LoadStartViews(dir, &error))
+        return Fail(error);
 
     // The selection.
+    CorpusStore& s = Store();
     s.Gk = edition;
     s.Kn = order;
     s.CSel = categories;
     s.GkChanged = 1;
     ConvDat2();
-    report = ConvMok();
+    const ContentsBuildReport report = ConvMok();
     const QString notice = ContentsBuildMessage(report);
     if (!notice.isEmpty())
         std::fprintf(stderr, "%s\n", notice.toUtf8().constData());

@@ -1,0 +1,135 @@
+// A writings viewer's word search over every writing of the full-size
+// synthetic corpus, with variant folding, against bare QRegularExpression
+// matching of the same pattern over the same texts in the same run.
+//
+//   search_bench [DIR] [--rounds N]
+// DIR holds a corpus written by "tavelor-tool gen DIR"; without it the corpus
+// is generated into a temporary folder first. The caches read at start are
+// loaded and the start's views built (system order, every category but
+// "真蹟検索"), as the program does.
+//
+// The search is timed from the call of Kensaku until it returns (pattern
+// built and compiled, every listed unit walked and tested, the hits
+// recorded); the bare matching compiles the same pattern and tests the same
+// texts in the same order: each unit's system text, and its second system
+// text where the first does not match, as the search of the system-text tab
+// does. Rounds alternate between the two.
+
+#include "corpus/StartViews.h"
+#include "store/Store.h"
+#include "text/Query.h"
+#include "viewer/WritingsSearch.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace tavelor;
+
+namespace {
+
+// The units in the order the search walks them.
+std::vector<int> walkOrder(const SearchCorpus& corpus) {
+    std::vector<int> order;
+    UnitPos pos{1, corpus.firstUnit(1)};
+    for (;;) {
+        order.push_back(pos.Lpos);
+        const int before = pos.Lpos;
+        corpus.Down(pos, false);
+        if (pos.Lpos == before)
+            break;
+    }
+    return order;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+struct Query {
+    const char16_t* text;
+    SearchOp op;
+};
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    const tool::BenchOptions options = tool::ReadBenchOptions(21);
+    const int rounds = options.rounds;
+    if (!tool::StartFromCorpus(options.dir))
+        return 1;
+    const CorpusStore& s = Store();
+    const bool itaiji = s.Itaiji == QLatin1String("1");
+
+    PlainSearchHost window;
+    WritingsSearchCorpus corpus(s);
+    ViewerSearch search(WritingsSearchProfile(), corpus, window);
+    const std::vector<int> order = walkOrder(corpus);
+    std::printf("%d units listed, %zu walked, variant folding %s\n", s.DatOrderCount, order.size(),
+                itaiji ? "on" : "off");
+    std::printf("%-12s %-4s %6s %10s %10s %6s\n", "query", "op", "hits", "search ms", "bare ms",
+                "ratio");
+
+    // Words with hits (a word search without hits would go on with the split
+    // search, which is other work than the bare matching).
+    const Query queries[] = {
+        {u"妙法", SearchOp::And},     {u"仏", SearchOp::And},     {u"妙法 唱", SearchOp::And},
+        {u"南無 題目", SearchOp::Or}, {u"法華経", SearchOp::And}, {u"仏 法", SearchOp::Not},
+    };
+    bool withinGoal = true;
+    for (const Query& q : queries) {
+        const QString query = QString::fromUtf16(q.text);
+        while (search.SrOp() != q.op)
+            search.Command1_MouseUp(true);
+        const QString pattern = JoinPattern(QueryWords(query, itaiji), q.op);
+        std::vector<double> searchMs;
+        std::vector<double> bareMs;
+        int hits = 0;
+        int bareHits = 0;
+        for (int r = 0; r < rounds; ++r) {
+            QElapsedTimer timer;
+            window.box = query;
+            window.pos = {1, 1};
+            timer.start();
+            search.Kensaku(0);
+            searchMs.push_back(timer.nsecsElapsed() / 1e6);
+            hits = search.Srn();
+
+            // The matcher the searches use: case-sensitive, multi-line, CR,
+            // LF and CR LF ending a line (text/SearchRegex.cpp).
+            timer.start();
+            QRegularExpression regex(QStringLiteral("(*ANYCRLF)") + pattern,
+                                     QRegularExpression::MultilineOption);
+            regex.optimize();
+            int n = 0;
+            for (int lpos : order) {
+                const int row = s.DatOrder(lpos);
+                if (regex.match(s.Dat(8, row)).hasMatch() || regex.match(s.Dat(9, row)).hasMatch())
+                    ++n;
+            }
+            bareMs.push_back(timer.nsecsElapsed() / 1e6);
+            bareHits = n;
+        }
+        const double a = median(searchMs);
+        const double b = median(bareMs);
+        // The query padded to twelve columns (a kanji takes two).
+        int columns = 0;
+        for (QChar c : query)
+            columns += c.unicode() < 0x80 ? 1 : 2;
+        const QString name = query + QString(std::max(1, 12 - columns), QLatin1Char(' '));
+        std::printf("%s %-4s %6d %10.2f %10.2f %6.2f%s\n", name.toUtf8().constData(),
+                    q.op == SearchOp::And  ? "AND"
+                    : q.op == SearchOp::Or ? "OR"
+                                           : "NOT",
+                    hits, a, b, a / b, hits == bareHits ? "" : "  (the bare matching differs!)");
+        withinGoal = withinGoal && a < 50 && a <= 1.5 * b;
+    }
+    std::printf("goal (under 50 ms, at most 1.5 x the bare matching): %s\n",
+                withinGoal ? "met" : "NOT met");
+    return 0;
+}

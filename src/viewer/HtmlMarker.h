@@ -1,0 +1,42 @@
+#pragma once
+// Marking words in the HTML text of a pane: every match of a word pattern is
+// wrapped in "<span>" .. "</span>", and only text is ever matched or wrapped.
+//
+// The HTML is read as text and markup: a tag ("<" .. ">") is markup, and an
+// entity ("&lt;", "&#12354;" ...) is the one character it stands for. Words
+// match the text between two tags (a tag, such as a line break or a link,
+// ends a stretch of text, so a word broken by it is not found), and a span
+// always wraps whole characters of one stretch, entities included. A
+// stretch once marked is out of reach of later words: a longer word marked
+// first keeps a shorter word it contains from marking inside it.
+
+#include "text/SearchRegex.h"
+
+#include <QString>
+#include <utility>
+#include <vector>
+
+namespace tavelor {
+
+class HtmlMarker {
+public:
+    explicit HtmlMarker(const QString& html);
+
+    // Marks every match of the word in the text not yet marked (left to
+    // right, not overlapping). Returns whether the word matched at least
+    // once.
+    bool mark(const SearchRegex& word);
+
+    // The HTML with the spans.
+    QString result() const;
+
+private:
+    QString m_html;
+    QString m_text;                           // the characters of the text
+    std::vector<int> m_from;                  // per character of m_text: its start in m_html
+    std::vector<int> m_to;                    // and its end
+    std::vector<std::pair<int, int>> m_free;  // unmarked stretches of m_text [a, b)
+    std::vector<std::pair<int, int>> m_spans; // marked ranges of m_html [a, b)
+};
+
+} // namespace tavelor

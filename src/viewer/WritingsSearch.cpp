@@ -1,0 +1,155 @@
+#include "viewer/WritingsSearch.h"
+
+#include "platform/NumberText.h"
+#include "store/Store.h"
+
+namespace tavelor {
+
+namespace {
+
+// Dat fields read here.
+constexpr int kSysNo = 2;
+constexpr int kCategory = 7;
+constexpr int kSystemText = 8;
+constexpr int kSystemText2 = 9;
+constexpr int kAutograph = 10;
+
+constexpr int kScopeTabs = 11;
+constexpr int kPageScope = 11;
+constexpr int kAutographOnly = 10; // CSel index of "真蹟検索"
+// Editions a page-search query may name: GkName 0..36.
+constexpr int kLastPageJumpColumn = 36;
+
+const QString kOn = QStringLiteral("1");
+
+// The kanji mode of the split search drops these before it takes tokens.
+QString removeUncounted(const QString& query) {
+    QString q = query;
+    for (QChar c : QStringLiteral("ゝゞ不令従哉"))
+        q.remove(c);
+    return q;
+}
+
+int fallbackEveryCharacter(int) {
+    return kSplitAll;
+}
+
+SearchProfile makeProfile() {
+    SearchProfile p{};
+    p.scopeCount = kScopeTabs;
+    p.split.rewrite = &removeUncounted;
+    p.split.firstKeptCode = 0x889F;
+    p.split.tokenPattern = nullptr;
+    p.split.needRule = SplitNeedRule::HalfFromTen;
+    p.fallbackMode = &fallbackEveryCharacter;
+    // A page jump names a place in the whole writings: Limit plays no part.
+    p.pageSearchWholeContents = true;
+    p.pageSearchInsideLevel = true;
+    return p;
+}
+
+} // namespace
+
+const SearchProfile& WritingsSearchProfile() {
+    static const SearchProfile p = makeProfile();
+    return p;
+}
+
+int WritingsSearchCorpus::groupCount() const {
+    return m_store.MokListCount;
+}
+
+int WritingsSearchCorpus::unitCount() const {
+    return m_store.DatOrderCount;
+}
+
+int WritingsSearchCorpus::firstUnit(int mpos) const {
+    return m_store.Mok.intAt(1, m_store.MokList(mpos));
+}
+
+void WritingsSearchCorpus::Down(UnitPos& pos, bool limit) const {
+    WritingsWalker(m_store, limit).Down(pos);
+}
+
+const QString& WritingsSearchCorpus::scopeText(int lpos, int scope) const {
+    // The system text is field 8 itself (field 9 is its second text).
+    int field = 0;
+    if (scope == 0)
+        field = kSystemText;
+    else if (scope == kPageScope)
+        field = kSystemText2;
+    else if (scope > 0 && scope < kScopeTabs)
+        field = m_store.SrkCol[static_cast<size_t>(scope)];
+    if (field == 0)
+        return Table::empty();
+    return m_store.Dat(field, m_store.DatOrder(lpos));
+}
+
+bool WritingsSearchCorpus::hasSecondText(int scope) const {
+    return scope == 0;
+}
+
+const QString& WritingsSearchCorpus::secondText(int lpos, int) const {
+    return m_store.Dat(kSystemText2, m_store.DatOrder(lpos));
+}
+
+bool WritingsSearchCorpus::mayBeHit(int lpos) const {
+    return m_store.CSel[kAutographOnly] == 0 ||
+           !m_store.Dat(kAutograph, m_store.DatOrder(lpos)).isEmpty();
+}
+
+int WritingsSearchCorpus::pageJumpColumn(const QString& head) const {
+    if (head.isEmpty())
+        return -1;
+    for (int g = 0; g <= kLastPageJumpColumn; ++g) {
+        if (m_store.GkName[static_cast<size_t>(g)] == head)
+            return g;
+    }
+    return -1;
+}
+
+int WritingsSearchCorpus::pageColumn(int column) const {
+    return column == 0 ? kSysNo : column;
+}
+
+bool WritingsSearchCorpus::pageUnitShown(int lpos) const {
+    // A category outside the flags is not shown.
+    const qint32 c = ValInt(m_store.Dat(kCategory, m_store.DatOrder(lpos)));
+    return c >= 0 && c < kAutographOnly && m_store.CSel[static_cast<size_t>(c)] == 1;
+}
+
+double WritingsSearchCorpus::pageValue(int lpos, int column) const {
+    return Val(m_store.Dat(column, m_store.DatOrder(lpos)));
+}
+
+bool WritingsSearchCorpus::itaiji() const {
+    return m_store.Itaiji == kOn;
+}
+
+bool WritingsSearchCorpus::autoDiv() const {
+    return m_store.AutoDiv == kOn;
+}
+
+QString PageBoxQuery(int box, const QString& text, const CorpusStore& store) {
+    switch (box) {
+    case 0:
+    case 22:
+    case 23:
+    case 25:
+    case 28:
+    case 29:
+        return store.GkName[static_cast<size_t>(box)] + QLatin1Char('P') + text;
+    default:
+        return QString();
+    }
+}
+
+bool PageBoxKeepsKey(int keyAscii) {
+    constexpr int kBackspace = 8;
+    constexpr int kCtrlC = 3;
+    constexpr int kCtrlV = 22;
+    return (keyAscii >= '0' && keyAscii <= '9') || keyAscii == '-' || keyAscii == kBackspace ||
+           keyAscii == kCtrlC || keyAscii == kCtrlV;
+}
+
+} // namespace tavelor

@@ -1,0 +1,178 @@
+// tavelor-tool search over the caches of the small hand-made corpus
+// (tests/support/SmallCorpus.h): the format, the search kinds, and the same
+// hits as the viewer's search over the same store.
+
+#include "store/CacheFiles.h"
+#include "store/Store.h"
+#include "support/SmallCorpus.h"
+#include "support/TestSupport.h"
+#include "tools/ToolRun.h"
+#include "viewer/WritingsSearch.h"
+
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+using namespace tavelor;
+using namespace tavelor::test;
+
+namespace {
+
+class SearchToolCaches : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir = new ScratchDir;
+        FillSmallCorpus();
+        Store().DataPath = dir->path() + QLatin1Char('/');
+        for (TableId id : {TableId::Dat, TableId::Mok, TableId::Dic, TableId::Hok, TableId::Sok,
+                           TableId::Kam, TableId::SDat, TableId::SMok}) {
+            QString error;
+            ASSERT_TRUE(WriteCache(id, &error)) << error.toStdString();
+        }
+    }
+    static void TearDownTestSuite() {
+        delete dir;
+        ResetStore();
+    }
+    // The hit lines of the tool; the last line must be the count and time.
+    static QStringList search(const QStringList& args) {
+        const ToolRun r = RunTool(QStringList{QStringLiteral("search"), dir->path()} + args);
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        QStringList lines = r.lines();
+        if (lines.isEmpty()) {
+            ADD_FAILURE() << "no output";
+            return lines;
+        }
+        const QString last = lines.takeLast();
+        static const QRegularExpression summary(QStringLiteral("^(\\d+) hits in \\d+ ms$"));
+        const QRegularExpressionMatch m = summary.match(last);
+        EXPECT_TRUE(m.hasMatch()) << last.toStdString();
+        EXPECT_EQ(m.captured(1).toInt(), lines.size());
+        return lines;
+    }
+    // The same search in this process, over the store at the start's views.
+    static QStringList expected(const QString& query, SearchOp op, int splitMode) {
+        FillSmallCorpus();
+        StartViews();
+        PlainSearchHost host;
+        const CorpusStore& s = Store();
+        WritingsSearchCorpus corpus(s);
+        ViewerSearch v(WritingsSearchProfile(), corpus, host);
+        while (v.SrOp() != op)
+            v.Command1_MouseUp(true);
+        host.box = query;
+        SplitMode = splitMode;
+        v.Kensaku(0);
+        QStringList lines;
+        for (int i = 1; i <= v.Srn(); ++i)
+            lines.append(QStringLiteral("%1 %2 %3")
+                             .arg(v.getSr(i, 0))
+                             .arg(v.getSr(i, 1))
+                             .arg(s.Dat(2, s.DatOrder(v.getSr(i, 1)))));
+        return lines;
+    }
+    static ScratchDir* dir;
+};
+
+ScratchDir* SearchToolCaches::dir = nullptr;
+
+QStringList systemNumbers(const QStringList& lines) {
+    QStringList out;
+    for (const QString& line : lines)
+        out.append(line.section(QLatin1Char(' '), 2, 2));
+    return out;
+}
+
+} // namespace
+
+TEST_F(SearchToolCaches, OneLinePerHitInWalkOrder) {
+    const QStringList lines = search({QStringLiteral("夫れ")});
+    EXPECT_EQ(systemNumbers(lines), (QStringList{QStringLiteral("2002"), QStringLiteral("4002"),
+                                                 QStringLiteral("6002")}));
+    static const QRegularExpression hit(QStringLiteral("^\\d+ \\d+ \\d+$"));
+    for (const QString& line : lines)
+        EXPECT_TRUE(hit.match(line).hasMatch()) << line.toStdString();
+    EXPECT_EQ(lines, expected(QStringLiteral("夫れ"), SearchOp::And, 0));
+}
+
+TEST_F(SearchToolCaches, EveryKindOfSearch) {
+    const struct {
+        QStringList args;
+        QString query;
+        SearchOp op;
+        int mode;
+    } cases[] = {
+        {{QStringLiteral("--or"), QStringLiteral("老狐 仏法")},
+         QStringLiteral("老狐 仏法"),
+         SearchOp::Or,
+         0},
+        {{QStringLiteral("--not"), QStringLiteral("夫れ")},
+         QStringLiteral("夫れ"),
+         SearchOp::Not,
+         0},
+        {{QStringLiteral("--split"), QStringLiteral("問答")},
+         QStringLiteral("問答"),
+         SearchOp::And,
+         1},
+        {{QStringLiteral("--kanji"), QStringLiteral("の観心")},
+         QStringLiteral("の観心"),
+         SearchOp::And,
+         2},
+        // No word 観心抄: the split search takes over.
+        {{QStringLiteral("観心抄")}, QStringLiteral("観心抄"), SearchOp::And, 0},
+    };
+    for (const auto& c : cases) {
+        const QStringList lines = search(c.args);
+        EXPECT_FALSE(lines.isEmpty()) << c.args.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(lines, expected(c.query, c.op, c.mode))
+            << c.args.join(QLatin1Char(' ')).toStdString();
+    }
+}
+
+TEST_F(SearchToolCaches, PageJumpAndNothingFound) {
+    EXPECT_EQ(systemNumbers(search({QStringLiteral("新修P50")})),
+              (QStringList{QStringLiteral("2001"), QStringLiteral("2002")}));
+    EXPECT_TRUE(search({QStringLiteral("--or"), QStringLiteral("存在しない")}).isEmpty());
+}
+
+TEST_F(SearchToolCaches, BadArgumentsAreNamed) {
+    ToolRun r = RunTool({QStringLiteral("search"), dir->path()});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("no query"))) << r.err.toStdString();
+    r = RunTool({QStringLiteral("search"), dir->path(), QStringLiteral("--or"),
+                 QStringLiteral("--split"), QStringLiteral("x")});
+    EXPECT_EQ(r.exitCode, 2);
+    r = RunTool(
+        {QStringLiteral("search"), dir->path(), QStringLiteral("--and"), QStringLiteral("x")});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("--and")));
+    r = RunTool(
+        {QStringLiteral("search"), dir->path() + QStringLiteral("/none"), QStringLiteral("x")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("/none")));
+}
+
+TEST(SearchTool, OverTheSampleCorpus) {
+    ScratchDir dir;
+    const QString data = dir.path() + QStringLiteral("/Data");
+    const ToolRun build =
+        RunTool({QStringLiteral("build"), QStringLiteral(TAVELOR_SOURCE_DIR "/sample"),
+                 QStringLiteral("--out"), data});
+    ASSERT_EQ(build.exitCode, 0) << build.err.toStdString();
+    auto hits = [&](const QStringList& args) {
+        const ToolRun r = RunTool(QStringList{QStringLiteral("search"), data} + args);
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        QStringList lines = r.lines();
+        if (!lines.isEmpty())
+            lines.removeLast();
+        return systemNumbers(lines);
+    };
+    EXPECT_EQ(hits({QStringLiteral("法華経")}),
+              (QStringList{QStringLiteral("10103"), QStringLiteral("10303")}));
+    EXPECT_EQ(hits({QStringLiteral("法華経 月")}), QStringList{QStringLiteral("10103")});
+    EXPECT_EQ(
+        hits({QStringLiteral("--or"), QStringLiteral("法華経 月")}),
+        (QStringList{QStringLiteral("10103"), QStringLiteral("10106"), QStringLiteral("10303")}));
+    // The words 月法華 stand nowhere; their characters together only in 10103.
+    EXPECT_EQ(hits({QStringLiteral("月法華")}), QStringList{QStringLiteral("10103")});
+    EXPECT_EQ(hits({QStringLiteral("定本P101")}).size(), 5);
+}

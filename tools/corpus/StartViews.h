@@ -1,0 +1,33 @@
+#pragma once
+// The state the tools and the benchmarks start from, as the program's start
+// leaves it: the cache groups read at start loaded from a data folder, and
+// the views of the start built with the defaults (system order, every
+// category on but "真蹟検索"). The user's settings are never read: the store
+// keeps its own defaults (Itaiji 1, AutoDiv 1).
+
+#include <QString>
+
+namespace tavelor::tool {
+
+// Replaces the store by one loaded from DATA with the start views built;
+// false with the message in error.
+bool LoadStartViews(const QString& dir, QString* error);
+
+// Generates the synthetic corpus at a scale into the store and writes every
+// table's cache into dir (which must exist); false with the message in error.
+bool WriteSyntheticCaches(const QString& dir, double scale, QString* error);
+
+// For the benchmarks: LoadStartViews over the caches in dir, or, when dir is
+// empty, over the full-size corpus generated into a temporary folder first.
+// Says so on stdout; a failure goes to stderr.
+bool StartFromCorpus(const QString& dir);
+
+// A benchmark's arguments: [DIR] [--rounds N].
+struct BenchOptions {
+    QString dir;
+    int rounds;
+};
+// From the application's arguments (a QCoreApplication must exist).
+BenchOptions ReadBenchOptions(int defaultRounds);
+
+} // namespace tavelor::tool
