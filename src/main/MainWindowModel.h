@@ -32,16 +32,16 @@ inline const QString GridFormat =
 inline const QString SelT0 = QStringLiteral("御　書　名");
 inline const QString SelT1 = QStringLiteral("対　告　者");
 // The buttons.
-inline const QString Honbun = QStringLiteral("本文");   // Command4
-inline const QString Siryou = QStringLiteral("資料");   // Command5
-inline const QString Hoke = QStringLiteral("法華");     // Command6
-inline const QString Nenpyo = QStringLiteral("年表");   // Command7
-inline const QString Jisho = QStringLiteral("辞書");    // Command8
-inline const QString Shiryo = QStringLiteral("史料");   // Command9
-inline const QString Chukyo = QStringLiteral("注経");   // Command3
-inline const QString Honzon = QStringLiteral("本尊");   // Command10
-inline const QString Settei = QStringLiteral("設定");   // Command11
-inline const QString Shuryo = QStringLiteral("終了");   // Command2
+inline const QString Honbun = QStringLiteral("本文"); // Command4
+inline const QString Siryou = QStringLiteral("資料"); // Command5
+inline const QString Hoke = QStringLiteral("法華");   // Command6
+inline const QString Nenpyo = QStringLiteral("年表"); // Command7
+inline const QString Jisho = QStringLiteral("辞書");  // Command8
+inline const QString Shiryo = QStringLiteral("史料"); // Command9
+inline const QString Chukyo = QStringLiteral("注経"); // Command3
+inline const QString Honzon = QStringLiteral("本尊"); // Command10
+inline const QString Settei = QStringLiteral("設定"); // Command11
+inline const QString Shuryo = QStringLiteral("終了"); // Command2
 // The list caption: "並替:" + the edition's short name + the order word.
 inline const QString OrderPrefix = QStringLiteral("並替:");
 inline const QString ByDate = QStringLiteral("系年順");
@@ -51,14 +51,14 @@ inline const QString ByNumber = QStringLiteral("No.順");
 
 // The main window's colours (0x00BBGGRR; 0x800000nn system colours).
 namespace main_window_color {
-inline constexpr std::uint32_t CategoryOn = 0x0000FFFF;   // Clev(i) with CSel(i) = 1
-inline constexpr std::uint32_t CategoryOff = 0x00808080;  // Clev(i) otherwise
-inline constexpr std::uint32_t ByDate = 0x00DDD7FF;       // Label1 in chronological order
-inline constexpr std::uint32_t ByPage = 0x00FFFFC0;       // Label1 otherwise
-inline constexpr std::uint32_t SwitchOff = 0x8000000F;    // Check1 clear: button face
-inline constexpr std::uint32_t SwitchOn = 0x00FFC0C0;     // Check1 ticked
-inline constexpr std::uint32_t GridHeader = 0x00CCCCCC;   // the header row
-inline constexpr std::uint32_t TitleText = 0x00000000;    // the title column's text
+inline constexpr std::uint32_t CategoryOn = 0x0000FFFF;  // Clev(i) with CSel(i) = 1
+inline constexpr std::uint32_t CategoryOff = 0x00808080; // Clev(i) otherwise
+inline constexpr std::uint32_t ByDate = 0x00DDD7FF;      // Label1 in chronological order
+inline constexpr std::uint32_t ByPage = 0x00FFFFC0;      // Label1 otherwise
+inline constexpr std::uint32_t SwitchOff = 0x8000000F;   // Check1 clear: button face
+inline constexpr std::uint32_t SwitchOn = 0x00FFC0C0;    // Check1 ticked
+inline constexpr std::uint32_t GridHeader = 0x00CCCCCC;  // the header row
+inline constexpr std::uint32_t TitleText = 0x00000000;   // the title column's text
 } // namespace main_window_color
 
 // The grid's columns.

@@ -78,7 +78,7 @@ struct WriteBackRun {
     bool normalised = false; // the store was switched to edition 29
     int previousGk = 0;      // the edition before that
     QList<TableId> written;
-    QList<TableId> failed; // still unwritten at the end
+    QList<TableId> failed;  // still unwritten at the end
     bool cancelled = false; // the user chose CancelQuit
 };
 
@@ -96,12 +96,12 @@ void RestoreEditionAfterWriteBack(const WriteBackRun& run);
 // The question after a failed write-back.
 namespace write_back_text {
 inline const QString Title = QStringLiteral("メモの保存");
-inline const QString Failed =
-    QStringLiteral("次のファイルにメモを書き込めませんでした。元のファイルはそのまま残っています。");
-inline const QString Choices = QStringLiteral(
-    "「再試行」でもう一度書き込みます。\n"
-    "「保存せずに終了」で、これらのメモを保存しないまま終了します。\n"
-    "「キャンセル」で終了を取りやめます（メモはそのまま残ります）。");
+inline const QString Failed = QStringLiteral(
+    "次のファイルにメモを書き込めませんでした。元のファイルはそのまま残っています。");
+inline const QString Choices =
+    QStringLiteral("「再試行」でもう一度書き込みます。\n"
+                   "「保存せずに終了」で、これらのメモを保存しないまま終了します。\n"
+                   "「キャンセル」で終了を取りやめます（メモはそのまま残ります）。");
 inline const QString Retry = QStringLiteral("再試行");
 inline const QString QuitAnyway = QStringLiteral("保存せずに終了");
 inline const QString Cancel = QStringLiteral("キャンセル");

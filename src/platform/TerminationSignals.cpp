@@ -62,8 +62,8 @@ bool CatchTerminationSignals(TerminationHandler handler) {
             return false;
     }
     if (!g_notifier) {
-        g_notifier = new QSocketNotifier(g_pipe[1], QSocketNotifier::Read,
-                                         QCoreApplication::instance());
+        g_notifier =
+            new QSocketNotifier(g_pipe[1], QSocketNotifier::Read, QCoreApplication::instance());
         QObject::connect(g_notifier, &QSocketNotifier::activated, g_notifier,
                          [] { ReadSignals(); });
         QObject::connect(g_notifier, &QObject::destroyed, [] { g_notifier = nullptr; });

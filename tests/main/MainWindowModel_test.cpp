@@ -31,8 +31,8 @@ TEST(PageCell, FormatsNumbersWithTwoDecimalsAndPassesOtherTextThrough) {
         const char16_t* stored;
         const char16_t* shown;
     } cases[] = {
-        {u"12.5", u"12.50"}, {u"0.5", u".50"},  {u"209.01", u"209.01"}, {u"17", u"17.00"},
-        {u"", u""},          {u"ﾅｼ", u"ﾅｼ"}, {u"続1.01", u"続1.01"},   {u"12a", u"12a"},
+        {u"12.5", u"12.50"}, {u"0.5", u".50"}, {u"209.01", u"209.01"}, {u"17", u"17.00"},
+        {u"", u""},          {u"ﾅｼ", u"ﾅｼ"},   {u"続1.01", u"続1.01"}, {u"12a", u"12a"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(PageCell(QString::fromUtf16(c.stored)), QString::fromUtf16(c.shown))
@@ -62,10 +62,7 @@ TEST_F(MainWindowModel, RowCellsFollowTheRecordAndTheEdition) {
         const char16_t* shown;
     } pages[] = {
         {0, u"12.5", u""}, // the system's own order shows no page
-        {22, u"12.5", u"12.50"},
-        {29, u"0.5", u".50"},
-        {35, u"ﾅｼ", u"ﾅｼ"},
-        {31, u"", u""},
+        {22, u"12.5", u"12.50"}, {29, u"0.5", u".50"}, {35, u"ﾅｼ", u"ﾅｼ"}, {31, u"", u""},
     };
     for (const auto& p : pages) {
         s.Gk = p.gk;
@@ -166,8 +163,7 @@ TEST(EscMinimises, OnlyWithAnotherWindowOnScreenAndThePinUp) {
         {2, 0, false, true},  // one more window on screen
         {2, 0, true, false},  // pinned: never
         {2, 1, false, false}, // the other one is minimised
-        {3, 1, false, true},
-        {5, 0, true, false},
+        {3, 1, false, true},  {5, 0, true, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(EscMinimises(c.visible, c.minimised, c.pinned), c.minimises)

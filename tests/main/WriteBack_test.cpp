@@ -268,8 +268,7 @@ TEST_F(WriteBackTest, RetryWritesOnlyWhatFailedAndCancelKeepsTheMemos) {
     // Cancel: nothing more is tried, and the edition can be given back.
     datTries = 0;
     calls.clear();
-    run = RunWriteBack([](const WriteBackOutcome&) { return WriteBackChoice::CancelQuit; },
-                       writer);
+    run = RunWriteBack([](const WriteBackOutcome&) { return WriteBackChoice::CancelQuit; }, writer);
     EXPECT_TRUE(run.cancelled);
     EXPECT_EQ(run.failed, QList<TableId>{TableId::Dat});
     EXPECT_EQ(calls, (QList<TableId>{TableId::Dat, TableId::Hok}));

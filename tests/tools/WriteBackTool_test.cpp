@@ -53,12 +53,16 @@ TEST_F(WriteBackTool, WritesTheThreeCachesWithTheMemo) {
     const ToolRun run = writeBack(QStringLiteral("甲\\n乙"));
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QStringList lines = run.lines();
-    ASSERT_EQ(lines.size(), 5) << run.out.toStdString();
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^loaded in \\d+ ms$")).match(lines[0]).hasMatch());
-    EXPECT_EQ(lines[1], QStringLiteral("御書本文.dax written"));
-    EXPECT_EQ(lines[2], QStringLiteral("法華経.dax written"));
-    EXPECT_EQ(lines[3], QStringLiteral("史料本文.dax written"));
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^written in \\d+ ms$")).match(lines[4]).hasMatch());
+    ASSERT_EQ(lines.size(), 8) << run.out.toStdString();
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^loaded in \\d+ ms$")).match(lines[0]).hasMatch());
+    EXPECT_EQ(lines.mid(1, 6),
+              (QStringList{
+                  QStringLiteral("writing 御書本文.dax"), QStringLiteral("御書本文.dax written"),
+                  QStringLiteral("writing 法華経.dax"), QStringLiteral("法華経.dax written"),
+                  QStringLiteral("writing 史料本文.dax"), QStringLiteral("史料本文.dax written")}));
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^written in \\d+ ms$")).match(lines[7]).hasMatch());
 
     ResetStore();
     Store().DataPath = dir->path() + QLatin1Char('/');
@@ -74,10 +78,12 @@ TEST_F(WriteBackTool, WritesTheThreeCachesWithTheMemo) {
 }
 
 TEST_F(WriteBackTool, NamesWhatIsWrong) {
-    const ToolRun missing = RunTool({QStringLiteral("writeback"), dir->file(QStringLiteral("none"))});
+    const ToolRun missing =
+        RunTool({QStringLiteral("writeback"), dir->file(QStringLiteral("none"))});
     EXPECT_NE(missing.exitCode, 0);
     EXPECT_TRUE(missing.err.contains(dir->file(QStringLiteral("none"))));
-    const ToolRun usage = RunTool({QStringLiteral("writeback"), dir->path(), QStringLiteral("--x")});
+    const ToolRun usage =
+        RunTool({QStringLiteral("writeback"), dir->path(), QStringLiteral("--x")});
     EXPECT_EQ(usage.exitCode, 2);
     EXPECT_TRUE(usage.err.contains(QStringLiteral("--x")));
 }
@@ -104,8 +110,10 @@ TEST_F(WriteBackTool, AChildKilledWhileWritingLeavesTheOldOrTheNewFile) {
                     {QStringLiteral("writeback"), dir->path(), QStringLiteral("--memo"),
                      toB ? QStringLiteral("B") : QStringLiteral("A")});
         ASSERT_TRUE(child.waitForStarted());
-        // Killed at a random point of the run, most often while it writes.
-        child.waitForReadyRead(10000);
+        // Killed at a random point of the writing.
+        while (!child.readAllStandardOutput().contains("writing") &&
+               child.state() == QProcess::Running)
+            child.waitForReadyRead(100);
         QThread::msleep(random.bounded(static_cast<quint32>(runMs)));
         child.kill();
         child.waitForFinished(10000);

@@ -1,23 +1,24 @@
 // tavelor-tool writeback DATA [--memo TEXT]: the write-back of the memos that
 // the program runs when it ends, on the data folder DATA.
 //
-// The caches of the writings, the sutra and the documents (load groups 0, 2
-// and 6) are loaded and the views of the start built; with --memo, TEXT
-// ("\n" a line break) becomes the first memo of each of the three tables
-// (Dat field 48 of row 1, Hok field 36 of row 1, SDat field 8 of row 1); the
-// three tables are marked as changed and written back as at the end of the
-// program. Prints
+// The caches read at start are loaded and the views of the start built, as
+// the program's start leaves them; with --memo, TEXT ("\n" a line break)
+// becomes the first memo of each of the three tables (Dat field 48 of row 1,
+// Hok field 36 of row 1, SDat field 8 of row 1); the three tables are marked
+// as changed and written back as at the end of the program. Prints
 //   loaded in <integer> ms
-//   <file name> written           (one line per cache, in write order)
+//   writing <file name>           (per cache, in write order: before it is
+//   <file name> written            written and after)
 //   written in <integer> ms
 // and fails, naming the file on stderr, when a cache could not be written.
-// The first line is flushed at once, so that a caller can time the writing.
+// Every line but the last is flushed at once, so that a caller can time the
+// writing.
 
 #include "ToolCommands.h"
 
+#include "corpus/StartViews.h"
 #include "main/WriteBack.h"
 #include "store/CacheFiles.h"
-#include "store/Orders.h"
 #include "store/Store.h"
 
 #include <QDir>
@@ -61,24 +62,10 @@ int RunWriteBack(const QStringList& args) {
 
     QElapsedTimer timer;
     timer.start();
+    QString error;
+    if (!LoadStartViews(dir, &error))
+        return Fail(error);
     CorpusStore& s = Store();
-    s.DataPath = QDir(dir).absolutePath() + QLatin1Char('/');
-    for (int group : {0, 2, 6}) {
-        QString error;
-        if (!ReadData(group, &error))
-            return Fail(error);
-    }
-    // The views of the start.
-    s.CSel = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0};
-    s.Gk = 0;
-    s.Kn = 0;
-    ConvDat2();
-    s.GkChanged = 1;
-    ConvMok();
-    s.SKn = 0;
-    ConvSDat2();
-    ConvSMok();
-
     if (withMemo) {
         s.Dat.set(48, 1, memo);
         s.Hok.set(36, 1, memo);
@@ -92,14 +79,27 @@ int RunWriteBack(const QStringList& args) {
 
     timer.restart();
     QStringList errors;
-    const WriteBackRun run = tavelor::RunWriteBack([&errors](const WriteBackOutcome& outcome) {
-        errors = outcome.errors;
-        return WriteBackChoice::QuitAnyway;
-    });
-    for (TableId id : run.written)
-        Out(QStringLiteral("%1 written").arg(QFileInfo(CachePath(id)).fileName()));
+    // Each file is told before and after it is written, at once.
+    const CacheWriter writer = [](TableId id, QString* error) {
+        const QString name = QFileInfo(CachePath(id)).fileName();
+        Out(QStringLiteral("writing %1").arg(name));
+        std::fflush(stdout);
+        const bool ok = WriteCache(id, error);
+        if (ok) {
+            Out(QStringLiteral("%1 written").arg(name));
+            std::fflush(stdout);
+        }
+        return ok;
+    };
+    const WriteBackRun run = tavelor::RunWriteBack(
+        [&errors](const WriteBackOutcome& outcome) {
+            errors = outcome.errors;
+            return WriteBackChoice::QuitAnyway;
+        },
+        writer);
     if (!run.failed.isEmpty())
-        return Fail(QStringLiteral("writeback: %1").arg(errors.join(QStringLiteral("\nwriteback: "))));
+        return Fail(
+            QStringLiteral("writeback: %1").arg(errors.join(QStringLiteral("\nwriteback: "))));
     Out(QStringLiteral("written in %1 ms").arg(timer.elapsed()));
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "platform/Units.h"
 #include "platform/widgets/QtColors.h"
 #include "platform/widgets/Screen.h"
+#include "store/Startup.h"
 #include "store/Store.h"
 #include "text/Openers.h"
 #include "text/Refresh.h"
@@ -116,12 +117,6 @@ void CountWindows(int& visible, int& minimised) {
         if (!w->isNormalState())
             ++minimised;
     }
-}
-
-// The start-up window goes when the main window loads.
-void CloseStartupWindow() {
-    if (AppWindow* w = WindowRegistry::instance().find(WindowKind::Form0))
-        w->unloadWindow();
 }
 
 } // namespace
@@ -271,9 +266,9 @@ void Form9::buildControls() {
     ProportionalLayout* layout = proportionalLayout();
     layout->add(Picture1);
     layout->add(Label2);
-    for (QWidget* c : std::initializer_list<QWidget*>{Command4, Command5, Command6, Command7,
-                                                      Command8, Command9, Command3, Command10,
-                                                      Command11, Command2, Label4, Check1})
+    for (QWidget* c :
+         std::initializer_list<QWidget*>{Command4, Command5, Command6, Command7, Command8, Command9,
+                                         Command3, Command10, Command11, Command2, Label4, Check1})
         layout->add(c);
     layout->add(Pin, ProportionalLayout::NoFont);
     layout->add(Label1);
@@ -386,8 +381,7 @@ void Form9::Command6_Click() {
 }
 
 void Form9::Command7_Click() {
-    partButton(WindowKind::Form12,
-               [this] { OpenNenpyo(PartButtonTerm(Mpos), Mpos, ParentForm); });
+    partButton(WindowKind::Form12, [this] { OpenNenpyo(PartButtonTerm(Mpos), Mpos, ParentForm); });
 }
 
 void Form9::Command8_Click() {

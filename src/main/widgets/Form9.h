@@ -35,13 +35,13 @@ public:
     ~Form9() override;
 
     // --- Controls (beside the frame's) ---------------------------------------
-    QFrame* Picture1 = nullptr; // the band behind the controls
-    QLabel* Label2 = nullptr;   // the title
+    QFrame* Picture1 = nullptr;  // the band behind the controls
+    QLabel* Label2 = nullptr;    // the title
     QLineEdit* Label1 = nullptr; // the list caption
-    QFrame* Picture3 = nullptr; // the category strip
+    QFrame* Picture3 = nullptr;  // the category strip
     std::array<QLabel*, 11> Clev{};
-    QCheckBox* Check1 = nullptr; // "切替": the addressee column's other spelling
-    QLabel* Label4 = nullptr;    // "Test Mode"
+    QCheckBox* Check1 = nullptr;      // "切替": the addressee column's other spelling
+    QLabel* Label4 = nullptr;         // "Test Mode"
     QPushButton* Command4 = nullptr;  // 本文
     QPushButton* Command5 = nullptr;  // 資料
     QPushButton* Command6 = nullptr;  // 法華
@@ -64,16 +64,16 @@ public:
     bool isPinned() const override;
 
     // --- Handlers --------------------------------------------------------------
-    void Command4_Click(); // 本文
-    void Command5_Click(); // 資料
-    void Command6_Click(); // 法華
-    void Command7_Click(); // 年表
-    void Command8_Click(); // 辞書
-    void Command9_Click(); // 史料
-    void Command3_Click(); // 注経 (the focus only)
+    void Command4_Click();  // 本文
+    void Command5_Click();  // 資料
+    void Command6_Click();  // 法華
+    void Command7_Click();  // 年表
+    void Command8_Click();  // 辞書
+    void Command9_Click();  // 史料
+    void Command3_Click();  // 注経 (the focus only)
     void Command10_Click(); // 本尊 (the focus only)
     void Command11_Click(); // 設定
-    void Command2_Click(); // 終了
+    void Command2_Click();  // 終了
     void Clev_Click(int index);
     void Label1_Click();
     void Check1_Click();

@@ -25,9 +25,8 @@ QList<WindowRef> OpenWindows() {
 }
 
 Form9* MainWindow() {
-    return static_cast<Form9*>(WindowRegistry::instance().find(WindowKind::Form9, [](AppWindow* w) {
-        return dynamic_cast<Form9*>(w) != nullptr;
-    }));
+    return static_cast<Form9*>(WindowRegistry::instance().find(
+        WindowKind::Form9, [](AppWindow* w) { return dynamic_cast<Form9*>(w) != nullptr; }));
 }
 
 void ReportUnwritten(const WriteBackOutcome& outcome) {

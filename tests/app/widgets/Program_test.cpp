@@ -3,6 +3,7 @@
 // pictures land in <build>/screenshots/startup.png and program.png
 // (ctest --test-dir build -R 'Program\.').
 
+#include "main/widgets/RegisterWindows.h"
 #include "platform/InstanceLock.h"
 #include "platform/Paths.h"
 #include "store/Startup.h"
@@ -17,8 +18,8 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileInfo>
-#include <QListWidget>
 #include <QProcess>
+#include <QTableWidget>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -57,6 +58,7 @@ TEST(Program, StartsOnTheSampleCorpusWithTheStartupWindowThenTheMainWindow) {
         }
         return LoadLoaderWindow(options.messages);
     };
+    RegisterWindows();
     int exitCode = -1;
     ASSERT_TRUE(StartProgram(exitCode, options)) << messages.join(u" | "_s).toStdString();
     EXPECT_EQ(exitCode, 0);
@@ -71,11 +73,11 @@ TEST(Program, StartsOnTheSampleCorpusWithTheStartupWindowThenTheMainWindow) {
     EXPECT_EQ(main->Parent, u"@目次"_s);
     QWidget* mainWidget = widgetOf(WindowKind::Form9);
     ASSERT_TRUE(WaitFor([&] { return mainWidget->isVisible(); }));
-    auto* grid = mainWidget->findChild<QListWidget*>(u"Grid"_s);
+    auto* grid = mainWidget->findChild<QTableWidget*>(u"Grid"_s);
     ASSERT_NE(grid, nullptr);
-    EXPECT_EQ(grid->count(), Store().MokListCount);
+    EXPECT_EQ(grid->rowCount(), Store().MokListCount);
     EXPECT_EQ(grid->currentRow(), 0);
-    EXPECT_TRUE(grid->item(0)->text().startsWith(u"山居消息"_s));
+    EXPECT_EQ(grid->item(0, 3)->text(), u" 山居消息"_s);
     EXPECT_GT(QFileInfo(SaveScreenshot(mainWidget, u"program"_s)).size(), 0);
 
     // The loader window stays hidden and disabled; a close only hides it.
@@ -122,4 +124,35 @@ TEST(Program, ASecondInstanceOnTheSameDataFolderEndsAtOnceWithoutTouchingIt) {
 
     first.kill();
     first.waitForFinished();
+}
+
+TEST(Program, ASignalToEndClosesItNormallyWithoutTouchingTheCaches) {
+    ScratchDir scratch;
+    const QString data = scratch.path() + u"/Data/"_s;
+    BuildSampleData(data);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"TAVELOR_DATA_DIR"_s, data);
+    env.insert(u"XDG_CONFIG_HOME"_s, scratch.path() + u"/config"_s);
+    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(TAVELOR_VIEWER_PATH), {});
+    ASSERT_TRUE(program.waitForStarted());
+    ASSERT_TRUE(WaitFor([&] { return QFile::exists(data + u"vovaz.ini"_s); }, 30000))
+        << program.readAllStandardError().toStdString();
+    Pump(300);
+    auto caches = [&] {
+        auto files = FolderBytes(data);
+        std::erase_if(files, [](const auto& f) { return !f.first.endsWith(u".dax"_s); });
+        return files;
+    };
+    const auto before = caches();
+
+    program.terminate(); // SIGTERM
+    ASSERT_TRUE(program.waitForFinished(20000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit)
+        << program.readAllStandardError().toStdString();
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_EQ(caches(), before);
 }

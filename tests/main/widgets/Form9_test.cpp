@@ -319,7 +319,7 @@ TEST_F(Form9Test, PartButtonsOpenTheirPartsWithTheTitleUpToItsBlank) {
     QTest::mouseClick(w->Command9, Qt::LeftButton); // 史料 (the index: none to create here)
     EXPECT_FALSE(w->isMinimized());
     const size_t opened = world.created.size();
-    QTest::mouseClick(w->Command3, Qt::LeftButton); // 注経: nothing
+    QTest::mouseClick(w->Command3, Qt::LeftButton);  // 注経: nothing
     QTest::mouseClick(w->Command10, Qt::LeftButton); // 本尊: nothing
     EXPECT_EQ(world.created.size(), opened);
     EXPECT_TRUE(w->Grid->hasFocus());
@@ -422,7 +422,8 @@ TEST_F(Form9Test, AFailedWriteAsksAndCancelKeepsTheProgramWithItsMemos) {
     };
 
     QString question;
-    AnswerMessageBox(QStringLiteral("キャンセル"), &question, QStringLiteral("main_window_write_failed"));
+    AnswerMessageBox(QStringLiteral("キャンセル"), &question,
+                     QStringLiteral("main_window_write_failed"));
     QTest::mouseClick(w->Command2, Qt::LeftButton);
     EXPECT_TRUE(question.contains(CachePath(TableId::Dat))) << question.toStdString();
     // The program goes on as before.
