@@ -356,7 +356,8 @@ void Form9::partButton(WindowKind opens, const std::function<void()>& open) {
 }
 
 void Form9::OpenText() {
-    if (!WindowFactory::instance().canCreate(WindowKind::Form2))
+    // An empty list opens nothing, and the window stays.
+    if (Store().MokListCount == 0 || !WindowFactory::instance().canCreate(WindowKind::Form2))
         return;
     OpenGosyo(QString(), Mpos, 0, 0, 0, ParentForm);
     minimise();
@@ -364,8 +365,7 @@ void Form9::OpenText() {
 
 void Form9::Command4_Click() {
     focusGrid();
-    if (Store().MokListCount != 0)
-        OpenText();
+    OpenText();
 }
 
 void Form9::Command5_Click() {

@@ -94,27 +94,41 @@ TEST(Program, StartsOnTheSampleCorpusWithTheStartupWindowThenTheMainWindow) {
     ReleaseInstanceLock(DataFolder());
 }
 
-TEST(Program, ASecondInstanceOnTheSameDataFolderEndsAtOnceWithoutTouchingIt) {
+// The real program in a process of its own, on the sample's caches in a
+// scratch data folder.
+struct ProgramProcess {
     ScratchDir scratch;
-    const QString data = scratch.path() + u"/Data/"_s;
-    BuildSampleData(data);
+    QString data = scratch.path() + u"/Data/"_s;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(u"TAVELOR_DATA_DIR"_s, data);
-    env.insert(u"XDG_CONFIG_HOME"_s, scratch.path() + u"/config"_s);
-    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    QProcess process;
 
-    QProcess first;
-    first.setProcessEnvironment(env);
-    first.start(QStringLiteral(TAVELOR_VIEWER_PATH), {});
-    ASSERT_TRUE(first.waitForStarted());
-    // Up once its loader has written the bookmark file.
-    ASSERT_TRUE(WaitFor([&] { return QFile::exists(data + u"vovaz.ini"_s); }, 30000))
-        << first.readAllStandardError().toStdString();
-    Pump(300);
+    ProgramProcess() {
+        BuildSampleData(data);
+        env.insert(u"TAVELOR_DATA_DIR"_s, data);
+        env.insert(u"XDG_CONFIG_HOME"_s, scratch.path() + u"/config"_s);
+        env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        process.setProcessEnvironment(env);
+    }
+    // Starts it and waits until it is up: its loader has written the
+    // bookmark file.
+    void startAndWait() {
+        process.start(QStringLiteral(TAVELOR_VIEWER_PATH), {});
+        ASSERT_TRUE(process.waitForStarted());
+        ASSERT_TRUE(WaitFor([&] { return QFile::exists(data + u"vovaz.ini"_s); }, 30000))
+            << process.readAllStandardError().toStdString();
+        Pump(300);
+    }
+};
+
+TEST(Program, ASecondInstanceOnTheSameDataFolderEndsAtOnceWithoutTouchingIt) {
+    ProgramProcess program;
+    ASSERT_NO_FATAL_FAILURE(program.startAndWait());
+    const QString& data = program.data;
+    QProcess& first = program.process;
     const auto before = FolderBytes(data);
 
     QProcess second;
-    second.setProcessEnvironment(env);
+    second.setProcessEnvironment(program.env);
     second.start(QStringLiteral(TAVELOR_VIEWER_PATH), {});
     ASSERT_TRUE(second.waitForFinished(10000));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
@@ -127,23 +141,11 @@ TEST(Program, ASecondInstanceOnTheSameDataFolderEndsAtOnceWithoutTouchingIt) {
 }
 
 TEST(Program, ASignalToEndClosesItNormallyWithoutTouchingTheCaches) {
-    ScratchDir scratch;
-    const QString data = scratch.path() + u"/Data/"_s;
-    BuildSampleData(data);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(u"TAVELOR_DATA_DIR"_s, data);
-    env.insert(u"XDG_CONFIG_HOME"_s, scratch.path() + u"/config"_s);
-    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-
-    QProcess program;
-    program.setProcessEnvironment(env);
-    program.start(QStringLiteral(TAVELOR_VIEWER_PATH), {});
-    ASSERT_TRUE(program.waitForStarted());
-    ASSERT_TRUE(WaitFor([&] { return QFile::exists(data + u"vovaz.ini"_s); }, 30000))
-        << program.readAllStandardError().toStdString();
-    Pump(300);
+    ProgramProcess started;
+    ASSERT_NO_FATAL_FAILURE(started.startAndWait());
+    QProcess& program = started.process;
     auto caches = [&] {
-        auto files = FolderBytes(data);
+        auto files = FolderBytes(started.data);
         std::erase_if(files, [](const auto& f) { return !f.first.endsWith(u".dax"_s); });
         return files;
     };

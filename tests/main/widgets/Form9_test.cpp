@@ -309,7 +309,9 @@ TEST_F(Form9Test, PartButtonsOpenTheirPartsWithTheTitleUpToItsBlank) {
     w->showNormal();
 
     // Pinned, the window stays.
-    w->Pin->setValue(true);
+    QTest::mouseClick(w->Pin, Qt::LeftButton);
+    ASSERT_TRUE(w->Pin->Value());
+    EXPECT_TRUE(w->isPinned());
     QTest::mouseClick(w->Command6, Qt::LeftButton); // 法華
     EXPECT_EQ(createdOf(WindowKind::Form7), 1);
     QTest::mouseClick(w->Command4, Qt::LeftButton); // 本文
@@ -338,11 +340,19 @@ TEST_F(Form9Test, AnEmptyListKeepsItsHeaderAndOpensNothingFromARow) {
 
     QTest::mouseClick(w->Command4, Qt::LeftButton); // 本文
     QTest::mouseClick(w->Command5, Qt::LeftButton); // 資料
+    QTest::mouseDClick(w->Grid->viewport(), Qt::LeftButton);
     EXPECT_TRUE(world.created.empty());
     EXPECT_FALSE(w->isMinimized());
     QTest::mouseClick(w->Command8, Qt::LeftButton); // 辞書, with an empty term
     EXPECT_EQ(createdOf(WindowKind::Form6), 1);
     EXPECT_EQ(boxes(), QStringList{QStringLiteral("Form6 ")});
+}
+
+TEST_F(Form9Test, TestModeShowsItsLabel) {
+    Store().TestMode = 1;
+    open();
+    EXPECT_TRUE(w->Label4->isVisible());
+    EXPECT_EQ(w->Label4->text(), QStringLiteral("Test Mode"));
 }
 
 TEST_F(Form9Test, PartsThatDoNotExistDoNothing) {
