@@ -348,6 +348,40 @@ TEST_F(Form9Test, AnEmptyListKeepsItsHeaderAndOpensNothingFromARow) {
     EXPECT_EQ(boxes(), QStringList{QStringLiteral("Form6 ")});
 }
 
+TEST_F(Form9Test, LeavingTheWindowKeepsItsRecordOrNothingOutsideTheLists) {
+    const CorpusStore& s = Store();
+    open();
+    QWidget other;
+    auto leave = [&] {
+        other.show();
+        other.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.data()));
+        other.activateWindow();
+        ASSERT_TRUE(WaitFor([&] { return !w->isActiveWindow(); }));
+    };
+    w->Grid->setCurrentCell(1, 3);
+    w->Lpos = s.Mok.intAt(1, s.MokList(2));
+    ASSERT_NO_FATAL_FAILURE(leave());
+    EXPECT_EQ(w->OldMsys, s.Mok(3, s.MokList(2)));
+    EXPECT_EQ(w->OldLsys, s.Dat(2, s.DatOrder(w->Lpos)));
+    EXPECT_FALSE(w->OldLsys.isEmpty());
+
+    // Position 0 names row 0, which holds counts, not a record or a unit.
+    Store().Dat.set(2, 0, QStringLiteral("99"));
+    Store().Mok.set(3, 0, QStringLiteral("99"));
+    w->Mpos = 0;
+    w->Lpos = 0;
+    ASSERT_NO_FATAL_FAILURE(leave());
+    EXPECT_EQ(w->OldMsys, QString());
+    EXPECT_EQ(w->OldLsys, QString());
+    w->Lpos = s.DatOrderCount + 1;
+    ASSERT_NO_FATAL_FAILURE(leave());
+    EXPECT_EQ(w->OldMsys, QString());
+    EXPECT_EQ(w->OldLsys, QString());
+}
+
 TEST_F(Form9Test, TestModeShowsItsLabel) {
     Store().TestMode = 1;
     open();
