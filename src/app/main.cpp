@@ -1,20 +1,23 @@
-// The program: prepares the application and opens its first window.
+// The program: prepares the application and runs its start, which opens the
+// start-up window, loads the corpus and opens the main window.
 
+#include "main/widgets/QuitSequence.h"
+#include "main/widgets/RegisterWindows.h"
 #include "platform/widgets/AppSetup.h"
 #include "store/widgets/Startup.h"
 #include "text/widgets/NoticeWindows.h"
-#include "viewer/widgets/RegisterViewers.h"
 
 #include <QApplication>
-#include <QWidget>
-#include <memory>
 
 int main(int argc, char* argv[]) {
     tavelor::PrepareApplication();
     QApplication app(argc, argv);
     tavelor::SetUpApplication();
     tavelor::InstallNotices();
-    tavelor::RegisterViewerWindows();
-    std::unique_ptr<QWidget> first(tavelor::OpenFirstWindow());
+    tavelor::RegisterWindows();
+    tavelor::InstallSessionEndHandling();
+    int exitCode = 0;
+    if (!tavelor::StartProgram(exitCode))
+        return exitCode;
     return app.exec();
 }

@@ -134,22 +134,16 @@ QString GetIni(const QString& path, const QString& section, const QString& key,
     return def;
 }
 
-bool PutIni(const QString& path, const QString& section, const QString& key,
-            const QString& value) {
+namespace {
+
+// Writes one key into the lines of a file, as PutIni does.
+void putInto(QList<RawLine>& lines, const QString& section, const QString& key,
+             const QString& value) {
     QString clean = value;
     clean.replace(QLatin1String("\r\n"), QLatin1String(" "));
     clean.replace(QLatin1Char('\r'), QLatin1Char(' '));
     clean.replace(QLatin1Char('\n'), QLatin1Char(' '));
 
-    QByteArray bytes;
-    QFile file(path);
-    if (file.exists()) {
-        if (!file.open(QIODevice::ReadOnly))
-            return false;
-        bytes = file.readAll();
-        file.close();
-    }
-    QList<RawLine> lines = splitLines(bytes);
     const QByteArray sectionBytes = cp932::encode(section.trimmed());
     const QByteArray keyBytes = cp932::encode(key.trimmed());
     const QByteArray newLine = keyBytes + '=' + cp932::encode(clean);
@@ -192,9 +186,30 @@ bool PutIni(const QString& path, const QString& section, const QString& key,
         lines.append({'[' + sectionBytes + ']', crlf});
         lines.append({newLine, crlf});
     }
+}
+
+} // namespace
+
+bool PutIni(const QString& path, const QString& section, const QString& key,
+            const QString& value) {
+    return PutIniValues(path, {{section, key, value}});
+}
+
+bool PutIniValues(const QString& path, const QList<IniValue>& values) {
+    QByteArray bytes;
+    QFile file(path);
+    if (file.exists()) {
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        bytes = file.readAll();
+        file.close();
+    }
+    QList<RawLine> lines = splitLines(bytes);
+    for (const IniValue& v : values)
+        putInto(lines, v.section, v.key, v.value);
 
     QByteArray out;
-    out.reserve(bytes.size() + newLine.size() + sectionBytes.size() + 8);
+    out.reserve(bytes.size() + 64 * values.size());
     for (const RawLine& line : lines) {
         out += line.body;
         out += line.end;

@@ -6,6 +6,7 @@
 // double quotes loses them; a missing file, section or key gives the default.
 // A write creates what is missing and keeps every other line byte for byte.
 
+#include <QList>
 #include <QString>
 
 namespace tavelor {
@@ -23,5 +24,14 @@ QString GetIni(const QString& path, const QString& section, const QString& key,
 // file and a rename. Returns false when the file cannot be written.
 bool PutIni(const QString& path, const QString& section, const QString& key,
             const QString& value);
+
+// Several writes in one: the file ends as after one PutIni per value, in this
+// order, but is read and replaced once.
+struct IniValue {
+    QString section;
+    QString key;
+    QString value;
+};
+bool PutIniValues(const QString& path, const QList<IniValue>& values);
 
 } // namespace tavelor

@@ -66,10 +66,10 @@ bool IsNativeExecutable(const QString& path) {
     return head.startsWith("\x7f" "ELF") || head.startsWith("#!");
 }
 
-RunResult RunAndWait(const QString& program, const QStringList& arguments,
-                     const QString& workingDir, int timeoutMs) {
-    RunResult result;
-    QProcess process;
+namespace {
+
+void startProcess(QProcess& process, const QString& program, const QStringList& arguments,
+                  const QString& workingDir) {
     if (!workingDir.isEmpty())
         process.setWorkingDirectory(workingDir);
     process.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -81,6 +81,19 @@ RunResult RunAndWait(const QString& program, const QStringList& arguments,
         process.setArguments(QStringList{program} + arguments);
     }
     process.start();
+}
+
+void finish(QProcess& process, RunResult& result) {
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+} // namespace
+
+RunResult RunAndWait(const QString& program, const QStringList& arguments,
+                     const QString& workingDir, int timeoutMs) {
+    RunResult result;
+    QProcess process;
+    startProcess(process, program, arguments, workingDir);
     if (!process.waitForStarted()) {
         result.error = process.errorString();
         return result;
@@ -92,7 +105,26 @@ RunResult RunAndWait(const QString& program, const QStringList& arguments,
         result.error = process.errorString();
         return result;
     }
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    finish(process, result);
+    return result;
+}
+
+RunResult RunAndWait(const QString& program, const QStringList& arguments,
+                     const QString& workingDir, const std::function<void()>& whileWaiting,
+                     int pollMs) {
+    RunResult result;
+    QProcess process;
+    startProcess(process, program, arguments, workingDir);
+    if (!process.waitForStarted()) {
+        result.error = process.errorString();
+        return result;
+    }
+    result.started = true;
+    while (process.state() != QProcess::NotRunning && !process.waitForFinished(pollMs)) {
+        if (whileWaiting)
+            whileWaiting();
+    }
+    finish(process, result);
     return result;
 }
 

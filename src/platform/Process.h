@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace tavelor {
 
@@ -30,5 +31,12 @@ struct RunResult {
 // program as a list, never through a shell. workingDir may be empty.
 RunResult RunAndWait(const QString& program, const QStringList& arguments,
                      const QString& workingDir = QString(), int timeoutMs = -1);
+
+// The same, calling whileWaiting about every pollMs milliseconds until the
+// program has ended (the caller's window repaints meanwhile), with no limit
+// on the time.
+RunResult RunAndWait(const QString& program, const QStringList& arguments,
+                     const QString& workingDir, const std::function<void()>& whileWaiting,
+                     int pollMs = 50);
 
 } // namespace tavelor

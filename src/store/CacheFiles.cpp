@@ -155,6 +155,17 @@ bool ReadData(int group, QString* error) {
     return true;
 }
 
+void ForgetLoadedGroups() {
+    CorpusStore& s = Store();
+    s.DataLoaded.fill(0);
+    for (QString& e : s.DataLoadError)
+        e.clear();
+    s.MokMarkOn.assign(1, 0);
+    s.MokMarkOnCount = 0;
+    s.MokMarkOff.assign(1, 0);
+    s.MokMarkOffCount = 0;
+}
+
 bool WriteCache(TableId id, QString* error) {
     return WriteCacheFile(id, CachePath(id), error);
 }

@@ -34,6 +34,12 @@ QString CachePath(TableId id);
 // Returns false with the message in error when a file could not be loaded.
 bool ReadData(int group, QString* error = nullptr);
 
+// After a build has replaced the caches: every group is read again from the
+// new caches at its next ReadData, and the heading marks remembered by the
+// last table-of-contents build (which name rows of the old tables) are
+// forgotten.
+void ForgetLoadedGroups();
+
 // Writes a table's cache file from its cells and counts, through an atomic
 // replace. Refuses, writing nothing, a table marked incomplete, one that was
 // never filled (ColMax 0), one whose ItemCount passes its capacity, and a cell

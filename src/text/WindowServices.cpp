@@ -1,6 +1,6 @@
 #include "text/WindowServices.h"
 
-#include "platform/Paths.h"
+#include "store/Store.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +14,7 @@ int ResizeLatch = 0;
 int ResizeSide = 0;
 
 bool IsTestMode() {
-    return TestModeFromEnvironment();
+    return Store().TestMode != 0;
 }
 
 bool InstallsHooks(WindowKind kind) {

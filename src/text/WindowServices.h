@@ -22,7 +22,8 @@ extern int ResizeLatch;
 // 1 when the height drives the aspect-locked resize, 0 when the width does.
 extern int ResizeSide;
 
-// Whether the program runs in Test Mode: no window installs hooks then.
+// Whether the program runs in Test Mode (the store's TestMode, set at start):
+// no window installs hooks then.
 bool IsTestMode();
 
 // The windows that hook their controls and may be dragged to twice the screen

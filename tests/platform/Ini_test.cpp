@@ -119,3 +119,21 @@ TEST(Ini, AFileWithoutAFinalLineEndGetsOneBeforeANewSection) {
     ASSERT_TRUE(PutIni(path, QStringLiteral("B"), QStringLiteral("y"), QStringLiteral("2")));
     EXPECT_EQ(ReadBytes(path), QByteArray("[A]\r\nx=1\r\n[B]\r\ny=2\r\n"));
 }
+
+TEST(Ini, SeveralWritesInOneEndAsOneWriteEach) {
+    ScratchDir dir;
+    const QString one = writeFixture(dir);
+    const QString many = dir.file(QStringLiteral("many.ini"));
+    WriteBytes(many, ReadBytes(one));
+    const QList<IniValue> values = {
+        {QStringLiteral("HMark01"), QStringLiteral("Lpos"), QStringLiteral("7")},
+        {QStringLiteral("bmark01"), QStringLiteral("GK"), QStringLiteral("0")},
+        {QStringLiteral("SMark09"), QStringLiteral("T1"), QStringLiteral("---")},
+        {QStringLiteral("SMark09"), QStringLiteral("T2"), QStringLiteral("二\n行")},
+        {QStringLiteral("HMark01"), QStringLiteral("Lpos"), QStringLiteral("8")},
+    };
+    for (const IniValue& v : values)
+        ASSERT_TRUE(PutIni(one, v.section, v.key, v.value));
+    ASSERT_TRUE(PutIniValues(many, values));
+    EXPECT_EQ(ReadBytes(many), ReadBytes(one));
+}

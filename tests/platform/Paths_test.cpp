@@ -8,36 +8,10 @@
 #include <gtest/gtest.h>
 
 using namespace tavelor;
+using tavelor::test::EnvVar;
 using tavelor::test::ReadBytes;
 using tavelor::test::ScratchDir;
 using tavelor::test::WriteBytes;
-
-namespace {
-
-// Sets an environment variable for the life of the object.
-class EnvVar {
-public:
-    EnvVar(const char* name, const QByteArray& value) : m_name(name), m_old(qgetenv(name)),
-        m_had(qEnvironmentVariableIsSet(name)) {
-        if (value.isNull())
-            qunsetenv(name);
-        else
-            qputenv(name, value);
-    }
-    ~EnvVar() {
-        if (m_had)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    QByteArray m_old;
-    bool m_had;
-};
-
-} // namespace
 
 TEST(Paths, DriveCRootFollowsTheEnvironment) {
     {

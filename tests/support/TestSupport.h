@@ -36,6 +36,37 @@ private:
     ScratchDir m_dir;
 };
 
+// A file-size limit on the process for the life of the object: a write
+// past it fails as on a full disk (EFBIG; the signal it raises is ignored
+// meanwhile). lift() ends it early.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(qint64 bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    void lift();
+
+private:
+    struct Saved;
+    std::unique_ptr<Saved> m_saved;
+};
+
+// Sets an environment variable for the life of the object (a null value
+// unsets it), and puts the old value back.
+class EnvVar {
+public:
+    EnvVar(const char* name, const QByteArray& value);
+    ~EnvVar();
+    EnvVar(const EnvVar&) = delete;
+    EnvVar& operator=(const EnvVar&) = delete;
+
+private:
+    const char* m_name;
+    QByteArray m_old;
+    bool m_had;
+};
+
 // Writes bytes to a file, creating folders as needed.
 void WriteBytes(const QString& path, const QByteArray& bytes);
 QByteArray ReadBytes(const QString& path);

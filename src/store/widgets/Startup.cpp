@@ -1,25 +1,40 @@
 #include "store/widgets/Startup.h"
 
-#include "platform/widgets/HtmlPane.h"
-
-#include <QVBoxLayout>
-#include <QWidget>
+#include "platform/InstanceLock.h"
+#include "platform/Paths.h"
+#include "store/Startup.h"
+#include "store/Store.h"
+#include "store/widgets/Form0.h"
+#include "store/widgets/Form1.h"
 
 namespace tavelor {
 
-QWidget* OpenFirstWindow() {
-    auto* window = new QWidget;
-    window->setWindowTitle(QStringLiteral("Tavelor"));
-    auto* layout = new QVBoxLayout(window);
-    auto* pane = new HtmlPane(window);
-    layout->addWidget(pane);
-    pane->setDocument(QStringLiteral(
-        "<html><head><style>body { writing-mode: tb-rl; font-family: %1; font-size: 16px; "
-        "line-height: 24px }</style></head><body><div>Tavelor 御書</div></body></html>")
-                          .arg(CssFontFamily(QStringLiteral("ＭＳ 明朝"))));
-    window->resize(640, 480);
-    window->show();
-    return window;
+bool StartProgram(int& exitCode, const ProgramStartOptions& options) {
+    Store().TestMode = TestModeFromEnvironment() ? 1 : 0;
+    if (!AcquireInstanceLock(DataFolder())) {
+        exitCode = 0;
+        return false;
+    }
+
+    auto* form0 = new Form0;
+    form0->setMessageSink(options.messages);
+    StartupServices services = options.services;
+    if (!services.loadLoader) {
+        const auto messages = options.messages;
+        const auto checkpoint = options.services.checkpoint;
+        services.loadLoader = [messages, checkpoint] {
+            return LoadLoaderWindow(messages, checkpoint);
+        };
+    }
+    const StartResult result = form0->Form_Load(services);
+    // The main window's load has closed it already on the way that goes on.
+    CloseStartupWindow();
+    if (!result.started) {
+        exitCode = result.exitCode;
+        return false;
+    }
+    exitCode = 0;
+    return true;
 }
 
 } // namespace tavelor

@@ -1,11 +1,29 @@
 #pragma once
 // The program's start: what main() runs once the application exists.
+//
+//   int exitCode = 0;
+//   if (!StartProgram(exitCode))
+//       return exitCode;      // another instance runs, or the start stopped
+//   return app.exec();        // the main window is open
 
-class QWidget;
+#include "store/StartupServices.h"
+
+#include <functional>
 
 namespace tavelor {
 
-// Opens the program's first window and returns it (owned by the caller).
-QWidget* OpenFirstWindow();
+struct ProgramStartOptions {
+    // The platform services of the start (defaults: the real ones).
+    StartupServices services;
+    // Message boxes of the start go here instead (tests).
+    std::function<void(const QString& text, MessageKind kind)> messages;
+};
+
+// Takes the data folder's single-instance lock (another instance running:
+// ends at once with exit code 0, before any file is touched), opens the
+// start-up window Form0 and runs its load, which loads the loader window
+// Form1 and, through it, the main window. True when the program goes on;
+// false with the exit code when it is to end.
+bool StartProgram(int& exitCode, const ProgramStartOptions& options = {});
 
 } // namespace tavelor

@@ -1,6 +1,7 @@
 #include "text/widgets/WindowHooks.h"
 
 #include "platform/widgets/HtmlPane.h"
+#include "store/Store.h"
 #include "text/WindowProtocol.h"
 #include "text/WindowServices.h"
 #include "text/widgets/Menu1.h"
@@ -245,6 +246,10 @@ bool WindowHooks::hooked() const {
 }
 
 QSize WindowHooks::MaxTrackSize() {
+    const CorpusStore& store = Store();
+    if (store.MaxTrackW > 0 && store.MaxTrackH > 0)
+        return QSize(std::min(store.MaxTrackW, QWIDGETSIZE_MAX),
+                     std::min(store.MaxTrackH, QWIDGETSIZE_MAX));
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QSize s = screen ? screen->geometry().size() : QSize(1024, 768);
     return QSize(std::min(2 * s.width(), QWIDGETSIZE_MAX),

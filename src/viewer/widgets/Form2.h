@@ -5,7 +5,7 @@
 // hit list and refine levels, links, and the jumps to the other parts.
 //
 // Opened through OpenGosyo (text/Openers.h), which finds it through the
-// window factory (viewer/widgets/RegisterViewers.h). Display-free parts: the page
+// window factory (main/widgets/RegisterWindows.h). Display-free parts: the page
 // (viewer/WritingsPage.h), the layouts (viewer/PaneGeometry.h), the paging
 // (viewer/Paging.h), the search (viewer/ViewerSearch.h, WritingsSearch.h),
 // the links (viewer/Links.h) and the keys (viewer/ViewerKeys.h).

@@ -1,5 +1,6 @@
 #include "platform/widgets/HtmlPane.h"
 #include "platform/widgets/QtColors.h"
+#include "store/Store.h"
 #include "support/widgets/WindowTestSupport.h"
 #include "text/WindowServices.h"
 #include "text/widgets/Menu1.h"
@@ -87,19 +88,6 @@ public:
     }
     void RestoreCellHeight() override { calls.append(QStringLiteral("RestoreCellHeight") + at()); }
     void DisableEdit() override { calls.append(QStringLiteral("DisableEdit")); }
-};
-
-// Sets an environment variable for one test.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const QByteArray& value)
-        : m_name(name) {
-        qputenv(name, value);
-    }
-    ~ScopedEnv() { qunsetenv(m_name); }
-
-private:
-    const char* m_name;
 };
 
 void ShowActive(QWidget* w) {
@@ -554,7 +542,7 @@ TEST(ControlHooks, TheEndOfAMoveOrResizeStoresThePlacementOnce) {
 }
 
 TEST(ControlHooks, InTestModeNothingIsHooked) {
-    ScopedEnv testMode("TAVELOR_TEST_MODE", "1");
+    Store().TestMode = 1; // as the start sets it from TAVELOR_TEST_MODE
     ActForm = nullptr;
     HookedWindow w;
     EXPECT_EQ(w.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));

@@ -7,6 +7,7 @@
 
 #include "button/widgets/ButtonFactories.h"
 #include "button/widgets/nqButtons_H.h"
+#include "main/widgets/RegisterWindows.h"
 #include "platform/NumberText.h"
 #include "platform/Settings.h"
 #include "platform/widgets/HtmlPane.h"
@@ -21,7 +22,6 @@
 #include "text/widgets/Menu1.h"
 #include "viewer/PaneGeometry.h"
 #include "viewer/ViewerKeys.h"
-#include "viewer/widgets/RegisterViewers.h"
 #include "viewer/widgets/VerticalTab.h"
 
 #include <QApplication>
@@ -50,7 +50,7 @@ protected:
         QString error;
         ASSERT_TRUE(LoadSampleCorpus(m_dir.path(), &error)) << error.toStdString();
         m_world = std::make_unique<FakeWorld>();
-        RegisterViewerWindows();
+        RegisterWindows(); // the program's windows: the real writings viewer
     }
     void TearDown() override {
         CloseMenu();

@@ -1,0 +1,19 @@
+#pragma once
+// The two dialogs the main window opens: the edition and category selection
+// and the settings. Each is opened modal over its caller and returns when it
+// has closed; what it changes it applies itself.
+
+#include <QPointF>
+
+namespace tavelor {
+
+class AppWindow;
+
+// The selection dialog (Form3, tag "@選択") with its top-left corner at the
+// screen position given in twips.
+void ShowSelectionDialog(AppWindow* caller, QPointF topLeftTwips);
+
+// The settings dialog (Form13) centred over the caller.
+void ShowSettingsDialog(AppWindow* caller);
+
+} // namespace tavelor

@@ -1,0 +1,112 @@
+#include "store/Loader.h"
+
+#include "store/CacheFiles.h"
+#include "store/MemoTransfer.h"
+#include "store/Orders.h"
+#include "store/RegInit.h"
+#include "store/StartupMessages.h"
+#include "store/Store.h"
+#include "store/Version.h"
+#include "text/WindowProtocol.h"
+
+namespace tavelor {
+
+namespace {
+
+constexpr int kStartGroups[] = {0, 1, 2, 6};
+constexpr TableId kMemoTables[] = {TableId::Dat, TableId::Hok, TableId::SDat};
+
+// The memos back, into the caches, and "ver.dax" last. False with the reason
+// (empty when a checkpoint stopped it).
+bool restoreMemos(const LoaderServices& services, QString& reason) {
+    CorpusStore& s = Store();
+    MemoRestoreReport report;
+    if (!RestoreMemos(s.DataPath, report, &reason))
+        return false;
+    s.DatMemoDirty = 1;
+    s.HokMemoDirty = 1;
+    s.SDatMemoDirty = 1;
+    if (services.checkpoint && !services.checkpoint(StartupPoint::MemosRestored))
+        return false;
+
+    // The restored memos are kept at once, while the tables are as the caches
+    // keep them (before the table of contents adds its heading marks).
+    for (TableId id : kMemoTables) {
+        if (!WriteCache(id, &reason))
+            return false;
+    }
+    QString orphansPath;
+    if (!report.orphans.isEmpty() &&
+        !KeepOrphanMemos(s.DataPath, report.orphans, &orphansPath, &reason))
+        return false;
+    if (services.checkpoint && !services.checkpoint(StartupPoint::MemoCachesWritten))
+        return false;
+    if (!ClearMemoRestorePending(s.DataPath, &reason) || !WriteVersionFile(s.DataPath, &reason))
+        return false;
+    if (!report.orphans.isEmpty() && services.message)
+        services.message(msg::memosKept(static_cast<int>(report.orphans.size()), orphansPath),
+                         MessageKind::Warning);
+    return true;
+}
+
+} // namespace
+
+QString MainWindowTag() {
+    return tag::Mokuji;
+}
+
+bool LoadStore(const LoaderServices& services) {
+    CorpusStore& s = Store();
+    const auto tell = [&](const QString& text, MessageKind kind) {
+        if (services.message)
+            services.message(text, kind);
+    };
+
+    // 1.
+    for (int i = 0; i <= 9; ++i)
+        s.CSel[static_cast<size_t>(i)] = 1;
+    s.CSel[10] = 0;
+
+    // 3.
+    for (int group : kStartGroups) {
+        QString reason;
+        if (!ReadData(group, &reason)) {
+            tell(msg::loadStopped(reason), MessageKind::Stop);
+            return false;
+        }
+    }
+
+    // 4.
+    if (s.MemoRestore) {
+        QString reason;
+        if (!restoreMemos(services, reason)) {
+            if (!reason.isEmpty())
+                tell(msg::memoRestoreStopped(reason), MessageKind::Stop);
+            return false;
+        }
+    }
+
+    // 5.
+    s.Gk = 0;
+    s.Kn = 0;
+    ConvDat2();
+    s.GkChanged = 1;
+    const QString contents = ContentsBuildMessage(ConvMok());
+    s.SKn = 0;
+    ConvSDat2();
+    ConvSMok();
+    if (!contents.isEmpty())
+        tell(contents, MessageKind::Warning);
+
+    // 6.
+    if (services.yield)
+        services.yield();
+    RegInit();
+
+    // 7.
+    if (services.showMainWindow)
+        services.showMainWindow(kMainWindowFirstPosition, MainWindowTag());
+    return true;
+}
+
+} // namespace tavelor

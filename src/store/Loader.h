@@ -1,0 +1,44 @@
+#pragma once
+// The loader's load: the second half of the start, run once per process by
+// the loader window Form1 (which owns nothing but this; the tables live in
+// the store):
+//  1. CSel(0..9) := 1, CSel(10) ("真蹟検索") := 0;
+//  2. (the window disables itself, its family is "初期");
+//  3. ReadData 0, 1, 2 and 6 (a group loaded before is not read again);
+//  4. with MemoRestore 1: the memo files back into the tables (MemoTransfer.h),
+//     the three memo flags set, then at once the three memo caches written,
+//     the memos without a home kept in "memo-orphans.txt" (told once), the
+//     pending state ended and, last, "ver.dax" written;
+//  5. Gk := 0, Kn := 0, ConvDat2, GkChanged := 1, ConvMok, SKn := 0,
+//     ConvSDat2, ConvSMok;
+//  6. a yield, RegInit;
+//  7. the main window: Mpos 1, tag "@目次", shown and focused.
+// A cache that cannot be loaded, or memos that cannot be put back, stop the
+// start with a message; nothing is written then.
+
+#include "store/StartupServices.h"
+
+#include <QString>
+#include <functional>
+
+namespace tavelor {
+
+struct LoaderServices {
+    std::function<void()> yield;
+    std::function<void(const QString& text, MessageKind kind)> message;
+    // Opens the main window at the position with the tag, shows it and gives
+    // it the focus.
+    std::function<void(int mpos, const QString& tag)> showMainWindow;
+    // Tests: returns false to stop the load at that point.
+    std::function<bool(StartupPoint)> checkpoint;
+};
+
+// The position and the tag the main window opens with.
+inline constexpr int kMainWindowFirstPosition = 1;
+QString MainWindowTag();
+
+// Runs the load. Returns false when the program is to end (the user was told
+// why, unless a checkpoint stopped it).
+bool LoadStore(const LoaderServices& services);
+
+} // namespace tavelor

@@ -1,0 +1,223 @@
+#include "store/Startup.h"
+
+#include "platform/NumberText.h"
+#include "platform/Paths.h"
+#include "store/CacheFiles.h"
+#include "store/ExportFiles.h"
+#include "store/FirstRun.h"
+#include "store/MemoTransfer.h"
+#include "store/StartupMessages.h"
+#include "store/Store.h"
+#include "store/Version.h"
+#include "text/ItaiTable.h"
+#include "text/WindowProtocol.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace tavelor {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kStar = QStringLiteral("*");
+// The documents caches are read for their memos from this version on.
+const QString kFirstVersionWithDocuments = QStringLiteral("0.8");
+constexpr int kDocumentsGroup = 6;
+
+// The build's messages, as message boxes of the start-up window.
+class DisplayNotifier : public Notifier {
+public:
+    explicit DisplayNotifier(StartupDisplay& display)
+        : m_display(display) {}
+    void notify(const QString& text) override { m_display.message(text, MessageKind::Warning); }
+
+private:
+    StartupDisplay& m_display;
+};
+
+StartResult ended(StartKind kind, int exitCode = 1) {
+    StartResult r;
+    r.kind = kind;
+    r.exitCode = exitCode;
+    return r;
+}
+
+// Whether any cache of a load group is in the data folder.
+bool groupHasCaches(int group) {
+    for (const TableDef& def : TableDefs()) {
+        if (def.group == group && QFile::exists(CachePath(def.id)))
+            return true;
+    }
+    return false;
+}
+
+// Rebuild: the memos of the old caches into the memo files (unless a set is
+// still pending from a rebuild that did not finish). False with a message
+// when the old caches cannot be read or the files cannot be written.
+bool saveMemos(const StartDecision& decision, QString* error) {
+    const CorpusStore& s = Store();
+    if (MemoRestorePending(s.DataPath))
+        return true;
+    std::vector<int> groups = {0, 2};
+    if (ReadsOldDocuments(decision.oldVersion, s.DataPath))
+        groups.push_back(kDocumentsGroup);
+    for (int group : groups) {
+        // A group whose caches are all gone has no memos to keep.
+        if (!groupHasCaches(group))
+            continue;
+        QString reason;
+        if (!ReadData(group, &reason)) {
+            *error = msg::rebuildOldCachesUnreadable(reason);
+            return false;
+        }
+    }
+    QString reason;
+    if (!WriteMemoFiles(s.DataPath, &reason)) {
+        *error = msg::conversionStopped(reason);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+StartDecision DecideStart(const QString& dataFolder) {
+    StartDecision d;
+    const std::optional<QString> old = ReadVersionFile(dataFolder);
+    if (!old) {
+        d.kind = StartKind::FirstRun;
+        return d;
+    }
+    d.oldVersion = *old;
+    d.kind = *old == VersionText() ? StartKind::Normal : StartKind::Rebuild;
+    return d;
+}
+
+bool ReadsOldDocuments(const QString& oldVersion, const QString& dataFolder) {
+    const std::optional<int> order = CompareVersions(oldVersion, kFirstVersionWithDocuments);
+    if (order)
+        return *order >= 0;
+    QString folder = dataFolder;
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return QFile::exists(folder + QString::fromUtf16(Def(TableId::SDat).stem) +
+                         QStringLiteral(".dax"));
+}
+
+QStringList MissingExportFiles(const QString& dataFolder) {
+    QStringList missing;
+    for (const TableDef& def : TableDefs()) {
+        const QString path = ExportPath(def.id, dataFolder);
+        if (!QFile::exists(path))
+            missing.append(path);
+    }
+    return missing;
+}
+
+StartResult RunStartup(StartupDisplay& display, const StartupServices& given) {
+    const StartupServices services = given.withDefaults();
+    CorpusStore& s = Store();
+
+    s.TestMode = TestModeFromEnvironment() ? 1 : 0;
+    s.DataPath = DataFolder();
+    ItaiInit();
+    const QSize screen = display.screenPixels();
+    s.MaxTrackW = RoundHalfEven(2.0 * screen.width());
+    s.MaxTrackH = RoundHalfEven(2.0 * screen.height());
+
+    QString text = msg::startupBanner(VersionText());
+    display.setText(text);
+    const auto append = [&](const QString& more) {
+        text += more;
+        display.setText(text);
+    };
+
+    const StartDecision decision = DecideStart(s.DataPath);
+    // Memos of a rebuild that did not finish are restored by the next load.
+    if (MemoRestorePending(s.DataPath))
+        s.MemoRestore = 1;
+
+    if (decision.kind == StartKind::Normal) {
+        display.showPicture();
+        display.yield();
+        StartResult r;
+        r.kind = decision.kind;
+        r.started = !services.loadLoader || services.loadLoader();
+        r.exitCode = r.started ? 0 : 1;
+        return r;
+    }
+
+    display.showProgress();
+    display.yield();
+
+    const auto stop = [&](const QString& message) {
+        display.message(message, MessageKind::Stop);
+        return ended(decision.kind);
+    };
+
+    CacheBuildOptions options;
+    options.cacheFolder = s.DataPath;
+    FirstRunResult firstRun;
+    if (decision.kind == StartKind::FirstRun) {
+        if (!RunFirstRun(display, services, text, firstRun))
+            return ended(decision.kind);
+        options.exportFolder = firstRun.converted->path();
+        options.copyExports = true;
+    } else {
+        s.MemoRestore = 1;
+        append(msg::kRebuildNotice);
+        append(kCrLf + msg::kPleaseWait + kCrLf + kStar);
+        display.yield();
+        const QStringList missing = MissingExportFiles(s.DataPath);
+        if (!missing.isEmpty())
+            return stop(msg::rebuildExportsMissing(missing));
+        QString error;
+        if (!saveMemos(decision, &error))
+            return stop(error);
+        if (!services.reached(StartupPoint::MemoFilesWritten))
+            return ended(decision.kind);
+        options.exportFolder = s.DataPath;
+    }
+
+    // The build, committed whole.
+    DisplayNotifier notifier(display);
+    options.feedback.notifier = &notifier;
+    options.feedback.progress = [&] {
+        append(kStar);
+        display.yield();
+    };
+    options.corrections = services.corrections;
+    s.ConvBusy = 1;
+    QString error;
+    const bool built = ReadDataFirst(options, &error);
+    s.ConvBusy = 0;
+    firstRun.converted.reset();
+    if (!built) {
+        if (firstRun.createdDataFolder)
+            QDir().rmdir(s.DataPath); // only when nothing else is in it
+        return stop(msg::conversionStopped(error));
+    }
+    // The loader reads every table again, from the new caches.
+    ForgetLoadedGroups();
+    if (!services.reached(StartupPoint::CachesBuilt))
+        return ended(decision.kind);
+
+    // With memos to restore, the loader writes "ver.dax" after them.
+    if (!s.MemoRestore && !WriteVersionFile(s.DataPath, &error))
+        return stop(msg::conversionStopped(error));
+
+    display.message(msg::kConversionDone, MessageKind::Information);
+    StartResult r;
+    r.kind = decision.kind;
+    r.started = !services.loadLoader || services.loadLoader();
+    r.exitCode = r.started ? 0 : 1;
+    return r;
+}
+
+void CloseStartupWindow() {
+    if (AppWindow* w = WindowRegistry::instance().find(WindowKind::Form0))
+        w->unloadWindow();
+}
+
+} // namespace tavelor

@@ -1,0 +1,79 @@
+#pragma once
+// The texts of the start: the start-up window's banner and progress lines and
+// the messages of the first run, the rebuild and the memo restore.
+
+#include <QString>
+#include <QStringList>
+
+namespace tavelor::msg {
+
+// The banner of the start-up window's text box, followed by two line ends.
+inline QString startupBanner(const QString& version) {
+    return QStringLiteral("■■■ TavelorViewer") + version + QStringLiteral(" ■■■\r\n\r\n");
+}
+
+inline const QString kRebuildNotice = QStringLiteral("『Tavelor』データの再構成を行います");
+inline const QString kConversionNotice = QStringLiteral("『Tavelor』データの変換作業を行います");
+inline const QString kPleaseWait = QStringLiteral("しばらくお待ちください");
+// After a first run or a rebuild; the two lines are joined by a CR.
+inline const QString kConversionDone =
+    QStringLiteral("変換作業が完了しました\r『TavelorViewer』を起動します");
+
+// The checks of the first run.
+inline const QString kKiriRunning =
+    QStringLiteral("『桐』が起動中です。終了させてから再度実行してください。");
+inline const QString kKiriNotInstalled = QStringLiteral("『桐』がインストールされていません");
+inline const QString kTavelorNotInstalled = QStringLiteral("Tavelorがインストールされていません");
+
+// The outside database program could not be started at all.
+inline QString kiriNotStarted(const QString& program, const QString& reason) {
+    return QStringLiteral("『桐』を起動できませんでした（%2）: %1").arg(program, reason);
+}
+
+// The outside database program ended without writing every export file.
+inline QString exportsMissing(const QStringList& paths) {
+    return QStringLiteral("『桐』の書き出したファイルがそろっていないため、データを変換できません。"
+                          "データフォルダーには何も書き込んでいません:\n%1")
+        .arg(paths.join(QLatin1Char('\n')));
+}
+
+// A rebuild needs the export files of the earlier conversion.
+inline QString rebuildExportsMissing(const QStringList& paths) {
+    return QStringLiteral("データの再構成に必要なファイルがないため、再構成を中止しました。"
+                          "データフォルダーは元のままです:\n%1")
+        .arg(paths.join(QLatin1Char('\n')));
+}
+
+// The old caches, from which the memos are kept, could not be read.
+inline QString rebuildOldCachesUnreadable(const QString& reason) {
+    return QStringLiteral("メモを引き継ぐための元のデータを読み込めないため、再構成を中止しました。"
+                          "データフォルダーは元のままです:\n%1")
+        .arg(reason);
+}
+
+// A conversion or a build stopped; what it left is as before.
+inline QString conversionStopped(const QString& reason) {
+    return QStringLiteral("データの変換を中止しました。元のデータはそのままです:\n%1").arg(reason);
+}
+
+// Memos whose unit or line no longer exists after a rebuild.
+inline QString memosKept(int count, const QString& path) {
+    return QStringLiteral("%1 件のメモは書き込み先の本文が見つからなかったため、"
+                          "次のファイルに保存しました:\n%2")
+        .arg(count)
+        .arg(path);
+}
+
+// The memos could not be restored; they stay in their transfer files.
+inline QString memoRestoreStopped(const QString& reason) {
+    return QStringLiteral("メモを戻せなかったため、起動を中止しました。"
+                          "メモは引き継ぎ用のファイルに残っています:\n%1")
+        .arg(reason);
+}
+
+// A cache of the start could not be loaded.
+inline QString loadStopped(const QString& reason) {
+    return QStringLiteral("データを読み込めないため、起動を中止しました:\n%1").arg(reason);
+}
+
+} // namespace tavelor::msg

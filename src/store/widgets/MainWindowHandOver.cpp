@@ -1,0 +1,23 @@
+#include "store/widgets/MainWindowHandOver.h"
+
+#include "store/widgets/MainWindowStandIn.h"
+#include "text/WindowProtocol.h"
+
+#include <QCoreApplication>
+
+namespace tavelor {
+
+AppWindow* OpenMainWindow(int mpos, const QString& tag) {
+    AppWindow* window = WindowFactory::instance().create(WindowKind::Form9);
+    if (!window)
+        window = new MainWindowStandIn;
+    if (auto* list = dynamic_cast<ListWindow*>(window))
+        list->Mpos = mpos;
+    window->Parent = tag;
+    window->showWindow();
+    QCoreApplication::processEvents();
+    window->giveFocus();
+    return window;
+}
+
+} // namespace tavelor

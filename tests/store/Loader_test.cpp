@@ -1,0 +1,102 @@
+// The loader's load on a normal start: what it loads and sets, the order of
+// its steps (the settings after the views they need), and the hand-over to
+// the main window.
+
+#include "store/Loader.h"
+
+#include "platform/Ini.h"
+#include "store/CacheFiles.h"
+#include "store/MemoTransfer.h"
+#include "store/Store.h"
+#include "support/StartupFixtures.h"
+#include "support/TestSupport.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace tavelor;
+using namespace Qt::StringLiterals;
+using namespace tavelor::test;
+
+namespace {
+
+class Loader : public ::testing::Test {
+protected:
+    void SetUp() override {
+        BuildSampleData(data());
+        Store().DataPath = data();
+    }
+    void TearDown() override { ResetStore(); }
+    QString data() const { return scratch.path() + u"/Data/"_s; }
+
+    LoaderServices services() {
+        LoaderServices l;
+        l.message = [this](const QString& text, MessageKind) { messages << text; };
+        l.showMainWindow = [this](int mpos, const QString& tag) {
+            mainWindow << u"%1 %2"_s.arg(mpos).arg(tag);
+        };
+        return l;
+    }
+
+    ScratchDir scratch;
+    IsolatedSettings settings;
+    QStringList messages;
+    QStringList mainWindow;
+};
+
+} // namespace
+
+TEST_F(Loader, ANormalStartLoadsTheTablesSetsTheSelectionAndOpensTheMainWindow) {
+    // Memo files left by an earlier rebuild are not read without MemoRestore.
+    WriteBytes(data() + u"memo2.dat"_s, EncodeMemoFile({u"10101,\"古い\""_s}));
+    struct AtYield {
+        int contents = -1;
+        bool bookmarks = true;
+    } atYield;
+    LoaderServices l = services();
+    l.yield = [&] {
+        atYield.contents = Store().MokListCount;
+        atYield.bookmarks = QFile::exists(data() + u"vovaz.ini"_s);
+    };
+    ASSERT_TRUE(LoadStore(l));
+
+    const CorpusStore& s = Store();
+    EXPECT_EQ(mainWindow, QStringList{u"1 @目次"_s});
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(s.CSel, (std::array<int, 11>{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0}));
+    EXPECT_EQ(s.Gk, 0);
+    EXPECT_EQ(s.Kn, 0);
+    EXPECT_EQ(s.SKn, 0);
+    EXPECT_EQ(s.GkChanged, 0); // the table of contents was built
+    EXPECT_EQ(s.DatMemoDirty, 0);
+    EXPECT_EQ(s.HokMemoDirty, 0);
+    EXPECT_EQ(s.SDatMemoDirty, 0);
+    EXPECT_EQ(s.Dat(48, 1), QString());
+    for (int group : {0, 1, 2, 6})
+        EXPECT_EQ(s.DataLoaded[static_cast<size_t>(group)], 1) << group;
+    EXPECT_EQ(s.DataLoaded[3], 0); // the chronology waits for its window
+    EXPECT_EQ(s.DatItemCount, 28);
+    EXPECT_GT(s.MokListCount, 0);
+    EXPECT_GT(s.SMokListCount, 0);
+    EXPECT_GT(s.DicListCount, 0);
+
+    // The views were there before the settings were read.
+    EXPECT_EQ(atYield.contents, s.MokListCount);
+    EXPECT_FALSE(atYield.bookmarks);
+    EXPECT_EQ(s.IniPath, data() + u"vovaz.ini"_s);
+    const QString firstStart = s.Mok(1, s.MokList(1));
+    EXPECT_FALSE(firstStart.isEmpty());
+    EXPECT_EQ(GetIni(s.IniPath, u"BMark07"_s, u"Lpos"_s, u"none"_s), firstStart);
+    EXPECT_EQ(GetIni(s.IniPath, u"SMark10"_s, u"Lpos"_s, u"none"_s), s.SMok(1, s.SMokList(1)));
+    EXPECT_EQ(GetIni(s.IniPath, u"HMark01"_s, u"Mpos"_s, u"none"_s), s.Hok(9, 1));
+    EXPECT_FALSE(s.Hok(9, 1).isEmpty());
+}
+
+TEST_F(Loader, ACacheThatCannotBeLoadedStopsTheStart) {
+    QFile::remove(data() + u"辞書事典.dax"_s);
+    EXPECT_FALSE(LoadStore(services()));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(data() + u"辞書事典.dax"_s));
+    EXPECT_TRUE(mainWindow.isEmpty());
+    EXPECT_FALSE(QFile::exists(data() + u"vovaz.ini"_s));
+}

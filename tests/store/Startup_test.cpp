@@ -1,0 +1,375 @@
+// The start by the version file: the decision, the rebuild that keeps the
+// memos across new caches (also when it stops half way), and its messages.
+
+#include "store/Startup.h"
+
+#include "platform/Cp932.h"
+#include "store/CacheBuild.h"
+#include "store/CacheFiles.h"
+#include "store/ExportFiles.h"
+#include "store/Loader.h"
+#include "store/Lookups.h"
+#include "store/MemoTransfer.h"
+#include "store/StartupMessages.h"
+#include "store/Store.h"
+#include "store/Version.h"
+#include "support/StartupFixtures.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+using namespace tavelor;
+using namespace Qt::StringLiterals;
+using namespace tavelor::test;
+
+namespace {
+
+// The memos planted in the old caches.
+const QString kQuotedMemo = u"引用\"あ\",い 𠮷"_s; // a quote, a comma, no code page 932 form
+const QString kSecondMemo = u"三の注記"_s;
+const QString kSutraMemo = u"経の注記"_s;
+const QString kDocumentMemo = u"史料の注記"_s;
+const QString kOrphanMemo = u"消える単位の注記"_s;
+constexpr double kQuotedUnit = 10102; // memo in field 48
+constexpr double kSecondUnit = 10103; // memo only in field 49
+constexpr double kOrphanUnit = 10105; // gone from the rebuilt writings
+constexpr int kSutraRow = 4;
+constexpr int kDocumentRow = 5;
+
+// The memo files and marker of the data folder.
+QStringList memoFileNames() {
+    QStringList names;
+    for (const MemoFileDef& def : MemoFiles())
+        names << QString::fromUtf16(def.name);
+    return names << MemoPendingMarkerName();
+}
+
+// A data folder built from the sample by an older version, whose caches hold
+// the user's memos.
+class Rebuild : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SampleBuildMarks(); // before the store is used
+        BuildSampleData(data());
+        CorpusStore& s = Store();
+        s.DataPath = data();
+        ASSERT_TRUE(ReadData(0));
+        ASSERT_TRUE(ReadData(2));
+        ASSERT_TRUE(ReadData(6));
+        // A copy of its own: the cell's text goes with the table.
+        documentKey = QStringView(s.SDat(2, kDocumentRow)).toString();
+        s.Dat.set(48, SysNo(kQuotedUnit), kQuotedMemo);
+        s.Dat.set(49, SysNo(kSecondUnit), kSecondMemo);
+        s.Dat.set(48, SysNo(kOrphanUnit), kOrphanMemo);
+        s.Hok.set(36, kSutraRow, kSutraMemo);
+        s.SDat.set(8, kDocumentRow, kDocumentMemo);
+        for (TableId id : {TableId::Dat, TableId::Hok, TableId::SDat})
+            ASSERT_TRUE(WriteCache(id));
+        ResetStore();
+        // The rebuilt writings no longer hold the orphan's unit.
+        QString dat = DecodeExportText(ReadBytes(data() + u"御書本文.dat"_s));
+        dat.replace(QRegularExpression(u"\\n5,5,10105,"_s), u"\n5,5,19105,"_s);
+        WriteBytes(data() + u"御書本文.dat"_s, cp932::encode(dat));
+        setVersion("0.9.0\r\n");
+    }
+    void TearDown() override { ResetStore(); }
+
+    QString data() const { return scratch.path() + u"/Data/"_s; }
+    void setVersion(const QByteArray& bytes) { WriteBytes(data() + u"ver.dax"_s, bytes); }
+
+    StartupServices services(std::function<bool(StartupPoint)> checkpoint = {}) {
+        StartupServices s;
+        s.processNames = [] { return QStringList(); };
+        s.checkpoint = checkpoint;
+        s.loadLoader = [this, checkpoint] {
+            LoaderServices l;
+            l.message = [this](const QString& text, MessageKind kind) {
+                display.message(text, kind);
+            };
+            l.showMainWindow = [this](int mpos, const QString& tag) {
+                mainWindow << u"%1 %2"_s.arg(mpos).arg(tag);
+            };
+            l.checkpoint = checkpoint;
+            return LoadStore(l);
+        };
+        return s;
+    }
+
+    StartResult start(const StartupServices& s) {
+        ResetStore();
+        display = RecordingDisplay();
+        mainWindow.clear();
+        return RunStartup(display, s);
+    }
+
+    // The files of the data folder but the memo files and their marker.
+    std::map<QString, QByteArray> cachesAndData() const {
+        auto files = FolderBytes(data());
+        for (const QString& name : memoFileNames())
+            files.erase(name);
+        return files;
+    }
+
+    // Every planted memo is in the store, and in the caches on disk.
+    void expectMemosBack() {
+        for (int pass = 0; pass < 2; ++pass) {
+            SCOPED_TRACE(pass == 0 ? "in the store" : "in the caches");
+            if (pass == 1) {
+                ResetStore();
+                Store().DataPath = data();
+                ASSERT_TRUE(ReadData(0));
+                ASSERT_TRUE(ReadData(2));
+                ASSERT_TRUE(ReadData(6));
+            }
+            const CorpusStore& s = Store();
+            EXPECT_EQ(s.Dat(48, SysNo(kQuotedUnit)), kQuotedMemo);
+            EXPECT_EQ(s.Dat(49, SysNo(kSecondUnit)), kSecondMemo);
+            EXPECT_EQ(s.Dat(48, SysNo(kSecondUnit)), QString());
+            EXPECT_EQ(s.Hok(36, kSutraRow), kSutraMemo);
+            EXPECT_EQ(s.SDat(8, SysNoS(documentKey)), kDocumentMemo);
+            for (int row = 1; row <= s.DatItemCount; ++row)
+                EXPECT_NE(s.Dat(48, row), kOrphanMemo) << row;
+        }
+    }
+
+    ScratchDir scratch;
+    IsolatedSettings settings;
+    EnvVar dataDir{"TAVELOR_DATA_DIR", data().toUtf8()};
+    RecordingDisplay display;
+    QStringList mainWindow;
+    QString documentKey;
+};
+
+} // namespace
+
+TEST(Version, TheProgramIsVersion080AndVersionsCompareNumberByNumber) {
+    EXPECT_EQ(VersionText(), u"0.8.0"_s);
+    struct Case {
+        QString a, b;
+        std::optional<int> order;
+    };
+    const Case cases[] = {
+        {u"0.8.0"_s, u"0.8.0"_s, 0},          {u"0.10.0"_s, u"0.8.0"_s, 1},
+        {u"0.7.3"_s, u"0.8"_s, -1},           {u"0.8"_s, u"0.8.0"_s, 0},
+        {u"1.0.0"_s, u"0.99.9"_s, 1},         {u""_s, u"0.8"_s, std::nullopt},
+        {u"0.8.x"_s, u"0.8"_s, std::nullopt}, {u"0..8"_s, u"0.8"_s, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CompareVersions(c.a, c.b), c.order)
+            << c.a.toStdString() << " " << c.b.toStdString();
+}
+
+TEST(StartDecision, TheVersionFileChoosesTheStart) {
+    ScratchDir dir;
+    const QString folder = dir.path() + u"/"_s;
+    WriteBytes(dir.file(u"史料本文.dax"_s), "x");
+    struct Case {
+        const char* file; // nullptr: no "ver.dax"
+        StartKind kind;
+        bool oldDocuments;
+    };
+    const Case cases[] = {
+        {nullptr, StartKind::FirstRun, false},    {"0.8.0\r\n", StartKind::Normal, false},
+        {"0.8.0", StartKind::Normal, false},      {"0.8.0\r\nmore\r\n", StartKind::Normal, false},
+        {"0.7.3\r\n", StartKind::Rebuild, false}, {"0.9.0\r\n", StartKind::Rebuild, true},
+        {"0.10.0\r\n", StartKind::Rebuild, true}, // not read as 0.1
+        {"0.8.0 \r\n", StartKind::Rebuild, true}, // compared exactly
+        {"", StartKind::Rebuild, true},           // the documents cache is there
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file ? c.file : "missing");
+        QFile::remove(dir.file(u"ver.dax"_s));
+        if (c.file)
+            WriteBytes(dir.file(u"ver.dax"_s), c.file);
+        const StartDecision d = DecideStart(folder);
+        EXPECT_EQ(d.kind, c.kind);
+        if (d.kind == StartKind::Rebuild) {
+            EXPECT_EQ(ReadsOldDocuments(d.oldVersion, folder), c.oldDocuments);
+        }
+    }
+    QFile::remove(dir.file(u"史料本文.dax"_s));
+    EXPECT_FALSE(ReadsOldDocuments(QString(), folder));
+}
+
+TEST_F(Rebuild, EachVersionFileGivesItsStartAndItsMemoFiles) {
+    struct Case {
+        QByteArray version;
+        StartKind kind;
+        int documentMemos; // lines of "memos.dat"; -1: no memo files written
+    };
+    const Case cases[] = {
+        {"0.8.0\r\n", StartKind::Normal, -1}, {"0.7.3\r\n", StartKind::Rebuild, 0},
+        {"0.9.0\r\n", StartKind::Rebuild, 1}, {"0.10.0\r\n", StartKind::Rebuild, 1},
+        {"", StartKind::Rebuild, 1},
+    };
+    const auto original = FolderBytes(data());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version.constData());
+        // Each case on the data folder as it was.
+        QDir(data()).removeRecursively();
+        for (const auto& [name, bytes] : original)
+            WriteBytes(data() + name, bytes);
+        setVersion(c.version);
+        const auto before = FolderBytes(data());
+        int loads = 0;
+        StartupServices s = services();
+        s.loadLoader = [&] { return ++loads, true; };
+        const StartResult r = start(s);
+        EXPECT_TRUE(r.started);
+        EXPECT_EQ(r.kind, c.kind);
+        EXPECT_EQ(loads, 1);
+        if (c.documentMemos < 0) {
+            EXPECT_EQ(FolderBytes(data()), before); // a normal start writes nothing
+            EXPECT_EQ(Store().MemoRestore, 0);
+            continue;
+        }
+        EXPECT_EQ(Store().MemoRestore, 1);
+        EXPECT_EQ(DecodeMemoFile(ReadBytes(data() + u"memos.dat"_s)).size(), c.documentMemos);
+        const QStringList memo2 = DecodeMemoFile(ReadBytes(data() + u"memo2.dat"_s));
+        EXPECT_EQ(memo2, (QStringList{u"10102,\"引用\"\"あ\"\",い 𠮷\""_s,
+                                      u"10105,\"消える単位の注記\""_s}));
+        EXPECT_EQ(DecodeMemoFile(ReadBytes(data() + u"memo3.dat"_s)),
+                  QStringList{u"10103,\"三の注記\""_s});
+        EXPECT_EQ(DecodeMemoFile(ReadBytes(data() + u"memoh.dat"_s)),
+                  QStringList{u"4,\"経の注記\""_s});
+        // Pending until the loader has put them back.
+        EXPECT_TRUE(MemoRestorePending(data()));
+        EXPECT_EQ(ReadBytes(data() + u"ver.dax"_s), c.version);
+    }
+}
+
+TEST_F(Rebuild, TheMemosComeBackIntoTheNewCachesAndTheOrphanIsKept) {
+    const StartResult r = start(services());
+    ASSERT_TRUE(r.started) << display.messages.join(u" | "_s).toStdString();
+    EXPECT_EQ(r.kind, StartKind::Rebuild);
+    EXPECT_EQ(display.shown, QStringList{u"progress"_s});
+    EXPECT_EQ(display.text,
+              u"■■■ TavelorViewer0.8.0 ■■■\r\n\r\n"_s +
+                  u"『Tavelor』データの再構成を行います\r\nしばらくお待ちください\r\n"_s +
+                  QString(1 + SampleBuildMarks(), u'*'));
+    const QString orphans = data() + u"memo-orphans.txt"_s;
+    EXPECT_EQ(display.messages, (QStringList{msg::kConversionDone, msg::memosKept(1, orphans)}));
+    EXPECT_EQ(display.kinds, (QList<MessageKind>{MessageKind::Information, MessageKind::Warning}));
+    EXPECT_EQ(mainWindow, QStringList{u"1 @目次"_s});
+
+    const CorpusStore& s = Store();
+    EXPECT_EQ(s.DatMemoDirty, 1);
+    EXPECT_EQ(s.HokMemoDirty, 1);
+    EXPECT_EQ(s.SDatMemoDirty, 1);
+    EXPECT_EQ(DecodeMemoFile(ReadBytes(orphans)),
+              QStringList{u"memo2.dat,10105,\"消える単位の注記\""_s});
+    EXPECT_EQ(ReadBytes(data() + u"ver.dax"_s), "0.8.0\r\n");
+    EXPECT_FALSE(MemoRestorePending(data()));
+    expectMemosBack();
+
+    // The next start is a normal one: no memo file is read again.
+    QFile::remove(data() + u"memo2.dat"_s);
+    WriteBytes(data() + u"memo3.dat"_s, EncodeMemoFile({u"10103,\"古いメモ\""_s}));
+    const StartResult next = start(services());
+    EXPECT_EQ(next.kind, StartKind::Normal);
+    EXPECT_EQ(Store().MemoRestore, 0);
+    EXPECT_EQ(Store().DatMemoDirty, 0);
+    EXPECT_TRUE(display.messages.isEmpty());
+    expectMemosBack();
+}
+
+TEST_F(Rebuild, AFailedBuildLeavesEverythingAndTheNextStartRestoresTheMemos) {
+    const QString kamon = data() + u"法華経科文.dat"_s;
+    const QByteArray good = ReadBytes(kamon);
+    WriteBytes(kamon, cp932::encode(u"\"ダミー\",\"科文\"\r\n1,\"途中で"_s));
+    const auto caches = cachesAndData();
+
+    const StartResult r = start(services());
+    EXPECT_FALSE(r.started);
+    ASSERT_EQ(display.messages.size(), 1);
+    EXPECT_EQ(display.kinds, QList<MessageKind>{MessageKind::Stop});
+    EXPECT_TRUE(display.messages[0].contains(kamon));
+    EXPECT_EQ(cachesAndData(), caches); // the old caches and "ver.dax"
+    EXPECT_TRUE(MemoRestorePending(data()));
+    EXPECT_TRUE(mainWindow.isEmpty());
+
+    WriteBytes(kamon, good);
+    const StartResult again = start(services());
+    ASSERT_TRUE(again.started) << display.messages.join(u" | "_s).toStdString();
+    EXPECT_EQ(ReadBytes(data() + u"ver.dax"_s), "0.8.0\r\n");
+    expectMemosBack();
+}
+
+TEST_F(Rebuild, AStartStoppedAtAnyPointLosesNoMemo) {
+    const auto original = FolderBytes(data());
+    const StartupPoint points[] = {StartupPoint::MemoFilesWritten, StartupPoint::CachesBuilt,
+                                   StartupPoint::MemosRestored, StartupPoint::MemoCachesWritten};
+    for (StartupPoint point : points) {
+        SCOPED_TRACE(static_cast<int>(point));
+        QDir(data()).removeRecursively();
+        for (const auto& [name, bytes] : original)
+            WriteBytes(data() + name, bytes);
+
+        // The process dies at the point.
+        const StartResult r = start(services([point](StartupPoint p) { return p != point; }));
+        EXPECT_FALSE(r.started);
+        EXPECT_TRUE(display.messages.size() <= 1); // at most the completion message
+        EXPECT_EQ(ReadBytes(data() + u"ver.dax"_s), "0.9.0\r\n");
+        EXPECT_TRUE(MemoRestorePending(data()));
+        if (point == StartupPoint::CachesBuilt) {
+            // The new caches hold no memo yet: only the memo files keep them.
+            ResetStore();
+            Store().DataPath = data();
+            ASSERT_TRUE(ReadData(0));
+            EXPECT_EQ(Store().Dat(48, SysNo(kQuotedUnit)), QString());
+        }
+
+        // The next start rebuilds again from the kept memo files.
+        const StartResult again = start(services());
+        ASSERT_TRUE(again.started) << display.messages.join(u" | "_s).toStdString();
+        EXPECT_EQ(again.kind, StartKind::Rebuild);
+        EXPECT_EQ(ReadBytes(data() + u"ver.dax"_s), "0.8.0\r\n");
+        EXPECT_FALSE(MemoRestorePending(data()));
+        expectMemosBack();
+    }
+}
+
+TEST_F(Rebuild, MemosStillPendingAreRestoredEvenWhenTheCachesCameFromElsewhere) {
+    // The rebuild stopped after its caches; then caches of this version were
+    // put in place by other means (a build with the tool).
+    const StartResult r =
+        start(services([](StartupPoint p) { return p != StartupPoint::CachesBuilt; }));
+    EXPECT_FALSE(r.started);
+    setVersion("0.8.0\r\n");
+
+    const StartResult next = start(services());
+    ASSERT_TRUE(next.started) << display.messages.join(u" | "_s).toStdString();
+    EXPECT_EQ(next.kind, StartKind::Normal);
+    EXPECT_EQ(Store().MemoRestore, 1);
+    EXPECT_FALSE(MemoRestorePending(data()));
+    expectMemosBack();
+}
+
+TEST_F(Rebuild, WithoutTheExportFilesNothingIsWritten) {
+    QFile::remove(data() + u"御書本文.dat"_s);
+    QFile::remove(data() + u"史料目次.dat"_s);
+    const auto before = FolderBytes(data());
+    const StartResult r = start(services());
+    EXPECT_FALSE(r.started);
+    EXPECT_EQ(display.messages, QStringList{msg::rebuildExportsMissing(
+                                    {data() + u"御書本文.dat"_s, data() + u"史料目次.dat"_s})});
+    EXPECT_EQ(display.kinds, QList<MessageKind>{MessageKind::Stop});
+    EXPECT_EQ(FolderBytes(data()), before);
+}
+
+TEST_F(Rebuild, UnreadableOldCachesStopItBeforeAnythingIsWritten) {
+    // A cache of 36 fields per row that ends after one line.
+    QByteArray truncated("\xFF\xFE", 2);
+    for (QChar c : u"36\r\nx\r\n"_s)
+        truncated.append(static_cast<char>(c.unicode())).append('\0');
+    WriteBytes(data() + u"法華経.dax"_s, truncated);
+    const auto before = FolderBytes(data());
+    const StartResult r = start(services());
+    EXPECT_FALSE(r.started);
+    ASSERT_EQ(display.messages.size(), 1);
+    EXPECT_TRUE(display.messages[0].contains(data() + u"法華経.dax"_s));
+    EXPECT_EQ(FolderBytes(data()), before);
+}

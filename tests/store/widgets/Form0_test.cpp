@@ -1,0 +1,73 @@
+// The start-up window during a first run: its progress picture and text as
+// the conversion goes on, up to the completion message; picture in
+// <build>/screenshots/startup-conversion.png.
+
+#include "store/Loader.h"
+#include "store/StartupMessages.h"
+#include "store/Store.h"
+#include "store/widgets/Form0.h"
+#include "store/widgets/StartupPictures.h"
+#include "support/StartupFixtures.h"
+#include "support/TestSupport.h"
+#include "support/widgets/WindowTestSupport.h"
+
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+using namespace tavelor;
+using namespace Qt::StringLiterals;
+using namespace tavelor::test;
+
+TEST(Form0, AFirstRunShowsItsProgressUnderTheNarrowPicture) {
+    ScratchDir scratch;
+    const QString data = scratch.path() + u"/Data/"_s;
+    EnvVar dataDir("TAVELOR_DATA_DIR", data.toUtf8());
+    KiriSide kiri(scratch.path() + u"/drive_c"_s);
+    kiri.installProgram(0);
+    kiri.createDatabase(u".TBX"_s);
+    WriteFixtureExports(scratch.path() + u"/exports"_s, 10);
+    EnvVar exports("KIRI_STANDIN_EXPORTS", (scratch.path() + u"/exports"_s).toUtf8());
+    EnvVar sleep("KIRI_STANDIN_SLEEP", "1");
+
+    auto* form0 = new Form0;
+    QStringList messages;
+    QString shot;
+    QString shownText;
+    form0->setMessageSink([&](const QString& text, MessageKind) {
+        messages << text;
+        if (text == msg::kConversionDone) {
+            shownText = form0->Text->toPlainText();
+            shot = SaveScreenshot(form0, u"startup-conversion"_s);
+        }
+    });
+    StartupServices services;
+    services.processNames = [] { return QStringList(); };
+    bool waitedVisibly = false;
+    services.runProgram = [&](const QString& program, const QStringList& args,
+                              const std::function<void()>& whileWaiting) {
+        // The window is up, with the notice, while the program runs.
+        waitedVisibly = form0->isVisible() && form0->Text->isVisible() &&
+                        form0->Text->toPlainText().contains(u"しばらくお待ちください"_s);
+        return RunAndWait(program, args, QString(), whileWaiting);
+    };
+    int loads = 0;
+    services.loadLoader = [&] { return ++loads, LoadStore({}); };
+
+    const StartResult r = form0->Form_Load(services);
+    ASSERT_TRUE(r.started) << messages.join(u" | "_s).toStdString();
+    EXPECT_TRUE(waitedVisibly);
+    EXPECT_EQ(messages, QStringList{msg::kConversionDone});
+    EXPECT_EQ(loads, 1);
+    EXPECT_GT(QFileInfo(shot).size(), 0);
+    QString expected = form0->progressText();
+    EXPECT_EQ(shownText, expected.replace(u"\r\n"_s, u"\n"_s));
+    EXPECT_TRUE(shownText.startsWith(
+        u"■■■ TavelorViewer0.8.0 ■■■\n\n"
+        u"『Tavelor』データの変換作業を行います\nしばらくお待ちください\n**"_s));
+    EXPECT_FALSE(form0->Picture2->isVisible());
+    EXPECT_TRUE(form0->Picture3->isVisible());
+    EXPECT_EQ(form0->width(), kProgressPictureSize.width());
+    EXPECT_EQ(form0->height(), form0->Text->geometry().bottom() + 1);
+    delete form0;
+    ResetStore();
+}
