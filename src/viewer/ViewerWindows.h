@@ -1,17 +1,12 @@
 #pragma once
-// How the writings viewer, its result list and the dialogs a text viewer
-// opens see each other.
+// How the writings viewer and its result list see each other.
 //
 // The writings viewer (Form2) creates its result list (Form4) through the
 // window factory when it loads and drives it through ResultListWindow; the
-// list reads the viewer's hits through WritingsViewerWindow. The settings,
-// bookmark and selection dialogs are opened through ViewerDialogs, which the
-// dialogs' own part fills in; until it does, their buttons do nothing.
+// list reads the viewer's hits through WritingsViewerWindow.
 
 #include "text/WindowProtocol.h"
 
-#include <QRectF>
-#include <functional>
 
 namespace tavelor {
 
@@ -41,23 +36,5 @@ public:
     int Page = 0;
     int PageMax = 0;
 };
-
-// The dialogs of the text viewers. Each is shown modal; positions are screen
-// twips.
-struct ViewerDialogs {
-    // The settings dialog (Form13), centred over the caller's outer frame.
-    std::function<void(AppWindow* caller, const QRectF& callerFrame)> settings;
-    // The bookmark dialog (Form17) for the caller, its top-left at (x, y).
-    std::function<void(AppWindow* caller, double x, double y)> bookmarks;
-    // The edition and category selection dialog (Form3), its top-left at (x, y).
-    std::function<void(AppWindow* caller, double x, double y)> selection;
-};
-
-// The dialogs the viewers open; filled in at start by the dialogs' part.
-ViewerDialogs& TheViewerDialogs();
-
-void OpenSettingsDialog(AppWindow* caller, const QRectF& callerFrame);
-void OpenBookmarkDialog(AppWindow* caller, double x, double y);
-void OpenSelectionDialog(AppWindow* caller, double x, double y);
 
 } // namespace tavelor

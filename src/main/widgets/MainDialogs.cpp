@@ -8,4 +8,6 @@ void ShowSelectionDialog(AppWindow*, QPointF) {}
 
 void ShowSettingsDialog(AppWindow*) {}
 
+void ShowBookmarkDialog(AppWindow*, QPointF) {}
+
 } // namespace tavelor

@@ -3,6 +3,7 @@
 #include "button/widgets/ButtonFactories.h"
 #include "button/widgets/nqButtons_H.h"
 #include "help/Help.h"
+#include "main/widgets/MainDialogs.h"
 #include "platform/NumberText.h"
 #include "platform/Units.h"
 #include "platform/widgets/QtColors.h"
@@ -1223,10 +1224,14 @@ void Form2::Kakko_Click() {
 }
 
 // The selection dialog opens just below the category indicators.
+QPointF Form2::selectionDialogPosition() const {
+    const QPoint corner = Picture3->mapToGlobal(QPoint(0, Picture3->height()));
+    return QPointF(PixelsToTwips(corner.x()), PixelsToTwips(corner.y()));
+}
+
 void Form2::Clev_Click(int) {
     parkFocus();
-    const QPoint bottomLeft = Picture3->mapToGlobal(QPoint(0, Picture3->height()));
-    OpenSelectionDialog(this, PixelsToTwips(bottomLeft.x()), PixelsToTwips(bottomLeft.y()));
+    ShowSelectionDialog(this, selectionDialogPosition());
 }
 
 // A placeholder: it tells that it was pressed and never stays checked.

@@ -126,6 +126,9 @@ public:
     // the menu was opened over it.
     void ComboMenu(QWidget* h);
     ViewerSearch& search() { return m_search; }
+    // Where the selection dialog opens (screen twips): below the category
+    // indicators.
+    QPointF selectionDialogPosition() const;
     // The window's result list (nullptr when none could be made).
     ResultListWindow* resultList() const;
 

@@ -4,6 +4,7 @@
 #include "button/widgets/nqButtons_H.h"
 #include "help/Help.h"
 #include "main/LayoutRules.h"
+#include "main/widgets/MainDialogs.h"
 #include "platform/Units.h"
 #include "platform/widgets/Screen.h"
 #include "store/Store.h"
@@ -11,7 +12,6 @@
 #include "text/widgets/Menu1.h"
 #include "viewer/TextRules.h"
 #include "viewer/ViewerKeys.h"
-#include "viewer/ViewerWindows.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -42,13 +42,6 @@ bool InsidePane(const QWidget* w) {
             return true;
     }
     return false;
-}
-
-// The screen rectangle of a widget in twips.
-QRectF ScreenTwips(const QWidget* w, const QRect& local) {
-    const QPoint topLeft = w->mapToGlobal(local.topLeft());
-    return QRectF(PixelsToTwips(topLeft.x()), PixelsToTwips(topLeft.y()),
-                  PixelsToTwips(local.width()), PixelsToTwips(local.height()));
 }
 
 } // namespace
@@ -309,19 +302,22 @@ template <class Interface> void TextViewerFrame<Interface>::Pin_Click() {
     parkFocus();
 }
 
-// The bookmark dialog opens just below the button.
+// The bookmark dialog opens just below the button: at the button's left and
+// the header's top plus the button's height.
+template <class Interface> QPointF TextViewerFrame<Interface>::bookmarkDialogPosition() const {
+    const QPoint left = BMark->mapToGlobal(QPoint(0, 0));
+    const QPoint top = Pic1->mapToGlobal(QPoint(0, 0));
+    return QPointF(PixelsToTwips(left.x()), PixelsToTwips(top.y() + BMark->height()));
+}
+
 template <class Interface> void TextViewerFrame<Interface>::BMark_Click() {
     parkFocus();
-    const QRectF button = ScreenTwips(BMark, BMark->rect());
-    const QRectF frame = ScreenTwips(Pic1, Pic1->rect());
-    OpenBookmarkDialog(this, button.x(), frame.y() + button.height());
+    ShowBookmarkDialog(this, bookmarkDialogPosition());
     parkFocus();
 }
 
 template <class Interface> void TextViewerFrame<Interface>::OpenSettings() {
-    const QRect outer = this->frameGeometry();
-    OpenSettingsDialog(this, QRectF(PixelsToTwips(outer.x()), PixelsToTwips(outer.y()),
-                                    PixelsToTwips(outer.width()), PixelsToTwips(outer.height())));
+    ShowSettingsDialog(this);
 }
 
 // --- The window -------------------------------------------------------------------

@@ -101,6 +101,8 @@ public:
     QString GetSelection();
     // The settings dialog, centred over the window.
     void OpenSettings();
+    // Where the bookmark dialog opens (screen twips): just below BMark.
+    QPointF bookmarkDialogPosition() const;
     // The key map: true when the key did something (it then goes no further).
     virtual bool KeyDownAll(int key, int shift) = 0;
     // The switch between the vertical and the horizontal layout.
