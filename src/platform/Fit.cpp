@@ -9,7 +9,7 @@ int DivideRoundEven(int numerator, int denominator) {
 }
 
 QPoint FitToWorkArea(const QRect& window, const QRect& workArea, int halfBorder) {
-    // QRect::right() is left + width - 1; the original works with left + width.
+    // QRect::right() is left + width - 1; the fitting rules work with left + width.
     const int workRight = workArea.x() + workArea.width();
     const int workBottom = workArea.y() + workArea.height();
     const int w = window.width();

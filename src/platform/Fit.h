@@ -24,8 +24,8 @@ QPoint FitToWorkArea(const QRect& window, const QRect& workArea, int halfBorder)
 // work area's bottom; then the top and the left are clamped to the work area.
 QPoint FitToWorkArea2(const QRect& window, const QRect& workArea, int halfBorder);
 
-// Integer division rounding halves to even, as the original's number
-// conversions do.
+// Integer division rounding halves to even, as the stored layout numbers
+// are rounded.
 int DivideRoundEven(int numerator, int denominator);
 
 } // namespace tavelor

@@ -11,8 +11,8 @@
 
 namespace tavelor {
 
-// The longest value GetIni returns, in bytes of code page 932 (the original
-// read into a buffer of 255 characters, one of them the terminating NUL).
+// The longest value GetIni returns, in bytes of code page 932 (a buffer of
+// 255 characters, one of them the terminating NUL).
 inline constexpr int kIniValueMaxBytes = 254;
 
 // The value of key in section of the file, cut to kIniValueMaxBytes bytes on

@@ -37,7 +37,7 @@ bool InstallsHooks(WindowKind kind) {
 
 namespace {
 
-// The original's wheel arithmetic without the acceleration floor: n may be
+// The wheel arithmetic without the acceleration floor: n may be
 // negative for small deltas.
 int WheelN(int delta) {
     const double v = std::nearbyint(delta / 2.0); // halves to even

@@ -34,14 +34,13 @@ bool InstallsHooks(WindowKind kind);
 // counts as ended (the window system reports no end of a drag).
 inline constexpr int kMoveEndDelayMs = 300;
 
-// The extra line steps of one wheel message as the original computed them
-// from the wheel delta (120 a notch): v = delta / 2 and n = sqrt(|v / 2|) - 4,
+// The extra line steps of one wheel message, computed from the wheel delta (120 a notch): v = delta / 2 and n = sqrt(|v / 2|) - 4,
 // each rounded half to even; the result is |n|. 120 gives 1, 240 gives 4,
 // 8 gives 3, 1 gives 4.
 int WheelExtraSteps(int delta);
 
 // The line steps the wheel hook adds to a control's own wheel scrolling.
-// One event of at least a notch gets the original's extra steps (never fewer
+// One event of at least a notch gets those extra steps (never fewer
 // than 0) plus the one step sent after them. Smaller deltas (touchpads and
 // high-resolution wheels) are added up, and each full notch they make gets
 // the steps of one notch, so that they are not multiplied into whole lines.
