@@ -17,13 +17,11 @@ inline constexpr int kIniValueMaxBytes = 254;
 
 // The value of key in section of the file, cut to kIniValueMaxBytes bytes on
 // a character boundary; def when the file, the section or the key is missing.
-QString GetIni(const QString& path, const QString& section, const QString& key,
-               const QString& def);
+QString GetIni(const QString& path, const QString& section, const QString& key, const QString& def);
 
 // Writes the value (a line break in it becomes a blank) through a temporary
 // file and a rename. Returns false when the file cannot be written.
-bool PutIni(const QString& path, const QString& section, const QString& key,
-            const QString& value);
+bool PutIni(const QString& path, const QString& section, const QString& key, const QString& value);
 
 // Several writes in one: the file ends as after one PutIni per value, in this
 // order, but is read and replaced once.
