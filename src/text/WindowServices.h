@@ -34,9 +34,9 @@ bool InstallsHooks(WindowKind kind);
 // counts as ended (the window system reports no end of a drag).
 inline constexpr int kMoveEndDelayMs = 300;
 
-// The extra line steps of one wheel message, computed from the wheel delta (120 a notch): v = delta
-// / 2 and n = sqrt(|v / 2|) - 4, each rounded half to even; the result is |n|. 120 gives 1, 240
-// gives 4, 8 gives 3, 1 gives 4.
+// The extra line steps of one wheel message, computed from the wheel delta
+// (120 a notch): v = delta / 2 and n = sqrt(|v / 2|) - 4, each rounded half
+// to even; the result is |n|. 120 gives 1, 240 gives 4, 8 gives 3, 1 gives 4.
 int WheelExtraSteps(int delta);
 
 // The line steps the wheel hook adds to a control's own wheel scrolling.
