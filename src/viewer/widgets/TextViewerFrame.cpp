@@ -173,6 +173,7 @@ template <class Interface> bool TextViewerFrame<Interface>::paneInput(int n, QEv
         auto* mouse = static_cast<QMouseEvent*>(event);
         if ((mouse->modifiers() & Qt::ControlModifier) && isMemoPane(n)) {
             DocMouseDown(0);
+            m_memoClickAt = mouse->globalPosition().toPoint();
             MemoEdit(n);
             return true;
         }
@@ -420,6 +421,8 @@ template <class Interface> void TextViewerFrame<Interface>::closeEvent(QCloseEve
     case ViewerClose::Close:
         break;
     }
+    // A memo still being edited is stored before the window goes.
+    this->commitPendingEdits();
     closeOwnedWindows(quitting);
     this->hide();
     ShowParent(this->ParentForm);

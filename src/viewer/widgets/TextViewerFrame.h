@@ -28,7 +28,9 @@
 //     opener made it the cancel button;
 //   - the wheel with Ctrl does nothing; the context menu is the program's;
 //   - a double click selects a whole word (viewer/WordSelection.h), except a
-//     Ctrl double click on a memo pane, which opens the memo editor.
+//     Ctrl double click on a memo pane, which opens the memo editor
+//     (viewer/widgets/MemoEditor.h); a memo still open when the window
+//     closes is stored first (commitPendingEdits).
 // Keys pressed in the window's own controls reach the viewer's key map
 // first (key preview), except in the controls that type text
 // (previewsKeys()).
@@ -136,6 +138,8 @@ protected:
     virtual bool isMemoPane(int) const { return false; }
     // Opens the memo editor over the pane.
     virtual void MemoEdit(int) {}
+    // Where (on the screen) the double click that opened the memo editor was.
+    QPoint memoClickPosition() const { return m_memoClickAt; }
     // The window closes: its own windows go with it (quitting: the program
     // ends).
     virtual void closeOwnedWindows(bool) {}
@@ -165,6 +169,7 @@ private:
     ClickGuard m_switchGuard;
     bool m_escapeCloses = false;
     bool m_activatedOnce = false;
+    QPoint m_memoClickAt;
     QList<QWidget*> m_pagingSurfaces;
     QList<QWidget*> m_tipSurfaces;
     QList<QWidget*> m_tipClickSurfaces;
