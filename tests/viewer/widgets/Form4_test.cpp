@@ -373,6 +373,17 @@ TEST_F(ResultList, AMemoIsEditedOverItsPaneStoredWithTheSolidusAndShownAsText) {
     QTest::keyClick(f->EditBox, Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(f->EditBox->textCursor().selectionStart(), 0);
     EXPECT_EQ(f->EditBox->textCursor().selectionEnd(), 11);
+    // The right button opens the program's menu; the box stays open.
+    QTest::mouseClick(f->EditBox->viewport(), Qt::RightButton, {}, QPoint(20, 10));
+    EXPECT_TRUE(WaitFor([] { return MenuIsOpen(); }));
+    EXPECT_TRUE(f->EditBox->isVisible());
+    CloseMenu();
+    // A larger window: the box still covers its pane.
+    f->resize(f->width() * 5 / 4, f->height() * 5 / 4);
+    Pump(100);
+    EXPECT_TRUE(f->EditBox->isVisible());
+    EXPECT_LE((f->EditBox->geometry().topLeft() - f->Web(5)->geometry().topLeft()).manhattanLength(), 2);
+    EXPECT_LE(std::abs(f->EditBox->width() - f->Web(5)->width()), 2);
     f->parkFocus();
     EXPECT_FALSE(f->EditBox->isVisible());
     EXPECT_EQ(Store().Dat(48, row), QStringLiteral("一行目／二行目／三行目"));
