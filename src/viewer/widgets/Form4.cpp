@@ -202,8 +202,10 @@ WritingsViewerWindow* Form4::OwnerView() {
 }
 
 void Form4::Hyouji() {
+    // The page size is the window's own choice (the setting only gives a
+    // new list its first one).
     const OwnerSource source(OwnerView());
-    const ResultPage p = ResultPageOf(source.Srn(), Page, Store().DispN);
+    const ResultPage p = ResultPageOf(source.Srn(), Page, std::max(0, m_opts->checkedId()));
     Page = p.Page;
     PageMax = p.PageMax;
     Label1->setText(HitCountCaption(source.Srn()));

@@ -231,6 +231,16 @@ TEST_F(ResultList, ASearchFillsThePagesAndTheButtonsAndKeysTurnThem) {
     QTest::mouseClick(list->Command5, Qt::LeftButton);
     list->Opt[1]->click();
     EXPECT_EQ(list->Page, 1);
+    // Another viewer's list starts with it; each list keeps its own size.
+    Form2* other = open(2);
+    ASSERT_NE(other, nullptr);
+    Form4* second = listOf(other);
+    ASSERT_NE(second, list);
+    EXPECT_TRUE(second->Opt[1]->isChecked());
+    second->Opt[0]->click();
+    EXPECT_EQ(Store().DispN, 0);
+    list->Hyouji();
+    EXPECT_EQ(list->PageMax, 2);
 
     // A search without hits: page 0 of 0, an empty list.
     search(f, QStringLiteral("無い言葉ゑゑ"));
@@ -412,6 +422,12 @@ TEST_F(ResultList, AMemoIsEditedOverItsPaneStoredWithTheSolidusAndShownAsText) {
     f->EditBox->clear();
     QTest::keyClick(f->EditBox, Qt::Key_Return);
     EXPECT_EQ(Store().Dat(49, row), QString());
+
+    // A memo still open when the viewer closes is kept.
+    ASSERT_TRUE(openMemo(f, 6));
+    type(f->EditBox, QStringLiteral("閉じる前"));
+    f->close();
+    EXPECT_EQ(Store().Dat(49, row), QStringLiteral("閉じる前"));
 }
 
 TEST_F(ResultList, AMemoLandsInItsUnitWhenTheListMovesTheViewerMeanwhile) {
