@@ -66,7 +66,7 @@ private:
     std::vector<MemoField> m_fields;
     std::function<void()> m_setDirty;
     bool m_open = false;
-    int m_pane = 0;   // MemoPane
+    int m_pane = 0; // MemoPane
     int m_field = 0;
     int m_row = 0;
     QString m_original; // MemoOrg

@@ -19,8 +19,8 @@ const QString kListBody = QStringLiteral(
 
 // The pieces of an entry.
 const QString kEntryOpen = QStringLiteral("<div style='float:left;'>");
-const QString kNumberOpen = QStringLiteral(
-    "<span style='color:#0079af; font-weight: bold; background-color:white ;'>");
+const QString kNumberOpen =
+    QStringLiteral("<span style='color:#0079af; font-weight: bold; background-color:white ;'>");
 const QString kLink = QStringLiteral("<a href='%1' style='color:#0079af; text-decoration:none;'>");
 const QString kLinkMark = QStringLiteral("●");
 const QString kLabelOpen = QStringLiteral(
@@ -221,8 +221,8 @@ QString ResultEntryHtml(const CorpusStore& store, const ResultListSource& source
 
     // The grey label: category and dating, or the edition and the page found.
     if (srk < kPageSearchScope) {
-        s += kLabelOpen + kCategoryMark + EscapeHtml(store.Dat(kCategoryField, row)) +
-             kDatingMark + EscapeHtml(store.Dat(kDatingField, row)) + kLabelClose;
+        s += kLabelOpen + kCategoryMark + EscapeHtml(store.Dat(kCategoryField, row)) + kDatingMark +
+             EscapeHtml(store.Dat(kDatingField, row)) + kLabelClose;
     } else {
         const int srGk = source.SrGk();
         const int column = srGk == 0 ? kSystemNumberField : srGk;

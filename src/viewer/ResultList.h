@@ -32,8 +32,8 @@ inline const QString Previous = QStringLiteral("<");
 inline const QString Next = QStringLiteral(">");
 inline const QString Last = QStringLiteral(">|");
 // The page sizes the options offer, by the setting DispN (0..3).
-inline const std::array<QString, 4> PageSizeCaptions = {
-    QStringLiteral("5"), QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("50")};
+inline const std::array<QString, 4> PageSizeCaptions = {QStringLiteral("5"), QStringLiteral("10"),
+                                                        QStringLiteral("20"), QStringLiteral("50")};
 } // namespace result_list_text
 
 // The page sizes by DispN.

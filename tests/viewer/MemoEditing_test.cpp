@@ -16,8 +16,9 @@ namespace {
 class Memos : public ::testing::Test {
 protected:
     void SetUp() override {
-        BuildWritings({{QStringLiteral("甲"), {Unit(QStringLiteral("一")), Unit(QStringLiteral("二")),
-                                                Unit(QStringLiteral("三"))}}});
+        BuildWritings({{QStringLiteral("甲"),
+                        {Unit(QStringLiteral("一")), Unit(QStringLiteral("二")),
+                         Unit(QStringLiteral("三"))}}});
         Store().Dat.set(48, 2, QStringLiteral("a／b"));
     }
     MemoEditing memos{TableId::Dat, {{5, 48}, {6, 49}}, [this] { ++dirtyCalls; }};

@@ -55,7 +55,8 @@ QList<int> Numbers(const QString& html) {
 // The grey context spans of an entry.
 QStringList Context(const QString& html) {
     QStringList parts;
-    static const QRegularExpression grey(QStringLiteral("<span style='color:#999999;[^']*'>(.*?)</span>"));
+    static const QRegularExpression grey(
+        QStringLiteral("<span style='color:#999999;[^']*'>(.*?)</span>"));
     for (auto m = grey.globalMatch(html); m.hasNext();)
         parts.append(m.next().captured(1));
     return parts;
@@ -69,14 +70,11 @@ TEST(ResultPaging, PagesOfTheSettingsSize) {
         int Page, PageMax, first, last;
     } cases[] = {
         {23, 3, 1, 3, 3, 21, 23}, // 10 a page: the last page holds the rest
-        {23, 1, 1, 1, 3, 1, 10},
-        {20, 2, 1, 2, 2, 11, 20}, // exactly two pages
-        {0, 1, 1, 0, 0, 0, -1},   // no hits: page 0 of 0, nothing listed
-        {7, 1, 0, 1, 2, 1, 5},    // 5 a page
-        {120, 3, 3, 3, 3, 101, 120},
-        {7, 1, 9, 1, 2, 1, 5},    // a hand-edited DispN counts as 0
-        {7, 1, -1, 1, 2, 1, 5},
-        {23, 7, 1, 3, 3, 21, 23}, // a page past the end: the last one
+        {23, 1, 1, 1, 3, 1, 10},     {20, 2, 1, 2, 2, 11, 20}, // exactly two pages
+        {0, 1, 1, 0, 0, 0, -1},                             // no hits: page 0 of 0, nothing listed
+        {7, 1, 0, 1, 2, 1, 5},                              // 5 a page
+        {120, 3, 3, 3, 3, 101, 120}, {7, 1, 9, 1, 2, 1, 5}, // a hand-edited DispN counts as 0
+        {7, 1, -1, 1, 2, 1, 5},      {23, 7, 1, 3, 3, 21, 23}, // a page past the end: the last one
     };
     for (const Case& c : cases) {
         const ResultPage p = ResultPageOf(c.srn, c.page, c.dispN);
@@ -93,8 +91,9 @@ TEST(ResultPaging, PagesOfTheSettingsSize) {
 }
 
 TEST(ResultPaging, APageListsItsHitsOnly) {
-    BuildWritings({{QStringLiteral("題"), {Unit(QStringLiteral("一")), Unit(QStringLiteral("二")),
-                                            Unit(QStringLiteral("三"))}}});
+    BuildWritings(
+        {{QStringLiteral("題"),
+          {Unit(QStringLiteral("一")), Unit(QStringLiteral("二")), Unit(QStringLiteral("三"))}}});
     FakeSource src;
     for (int i = 0; i < 23; ++i)
         src.hits.push_back(1 + i % 3);
@@ -115,7 +114,8 @@ TEST(ResultExcerpt, TheLengthRule) {
     EXPECT_EQ(e.text, longText);
     // A short text between long neighbours: (140 - len) / 2 on each side,
     // halves to even: 5 characters give 67.5 -> 68, 7 give 66.5 -> 66.
-    for (auto [len, h] : {std::pair{5, 68}, std::pair{7, 66}, std::pair{10, 65}, std::pair{140, 0}}) {
+    for (auto [len, h] :
+         {std::pair{5, 68}, std::pair{7, 66}, std::pair{10, 65}, std::pair{140, 0}}) {
         e = TrimExcerpt(p100, Cells(len), n100);
         EXPECT_EQ(e.pre, p100.right(h)) << len;
         EXPECT_EQ(e.post, n100.left(h)) << len;
@@ -138,8 +138,9 @@ TEST(ResultExcerpt, TheLengthRule) {
 TEST(ResultExcerpt, ContextComesFromTheNeighboursInTheUnitOrder) {
     // Two writings: the first unit of the second one takes the last unit of
     // the first as its context.
-    BuildWritings({{QStringLiteral("甲"), {Unit(QStringLiteral("甲の一")), Unit(QStringLiteral("甲の終"))}},
-                   {QStringLiteral("乙"), {Unit(QStringLiteral("乙の始")), Unit(QStringLiteral("乙の二"))}}});
+    BuildWritings(
+        {{QStringLiteral("甲"), {Unit(QStringLiteral("甲の一")), Unit(QStringLiteral("甲の終"))}},
+         {QStringLiteral("乙"), {Unit(QStringLiteral("乙の始")), Unit(QStringLiteral("乙の二"))}}});
     FakeSource src;
     src.hits = {3, 1, 4};
     EXPECT_EQ(Context(ResultEntryHtml(Store(), src, 1)),
@@ -152,8 +153,9 @@ TEST(ResultExcerpt, ContextComesFromTheNeighboursInTheUnitOrder) {
 }
 
 TEST(ResultExcerpt, ScopesAndHighlighting) {
-    BuildWritings({{QStringLiteral("甲"), {Unit(QStringLiteral("一の本文")), Unit(QStringLiteral("二の本文")),
-                                            Unit(QStringLiteral("三の本文"))}}});
+    BuildWritings({{QStringLiteral("甲"),
+                    {Unit(QStringLiteral("一の本文")), Unit(QStringLiteral("二の本文")),
+                     Unit(QStringLiteral("三の本文"))}}});
     CorpusStore& s = Store();
     s.Dat.set(48, 2, QStringLiteral("<b>x</b>"));
     s.Dat.set(9, 2, QStringLiteral("二の原文"));
@@ -193,7 +195,9 @@ TEST(ResultExcerpt, ScopesAndHighlighting) {
 
 TEST(ResultEntry, TitleLabelPlaceAndEscaping) {
     BuildWritings({{QStringLiteral("春 秋<問答>抄(故郷の友へ)"),
-                    {Unit(QStringLiteral("本文一│二")), Unit(QStringLiteral("本文<b>二</b>"))}, {}, 3}});
+                    {Unit(QStringLiteral("本文一│二")), Unit(QStringLiteral("本文<b>二</b>"))},
+                    {},
+                    3}});
     CorpusStore& s = Store();
     s.Dat.set(20, 1, QStringLiteral("弘長二年"));
     s.Dat.set(22, 1, QStringLiteral("123.05"));
@@ -202,8 +206,9 @@ TEST(ResultEntry, TitleLabelPlaceAndEscaping) {
     s.Gk = 22;
     const QString e = ResultEntryHtml(s, src, 1);
     EXPECT_TRUE(e.startsWith(QStringLiteral("<div style='float:left;'> 1<span")));
-    EXPECT_TRUE(e.contains(QStringLiteral("<a href='1' style='color:#0079af; text-decoration:none;'>"
-                                          "●春秋&lt;問答&gt;抄</a>")));
+    EXPECT_TRUE(
+        e.contains(QStringLiteral("<a href='1' style='color:#0079af; text-decoration:none;'>"
+                                  "●春秋&lt;問答&gt;抄</a>")));
     EXPECT_TRUE(e.contains(QStringLiteral("　〔C3・弘長二年〕</span>")));
     EXPECT_TRUE(e.contains(QStringLiteral("color:#777777;'>定本123頁5行目</div><br>")));
     // The box-drawing character breaks the line after the text; corpus

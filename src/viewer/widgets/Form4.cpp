@@ -54,7 +54,8 @@ constexpr QRect kWeb1(0, 450, 9000, 6750);
 // The viewer's hits as the list's HTML reads them; no hits without a viewer.
 class OwnerSource : public ResultListSource {
 public:
-    explicit OwnerSource(WritingsViewerWindow* owner) : m_owner(owner) {}
+    explicit OwnerSource(WritingsViewerWindow* owner)
+        : m_owner(owner) {}
     int Srn() const override { return m_owner ? m_owner->Srn() : 0; }
     int Srk() const override { return m_owner ? m_owner->Srk() : 0; }
     int SrGk() const override { return m_owner ? m_owner->SrGk() : 0; }
@@ -93,7 +94,8 @@ QPushButton* Button(const QString& caption, const QString& name, QWidget* parent
 
 // --- Load -------------------------------------------------------------------------
 
-Form4::Form4() : WidgetWindow(nullptr) {
+Form4::Form4()
+    : WidgetWindow(nullptr) {
     setWindowTitle(result_list_text::Caption);
     QFont font(QString::fromUtf16(kFace));
     font.setPointSizeF(kFontPoints);
@@ -193,9 +195,8 @@ WritingsViewerWindow* Form4::OwnerView() {
         // The viewer sets ParentWnd right after it made the list; a window
         // that has left the registry is no owner.
         m_ownerFrom = ParentWnd;
-        m_owner = WindowRef(ParentWnd && WindowRegistry::instance().contains(ParentWnd)
-                                ? ParentWnd
-                                : nullptr);
+        m_owner = WindowRef(ParentWnd && WindowRegistry::instance().contains(ParentWnd) ? ParentWnd
+                                                                                        : nullptr);
     }
     AppWindow* w = m_owner.get();
     return w && w->kind() == WindowKind::Form2 ? dynamic_cast<WritingsViewerWindow*>(w) : nullptr;

@@ -86,8 +86,7 @@ void MemoEditor::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    if (key == Qt::Key_A &&
-        (event->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
+    if (key == Qt::Key_A && (event->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
         QTextCursor c(document());
         c.setPosition(0);
         const int end = std::min(kSelectAllLimit, document()->characterCount() - 1);

@@ -161,7 +161,9 @@ protected:
     // The text the memo pane shows after the redisplay.
     static QString memoPane(Form2* f, int pane) {
         f->panes()->waitWritten();
-        return f->Web(pane)->runScriptAndWait(QStringLiteral("document.body.textContent")).toString();
+        return f->Web(pane)
+            ->runScriptAndWait(QStringLiteral("document.body.textContent"))
+            .toString();
     }
 
     ScratchDir m_dir;
@@ -392,7 +394,8 @@ TEST_F(ResultList, AMemoIsEditedOverItsPaneStoredWithTheSolidusAndShownAsText) {
     f->resize(f->width() * 5 / 4, f->height() * 5 / 4);
     Pump(100);
     EXPECT_TRUE(f->EditBox->isVisible());
-    EXPECT_LE((f->EditBox->geometry().topLeft() - f->Web(5)->geometry().topLeft()).manhattanLength(), 2);
+    EXPECT_LE(
+        (f->EditBox->geometry().topLeft() - f->Web(5)->geometry().topLeft()).manhattanLength(), 2);
     EXPECT_LE(std::abs(f->EditBox->width() - f->Web(5)->width()), 2);
     f->parkFocus();
     EXPECT_FALSE(f->EditBox->isVisible());
