@@ -194,10 +194,23 @@ TEST_F(ResultList, ASearchFillsThePagesAndTheButtonsAndKeysTurnThem) {
     EXPECT_EQ(list->Label2->text(), QStringLiteral("1/4ページ"));
     EXPECT_EQ(entries(list), (QList<int>{1, 2, 3, 4, 5}));
 
-    // Every excerpt is marked by its own unit's hits, while the viewer
-    // stands on the first hit only.
+    // Every excerpt is marked by its own unit's hits, also while the viewer
+    // stands on a unit that is no hit.
+    int noHit = 1;
+    while (noHit <= Store().DatOrderCount && f->search().getSrf(noHit) == 1)
+        ++noHit;
+    ASSERT_LE(noHit, Store().DatOrderCount);
+    f->Lpos = noHit;
+    f->Hyouji();
+    list->Hyouji();
     const QString page1 = html(list->Web[1]);
-    EXPECT_EQ(page1.count(QStringLiteral("<span>の</span>")) >= 5, true) << page1.toStdString();
+    static const QRegularExpression entry(
+        QStringLiteral("<a href=\"\\d+\"(.*?)(?=<div style=\"float:left|$)"),
+        QRegularExpression::DotMatchesEverythingOption);
+    int marked = 0;
+    for (auto m = entry.globalMatch(page1); m.hasNext();)
+        marked += m.next().captured(1).contains(QStringLiteral("<span>の</span>")) ? 1 : 0;
+    EXPECT_EQ(marked, 5) << page1.toStdString();
 
     // >| and |<, > and <; > on the last page and < on the first do nothing.
     QTest::mouseClick(list->Command5, Qt::LeftButton);
@@ -311,6 +324,16 @@ TEST_F(ResultList, ItHidesWhenClosedAndOutlivesItsViewerUntilTheQuit) {
     QCoreApplication::sendEvent(target, &ctrlWheel);
     Pump(100);
     EXPECT_DOUBLE_EQ(list->Web[1]->zoomFactor(), 1.0);
+
+    // Wider: the list fills the width and zooms along.
+    const QSize size = list->size();
+    list->resize(size.width() * 3 / 2, size.height());
+    Pump(100);
+    EXPECT_EQ(list->Web[1]->width(), list->width());
+    EXPECT_EQ(list->Web[1]->y() + list->Web[1]->height(), list->height());
+    EXPECT_NEAR(list->Web[1]->zoomFactor(), 1.5, 0.01);
+    list->resize(size);
+    Pump(100);
 
     // Esc (armed by 一覧) and the close command hide it; 一覧 brings it back
     // with the same page.
