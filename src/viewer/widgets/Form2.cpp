@@ -420,15 +420,9 @@ void Form2::createControls() {
 
     // The memo editor, hidden until a memo is edited: the memos of the
     // units in panes 5 and 6.
-    MemoEditor::Host host;
-    host.pane = [this](int n) -> QWidget* { return Web(n); };
-    host.currentRow = [this] { return Store().DatOrder(Lpos); };
-    host.parkFocus = [this] { parkFocus(); };
-    host.retakeSnapshot = [this] { proportionalLayout()->ClipControl(); };
-    host.redisplay = [this] { Hyouji(); };
-    EditBox = new MemoEditor(MemoEditing(TableId::Dat, {{5, kMemo2Field}, {6, kMemo3Field}},
+    EditBox = makeMemoEditor(MemoEditing(TableId::Dat, {{5, kMemo2Field}, {6, kMemo3Field}},
                                          [] { Store().DatMemoDirty = 1; }),
-                             host, w);
+                             [this] { return Store().DatOrder(Lpos); });
     place(EditBox, QStringLiteral("EditBox"));
     EditBox->hide();
 
@@ -662,20 +656,6 @@ QString Form2::HiLightAt(const QString& html, int scope, int lpos) {
     return m_search.HiLight(html, scope, lpos);
 }
 
-// --- Memos ------------------------------------------------------------------------
-
-bool Form2::isMemoPane(int n) const {
-    return EditBox && EditBox->editsPane(n);
-}
-
-void Form2::MemoEdit(int pane) {
-    EditBox->MemoEdit(pane, memoClickPosition());
-}
-
-void Form2::commitPendingEdits() {
-    if (EditBox)
-        EditBox->commit();
-}
 
 void Form2::ClevWrite() {
     const CorpusStore& s = Store();

@@ -103,8 +103,6 @@ public:
     int getSr(int I, int J) const override { return m_search.getSr(I, J); }
     QString HiLight(const QString& text, int scope) override;
     QString HiLightAt(const QString& html, int scope, int lpos) override;
-    // Stores a memo still open in the editor.
-    void commitPendingEdits() override;
     int Srn() const override { return m_search.Srn(); }
     int SrnPos() const override { return m_search.SrnPos(); }
     void setSrnPos(int pos) override { m_search.setSrnPos(pos); }
@@ -166,9 +164,6 @@ protected:
     void focusSearchBox() override;
     void linkActivated(const QString& target) override;
     void docFocusIn(int n) override;
-    bool isMemoPane(int n) const override;
-    // The memo editor over pane 5 or 6 ("メモ２", "メモ３").
-    void MemoEdit(int pane) override;
     void closeOwnedWindows(bool quitting) override;
     void deactivated() override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -3,20 +3,15 @@
 // filled with the memo of the unit shown, which goes back into the table when
 // the box loses the focus.
 //
-// The viewer makes it with its memo fields and the flag of its table
-// (viewer/MemoEditing.h) and with what the editor needs of the window:
+// A text viewer makes it through its frame (TextViewerFrame::makeMemoEditor)
+// with its memo fields, the flag of their table and the row of the unit
+// shown, and places it; the frame opens it on a Ctrl + double click on a
+// memo pane and stores what it holds before the window closes:
 //
-//   MemoEditor::Host host;
-//   host.pane = [this](int n) { return Web(n); };          // the pane to cover
-//   host.currentRow = [this] { return Store().DatOrder(Lpos); };
-//   host.parkFocus = [this] { parkFocus(); };              // Enter ends the editing
-//   host.retakeSnapshot = [this] { proportionalLayout()->ClipControl(); };
-//   host.redisplay = [this] { Hyouji(); };
-//   EditBox = new MemoEditor(MemoEditing(TableId::Dat, {{5, 48}, {6, 49}},
-//                                        [] { Store().DatMemoDirty = 1; }), host, this);
+//   EditBox = makeMemoEditor(MemoEditing(TableId::Hok, {{4, 36}},
+//                                        [] { Store().HokMemoDirty = 1; }),
+//                            [this] { return Lpos; });
 //
-// and opens it from the Ctrl + double click on a memo pane:
-//   EditBox->MemoEdit(pane, where the double click was, on the screen);
 // The editor stores the memo when it loses the focus to another control of
 // the window (Enter parks the focus): into the row it was opened for, even
 // when the viewer shows another unit by then. The window losing the
