@@ -656,7 +656,6 @@ QString Form2::HiLightAt(const QString& html, int scope, int lpos) {
     return m_search.HiLight(html, scope, lpos);
 }
 
-
 void Form2::ClevWrite() {
     const CorpusStore& s = Store();
     const ClevColors colors = tavelor::ClevWrite(s.CSel, s.Gk, s.Kn);
