@@ -25,6 +25,10 @@ public:
     virtual void setSrnPos(int pos) = 0;
     virtual int Srk() const = 0;
     virtual int SrGk() const = 0;
+    // The HTML text of the unit at DatOrder position lpos with the hits of
+    // the search of this scope marked (only a unit that is a hit is marked),
+    // whatever unit the viewer shows.
+    virtual QString HiLightAt(const QString& html, int scope, int lpos) = 0;
 };
 
 // The result list of a writings viewer.

@@ -3,6 +3,7 @@
 #include "main/widgets/Form9.h"
 #include "text/WindowProtocol.h"
 #include "viewer/widgets/Form2.h"
+#include "viewer/widgets/Form4.h"
 
 namespace tavelor {
 
@@ -11,6 +12,7 @@ void RegisterWindows() {
     // Each window deletes itself when it is unloaded.
     factory.setCreator(WindowKind::Form9, [] { return new Form9; });
     factory.setCreator(WindowKind::Form2, [] { return new Form2; });
+    factory.setCreator(WindowKind::Form4, [] { return new Form4; });
 }
 
 } // namespace tavelor

@@ -18,6 +18,7 @@
 #include "viewer/ViewerKeys.h"
 #include "viewer/WritingsPage.h"
 #include "viewer/widgets/ArrangementWidgets.h"
+#include "viewer/widgets/MemoEditor.h"
 #include "viewer/widgets/VerticalTab.h"
 
 #include <QApplication>
@@ -47,7 +48,10 @@ constexpr double kSmallPoints = 7.5;
 // Colours of the boxes (0x00BBGGRR; 0x800000nn system colours).
 constexpr std::uint32_t kBoxFocused = 0x80000008; // the search box's text with the focus
 constexpr std::uint32_t kBoxGrey = 0x00A0A0A0;    // and without it
-constexpr std::uint32_t kWhite = 0x00FFFFFF;
+
+// The memo fields of the units ("メモ２", "メモ３").
+constexpr int kMemo2Field = 48;
+constexpr int kMemo3Field = 49;
 
 // The designed places (twips) of the controls the layouts do not arrange.
 // Containers: "" the window.
@@ -414,9 +418,12 @@ void Form2::createControls() {
     place(Okuri, QStringLiteral("Okuri"));
     UD->setAutoFillBackground(true);
 
-    // The memo editor, hidden until a memo is edited.
-    EditBox = static_cast<QPlainTextEdit*>(place(new QPlainTextEdit(w), QStringLiteral("EditBox")));
-    SetColor(EditBox, QPalette::Base, kWhite);
+    // The memo editor, hidden until a memo is edited: the memos of the
+    // units in panes 5 and 6.
+    EditBox = makeMemoEditor(MemoEditing(TableId::Dat, {{5, kMemo2Field}, {6, kMemo3Field}},
+                                         [] { Store().DatMemoDirty = 1; }),
+                             [this] { return Store().DatOrder(Lpos); });
+    place(EditBox, QStringLiteral("EditBox"));
     EditBox->hide();
 
     // Stacking: the header over the tool bar, the memo panes over the header,
@@ -643,6 +650,10 @@ void Form2::Hyouji2() {
 
 QString Form2::HiLight(const QString& text, int scope) {
     return m_search.HiLight(text, scope, Lpos);
+}
+
+QString Form2::HiLightAt(const QString& html, int scope, int lpos) {
+    return m_search.HiLight(html, scope, lpos);
 }
 
 void Form2::ClevWrite() {

@@ -28,6 +28,7 @@ class QButtonGroup;
 
 namespace tavelor {
 
+class MemoEditor;
 class VerticalTab;
 struct Arrangement;
 class LayoutBoxes;
@@ -78,7 +79,7 @@ public:
     QPushButton* Command13 = nullptr;
     QPushButton* Command16 = nullptr; // 切替
     QCheckBox* Fav = nullptr;
-    QPlainTextEdit* EditBox = nullptr; // the memo editor
+    MemoEditor* EditBox = nullptr; // the memo editor over pane 5 or 6
 
     // --- State ----------------------------------------------------------------
     int TateFold = 0;
@@ -101,6 +102,7 @@ public:
     void TateInit() override;
     int getSr(int I, int J) const override { return m_search.getSr(I, J); }
     QString HiLight(const QString& text, int scope) override;
+    QString HiLightAt(const QString& html, int scope, int lpos) override;
     int Srn() const override { return m_search.Srn(); }
     int SrnPos() const override { return m_search.SrnPos(); }
     void setSrnPos(int pos) override { m_search.setSrnPos(pos); }
@@ -162,9 +164,6 @@ protected:
     void focusSearchBox() override;
     void linkActivated(const QString& target) override;
     void docFocusIn(int n) override;
-    bool isMemoPane(int n) const override { return n == 5 || n == 6; }
-    // The memo editor over pane 5 or 6: filled in by the memo editing.
-    void MemoEdit(int) override {}
     void closeOwnedWindows(bool quitting) override;
     void deactivated() override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -12,6 +12,7 @@
 #include "text/widgets/Menu1.h"
 #include "viewer/TextRules.h"
 #include "viewer/ViewerKeys.h"
+#include "viewer/widgets/MemoEditor.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -173,6 +174,7 @@ template <class Interface> bool TextViewerFrame<Interface>::paneInput(int n, QEv
         auto* mouse = static_cast<QMouseEvent*>(event);
         if ((mouse->modifiers() & Qt::ControlModifier) && isMemoPane(n)) {
             DocMouseDown(0);
+            m_memoClickAt = mouse->globalPosition().toPoint();
             MemoEdit(n);
             return true;
         }
@@ -238,6 +240,35 @@ template <class Interface> QString TextViewerFrame<Interface>::GetSelection() {
         clearSelection(i);
     }
     return TrimBlanks(text);
+}
+
+// --- Memos ------------------------------------------------------------------------
+
+template <class Interface>
+MemoEditor* TextViewerFrame<Interface>::makeMemoEditor(MemoEditing memos,
+                                                       std::function<int()> currentRow) {
+    MemoEditor::Host host;
+    host.pane = [this](int n) -> QWidget* { return Web(n); };
+    host.currentRow = std::move(currentRow);
+    host.parkFocus = [this] { parkFocus(); };
+    host.retakeSnapshot = [this] { this->proportionalLayout()->ClipControl(); };
+    host.redisplay = [this] { this->Hyouji(); };
+    m_memoEditor = new MemoEditor(std::move(memos), std::move(host), this);
+    return m_memoEditor;
+}
+
+template <class Interface> bool TextViewerFrame<Interface>::isMemoPane(int n) const {
+    return m_memoEditor && m_memoEditor->editsPane(n);
+}
+
+template <class Interface> void TextViewerFrame<Interface>::MemoEdit(int pane) {
+    if (m_memoEditor)
+        m_memoEditor->MemoEdit(pane, m_memoClickAt);
+}
+
+template <class Interface> void TextViewerFrame<Interface>::commitPendingEdits() {
+    if (m_memoEditor)
+        m_memoEditor->commit();
 }
 
 // --- Keys -------------------------------------------------------------------------
@@ -420,6 +451,8 @@ template <class Interface> void TextViewerFrame<Interface>::closeEvent(QCloseEve
     case ViewerClose::Close:
         break;
     }
+    // A memo still being edited is stored before the window goes.
+    this->commitPendingEdits();
     closeOwnedWindows(quitting);
     this->hide();
     ShowParent(this->ParentForm);

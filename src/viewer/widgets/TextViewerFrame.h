@@ -28,7 +28,9 @@
 //     opener made it the cancel button;
 //   - the wheel with Ctrl does nothing; the context menu is the program's;
 //   - a double click selects a whole word (viewer/WordSelection.h), except a
-//     Ctrl double click on a memo pane, which opens the memo editor.
+//     Ctrl double click on a memo pane, which opens the memo editor
+//     (viewer/widgets/MemoEditor.h); a memo still open when the window
+//     closes is stored first (commitPendingEdits).
 // Keys pressed in the window's own controls reach the viewer's key map
 // first (key preview), except in the controls that type text
 // (previewsKeys()).
@@ -42,6 +44,7 @@
 #include "viewer/widgets/ViewerPanes.h"
 
 #include <QWidget>
+#include <functional>
 
 class QCheckBox;
 class QFrame;
@@ -50,6 +53,8 @@ class QPushButton;
 
 namespace tavelor {
 
+class MemoEditor;
+class MemoEditing;
 class nqButtons_H;
 
 template <class Interface> class TextViewerFrame : public WidgetWindow<QWidget, Interface> {
@@ -84,6 +89,8 @@ public:
 
     // --- The window protocol --------------------------------------------------
     bool isPinned() const override;
+    // Stores a memo still open in the memo editor.
+    void commitPendingEdits() override;
     void setEscapeCloses(bool on) override { m_escapeCloses = on; }
     bool escapeCloses() const { return m_escapeCloses; }
 
@@ -132,10 +139,15 @@ protected:
     virtual void linkActivated(const QString& target) = 0;
     // A pane got the focus.
     virtual void docFocusIn(int) {}
+    // The viewer's memo editor (EditBox), over the panes of its memo fields,
+    // for the unit in currentRow() (the row of the table that the fields
+    // belong to); a page redisplay follows each stored memo. Made once, at
+    // load; the viewer places it.
+    MemoEditor* makeMemoEditor(MemoEditing memos, std::function<int()> currentRow);
     // The panes a Ctrl double click opens the memo editor on.
-    virtual bool isMemoPane(int) const { return false; }
+    virtual bool isMemoPane(int n) const;
     // Opens the memo editor over the pane.
-    virtual void MemoEdit(int) {}
+    virtual void MemoEdit(int pane);
     // The window closes: its own windows go with it (quitting: the program
     // ends).
     virtual void closeOwnedWindows(bool) {}
@@ -165,6 +177,8 @@ private:
     ClickGuard m_switchGuard;
     bool m_escapeCloses = false;
     bool m_activatedOnce = false;
+    QPoint m_memoClickAt; // where the double click that opens the memo editor was
+    MemoEditor* m_memoEditor = nullptr;
     QList<QWidget*> m_pagingSurfaces;
     QList<QWidget*> m_tipSurfaces;
     QList<QWidget*> m_tipClickSurfaces;

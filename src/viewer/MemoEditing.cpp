@@ -1,0 +1,80 @@
+#include "viewer/MemoEditing.h"
+
+#include "store/Store.h"
+#include "viewer/PageHtml.h"
+
+namespace tavelor {
+
+QString MemoForEditing(const QString& stored) {
+    QString edited = stored;
+    edited.replace(html::SlashMark, QStringLiteral("\n"));
+    return edited;
+}
+
+QString MemoForStorage(const QString& edited) {
+    QString stored;
+    stored.reserve(edited.size());
+    for (qsizetype i = 0; i < edited.size(); ++i) {
+        const char16_t c = edited[i].unicode();
+        switch (c) {
+        case u'\r':
+            if (i + 1 < edited.size() && edited[i + 1] == QLatin1Char('\n'))
+                ++i;
+            stored += html::SlashMark;
+            break;
+        case u'\n':
+        case 0x2028: // line separator
+        case 0x2029: // paragraph separator
+            stored += html::SlashMark;
+            break;
+        default:
+            stored += edited[i];
+            break;
+        }
+    }
+    return stored;
+}
+
+MemoEditing::MemoEditing(TableId table, std::vector<MemoField> fields,
+                         std::function<void()> setDirty)
+    : m_table(table)
+    , m_fields(std::move(fields))
+    , m_setDirty(std::move(setDirty)) {}
+
+bool MemoEditing::editsPane(int pane) const {
+    for (const MemoField& f : m_fields) {
+        if (f.pane == pane)
+            return true;
+    }
+    return false;
+}
+
+QString MemoEditing::open(const CorpusStore& store, int pane, int row) {
+    m_open = false;
+    int field = 0;
+    for (const MemoField& f : m_fields) {
+        if (f.pane == pane)
+            field = f.field;
+    }
+    if (field == 0 || row < 1 || row > store.itemCount(m_table))
+        return QString();
+    m_open = true;
+    m_pane = pane;
+    m_field = field;
+    m_row = row;
+    m_original = MemoForEditing(store.table(m_table)(field, row));
+    return m_original;
+}
+
+bool MemoEditing::save(CorpusStore& store, const QString& edited) {
+    if (!m_open)
+        return false;
+    m_open = false;
+    const bool changed = MemoForStorage(edited) != MemoForStorage(m_original);
+    if (changed && m_setDirty)
+        m_setDirty();
+    store.table(m_table).set(m_field, m_row, MemoForStorage(edited));
+    return changed;
+}
+
+} // namespace tavelor

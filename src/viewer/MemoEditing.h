@@ -1,0 +1,75 @@
+#pragma once
+// Editing the user's memos of a text viewer, without a window.
+//
+// A memo is stored as one line: every line break of the edited text becomes
+// "／" (the full-width solidus), and every "／" opens as a line break again,
+// so a "／" the user typed comes back as a line break: the stored form cannot
+// tell the two apart. Each viewer names the memo fields it edits and the
+// flag that marks its table's memos as changed:
+//
+//   MemoEditing memos(TableId::Dat, {{5, 48}, {6, 49}}, [] { Store().DatMemoDirty = 1; });
+//   QString edited = memos.open(Store(), 5, Store().DatOrder(Lpos));   // into the box
+//   ...
+//   memos.save(Store(), box->text());   // into the same row, whatever the viewer shows now
+//
+// The row is the one the memo was opened for: another window may move the
+// viewer to another unit while the memo is being edited.
+
+#include "store/Tables.h"
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+namespace tavelor {
+
+class CorpusStore;
+
+// A stored memo in its edited form: every "／" a line break ("\n").
+QString MemoForEditing(const QString& stored);
+// An edited memo in its stored form: every line break (CR LF, CR, LF, U+2028,
+// U+2029) a "／".
+QString MemoForStorage(const QString& edited);
+
+// A memo field of a viewer: the pane that shows it and its table field.
+struct MemoField {
+    int pane = 0;
+    int field = 0;
+};
+
+class MemoEditing {
+public:
+    MemoEditing(TableId table, std::vector<MemoField> fields, std::function<void()> setDirty);
+
+    // Whether Ctrl + double click on the pane edits a memo.
+    bool editsPane(int pane) const;
+
+    // Opens the memo of the pane's field in the row; returns its edited form
+    // (empty for a pane without memo or a row outside the table, and then
+    // nothing is open).
+    QString open(const CorpusStore& store, int pane, int row);
+    bool isOpen() const { return m_open; }
+    int pane() const { return m_pane; }
+    int row() const { return m_row; }
+    int field() const { return m_field; }
+
+    // Stores the edited text into the row the memo was opened for, in its
+    // stored form, also when it did not change; the changed flag is set only
+    // when the text differs from what was opened. Nothing when no memo is
+    // open. Returns whether the text changed.
+    bool save(CorpusStore& store, const QString& edited);
+    // Closes without storing.
+    void cancel() { m_open = false; }
+
+private:
+    TableId m_table;
+    std::vector<MemoField> m_fields;
+    std::function<void()> m_setDirty;
+    bool m_open = false;
+    int m_pane = 0; // MemoPane
+    int m_field = 0;
+    int m_row = 0;
+    QString m_original; // MemoOrg
+};
+
+} // namespace tavelor

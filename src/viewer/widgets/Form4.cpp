@@ -1,0 +1,434 @@
+#include "viewer/widgets/Form4.h"
+
+#include "button/widgets/ButtonFactories.h"
+#include "button/widgets/nqButtons_H.h"
+#include "platform/NumberText.h"
+#include "platform/Settings.h"
+#include "platform/Units.h"
+#include "platform/widgets/Screen.h"
+#include "store/RegInit.h"
+#include "store/Store.h"
+#include "text/widgets/Menu1.h"
+#include "viewer/ResultList.h"
+#include "viewer/ViewerFrameRules.h"
+#include "viewer/ViewerKeys.h"
+#include "viewer/WordSelection.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
+#include <QWheelEvent>
+
+namespace tavelor {
+
+namespace {
+
+// The window's face.
+const char16_t* const kFace = u"ＭＳ ゴシック";
+constexpr double kFontPoints = 9;
+
+// The designed places (twips).
+constexpr QRect kPicture1(0, 0, 9000, 450);
+constexpr QRect kCommand2(75, 60, 420, 330);
+constexpr QRect kCommand3(510, 60, 420, 330);
+constexpr QRect kCommand4(945, 60, 420, 330);
+constexpr QRect kCommand5(1380, 60, 420, 330);
+constexpr QRect kLabel2(1890, 105, 1800, 270);
+constexpr QRect kLabel1(3780, 105, 1650, 270);
+constexpr int kOptLeft = 5550;
+constexpr int kOptStep = 660;
+constexpr QRect kOpt(0, 75, 630, 300);
+constexpr QRect kPin(8580, 60, 315, 315);
+constexpr QRect kWeb1(0, 450, 9000, 6750);
+
+// The viewer's hits as the list's HTML reads them; no hits without a viewer.
+class OwnerSource : public ResultListSource {
+public:
+    explicit OwnerSource(WritingsViewerWindow* owner)
+        : m_owner(owner) {}
+    int Srn() const override { return m_owner ? m_owner->Srn() : 0; }
+    int Srk() const override { return m_owner ? m_owner->Srk() : 0; }
+    int SrGk() const override { return m_owner ? m_owner->SrGk() : 0; }
+    int Nok() const override { return m_owner ? m_owner->Nok : 0; }
+    int getSr(int i, int j) const override { return m_owner ? m_owner->getSr(i, j) : 0; }
+    QString HiLight(const QString& html, int scope, int lpos) const override {
+        return m_owner ? m_owner->HiLightAt(html, scope, lpos) : html;
+    }
+
+private:
+    WritingsViewerWindow* m_owner;
+};
+
+bool IsTextBox(const QWidget* w) {
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
+           qobject_cast<const QTextEdit*>(w) || qobject_cast<const QComboBox*>(w);
+}
+
+bool InsidePane(const QWidget* w) {
+    for (const QWidget* p = w; p; p = p->isWindow() ? nullptr : p->parentWidget()) {
+        if (qobject_cast<const HtmlPane*>(p))
+            return true;
+    }
+    return false;
+}
+
+QPushButton* Button(const QString& caption, const QString& name, QWidget* parent, QRect twips) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setGeometry(TwipsToPx(twips));
+    return b;
+}
+
+} // namespace
+
+// --- Load -------------------------------------------------------------------------
+
+Form4::Form4()
+    : WidgetWindow(nullptr) {
+    setWindowTitle(result_list_text::Caption);
+    QFont font(QString::fromUtf16(kFace));
+    font.setPointSizeF(kFontPoints);
+    setFont(font);
+    createControls();
+
+    ProportionalLayout* layout = proportionalLayout();
+    for (QWidget* c : std::initializer_list<QWidget*>{Picture1, Command2, Command3, Command4,
+                                                      Command5, Label2, Label1})
+        layout->add(c);
+    layout->add(Opt);
+    layout->add(Pin);
+    layout->add(Web[1]);
+    LayoutLoadWork work;
+    work.mainControl = Web[1];
+    layout->load(work);
+
+    // The page size of the setting; the list starts empty.
+    const int k = PageSizeIndex(Store().DispN);
+    Opt[static_cast<size_t>(k)]->setChecked(true);
+    Page = 1;
+    Hyouji();
+    ParentForm = family::Gosyo;
+}
+
+Form4::~Form4() {
+    Web[1]->setInputHandler({});
+    for (QObject* c : findChildren<QObject*>())
+        c->removeEventFilter(this);
+    removeEventFilter(this);
+}
+
+void Form4::createControls() {
+    QWidget* w = this;
+    Picture1 = new QFrame(w);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setGeometry(TwipsToPx(kPicture1));
+    Picture1->setFocusPolicy(Qt::ClickFocus);
+
+    namespace text = result_list_text;
+    Command2 = Button(text::First, QStringLiteral("Command2"), w, kCommand2);
+    Command3 = Button(text::Previous, QStringLiteral("Command3"), w, kCommand3);
+    Command4 = Button(text::Next, QStringLiteral("Command4"), w, kCommand4);
+    Command5 = Button(text::Last, QStringLiteral("Command5"), w, kCommand5);
+
+    Label2 = new QLabel(PageCaption(0, 0), w);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setGeometry(TwipsToPx(kLabel2));
+    Label1 = new QLabel(HitCountCaption(0), w);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(TwipsToPx(kLabel1));
+    for (QLabel* label : {Label1, Label2})
+        label->installEventFilter(this);
+
+    m_opts = new QButtonGroup(w);
+    for (int k = 0; k < static_cast<int>(Opt.size()); ++k) {
+        auto* option = new QRadioButton(text::PageSizeCaptions[static_cast<size_t>(k)], w);
+        option->setObjectName(QStringLiteral("Opt_%1").arg(k));
+        option->setFocusPolicy(Qt::NoFocus);
+        option->setGeometry(TwipsToPx(kOpt.translated(kOptLeft + k * kOptStep, 0)));
+        m_opts->addButton(option, k);
+        Opt[static_cast<size_t>(k)] = option;
+    }
+    Opt[0]->setChecked(true);
+
+    Pin = MakePin(w);
+    Pin->setObjectName(QStringLiteral("Pin"));
+    Pin->setGeometry(TwipsToPx(kPin));
+
+    CXL = new QPushButton(viewer_text::Close, w);
+    CXL->setObjectName(QStringLiteral("CXL"));
+    CXL->setFocusPolicy(Qt::NoFocus);
+    CXL->hide();
+
+    auto* pane = new HtmlPane(w);
+    pane->setObjectName(QStringLiteral("Web_1"));
+    pane->setGeometry(TwipsToPx(kWeb1));
+    pane->addScript(QStringLiteral("tavelor-words"), WordWidenScript(WordFold::Wide));
+    pane->setInputHandler([this](HtmlPane*, QEvent* e) { return paneInput(e); });
+    Web[1] = pane;
+
+    QObject::connect(Command2, &QPushButton::clicked, w, [this] { Command2_Click(); });
+    QObject::connect(Command3, &QPushButton::clicked, w, [this] { Command3_Click(); });
+    QObject::connect(Command4, &QPushButton::clicked, w, [this] { Command4_Click(); });
+    QObject::connect(Command5, &QPushButton::clicked, w, [this] { Command5_Click(); });
+    QObject::connect(m_opts, &QButtonGroup::idClicked, w, [this](int k) { Opt_Click(k); });
+    QObject::connect(CXL, &QPushButton::clicked, w, [w] { w->close(); });
+    QObject::connect(pane, &HtmlPane::linkClicked, w,
+                     [this](const QUrl& url) { Web_Navigate(url.toString()); });
+    w->installEventFilter(this);
+}
+
+// --- The list ---------------------------------------------------------------------
+
+WritingsViewerWindow* Form4::OwnerView() {
+    if (ParentWnd != m_ownerFrom) {
+        // The viewer sets ParentWnd right after it made the list; a window
+        // that has left the registry is no owner.
+        m_ownerFrom = ParentWnd;
+        m_owner = WindowRef(ParentWnd && WindowRegistry::instance().contains(ParentWnd) ? ParentWnd
+                                                                                        : nullptr);
+    }
+    AppWindow* w = m_owner.get();
+    return w && w->kind() == WindowKind::Form2 ? dynamic_cast<WritingsViewerWindow*>(w) : nullptr;
+}
+
+void Form4::Hyouji() {
+    // The page size is the window's own choice (the setting only gives a
+    // new list its first one).
+    const OwnerSource source(OwnerView());
+    const ResultPage p = ResultPageOf(source.Srn(), Page, std::max(0, m_opts->checkedId()));
+    Page = p.Page;
+    PageMax = p.PageMax;
+    Label1->setText(HitCountCaption(source.Srn()));
+    Label2->setText(PageCaption(Page, PageMax));
+    // A new document starts at its top.
+    Web[1]->setDocument(ResultListHtml(Store(), source, p));
+}
+
+bool Form4::isPinned() const {
+    return Pin && Pin->Value();
+}
+
+void Form4::parkFocus() {
+    Picture1->setFocus(Qt::OtherFocusReason);
+}
+
+void Form4::turnTo(int page) {
+    Page = page;
+    Hyouji();
+}
+
+void Form4::Command2_Click() {
+    parkFocus();
+    if (Page != 1)
+        turnTo(1);
+}
+
+void Form4::Command3_Click() {
+    parkFocus();
+    if (Page != 1)
+        turnTo(Page - 1);
+}
+
+void Form4::Command4_Click() {
+    parkFocus();
+    if (Page != PageMax)
+        turnTo(Page + 1);
+}
+
+void Form4::Command5_Click() {
+    parkFocus();
+    if (Page != PageMax)
+        turnTo(PageMax);
+}
+
+void Form4::Opt_Click(int index) {
+    if (isVisible())
+        parkFocus();
+    CorpusStore& s = Store();
+    if (s.DispN != index) {
+        s.DispN = index;
+        SaveSetting(OptionsSection(), PageSizeSettingKey(), NumText(static_cast<qint32>(index)));
+    }
+    turnTo(1);
+}
+
+bool Form4::KeyDownAll(int key, int) {
+    switch (key) {
+    case vk::Right:
+        Command4_Click();
+        return true;
+    case vk::Left:
+        Command3_Click();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void Form4::Web_Navigate(const QString& address) {
+    const int n = ResultLinkNumber(address);
+    WritingsViewerWindow* owner = OwnerView();
+    if (n <= 0 || !owner || n > owner->Srn())
+        return;
+    owner->setSrnPos(n);
+    owner->Mpos = owner->getSr(n, 0);
+    owner->Lpos = owner->getSr(n, 1);
+    owner->Hyouji();
+    owner->showWindow();
+    owner->restoreNormal();
+}
+
+// --- Pane events ------------------------------------------------------------------
+
+bool Form4::paneInput(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        return paneKey(static_cast<QKeyEvent*>(event));
+    case QEvent::Wheel:
+        // No zoom by the wheel; a plain wheel scrolls.
+        return (static_cast<QWheelEvent*>(event)->modifiers() & Qt::ControlModifier) != 0;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        m_currentPane = 1;
+        return false;
+    case QEvent::MouseMove: {
+        // The focus follows the mouse into the list, so that the wheel
+        // scrolls it, unless a text box has the focus.
+        if (!isActiveWindow())
+            return false;
+        QWidget* focus = QApplication::focusWidget();
+        if ((focus && IsTextBox(focus)) || (focus && Web[1]->isAncestorOf(focus)))
+            return false;
+        Web[1]->setFocus(Qt::MouseFocusReason);
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+bool Form4::paneKey(QKeyEvent* event) {
+    TipOff(this);
+    const int key = VirtualKey(event->key());
+    const int shift = ShiftMask(static_cast<int>(event->modifiers()));
+    if (key == vk::Esc) {
+        if (!m_escapeCloses)
+            return false;
+        CXL->click();
+        return true;
+    }
+    const bool menuWasOpen = CloseMenu();
+    switch (PaneKeyAction(key, shift, menuWasOpen)) {
+    case PaneKey::Swallow:
+    case PaneKey::FocusSearch: // the list has no search box
+        return true;
+    case PaneKey::Copy:
+        // The engine copies too.
+        if (m_currentPane == 1) {
+            const QString text = Web[1]->selectedText();
+            if (!text.isEmpty())
+                QApplication::clipboard()->setText(text);
+        }
+        return false;
+    case PaneKey::KeyMap:
+        // The arrows never scroll the list: Right and Left turn pages.
+        KeyDownAll(key, shift);
+        return true;
+    case PaneKey::PassOn:
+        return false;
+    }
+    return false;
+}
+
+// --- Keys -------------------------------------------------------------------------
+
+void Form4::installKeyPreview() {
+    for (QWidget* c : findChildren<QWidget*>()) {
+        if (!InsidePane(c))
+            c->installEventFilter(this);
+    }
+}
+
+// The window sees a key once, at the control it is for, before the control.
+bool Form4::previewKey(QObject* watched, QKeyEvent* event) {
+    QWidget* focus = QApplication::focusWidget();
+    const bool atTarget = watched == focus || (watched == this && (!focus || !isAncestorOf(focus)));
+    if (!atTarget || (focus && focus->window() != this) || InsidePane(focus))
+        return false;
+    const int key = VirtualKey(event->key());
+    if (key == vk::Esc && m_escapeCloses) {
+        CXL->click();
+        return true;
+    }
+    return KeyDownAll(key, ShiftMask(static_cast<int>(event->modifiers())));
+}
+
+// --- The window -------------------------------------------------------------------
+
+bool Form4::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::Show:
+        if (watched == this)
+            installKeyPreview();
+        break;
+    case QEvent::KeyPress:
+        if (previewKey(watched, static_cast<QKeyEvent*>(event)))
+            return true;
+        break;
+    case QEvent::MouseButtonPress:
+        if (watched == Label1 || watched == Label2)
+            parkFocus();
+        break;
+    default:
+        break;
+    }
+    return WidgetWindow::eventFilter(watched, event);
+}
+
+bool Form4::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate && !m_activatedOnce) {
+        m_activatedOnce = true;
+        FitScreen(this, proportionalLayout()->DpiRatio(), [this] { ResizeEnd(); });
+    }
+    return WidgetWindow::event(event);
+}
+
+bool Form4::closesForGood() const {
+    return CloseFlag == 1 || Store().QuitFlag == 1;
+}
+
+void Form4::closeEvent(QCloseEvent* event) {
+    if (MenuIsOpen()) {
+        CloseMenu();
+        event->ignore();
+        return;
+    }
+    if (!closesForGood()) {
+        // The list stays loaded, hidden, until the program quits.
+        event->ignore();
+        hide();
+        return;
+    }
+    event->accept();
+    WidgetWindow::unloadWindow();
+}
+
+void Form4::unloadWindow() {
+    if (closesForGood())
+        WidgetWindow::unloadWindow();
+    else
+        hide();
+}
+
+} // namespace tavelor

@@ -1,0 +1,110 @@
+#include "viewer/widgets/MemoEditor.h"
+
+#include "platform/widgets/QtColors.h"
+#include "store/Store.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QTextBlock>
+#include <QTextCursor>
+
+namespace tavelor {
+
+namespace {
+
+// The box: white, in the designs' face.
+constexpr std::uint32_t kBack = 0x00FFFFFF;
+const char16_t* const kFace = u"ＭＳ ゴシック";
+
+} // namespace
+
+MemoEditor::MemoEditor(MemoEditing memos, Host host, QWidget* parent)
+    : QPlainTextEdit(parent)
+    , m_memos(std::move(memos))
+    , m_host(std::move(host)) {
+    setObjectName(QStringLiteral("EditBox"));
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    QPalette p = palette();
+    p.setColor(QPalette::Base, OleColor(kBack));
+    setPalette(p);
+    QFont f = font();
+    f.setFamily(QString::fromUtf16(kFace));
+    setFont(f);
+    hide();
+}
+
+void MemoEditor::MemoEdit(int pane, const QPoint& globalPos) {
+    QWidget* target = m_host.pane ? m_host.pane(pane) : nullptr;
+    const int row = m_host.currentRow ? m_host.currentRow() : 0;
+    if (!target)
+        return;
+    const QString text = m_memos.open(Store(), pane, row);
+    if (!m_memos.isOpen())
+        return;
+
+    // Over the pane, in the pane's container.
+    if (parentWidget() != target->parentWidget())
+        setParent(target->parentWidget());
+    setGeometry(target->geometry());
+    setPlainText(text);
+    show();
+    raise();
+    if (m_host.retakeSnapshot)
+        m_host.retakeSnapshot();
+
+    // The caret where the user double-clicked.
+    setFocus(Qt::MouseFocusReason);
+    setTextCursor(cursorForPosition(viewport()->mapFromGlobal(globalPos)));
+}
+
+void MemoEditor::MemoSave() {
+    store(true);
+}
+
+void MemoEditor::commit() {
+    store(false);
+}
+
+void MemoEditor::store(bool redisplay) {
+    if (!m_memos.isOpen())
+        return;
+    // The raw text keeps what the plain text would change (no-break spaces)
+    // and gives each line break as a paragraph separator.
+    m_memos.save(Store(), document()->toRawText());
+    hide();
+    if (redisplay && m_host.redisplay)
+        m_host.redisplay();
+}
+
+void MemoEditor::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        // Enter never types a line break: it ends the editing.
+        if (m_host.parkFocus)
+            m_host.parkFocus();
+        event->accept();
+        return;
+    }
+    if (key == Qt::Key_A && (event->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
+        QTextCursor c(document());
+        c.setPosition(0);
+        const int end = std::min(kSelectAllLimit, document()->characterCount() - 1);
+        c.setPosition(std::max(0, end), QTextCursor::KeepAnchor);
+        setTextCursor(c);
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void MemoEditor::focusOutEvent(QFocusEvent* event) {
+    QPlainTextEdit::focusOutEvent(event);
+    // The window losing the activation, or a menu over it, leaves the box
+    // open: the focus comes back to it.
+    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
+        return;
+    MemoSave();
+}
+
+} // namespace tavelor

@@ -1,0 +1,72 @@
+#pragma once
+// The memo editor of the text viewers (EditBox): a box laid over a memo pane,
+// filled with the memo of the unit shown, which goes back into the table when
+// the box loses the focus.
+//
+// A text viewer makes it through its frame (TextViewerFrame::makeMemoEditor)
+// with its memo fields, the flag of their table and the row of the unit
+// shown, and places it; the frame opens it on a Ctrl + double click on a
+// memo pane and stores what it holds before the window closes:
+//
+//   EditBox = makeMemoEditor(MemoEditing(TableId::Hok, {{4, 36}},
+//                                        [] { Store().HokMemoDirty = 1; }),
+//                            [this] { return Lpos; });
+//
+// The editor stores the memo when it loses the focus to another control of
+// the window (Enter parks the focus): into the row it was opened for, even
+// when the viewer shows another unit by then. The window losing the
+// activation leaves the box open. commit() stores an open memo without the
+// redisplay (the window closes, the program quits).
+//
+// Keys in the box: Enter and Shift+Enter end the editing (no line break is
+// typed; line breaks come from pasted text and from "／" in the stored memo),
+// Ctrl+A selects the first 5000 characters. The right button opens the
+// program's context menu (the window's hooks do that for every text box).
+
+#include "viewer/MemoEditing.h"
+
+#include <QPlainTextEdit>
+#include <functional>
+
+namespace tavelor {
+
+class MemoEditor : public QPlainTextEdit {
+public:
+    struct Host {
+        std::function<QWidget*(int pane)> pane;
+        std::function<int()> currentRow;
+        std::function<void()> parkFocus;
+        std::function<void()> retakeSnapshot;
+        std::function<void()> redisplay;
+    };
+
+    MemoEditor(MemoEditing memos, Host host, QWidget* parent);
+
+    // The characters Ctrl+A selects at most.
+    static constexpr int kSelectAllLimit = 5000;
+
+    // Whether Ctrl + double click on the pane opens the editor.
+    bool editsPane(int pane) const { return m_memos.editsPane(pane); }
+    bool isEditing() const { return m_memos.isOpen(); }
+    const MemoEditing& memos() const { return m_memos; }
+
+    // Opens the editor over the pane with the memo of the unit shown; the
+    // caret goes where the double click was (global screen position).
+    void MemoEdit(int pane, const QPoint& globalPos);
+    // Stores the memo, closes the box and redisplays the page.
+    void MemoSave();
+    // Stores an open memo and closes the box, without the redisplay.
+    void commit();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void store(bool redisplay);
+
+    MemoEditing m_memos;
+    Host m_host;
+};
+
+} // namespace tavelor

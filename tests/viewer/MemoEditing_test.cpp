@@ -1,0 +1,95 @@
+// Memo editing without a window: the stored and edited forms, the changed
+// flag, and the row a memo is stored into.
+
+#include "viewer/MemoEditing.h"
+
+#include "store/Store.h"
+#include "viewer/WritingsFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace tavelor;
+using namespace tavelor::test;
+
+namespace {
+
+class Memos : public ::testing::Test {
+protected:
+    void SetUp() override {
+        BuildWritings({{QStringLiteral("甲"),
+                        {Unit(QStringLiteral("一")), Unit(QStringLiteral("二")),
+                         Unit(QStringLiteral("三"))}}});
+        Store().Dat.set(48, 2, QStringLiteral("a／b"));
+    }
+    MemoEditing memos{TableId::Dat, {{5, 48}, {6, 49}}, [this] { ++dirtyCalls; }};
+    int dirtyCalls = 0;
+};
+
+} // namespace
+
+TEST(MemoForms, EveryLineBreakIsStoredAsTheSolidus) {
+    struct Case {
+        QString edited;
+        QString stored;
+    } cases[] = {
+        {QStringLiteral("a\r\nb"), QStringLiteral("a／b")},
+        {QStringLiteral("a\rb"), QStringLiteral("a／b")},
+        {QStringLiteral("a\nb"), QStringLiteral("a／b")},
+        {QStringLiteral("a\u2028b\u2029c"), QStringLiteral("a／b／c")},
+        {QStringLiteral("a\r\n\r\nb"), QStringLiteral("a／／b")},
+        {QStringLiteral("a\n\rb"), QStringLiteral("a／／b")},
+        {QStringLiteral("end\r"), QStringLiteral("end／")},
+        {QString(), QString()},
+        {QStringLiteral("a\u00A0b"), QStringLiteral("a\u00A0b")}, // nothing else changes
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MemoForStorage(c.edited), c.stored) << c.edited.toStdString();
+    // A stored "／" opens as a line break, also one the user typed.
+    EXPECT_EQ(MemoForEditing(QStringLiteral("a／b／")), QStringLiteral("a\nb\n"));
+    EXPECT_EQ(MemoForStorage(MemoForEditing(QStringLiteral("a／b"))), QStringLiteral("a／b"));
+}
+
+TEST_F(Memos, ARoundTripWithoutChangeLeavesTheFlag) {
+    EXPECT_TRUE(memos.editsPane(5));
+    EXPECT_TRUE(memos.editsPane(6));
+    EXPECT_FALSE(memos.editsPane(1));
+    EXPECT_EQ(memos.open(Store(), 5, 2), QStringLiteral("a\nb"));
+    ASSERT_TRUE(memos.isOpen());
+    // The box gives its line breaks as paragraph separators.
+    EXPECT_FALSE(memos.save(Store(), QStringLiteral("a\u2029b")));
+    EXPECT_EQ(dirtyCalls, 0);
+    EXPECT_EQ(Store().Dat(48, 2), QStringLiteral("a／b"));
+    EXPECT_FALSE(memos.isOpen());
+    // Saving again without opening stores nothing.
+    EXPECT_FALSE(memos.save(Store(), QStringLiteral("lost")));
+    EXPECT_EQ(Store().Dat(48, 2), QStringLiteral("a／b"));
+}
+
+TEST_F(Memos, AChangeSetsTheFlagAndClearingStoresEmpty) {
+    memos.open(Store(), 5, 2);
+    EXPECT_TRUE(memos.save(Store(), QStringLiteral("a\nb\r\nc")));
+    EXPECT_EQ(dirtyCalls, 1);
+    EXPECT_EQ(Store().Dat(48, 2), QStringLiteral("a／b／c"));
+    // An empty memo opens empty; clearing one stores "".
+    EXPECT_EQ(memos.open(Store(), 6, 1), QString());
+    EXPECT_TRUE(memos.isOpen());
+    EXPECT_FALSE(memos.save(Store(), QString()));
+    memos.open(Store(), 5, 2);
+    EXPECT_TRUE(memos.save(Store(), QString()));
+    EXPECT_EQ(Store().Dat(48, 2), QString());
+    EXPECT_EQ(dirtyCalls, 2);
+}
+
+TEST_F(Memos, TheMemoGoesIntoTheRowItWasOpenedFor) {
+    memos.open(Store(), 6, 3);
+    EXPECT_EQ(memos.row(), 3);
+    EXPECT_EQ(memos.field(), 49);
+    memos.save(Store(), QStringLiteral("三のメモ"));
+    EXPECT_EQ(Store().Dat(49, 3), QStringLiteral("三のメモ"));
+    EXPECT_EQ(Store().Dat(49, 2), QString());
+    // No memo opens on a pane without one, or outside the table.
+    for (auto [pane, row] : {std::pair{1, 2}, std::pair{5, 0}, std::pair{5, 4}}) {
+        memos.open(Store(), pane, row);
+        EXPECT_FALSE(memos.isOpen()) << pane << " " << row;
+    }
+}
