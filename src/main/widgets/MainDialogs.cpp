@@ -1,11 +1,79 @@
 #include "main/widgets/MainDialogs.h"
 
+#include "main/widgets/DialogFrame.h"
+#include "main/widgets/Form13.h"
+#include "main/widgets/Form17.h"
+#include "main/widgets/Form3.h"
+#include "platform/Units.h"
+#include "store/Store.h"
+#include "text/Notices.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+
 namespace tavelor {
 
-// The dialogs are not part of the program yet: opening them does nothing.
+namespace {
 
-void ShowSelectionDialog(AppWindow*, QPointF) {}
+// The program ends as by "終了": the main window closes with the quit flag
+// set, which closes every other window and writes the changed memos back.
+void QuitProgram() {
+    Store().QuitFlag = 1;
+    if (auto* main = dynamic_cast<QWidget*>(WindowRegistry::instance().find(WindowKind::Form9)))
+        main->close();
+    else
+        QCoreApplication::quit();
+}
 
-void ShowSettingsDialog(AppWindow*) {}
+// The top-left, in screen twips, that centres the dialog over the caller
+// (over the screen without a caller window).
+QPointF CentredTwips(AppWindow* caller, const Form13& dialog) {
+    const QSize outer = dialog.size() + QSize(dialog.proportionalLayout()->Xwaku(),
+                                              dialog.proportionalLayout()->Ywaku());
+    QRect over;
+    if (auto* w = dynamic_cast<QWidget*>(caller))
+        over = w->window()->frameGeometry();
+    else if (const QScreen* screen = QGuiApplication::primaryScreen())
+        over = screen->availableGeometry();
+    const QPointF topLeft = CentreOver(QRectF(over), QSizeF(outer));
+    return QPointF(PixelsToTwips(topLeft.x()), PixelsToTwips(topLeft.y()));
+}
+
+} // namespace
+
+void ShowSelectionDialog(AppWindow*, QPointF topLeftTwips) {
+    auto* dialog = new Form3;
+    dialog->MovX = topLeftTwips.x();
+    dialog->MovY = topLeftTwips.y();
+    ExecAndDelete(dialog);
+}
+
+void ShowSettingsDialog(AppWindow* caller) {
+    auto* dialog = new Form13;
+    const QPointF at = CentredTwips(caller, *dialog);
+    dialog->Fx = at.x();
+    dialog->Fy = at.y();
+    dialog->Fmove = 1;
+    QPointer<Form13> guard(dialog);
+    dialog->exec();
+    const bool uninstall = guard && guard->uninstallConfirmed();
+    delete guard.data();
+    if (!uninstall)
+        return;
+    // The dialog has closed (its width was stored): the settings go for good,
+    // and the program ends once the calls that opened the dialog have
+    // returned, since the quit closes the windows they belong to.
+    UninstallSettings();
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &QuitProgram, Qt::QueuedConnection);
+}
+
+void ShowBookmarkDialog(TextViewerWindow* viewer, QPointF topLeftTwips) {
+    auto* dialog = new Form17(viewer);
+    dialog->MovX = topLeftTwips.x();
+    dialog->MovY = topLeftTwips.y();
+    ExecAndDelete(dialog);
+}
 
 } // namespace tavelor
