@@ -69,8 +69,10 @@ void ShowSettingsDialog(AppWindow* caller) {
     QMetaObject::invokeMethod(QCoreApplication::instance(), &QuitProgram, Qt::QueuedConnection);
 }
 
-void ShowBookmarkDialog(TextViewerWindow* viewer, QPointF topLeftTwips) {
-    auto* dialog = new Form17(viewer);
+void ShowBookmarkDialog(AppWindow* caller, QPointF topLeftTwips) {
+    if (!caller || BookmarkStemOf(caller->kind()).isEmpty())
+        return;
+    auto* dialog = new Form17(static_cast<TextViewerWindow*>(caller));
     dialog->MovX = topLeftTwips.x();
     dialog->MovY = topLeftTwips.y();
     ExecAndDelete(dialog);

@@ -1,14 +1,14 @@
 #pragma once
-// The dialogs the windows open: the edition and category selection, the
-// settings and the bookmarks. Each is created for one use, opened modal and
-// returns when it has closed; what it changes it applies itself.
+// The dialogs the main window and the text viewers open: the edition and
+// category selection, the settings and the bookmarks. Each is created for one
+// use, opened modal over its caller and returns when it has closed; what it
+// changes it applies itself.
 
 #include <QPointF>
 
 namespace tavelor {
 
 class AppWindow;
-class TextViewerWindow;
 
 // The selection dialog (Form3, tag "@選択") with its top-left corner at the
 // screen position given in twips (below the caller's category strip).
@@ -21,8 +21,9 @@ void ShowSelectionDialog(AppWindow* caller, QPointF topLeftTwips);
 void ShowSettingsDialog(AppWindow* caller);
 
 // The bookmark dialog (Form17, tag "@しおり") of a text viewer (the writings,
-// sutra or documents viewer; f = the viewer), with its top-left corner at the
-// screen position given in twips (below the viewer's bookmark button).
-void ShowBookmarkDialog(TextViewerWindow* viewer, QPointF topLeftTwips);
+// sutra or documents viewer), with its top-left corner at the screen position
+// given in twips (below the viewer's bookmark button). Nothing opens for a
+// caller that is not a text viewer.
+void ShowBookmarkDialog(AppWindow* caller, QPointF topLeftTwips);
 
 } // namespace tavelor

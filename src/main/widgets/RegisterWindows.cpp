@@ -2,6 +2,7 @@
 
 #include "main/widgets/Form9.h"
 #include "text/WindowProtocol.h"
+#include "viewer/widgets/Form2.h"
 
 namespace tavelor {
 
@@ -9,6 +10,7 @@ void RegisterWindows() {
     WindowFactory& factory = WindowFactory::instance();
     // Each window deletes itself when it is unloaded.
     factory.setCreator(WindowKind::Form9, [] { return new Form9; });
+    factory.setCreator(WindowKind::Form2, [] { return new Form2; });
 }
 
 } // namespace tavelor
