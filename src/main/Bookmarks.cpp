@@ -196,11 +196,13 @@ ContentsBuildReport LoadBookmark(TextViewerWindow* viewer, int n) {
     case WindowKind::Form7: {
         auto* v = static_cast<SutraViewerWindow*>(viewer);
         const CorpusStore& s = Store();
-        v->Lpos = IntoList(read(kLpos), s.HokItemCount);
-        // Mpos names the chapter of the line: the stored name when it does
-        // (a name the file could not hold whole does not).
+        const QString stored = read(kLpos);
+        v->Lpos = IntoList(stored, s.HokItemCount);
+        // The chapter name as stored; the chapter of the line when the line
+        // had to be brought into the sutra or no name was stored.
         const QString chapter = read(kMpos);
-        v->Mpos = chapter == s.Hok(9, v->Lpos) ? chapter : s.Hok(9, v->Lpos);
+        const bool moved = v->Lpos != ValInt(stored);
+        v->Mpos = chapter.isEmpty() || moved ? s.Hok(9, v->Lpos) : chapter;
         break;
     }
     case WindowKind::Form16: {

@@ -1,7 +1,6 @@
 #include "main/widgets/Form17.h"
 
 #include "main/widgets/DialogFrame.h"
-#include "store/widgets/Form0.h"
 #include "text/Notices.h"
 
 #include <QEvent>
@@ -127,7 +126,7 @@ void Form17::Command3_Click() {
         QString error;
         if (!SaveBookmark(*viewer, n, &error)) {
             // Nothing was written: the dialog stays, the user may try again.
-            ShowStartupMessage(this, error, MessageKind::Warning);
+            Inform(this, error);
             return;
         }
     }
@@ -140,7 +139,7 @@ void Form17::Command1_Click() {
         return;
     const QString message = ContentsBuildMessage(LoadBookmark(f(), n));
     if (!message.isEmpty())
-        ShowStartupMessage(this, message, MessageKind::Warning);
+        Inform(this, message);
     accept();
 }
 

@@ -1,10 +1,11 @@
 #include "main/widgets/Form3.h"
 
 #include "main/widgets/DialogFrame.h"
+#include "text/Notices.h"
 #include "store/Store.h"
-#include "store/widgets/Form0.h"
 
 #include <QButtonGroup>
+#include <QEvent>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QPushButton>
@@ -129,7 +130,7 @@ void Form3::Command1_Click() {
         choice.csel[i] = Check2[i]->isChecked() ? 1 : 0;
     const QString message = ContentsBuildMessage(ConfirmSelection(choice, OldGk));
     if (!message.isEmpty())
-        ShowStartupMessage(this, message, MessageKind::Warning);
+        Inform(this, message);
     accept();
 }
 

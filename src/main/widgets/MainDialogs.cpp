@@ -41,16 +41,25 @@ QPointF CentredTwips(AppWindow* caller, const Form13& dialog) {
     return QPointF(PixelsToTwips(topLeft.x()), PixelsToTwips(topLeft.y()));
 }
 
+// After a dialog: its caller, when still open, is the active window again.
+void ReturnTo(const WindowRef& caller) {
+    if (auto* w = dynamic_cast<QWidget*>(caller.get()); w && w->isVisible())
+        w->window()->activateWindow();
+}
+
 } // namespace
 
-void ShowSelectionDialog(AppWindow*, QPointF topLeftTwips) {
+void ShowSelectionDialog(AppWindow* caller, QPointF topLeftTwips) {
+    const WindowRef ref(caller);
     auto* dialog = new Form3;
     dialog->MovX = topLeftTwips.x();
     dialog->MovY = topLeftTwips.y();
     ExecAndDelete(dialog);
+    ReturnTo(ref);
 }
 
 void ShowSettingsDialog(AppWindow* caller) {
+    const WindowRef ref(caller);
     auto* dialog = new Form13;
     const QPointF at = CentredTwips(caller, *dialog);
     dialog->Fx = at.x();
@@ -60,8 +69,10 @@ void ShowSettingsDialog(AppWindow* caller) {
     dialog->exec();
     const bool uninstall = guard && guard->uninstallConfirmed();
     delete guard.data();
-    if (!uninstall)
+    if (!uninstall) {
+        ReturnTo(ref);
         return;
+    }
     // The dialog has closed (its width was stored): the settings go for good,
     // and the program ends once the calls that opened the dialog have
     // returned, since the quit closes the windows they belong to.
@@ -72,10 +83,12 @@ void ShowSettingsDialog(AppWindow* caller) {
 void ShowBookmarkDialog(AppWindow* caller, QPointF topLeftTwips) {
     if (!caller || BookmarkStemOf(caller->kind()).isEmpty())
         return;
+    const WindowRef ref(caller);
     auto* dialog = new Form17(static_cast<TextViewerWindow*>(caller));
     dialog->MovX = topLeftTwips.x();
     dialog->MovY = topLeftTwips.y();
     ExecAndDelete(dialog);
+    ReturnTo(ref);
 }
 
 } // namespace tavelor

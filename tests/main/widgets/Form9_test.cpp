@@ -269,7 +269,9 @@ TEST_F(Form9Test, EscMinimisesOnlyWithAnotherWindowAndF1GoesNoFurther) {
     ASSERT_TRUE(HasTips(w));
 
     // F1 opens the settings and nothing else: the balloon help stays.
+    auto settings = ActOnNextModal();
     QTest::keyClick(w->Grid, Qt::Key_F1);
+    EXPECT_EQ(settings->name, QStringLiteral("Form13"));
     EXPECT_TRUE(HasTips(w));
 
     // Alone on screen: Esc does not minimise, and it reaches the frame's
