@@ -181,8 +181,12 @@ void Form13::Command2_Click() {
 }
 
 void Form13::Command1_Click() {
-    if (!Confirm(this, text::UninstallQuestion))
+    if (!Confirm(this, text::UninstallQuestion)) {
+        // Back in the dialog, as at every activation: the size boxes show
+        // the stored settings again.
+        showStoredSizes();
         return;
+    }
     m_uninstall = true;
     accept();
 }

@@ -21,8 +21,11 @@ namespace {
 // set, which closes every other window and writes the changed memos back.
 void QuitProgram() {
     Store().QuitFlag = 1;
-    if (auto* main = dynamic_cast<QWidget*>(WindowRegistry::instance().find(WindowKind::Form9)))
-        main->close();
+    AppWindow* main = WindowRegistry::instance().find(WindowKind::Form9);
+    if (auto* widget = dynamic_cast<QWidget*>(main))
+        widget->close();
+    else if (main)
+        main->unloadWindow();
     else
         QCoreApplication::quit();
 }
