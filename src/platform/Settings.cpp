@@ -8,6 +8,8 @@ namespace {
 const QString kOrganisation = QStringLiteral("TavelorViewer");
 const QString kApplication = QStringLiteral("TavelorViewer");
 
+bool g_frozen = false;
+
 QSettings store() {
     return QSettings(QSettings::IniFormat, QSettings::UserScope, kOrganisation, kApplication);
 }
@@ -22,6 +24,8 @@ QString GetSetting(const QString& section, const QString& key, const QString& de
 }
 
 void SaveSetting(const QString& section, const QString& key, const QString& value) {
+    if (g_frozen)
+        return;
     QSettings s = store();
     s.beginGroup(section);
     s.setValue(key, value);
@@ -30,6 +34,8 @@ void SaveSetting(const QString& section, const QString& key, const QString& valu
 }
 
 void DeleteSetting(const QString& section) {
+    if (g_frozen)
+        return;
     QSettings s = store();
     if (section.isEmpty())
         s.clear();
@@ -38,7 +44,16 @@ void DeleteSetting(const QString& section) {
     s.sync();
 }
 
+void FreezeSettings() {
+    g_frozen = true;
+}
+
+bool SettingsFrozen() {
+    return g_frozen;
+}
+
 void UseSettingsFolder(const QString& folder) {
+    g_frozen = false;
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);
 }
 

@@ -15,8 +15,16 @@ void SaveSetting(const QString& section, const QString& key, const QString& valu
 // Removes one section, or every setting of the program when section is empty.
 void DeleteSetting(const QString& section = QString());
 
+// After the program's settings were deleted for good (the uninstall): from
+// now on SaveSetting and DeleteSetting do nothing, so that nothing the
+// program still does before it ends brings the store back. Reading goes on
+// (and finds the defaults).
+void FreezeSettings();
+bool SettingsFrozen();
+
 // For tests: keeps the settings in the given folder from now on (call before
 // any other use). The file then lives at <folder>/TavelorViewer/TavelorViewer.ini.
+// The new store is not frozen.
 void UseSettingsFolder(const QString& folder);
 
 // The path of the settings file in use.

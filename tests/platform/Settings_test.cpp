@@ -3,6 +3,7 @@
 #include "support/TestSupport.h"
 
 #include <QFile>
+#include <QSettings>
 #include <gtest/gtest.h>
 
 using namespace tavelor;
@@ -34,4 +35,19 @@ TEST(Colors, OleAndSystemColours) {
     EXPECT_EQ(OleToRgb(0x8000000D), 0x0078D7u); // highlight
     EXPECT_EQ(HtmlColor(0x000000FF), QStringLiteral("#ff0000"));
     EXPECT_EQ(HtmlColor(0x00C0FFFF), QStringLiteral("#ffffc0"));
+}
+
+TEST(Settings, AFrozenStoreTakesNoMoreWrites) {
+    tavelor::test::IsolatedSettings isolated;
+    SaveSetting(QStringLiteral("@設定"), QStringLiteral("Helper"), QStringLiteral("0"));
+    DeleteSetting();
+    FreezeSettings();
+    EXPECT_TRUE(SettingsFrozen());
+    SaveSetting(QStringLiteral("@選択"), QStringLiteral("w"), QStringLiteral("6000"));
+    SaveSetting(QStringLiteral("@設定"), QStringLiteral("Helper"), QStringLiteral("1"));
+    EXPECT_EQ(GetSetting(QStringLiteral("@選択"), QStringLiteral("w"), QStringLiteral("none")),
+              QStringLiteral("none"));
+    EXPECT_EQ(GetSetting(QStringLiteral("@設定"), QStringLiteral("Helper"), QStringLiteral("1")),
+              QStringLiteral("1"));
+    EXPECT_TRUE(QSettings(SettingsFilePath(), QSettings::IniFormat).allKeys().isEmpty());
 }

@@ -20,7 +20,9 @@
 #include "support/TestSupport.h"
 #include "support/widgets/WindowTestSupport.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -269,7 +271,9 @@ TEST_F(Form9Test, EscMinimisesOnlyWithAnotherWindowAndF1GoesNoFurther) {
     ASSERT_TRUE(HasTips(w));
 
     // F1 opens the settings and nothing else: the balloon help stays.
+    auto settings = ActOnNextModal();
     QTest::keyClick(w->Grid, Qt::Key_F1);
+    EXPECT_EQ(settings->name, QStringLiteral("Form13"));
     EXPECT_TRUE(HasTips(w));
 
     // Alone on screen: Esc does not minimise, and it reaches the frame's
@@ -286,6 +290,28 @@ TEST_F(Form9Test, EscMinimisesOnlyWithAnotherWindowAndF1GoesNoFurther) {
     w->Pin->setValue(false);
     QTest::keyClick(w->Grid, Qt::Key_Escape);
     EXPECT_TRUE(w->isMinimized());
+}
+
+// A category label opens the selection below the category strip; what it
+// confirms reaches the list and its caption.
+TEST_F(Form9Test, ACategoryLabelOpensTheSelectionBelowTheStrip) {
+    open();
+    const QPoint strip = w->Picture3->mapToGlobal(QPoint(0, w->Picture3->height()));
+    auto seen = ActOnNextModal([](QWidget* dialog) {
+        auto* d = qobject_cast<QDialog*>(dialog);
+        ASSERT_NE(d, nullptr);
+        auto* option = d->findChild<QAbstractButton*>(QStringLiteral("Option1_5")); // 平成新修
+        auto* confirm = d->findChild<QAbstractButton*>(QStringLiteral("Command1"));
+        ASSERT_TRUE(option && confirm);
+        option->click();
+        confirm->click();
+    });
+    QTest::mouseClick(w->Clev[2], Qt::LeftButton);
+    EXPECT_EQ(seen->name, QStringLiteral("Form3"));
+    EXPECT_NEAR(seen->topLeft.x(), strip.x(), 1);
+    EXPECT_NEAR(seen->topLeft.y(), strip.y(), 1);
+    EXPECT_EQ(Store().Gk, 29);
+    EXPECT_TRUE(w->Label1->text().contains(QStringLiteral("新修"))) << qPrintable(w->Label1->text());
 }
 
 TEST_F(Form9Test, PartButtonsOpenTheirPartsWithTheTitleUpToItsBlank) {

@@ -1,10 +1,13 @@
 #include "support/widgets/WindowTestSupport.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QPixmap>
+#include <QPointer>
 #include <QThread>
+#include <QTimer>
 #include <QWidget>
 
 namespace tavelor::test {
@@ -46,6 +49,38 @@ void Pump(int ms) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(5);
     }
+}
+
+std::shared_ptr<ModalSeen> ActOnNextModal(const std::function<void(QWidget*)>& act,
+                                          int timeoutMs) {
+    auto seen = std::make_shared<ModalSeen>();
+    auto* timer = new QTimer(qApp);
+    auto elapsed = std::make_shared<QElapsedTimer>();
+    elapsed->start();
+    QObject::connect(timer, &QTimer::timeout, timer, [=] {
+        QWidget* modal = QApplication::activeModalWidget();
+        const bool ready = modal && modal->isVisible() &&
+                           (modal->isActiveWindow() || elapsed->elapsed() > timeoutMs / 2);
+        if (!ready) {
+            if (elapsed->elapsed() > timeoutMs)
+                timer->deleteLater();
+            return;
+        }
+        timer->stop();
+        timer->deleteLater();
+        // Once the activation has been handled (the dialog has placed itself).
+        QCoreApplication::processEvents();
+        seen->seen = true;
+        seen->name = modal->objectName();
+        seen->topLeft = modal->frameGeometry().topLeft();
+        QPointer<QWidget> guard(modal);
+        if (act)
+            act(modal);
+        if (guard && guard->isVisible())
+            guard->close();
+    });
+    timer->start(20);
+    return seen;
 }
 
 } // namespace tavelor::test

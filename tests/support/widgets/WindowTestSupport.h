@@ -1,8 +1,10 @@
 #pragma once
 // Helpers of the window tests.
 
+#include <QPoint>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class QPixmap;
 class QWidget;
@@ -23,5 +25,19 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 10000);
 
 // Processes events for the given time.
 void Pump(int ms);
+
+// What a modal window looked like when ActOnNextModal found it.
+struct ModalSeen {
+    bool seen = false;
+    QString name;   // its objectName
+    QPoint topLeft; // its top-left on the screen, in pixels
+};
+// Watches, from now on, for the next modal window (the one a click or key of
+// the test is about to open): once it has been shown and activated, it is
+// recorded, handed to act (which may click its buttons) and then closed by
+// its close box if it is still open. The record fills in meanwhile; the
+// watch gives up after timeoutMs.
+std::shared_ptr<ModalSeen> ActOnNextModal(const std::function<void(QWidget*)>& act = {},
+                                          int timeoutMs = 10000);
 
 } // namespace tavelor::test

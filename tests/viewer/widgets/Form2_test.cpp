@@ -438,19 +438,30 @@ TEST_F(Viewer, TheButtonsLeadToTheOtherParts) {
     EXPECT_FALSE(f->Fav->isChecked());
     EXPECT_EQ(m_notices.messages, QStringList{QStringLiteral("ok")});
 
-    // The bookmark dialog opens below its button, the selection dialog below
-    // the category strip (the dialogs themselves are not part of the
-    // program yet).
+    // F1 opens the settings, the bookmark button the bookmarks below it, a
+    // category label the selection below the category strip (each closed by
+    // its close box here).
     const QPoint below = f->BMark->mapToGlobal(QPoint(0, f->BMark->height()));
     EXPECT_NEAR(f->bookmarkDialogPosition().x(), below.x() * 15.0, 15);
     EXPECT_NEAR(f->bookmarkDialogPosition().y(), below.y() * 15.0, 30);
     const QPoint strip = f->Picture3->mapToGlobal(QPoint(0, f->Picture3->height()));
     EXPECT_EQ(f->selectionDialogPosition(), QPointF(strip.x() * 15.0, strip.y() * 15.0));
     f->parkFocus();
+    auto settings = ActOnNextModal();
     QTest::keyClick(f->Pic1, Qt::Key_F1);
+    EXPECT_EQ(settings->name, QStringLiteral("Form13"));
+    auto bookmarks = ActOnNextModal();
     QTest::mouseClick(f->BMark, Qt::LeftButton);
+    EXPECT_EQ(bookmarks->name, QStringLiteral("Form17"));
+    EXPECT_NEAR(bookmarks->topLeft.x(), below.x(), 1);
+    EXPECT_NEAR(bookmarks->topLeft.y(), below.y(), 2);
+    auto selection = ActOnNextModal();
     QTest::mouseClick(f->Clev[3], Qt::LeftButton);
-    EXPECT_EQ(QApplication::focusWidget(), f->Pic1);
+    EXPECT_EQ(selection->name, QStringLiteral("Form3"));
+    EXPECT_NEAR(selection->topLeft.x(), strip.x(), 1);
+    EXPECT_NEAR(selection->topLeft.y(), strip.y(), 1);
+    // The viewer is active again, with the focus parked.
+    EXPECT_TRUE(WaitFor([&] { return QApplication::focusWidget() == f->Pic1; }));
 
     // Closing the viewer takes its list along.
     f->close();

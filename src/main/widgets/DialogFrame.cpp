@@ -1,0 +1,53 @@
+#include "main/widgets/DialogFrame.h"
+
+#include "main/widgets/ProportionalLayout.h"
+#include "platform/Units.h"
+#include "platform/widgets/Fonts.h"
+#include "platform/widgets/QtColors.h"
+
+#include <QPointer>
+
+namespace tavelor {
+
+namespace {
+constexpr int kDialogFontPoints = 9;
+} // namespace
+
+void SetUpDialog(QDialog* dialog, const QString& caption, QSize clientTwips) {
+    dialog->setWindowTitle(caption);
+    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint);
+    QFont font(kUiGothicFace);
+    font.setPointSize(kDialogFontPoints);
+    dialog->setFont(font);
+    dialog->resize(TwipsToPx(clientTwips));
+}
+
+QWidget* PlaceControl(QWidget* control, const QRect& twips, const QString& objectName) {
+    control->setObjectName(objectName);
+    control->setGeometry(TwipsToPx(twips));
+    return control;
+}
+
+void PaintBackground(QWidget* control, std::uint32_t ole) {
+    QPalette p = control->palette();
+    p.setColor(QPalette::Window, OleColor(ole));
+    p.setColor(QPalette::Base, OleColor(ole));
+    control->setPalette(p);
+    control->setAutoFillBackground(true);
+}
+
+void PlaceOnActivation(ProportionalLayout* layout, const QPointF* twips, QWidget* cancel) {
+    if (twips)
+        layout->moveToTwips(twips->x(), twips->y());
+    ProportionalLayout::PointAt(cancel);
+}
+
+int ExecAndDelete(QDialog* dialog) {
+    QPointer<QDialog> guard(dialog);
+    const int result = dialog->exec();
+    delete guard.data();
+    return result;
+}
+
+} // namespace tavelor

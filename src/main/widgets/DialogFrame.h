@@ -1,0 +1,41 @@
+#pragma once
+// What the selection, settings and bookmark dialogs share: the dialog window
+// in its designed client size, controls placed at designed places in twips,
+// background colours, and the placement at activation (the dialog at its
+// opener's point, the pointer on its "ｷｬﾝｾﾙ" button).
+
+#include <QDialog>
+#include <QPointF>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <cstdint>
+
+namespace tavelor {
+
+class ProportionalLayout;
+
+// A dialog window with the caption, the dialogs' font and the designed
+// client size; a title bar with a close box only.
+void SetUpDialog(QDialog* dialog, const QString& caption, QSize clientTwips);
+
+// Places a control at its designed rectangle (twips, relative to its
+// container) and names it.
+QWidget* PlaceControl(QWidget* control, const QRect& twips, const QString& objectName);
+template <class W> W* Placed(W* control, const QRect& twips, const QString& objectName) {
+    PlaceControl(control, twips, objectName);
+    return control;
+}
+
+// The background of a control (a colour 0x00BBGGRR).
+void PaintBackground(QWidget* control, std::uint32_t ole);
+
+// At an activation: the dialog moves to the screen point in twips (when one
+// is given) and the pointer goes to the centre of the cancel button.
+void PlaceOnActivation(ProportionalLayout* layout, const QPointF* twips, QWidget* cancel);
+
+// Shows a dialog modal and returns when it has closed; the dialog is then
+// deleted (also when a window closed meanwhile). Returns the dialog's result.
+int ExecAndDelete(QDialog* dialog);
+
+} // namespace tavelor
