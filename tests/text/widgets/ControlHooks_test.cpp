@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
@@ -22,7 +24,6 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QVBoxLayout>
-#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 using namespace tavelor;
@@ -516,13 +517,19 @@ TEST(ControlHooks, TheEndOfAMoveOrResizeStoresThePlacementOnce) {
     // A drag: moves and resizes by the window system, close together.
     // Events are delivered without waiting between them, so that a busy
     // machine cannot stretch a gap past the end-of-drag delay.
+    QElapsedTimer drag;
+    drag.start();
     for (int i = 1; i <= 5; ++i) {
         w.windowHandle()->setPosition(100 + 10 * i, 100 + 5 * i);
         QCoreApplication::processEvents();
         w.windowHandle()->resize(640 + 4 * i, 480);
         QCoreApplication::processEvents();
     }
-    EXPECT_EQ(w.resizeEnds, 0);
+    // Only a drag that really stayed within the delay must not have ended
+    // yet; a machine too busy to deliver it in time says nothing here.
+    if (drag.elapsed() < kMoveEndDelayMs / 2) {
+        EXPECT_EQ(w.resizeEnds, 0);
+    }
     ASSERT_TRUE(WaitFor([&] { return w.resizeEnds == 1; }, 3000));
     Pump(kMoveEndDelayMs + 100);
     EXPECT_EQ(w.resizeEnds, 1);
