@@ -6,7 +6,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-scripts/build.sh -DTAVELOR_TESTS=OFF
+jobs=$(nproc 2>/dev/null || echo 2)
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j "$jobs" --target tavelor-viewer tavelor-tool
 
 data="${TAVELOR_DATA_DIR:-build/bin/Data}"
 if [ ! -f "$data/ver.dax" ]; then

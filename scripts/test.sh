@@ -18,7 +18,7 @@ export QTWEBENGINE_CHROMIUM_FLAGS="--no-sandbox --disable-gpu"
 status=0
 
 echo "== build"
-scripts/build.sh
+scripts/build.sh -DTAVELOR_TESTS=ON
 echo "== tests"
 ctest --test-dir build -j "$jobs" --output-on-failure --timeout 300 2>&1 | tee build/ctest.log || status=1
 

@@ -1,6 +1,8 @@
 // The program: prepares the application and runs its start, which opens the
 // start-up window, loads the corpus and opens the main window.
 
+#include "main/widgets/QuitSequence.h"
+#include "main/widgets/RegisterWindows.h"
 #include "platform/widgets/AppSetup.h"
 #include "store/widgets/Startup.h"
 #include "text/widgets/NoticeWindows.h"
@@ -12,6 +14,8 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     tavelor::SetUpApplication();
     tavelor::InstallNotices();
+    tavelor::RegisterWindows();
+    tavelor::InstallSessionEndHandling();
     int exitCode = 0;
     if (!tavelor::StartProgram(exitCode))
         return exitCode;

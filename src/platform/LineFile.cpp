@@ -226,8 +226,13 @@ bool EncodeLines(const QStringList& lines, QByteArray& out, qsizetype* badLine) 
 }
 
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error) {
+    // Unbuffered: a write the disk refuses (full, over a size limit) fails
+    // here. A buffered file would only fail in the flush of commit(), which
+    // does not stop QSaveFile from putting the incomplete file in place.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
+        file.write(bytes) != bytes.size() || file.error() != QFileDevice::NoError ||
+        !file.commit()) {
         if (error)
             *error = msg::fileUnwritable(path);
         return false;

@@ -21,6 +21,11 @@ void NotFound(AppWindow* pform) {
         g_notices->NotFound(pform);
 }
 
+void Inform(AppWindow* over, const QString& message) {
+    if (g_notices)
+        g_notices->Inform(over, message);
+}
+
 QPointF CentreOver(const QRectF& caller, const QSizeF& size) {
     return {caller.x() + (caller.width() - size.width()) / 2,
             caller.y() + (caller.height() - size.height()) / 2};

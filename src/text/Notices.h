@@ -1,8 +1,9 @@
 #pragma once
-// The two small modal windows every part may show: the yes/no question
-// (Form10) and the blinking "not found" notice (Form11). Callers use Confirm
-// and NotFound; the program installs the windows at start (InstallNotices in
-// text/widgets/NoticeWindows.h), tests install a fake so that nothing blocks.
+// The small modal windows every part may show: the yes/no question (Form10),
+// the blinking "not found" notice (Form11) and a plain message with an OK
+// button. Callers use Confirm, NotFound and Inform; the program installs the
+// windows at start (InstallNotices in text/widgets/NoticeWindows.h), tests
+// install a fake so that nothing blocks.
 
 #include "text/WindowProtocol.h"
 
@@ -21,6 +22,8 @@ public:
     // Shows the notice over the window, when that window is the active one,
     // and returns when it has closed.
     virtual void NotFound(AppWindow* pform) = 0;
+    // A message with an OK button over the window; returns when it closed.
+    virtual void Inform(AppWindow* over, const QString& message) = 0;
 };
 
 // Installs the implementation and returns the one it replaces. nullptr leaves
@@ -30,6 +33,7 @@ Notices* SetNotices(Notices* notices);
 // The question; the message may hold a second line after CR LF.
 bool Confirm(AppWindow* over, const QString& message);
 void NotFound(AppWindow* pform);
+void Inform(AppWindow* over, const QString& message);
 
 // The top-left that centres a window of the given size over the caller's
 // rectangle (any one unit).

@@ -148,6 +148,10 @@ public:
     virtual void Kensaku(int) {}
     virtual void ClevWrite() {}
     virtual void ResizeEnd() {}
+    // Stores what an editor of the window still holds (a memo being typed)
+    // into the store: the quit calls it on every window before it closes them
+    // and writes the caches.
+    virtual void commitPendingEdits() {}
 
 private:
     WindowKind m_kind;

@@ -129,4 +129,48 @@ QString MakeLinkNo(const QString& text) {
     return scan(text, [](const QString& s, qsizetype& i, QString&) { return unitNumberAt(s, i); });
 }
 
+int SutraRowForPage(double v, const CorpusStore& store) {
+    const int rows = store.HokItemCount;
+    if (rows < 1)
+        return 0;
+    if (v < store.Hok.num(11, 1))
+        return 1;
+    for (int i = 1; i < rows; ++i) {
+        if (store.Hok.num(11, i) <= v && v < store.Hok.num(11, i + 1))
+            return i;
+    }
+    return rows;
+}
+
+QString LinkNotFoundMessage(double v) {
+    return NumText(v) + QStringLiteral("リンク先が見つかりません");
+}
+
+LinkAction LinkActionFor(const QString& target, const CorpusStore& store) {
+    QString u = target;
+    u.remove(QStringLiteral("about:"));
+    LinkAction a;
+    if (u.startsWith(QLatin1Char('D'))) {
+        a.kind = LinkAction::OpenUnit;
+        a.value = ValInt(QStringView(u).mid(1));
+        return a;
+    }
+    const double v = Val(u);
+    if (v > 65 && v < 722) {
+        a.kind = LinkAction::OpenSutra;
+        a.value = SutraRowForPage(v, store);
+        return a;
+    }
+    for (int i = 1; i <= store.DatOrderCount; ++i) {
+        if (store.Dat.num(2, store.DatOrder(i)) == v) {
+            a.kind = LinkAction::MoveTo;
+            a.value = i;
+            return a;
+        }
+    }
+    a.kind = LinkAction::NotFound;
+    a.message = LinkNotFoundMessage(v);
+    return a;
+}
+
 } // namespace tavelor

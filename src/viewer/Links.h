@@ -25,4 +25,31 @@ QString MakeLink(const QString& text, const CorpusStore& store);
 // look-up.
 QString MakeLinkNo(const QString& text);
 
+// What a click on a link does; target is the link's href ("D37", "123.45",
+// "00812"; a leading "about:" is ignored). No link ever navigates a pane.
+struct LinkAction {
+    enum Kind {
+        OpenUnit,  // a writings viewer at the DatOrder position `value`
+        OpenSutra, // the sutra viewer at the Hok row `value`
+        MoveTo,    // this viewer at the DatOrder position `value`
+        NotFound,  // no unit has the number: `message` tells the user
+    };
+    Kind kind = NotFound;
+    int value = 0;
+    QString message;
+};
+//   "D" and a number  the unit at that position, in a viewer the opener finds;
+//   65 < v < 722      a page of the sutra: the row whose page range holds v;
+//   another number v  the unit whose system number is v, in this viewer.
+LinkAction LinkActionFor(const QString& target, const CorpusStore& store);
+
+// The sutra row of a page value (Hok field 11, page and line): the first row
+// i with value(i) <= v < value(i + 1). At or beyond the last row's value the
+// last row, below the first row's value the first; 0 without rows.
+int SutraRowForPage(double v, const CorpusStore& store);
+
+// The message of a link whose unit does not exist: the number, then
+// "リンク先が見つかりません".
+QString LinkNotFoundMessage(double v);
+
 } // namespace tavelor

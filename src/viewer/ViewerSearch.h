@@ -36,6 +36,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -220,6 +221,9 @@ public:
     // --- State ----------------------------------------------------------------
     int Srn() const { return static_cast<int>(m_hits.size()); }
     int SrnPos() const { return m_srnPos; }
+    // The hit shown, as the counter (Hyouji2) and the result list set it:
+    // 0 .. Srn.
+    void setSrnPos(int pos) { m_srnPos = std::clamp(pos, 0, Srn()); }
     int Swn() const { return static_cast<int>(m_words.size()); }
     int Srk() const { return m_srk; }
     int SrGk() const { return m_srGk; }

@@ -1,6 +1,7 @@
 #include "platform/LineFile.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -62,6 +63,26 @@ TEST(LineFile, RefusesAValueWithALineBreakAndKeepsTheOldFile) {
         EXPECT_TRUE(error.contains(QStringLiteral("2 行目")));
     }
     EXPECT_EQ(ReadBytes(path), utf16(u"old\r\n"));
+}
+
+TEST(LineFile, AWriteTheDiskRefusesKeepsTheOldFile) {
+    ScratchDir dir;
+    const QString path = dir.file(QStringLiteral("t.dax"));
+    const QByteArray old = utf16(u"old\r\n");
+    WriteBytes(path, old);
+    // Smaller than a file's write buffer: the refusal comes in the last flush.
+    const QByteArray bytes(8 * 1024, 'x');
+    QString error;
+    {
+        tavelor::test::FileSizeLimit limit(4096); // a full disk after 4 KB
+        EXPECT_FALSE(WriteFileAtomically(path, bytes, &error));
+    }
+    EXPECT_TRUE(error.contains(path)) << error.toStdString();
+    EXPECT_EQ(ReadBytes(path), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("t.dax")});
+
+    ASSERT_TRUE(WriteFileAtomically(path, bytes, &error)) << error.toStdString();
+    EXPECT_EQ(ReadBytes(path), bytes);
 }
 
 TEST(LineFile, BadFilesAreReportedWithTheirName) {

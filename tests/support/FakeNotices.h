@@ -1,6 +1,7 @@
 #pragma once
-// A stand-in for the yes/no question and the "not found" notice: it records
-// what it is asked and answers at once, so that nothing blocks a test.
+// A stand-in for the yes/no question, the "not found" notice and the plain
+// message: it records what it is asked and answers at once, so that nothing
+// blocks a test.
 
 #include "text/Notices.h"
 
@@ -22,12 +23,19 @@ public:
     QStringList questions;
     // The windows the notice was shown over, in order.
     QList<AppWindow*> notFound;
+    // The messages shown, in order, with the windows they were shown over.
+    QStringList messages;
+    QList<AppWindow*> messagedOver;
 
     bool Confirm(AppWindow*, const QString& message) override {
         questions.append(message);
         return answer;
     }
     void NotFound(AppWindow* pform) override { notFound.append(pform); }
+    void Inform(AppWindow* over, const QString& message) override {
+        messages.append(message);
+        messagedOver.append(over);
+    }
 
 private:
     Notices* m_previous;

@@ -9,6 +9,9 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace tavelor::test {
 
 QString Fixture(const QString& relative) {
@@ -28,6 +31,32 @@ IsolatedSettings::~IsolatedSettings() {
     // Any later use without isolation would reach the user's settings: point
     // the store at a folder that is never read.
     UseSettingsFolder(QDir::tempPath() + QStringLiteral("/tavelor-test-settings-unused"));
+}
+
+struct FileSizeLimit::Saved {
+    rlimit limit{};
+    void (*handler)(int) = nullptr;
+};
+
+FileSizeLimit::FileSizeLimit(qint64 bytes)
+    : m_saved(std::make_unique<Saved>()) {
+    EXPECT_EQ(getrlimit(RLIMIT_FSIZE, &m_saved->limit), 0);
+    m_saved->handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = m_saved->limit;
+    limit.rlim_cur = static_cast<rlim_t>(bytes);
+    EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+}
+
+FileSizeLimit::~FileSizeLimit() {
+    lift();
+}
+
+void FileSizeLimit::lift() {
+    if (!m_saved)
+        return;
+    setrlimit(RLIMIT_FSIZE, &m_saved->limit);
+    std::signal(SIGXFSZ, m_saved->handler);
+    m_saved.reset();
 }
 
 EnvVar::EnvVar(const char* name, const QByteArray& value)

@@ -36,6 +36,22 @@ private:
     ScratchDir m_dir;
 };
 
+// A file-size limit on the process for the life of the object: a write
+// past it fails as on a full disk (EFBIG; the signal it raises is ignored
+// meanwhile). lift() ends it early.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(qint64 bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    void lift();
+
+private:
+    struct Saved;
+    std::unique_ptr<Saved> m_saved;
+};
+
 // Sets an environment variable for the life of the object (a null value
 // unsets it), and puts the old value back.
 class EnvVar {

@@ -50,3 +50,45 @@ TEST(Links, NotePanesLinkSutraPagesAndKnownUnits) {
         EXPECT_EQ(MakeLink(QString::fromUtf16(c.in), Store()), QString::fromUtf16(c.out))
             << QString::fromUtf16(c.in).toStdString();
 }
+
+TEST(Links, AClickOnALink) {
+    BuildWritings({{QStringLiteral("甲"), {Unit(QStringLiteral("一")), Unit(QStringLiteral("二"))}},
+                   {QStringLiteral("乙"), {Unit(QStringLiteral("三"))}}});
+    CorpusStore& s = Store();
+    // Sutra rows on pages 100.01, 150.05, 200.09.
+    s.HokItemCount = 3;
+    s.Hok.set(11, 1, QStringLiteral("100.01"));
+    s.Hok.set(11, 2, QStringLiteral("150.05"));
+    s.Hok.set(11, 3, QStringLiteral("200.09"));
+    struct Case {
+        const char16_t* target;
+        LinkAction::Kind kind;
+        int value;
+        const char16_t* message;
+    } cases[] = {
+        {u"D37", LinkAction::OpenUnit, 37, u""},
+        {u"about:D2", LinkAction::OpenUnit, 2, u""},
+        {u"123.45", LinkAction::OpenSutra, 1, u""},
+        {u"150.05", LinkAction::OpenSutra, 2, u""},
+        {u"199.99", LinkAction::OpenSutra, 2, u""},
+        // Beyond the last row: the last row; below the first: the first.
+        {u"700.01", LinkAction::OpenSutra, 3, u""},
+        {u"66.01", LinkAction::OpenSutra, 1, u""},
+        // A five-digit number in the sutra's range is taken as a page.
+        {u"00100", LinkAction::OpenSutra, 1, u""},
+        {u"10002", LinkAction::MoveTo, 2, u""},
+        {u"10003.0", LinkAction::MoveTo, 3, u""},
+        {u"00812", LinkAction::NotFound, 0, u"812リンク先が見つかりません"},
+        {u"65", LinkAction::NotFound, 0, u"65リンク先が見つかりません"},
+        {u"12345.6", LinkAction::NotFound, 0, u"12345.6リンク先が見つかりません"},
+    };
+    for (const Case& c : cases) {
+        const LinkAction a = LinkActionFor(QString::fromUtf16(c.target), s);
+        EXPECT_EQ(a.kind, c.kind) << QString::fromUtf16(c.target).toStdString();
+        EXPECT_EQ(a.value, c.value) << QString::fromUtf16(c.target).toStdString();
+        EXPECT_EQ(a.message, QString::fromUtf16(c.message))
+            << QString::fromUtf16(c.target).toStdString();
+    }
+    s.HokItemCount = 0;
+    EXPECT_EQ(SutraRowForPage(123.45, s), 0);
+}

@@ -6,6 +6,7 @@
 #include "store/Store.h"
 #include "text/Notices.h"
 #include "text/Refresh.h"
+#include "text/ViewSide.h"
 #include "text/widgets/Menu1.h"
 
 #include <QAbstractItemView>
@@ -226,7 +227,9 @@ template <class Interface> void ListWindowFrame<Interface>::SetSel() {
     QHeaderView* header = Grid->horizontalHeader();
     const int f = Grid->frameWidth();
     const double cellHeight = header->height();
-    const double mx = 0.1 * header->sectionSize(std::max(Grid->currentColumn(), 0));
+    // The margins from the first header cell, the current one when the
+    // window loads (before any row is current).
+    const double mx = 0.1 * header->sectionSize(0);
     const double my = 0.1 * cellHeight;
     for (int i = 0; i < 2; ++i) {
         const auto k = static_cast<size_t>(i);
@@ -491,10 +494,8 @@ template <class Interface> void ListWindowFrame<Interface>::refreshList() {
 template <class Interface> void ListWindowFrame<Interface>::keepCurrent() {
     if constexpr (std::is_base_of_v<ListWindow, Interface>) {
         this->OldMsys = m_search.CurrentSysNo();
-        if (m_search.profile().table == TableId::Mok) {
-            const CorpusStore& s = Store();
-            OldLsys = s.Dat(2, s.DatOrder(Lpos));
-        }
+        if (m_search.profile().table == TableId::Mok)
+            OldLsys = ViewSide::Writings().unitSysNo(Lpos);
     }
 }
 

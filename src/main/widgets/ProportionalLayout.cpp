@@ -348,6 +348,12 @@ void ProportionalLayout::resizeClient(QSize client) {
         onResize(false);
 }
 
+void ProportionalLayout::relayout() {
+    if (!m_config)
+        return;
+    onResize(false);
+}
+
 void ProportionalLayout::place(double f) {
     const bool widthDriven = m_config->variant == LayoutVariant::WidthDriven;
     for (const Class1& rec : std::as_const(m_state.ClipColl)) {

@@ -116,6 +116,9 @@ public:
     // The window's own resize to a client size: laid out at once, also while
     // the window is hidden.
     void resizeClient(QSize client);
+    // The window's resize run once at its present size (a window whose
+    // content changed lays it out again); nothing before the snapshot.
+    void relayout();
 
     // Dialogs: moves the window to a screen position in twips.
     void moveToTwips(double left, double top);

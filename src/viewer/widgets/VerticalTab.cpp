@@ -4,6 +4,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 namespace tavelor {
 
@@ -25,8 +26,10 @@ void VerticalTab::setColor(std::uint32_t color) {
 void VerticalTab::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::WindowText));
+    // One character a line, a full-width character's width apart (the
+    // font's own line height leaves too much room between them).
     const QFontMetrics fm = fontMetrics();
-    const int lineHeight = fm.height();
+    const int lineHeight = std::max(fm.ascent(), fm.horizontalAdvance(QChar(0x56FD)));
     int y = 0;
     for (char32_t c : m_text.toUcs4()) {
         const QString ch = QString::fromUcs4(&c, 1);

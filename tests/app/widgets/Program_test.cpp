@@ -3,6 +3,7 @@
 // pictures land in <build>/screenshots/startup.png and program.png
 // (ctest --test-dir build -R 'Program\.').
 
+#include "main/widgets/RegisterWindows.h"
 #include "platform/InstanceLock.h"
 #include "platform/Paths.h"
 #include "store/Startup.h"
@@ -17,8 +18,8 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileInfo>
-#include <QListWidget>
 #include <QProcess>
+#include <QTableWidget>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -57,6 +58,7 @@ TEST(Program, StartsOnTheSampleCorpusWithTheStartupWindowThenTheMainWindow) {
         }
         return LoadLoaderWindow(options.messages);
     };
+    RegisterWindows();
     int exitCode = -1;
     ASSERT_TRUE(StartProgram(exitCode, options)) << messages.join(u" | "_s).toStdString();
     EXPECT_EQ(exitCode, 0);
@@ -71,11 +73,11 @@ TEST(Program, StartsOnTheSampleCorpusWithTheStartupWindowThenTheMainWindow) {
     EXPECT_EQ(main->Parent, u"@目次"_s);
     QWidget* mainWidget = widgetOf(WindowKind::Form9);
     ASSERT_TRUE(WaitFor([&] { return mainWidget->isVisible(); }));
-    auto* grid = mainWidget->findChild<QListWidget*>(u"Grid"_s);
+    auto* grid = mainWidget->findChild<QTableWidget*>(u"Grid"_s);
     ASSERT_NE(grid, nullptr);
-    EXPECT_EQ(grid->count(), Store().MokListCount);
+    EXPECT_EQ(grid->rowCount(), Store().MokListCount);
     EXPECT_EQ(grid->currentRow(), 0);
-    EXPECT_TRUE(grid->item(0)->text().startsWith(u"山居消息"_s));
+    EXPECT_EQ(grid->item(0, 3)->text(), u" 山居消息"_s);
     EXPECT_GT(QFileInfo(SaveScreenshot(mainWidget, u"program"_s)).size(), 0);
 
     // The loader window stays hidden and disabled; a close only hides it.
@@ -92,27 +94,41 @@ TEST(Program, StartsOnTheSampleCorpusWithTheStartupWindowThenTheMainWindow) {
     ReleaseInstanceLock(DataFolder());
 }
 
-TEST(Program, ASecondInstanceOnTheSameDataFolderEndsAtOnceWithoutTouchingIt) {
+// The real program in a process of its own, on the sample's caches in a
+// scratch data folder.
+struct ProgramProcess {
     ScratchDir scratch;
-    const QString data = scratch.path() + u"/Data/"_s;
-    BuildSampleData(data);
+    QString data = scratch.path() + u"/Data/"_s;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(u"TAVELOR_DATA_DIR"_s, data);
-    env.insert(u"XDG_CONFIG_HOME"_s, scratch.path() + u"/config"_s);
-    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    QProcess process;
 
-    QProcess first;
-    first.setProcessEnvironment(env);
-    first.start(QStringLiteral(TAVELOR_VIEWER_PATH), {});
-    ASSERT_TRUE(first.waitForStarted());
-    // Up once its loader has written the bookmark file.
-    ASSERT_TRUE(WaitFor([&] { return QFile::exists(data + u"vovaz.ini"_s); }, 30000))
-        << first.readAllStandardError().toStdString();
-    Pump(300);
+    ProgramProcess() {
+        BuildSampleData(data);
+        env.insert(u"TAVELOR_DATA_DIR"_s, data);
+        env.insert(u"XDG_CONFIG_HOME"_s, scratch.path() + u"/config"_s);
+        env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        process.setProcessEnvironment(env);
+    }
+    // Starts it and waits until it is up: its loader has written the
+    // bookmark file.
+    void startAndWait() {
+        process.start(QStringLiteral(TAVELOR_VIEWER_PATH), {});
+        ASSERT_TRUE(process.waitForStarted());
+        ASSERT_TRUE(WaitFor([&] { return QFile::exists(data + u"vovaz.ini"_s); }, 30000))
+            << process.readAllStandardError().toStdString();
+        Pump(300);
+    }
+};
+
+TEST(Program, ASecondInstanceOnTheSameDataFolderEndsAtOnceWithoutTouchingIt) {
+    ProgramProcess program;
+    ASSERT_NO_FATAL_FAILURE(program.startAndWait());
+    const QString& data = program.data;
+    QProcess& first = program.process;
     const auto before = FolderBytes(data);
 
     QProcess second;
-    second.setProcessEnvironment(env);
+    second.setProcessEnvironment(program.env);
     second.start(QStringLiteral(TAVELOR_VIEWER_PATH), {});
     ASSERT_TRUE(second.waitForFinished(10000));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
@@ -122,4 +138,23 @@ TEST(Program, ASecondInstanceOnTheSameDataFolderEndsAtOnceWithoutTouchingIt) {
 
     first.kill();
     first.waitForFinished();
+}
+
+TEST(Program, ASignalToEndClosesItNormallyWithoutTouchingTheCaches) {
+    ProgramProcess started;
+    ASSERT_NO_FATAL_FAILURE(started.startAndWait());
+    QProcess& program = started.process;
+    auto caches = [&] {
+        auto files = FolderBytes(started.data);
+        std::erase_if(files, [](const auto& f) { return !f.first.endsWith(u".dax"_s); });
+        return files;
+    };
+    const auto before = caches();
+
+    program.terminate(); // SIGTERM
+    ASSERT_TRUE(program.waitForFinished(20000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit)
+        << program.readAllStandardError().toStdString();
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_EQ(caches(), before);
 }

@@ -1,0 +1,113 @@
+#pragma once
+// The write-back of the memos when the program ends: the caches of the
+// tables whose memos changed since the start ("御書本文.dax", "法華経.dax",
+// "史料本文.dax") are written again from the store, through the store's cache
+// writer, which replaces a file only once its new content is complete on
+// disk. A file that cannot be written keeps its old content; the user decides
+// whether to try again, to end without it, or not to end (the memos stay in
+// memory).
+//
+//   WriteBackRun run = RunWriteBack([](const WriteBackOutcome& o) {
+//       return AskTheUser(WriteBackFailureMessage(o));
+//   });
+//   if (run.cancelled) { RestoreEditionAfterWriteBack(run); ConvGos(); }
+//
+// Before the writings are written their heading marks go back to the state
+// the cache keeps: the store is switched to the edition "新修" (29) and its
+// orders rebuilt, without any window being refreshed.
+
+#include "store/Store.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <functional>
+
+namespace tavelor {
+
+// A table whose memo fields the user edits, and the flag that says they
+// changed.
+struct MemoCache {
+    TableId table;
+    int CorpusStore::*dirty;
+    QList<int> memoFields;
+};
+// The three, in the order they are written.
+const std::array<MemoCache, 3>& MemoCaches();
+
+// The edition whose state of the heading marks the writings' cache keeps.
+inline constexpr int kCacheEdition = 29;
+
+// The tables whose memos changed (their flag is 1), in write order.
+QList<TableId> ChangedMemoTables();
+
+// A stored value never holds a line break: CR LF, CR and LF in the memo
+// fields of the table become "／". Returns the number of cells changed.
+int FoldMemoLineBreaks(TableId id);
+
+// The writings' heading marks back to the state the cache keeps: Gk := 29,
+// GkChanged := 1, the unit order and the table of contents rebuilt on the
+// store. No window is refreshed.
+void NormaliseHeadingMarks();
+
+// Writes one table's cache; false with a message naming the file on failure.
+using CacheWriter = std::function<bool(TableId, QString* error)>;
+
+struct WriteBackOutcome {
+    QList<TableId> written;
+    QList<TableId> failed;
+    QStringList errors; // one per failed table, naming its file
+    bool ok() const { return failed.isEmpty(); }
+};
+
+// Writes the tables one after the other, their memo line breaks folded
+// first; a failure does not stop the next table. An empty writer is the
+// store's (WriteCache).
+WriteBackOutcome WriteMemoCaches(const QList<TableId>& tables, const CacheWriter& writer = {});
+
+// What the user chose after some caches could not be written.
+enum class WriteBackChoice {
+    Retry,      // write the failed ones again
+    QuitAnyway, // end without them
+    CancelQuit, // do not end: the memos stay in memory
+};
+using WriteBackAsk = std::function<WriteBackChoice(const WriteBackOutcome&)>;
+
+struct WriteBackRun {
+    bool normalised = false; // the store was switched to edition 29
+    int previousGk = 0;      // the edition before that
+    QList<TableId> written;
+    QList<TableId> failed;  // still unwritten at the end
+    bool cancelled = false; // the user chose CancelQuit
+};
+
+// The write-back at the end: nothing at all (no file, no rebuild) when no
+// memo changed; else, with the writings among the changed tables,
+// NormaliseHeadingMarks, then every changed table written. While some could
+// not be written, ask (an empty one: QuitAnyway) decides what happens.
+WriteBackRun RunWriteBack(const WriteBackAsk& ask, const CacheWriter& writer = {});
+
+// After a write-back that did not end the program: the edition of before the
+// normalisation back in Gk, with GkChanged := 1, for the caller's refresh
+// (ConvGos). Nothing when the run did not normalise.
+void RestoreEditionAfterWriteBack(const WriteBackRun& run);
+
+// The question after a failed write-back.
+namespace write_back_text {
+inline const QString Title = QStringLiteral("メモの保存");
+inline const QString Failed = QStringLiteral(
+    "次のファイルにメモを書き込めませんでした。元のファイルはそのまま残っています。");
+inline const QString Choices =
+    QStringLiteral("「再試行」でもう一度書き込みます。\n"
+                   "「保存せずに終了」で、これらのメモを保存しないまま終了します。\n"
+                   "「キャンセル」で終了を取りやめます（メモはそのまま残ります）。");
+inline const QString Retry = QStringLiteral("再試行");
+inline const QString QuitAnyway = QStringLiteral("保存せずに終了");
+inline const QString Cancel = QStringLiteral("キャンセル");
+} // namespace write_back_text
+
+// The message of that question: the files' errors, then the choices.
+QString WriteBackFailureMessage(const WriteBackOutcome& outcome);
+
+} // namespace tavelor

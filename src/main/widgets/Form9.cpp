@@ -1,0 +1,584 @@
+#include "main/widgets/Form9.h"
+
+#include "button/widgets/ButtonFactories.h"
+#include "button/widgets/nqButtons_H.h"
+#include "help/Help.h"
+#include "main/ListGridExtras.h"
+#include "main/widgets/MainDialogs.h"
+#include "main/widgets/QuitSequence.h"
+#include "platform/Units.h"
+#include "platform/widgets/QtColors.h"
+#include "platform/widgets/Screen.h"
+#include "store/Startup.h"
+#include "store/Store.h"
+#include "text/Openers.h"
+#include "text/Refresh.h"
+#include "text/ViewSide.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTableWidget>
+#include <cstdio>
+
+namespace tavelor {
+
+namespace {
+
+namespace text = main_window_text;
+namespace color = main_window_color;
+
+// The window's design, in twips.
+constexpr QSize kClient(14220, 6660);
+constexpr QRect kPicture1(0, 0, 14220, 1110);
+constexpr QRect kLabel2(120, 120, 2200, 420);
+constexpr int kButtonTop = 120;
+constexpr int kButtonWidth = 720;
+constexpr int kButtonHeight = 420;
+constexpr int kPartButtonsLeft = 2460;
+constexpr int kPartButtonStep = 780;
+constexpr QRect kCommand11(8880, 120, 720, 420);
+constexpr QRect kCommand2(9660, 120, 720, 420);
+constexpr QRect kLabel4(10560, 180, 1600, 300);
+constexpr QRect kCheck1(12480, 150, 900, 360);
+constexpr QPoint kPin(13740, 150);
+constexpr QRect kLabel1(120, 660, 2000, 360);
+constexpr QRect kPicture3(2200, 660, 2970, 360);
+constexpr int kClevWidth = 270;
+
+ListFrameDesign Design() {
+    ListFrameDesign d;
+    d.Grid = {120, 1140, 13980, 5400};
+    d.Combo1 = {5300, 660, 2400, 360};
+    d.Command12 = {7700, 660, 300, 360};
+    d.Command1 = {8080, 630, 700, 420};
+    d.Label3 = {8860, 630, 1000, 420};
+    d.Command14 = {9940, 630, 650, 420};
+    d.Command15 = {10650, 630, 650, 420};
+    d.RefineLevel = {11380, 660, 1100, 360};
+    d.Label5 = {12560, 660, 1540, 360};
+    d.SelT = {text::SelT0, text::SelT1};
+    d.selColumns = {3, 7};
+    d.parkColumn = 3;
+    return d;
+}
+
+// The grid's row height, every row and the header, in twips.
+constexpr int kRowHeight = 300;
+
+void SetBackground(QWidget* w, std::uint32_t ole) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, OleColor(ole));
+    p.setColor(QPalette::Base, OleColor(ole));
+    p.setColor(QPalette::Button, OleColor(ole));
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+QPushButton* MakeButton(QWidget* parent, const QString& caption, const QString& name,
+                        const QRect& twips) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setGeometry(TwipsToPx(twips));
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+// Grid drawing off for a scope.
+class DrawingOff {
+public:
+    explicit DrawingOff(QWidget* w)
+        : m_w(w) {
+        m_w->setUpdatesEnabled(false);
+    }
+    ~DrawingOff() { m_w->setUpdatesEnabled(true); }
+    DrawingOff(const DrawingOff&) = delete;
+    DrawingOff& operator=(const DrawingOff&) = delete;
+
+private:
+    QWidget* m_w;
+};
+
+// The windows on screen and the minimised ones, for Esc.
+void CountWindows(int& visible, int& minimised) {
+    visible = 0;
+    minimised = 0;
+    for (AppWindow* w : WindowRegistry::instance().windows()) {
+        if (w->isShown())
+            ++visible;
+        if (!w->isNormalState())
+            ++minimised;
+    }
+}
+
+} // namespace
+
+Form9::Form9(QWidget* parent)
+    : ListWindowFrame(parent, MainWindowSearchProfile(), Design(), WindowKind::Form9) {
+    setObjectName(QStringLiteral("Form9"));
+    Parent = tag::Mokuji;
+    Mpos = 1;
+    setWindowTitle(text::Caption);
+    // No close command and no maximise box: the window is closed only by
+    // the quit.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint);
+    QFont font(QStringLiteral("ＭＳ ゴシック"));
+    font.setPointSizeF(9);
+    setFont(font);
+    resize(TwipsToPx(kClient));
+    buildControls();
+
+    CloseStartupWindow();
+
+    Hyouji();
+    SetSel();
+    LayoutLoadWork work;
+    work.mainControl = Grid;
+    proportionalLayout()->load(work);
+
+    ClevWrite();
+    Hyouji2();
+    ParentForm = family::GosyoRoot;
+    Label4->setVisible(Store().TestMode == 1);
+}
+
+Form9::~Form9() = default;
+
+void Form9::buildControls() {
+    QWidget* w = this;
+    Picture1 = new QFrame(w);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setFrameShape(QFrame::Box);
+    Picture1->setGeometry(TwipsToPx(kPicture1));
+    Picture1->lower();
+
+    Label2 = new QLabel(text::Title, w);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setGeometry(TwipsToPx(kLabel2));
+    QFont title(QStringLiteral("ＭＳ 明朝"));
+    title.setPointSizeF(14);
+    title.setBold(true);
+    Label2->setFont(title);
+
+    const std::array<std::pair<QPushButton**, QString>, 8> parts{{
+        {&Command4, text::Honbun},
+        {&Command5, text::Siryou},
+        {&Command6, text::Hoke},
+        {&Command7, text::Nenpyo},
+        {&Command8, text::Jisho},
+        {&Command9, text::Shiryo},
+        {&Command3, text::Chukyo},
+        {&Command10, text::Honzon},
+    }};
+    const std::array<const char*, 8> partNames{"Command4", "Command5", "Command6", "Command7",
+                                               "Command8", "Command9", "Command3", "Command10"};
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const QRect r(kPartButtonsLeft + static_cast<int>(i) * kPartButtonStep, kButtonTop,
+                      kButtonWidth, kButtonHeight);
+        *parts[i].first = MakeButton(w, parts[i].second, QString::fromLatin1(partNames[i]), r);
+    }
+    Command11 = MakeButton(w, text::Settei, QStringLiteral("Command11"), kCommand11);
+    Command2 = MakeButton(w, text::Shuryo, QStringLiteral("Command2"), kCommand2);
+
+    Label4 = new QLabel(text::TestMode, w);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    Label4->setGeometry(TwipsToPx(kLabel4));
+    QPalette red = Label4->palette();
+    red.setColor(QPalette::WindowText, OleColor(0x000000FF));
+    Label4->setPalette(red);
+    Label4->hide();
+
+    Check1 = new QCheckBox(text::Switch, w);
+    Check1->setObjectName(QStringLiteral("Check1"));
+    Check1->setGeometry(TwipsToPx(kCheck1));
+    Check1->setFocusPolicy(Qt::NoFocus);
+    SetBackground(Check1, color::SwitchOff);
+
+    Pin = MakePin(w);
+    Pin->setObjectName(QStringLiteral("Pin"));
+    Pin->move(TwipsToPx(kPin.x()), TwipsToPx(kPin.y()));
+
+    Label1 = new QLineEdit(w);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(TwipsToPx(kLabel1));
+    Label1->setReadOnly(true);
+    Label1->setFocusPolicy(Qt::NoFocus);
+    Label1->setAlignment(Qt::AlignCenter);
+    Label1->setCursor(Qt::PointingHandCursor);
+
+    Picture3 = new QFrame(w);
+    Picture3->setObjectName(QStringLiteral("Picture3"));
+    Picture3->setGeometry(TwipsToPx(kPicture3));
+    static const char* const kClevCaptions[] = {"0", "1", "2", "3", "4", "5",
+                                                "6", "7", "8", "9", "S"};
+    for (size_t i = 0; i < Clev.size(); ++i) {
+        auto* label = new QLabel(QString::fromLatin1(kClevCaptions[i]), Picture3);
+        label->setObjectName(QStringLiteral("Clev_%1").arg(i));
+        label->setGeometry(
+            TwipsToPx(QRect(static_cast<int>(i) * kClevWidth, 0, kClevWidth, kPicture3.height())));
+        label->setAlignment(Qt::AlignCenter);
+        label->setFrameShape(QFrame::Box);
+        label->setCursor(Qt::PointingHandCursor);
+        SetBackground(label, color::CategoryOff);
+        label->installEventFilter(this);
+        Clev[i] = label;
+    }
+
+    // The grid: the header is the grid's first row; nothing in it reacts to
+    // the mouse.
+    QHeaderView* header = Grid->horizontalHeader();
+    header->setSectionsClickable(false);
+    header->setHighlightSections(false);
+    header->setSectionResizeMode(QHeaderView::Fixed);
+    header->setStyleSheet(QStringLiteral("QHeaderView::section { background-color: %1; }")
+                              .arg(OleColor(color::GridHeader).name()));
+    Grid->setWordWrap(false);
+    Grid->setTextElideMode(Qt::ElideNone);
+    Grid->verticalHeader()->setMinimumSectionSize(0);
+    header->setMinimumSectionSize(0);
+
+    for (QWidget* c : std::initializer_list<QWidget*>{Picture1, Label1})
+        c->installEventFilter(this);
+
+    QObject::connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
+    QObject::connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
+    QObject::connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
+    QObject::connect(Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });
+    QObject::connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
+    QObject::connect(Command9, &QPushButton::clicked, this, [this] { Command9_Click(); });
+    QObject::connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    QObject::connect(Command10, &QPushButton::clicked, this, [this] { Command10_Click(); });
+    QObject::connect(Command11, &QPushButton::clicked, this, [this] { Command11_Click(); });
+    QObject::connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    QObject::connect(Check1, &QCheckBox::clicked, this, [this] { Check1_Click(); });
+    QObject::connect(Pin, &nqButtons_H::Click, this, [this] { Pin_Click(); });
+
+    // The layout, in design order.
+    ProportionalLayout* layout = proportionalLayout();
+    layout->add(Picture1);
+    layout->add(Label2);
+    for (QWidget* c :
+         std::initializer_list<QWidget*>{Command4, Command5, Command6, Command7, Command8, Command9,
+                                         Command3, Command10, Command11, Command2, Label4, Check1})
+        layout->add(c);
+    layout->add(Pin, ProportionalLayout::NoFont);
+    layout->add(Label1);
+    layout->add(Picture3);
+    layout->add(Clev);
+    for (QWidget* c : frameControls())
+        layout->add(c);
+}
+
+// --- Display ---------------------------------------------------------------------
+
+void Form9::Hyouji() {
+    const CorpusStore& s = Store();
+    const int count = s.MokListCount;
+    const ListGridDesign* design = ListGridDesignOf(WindowKind::Form9);
+    {
+        const DrawingOff drawing(Grid);
+        // The refill moves no position of the window.
+        const QSignalBlocker block(Grid);
+        Grid->setRowCount(0);
+        Grid->setColumnCount(kTocColumns);
+        // An empty list keeps one data row, hidden.
+        Grid->setRowCount(count > 0 ? count : 1);
+        const int rowHeight = TwipsToPx(kRowHeight);
+        Grid->verticalHeader()->setDefaultSectionSize(rowHeight);
+        Grid->horizontalHeader()->setFixedHeight(rowHeight);
+        Grid->setHorizontalHeaderLabels(TocHeaders());
+        for (int c = 0; c < kTocColumns; ++c) {
+            if (QTableWidgetItem* h = Grid->horizontalHeaderItem(c))
+                h->setTextAlignment(GridAlignment(4));
+            Grid->setColumnWidth(c, TwipsToPx(design->widths[c]));
+        }
+
+        const bool merrow = Check1->isChecked();
+        const QBrush titleText(OleColor(color::TitleText));
+        for (int i = 1; i <= count; ++i) {
+            const std::array<QString, kTocColumns> cells = TocRowCells(i, merrow);
+            for (int c = 0; c < kTocColumns; ++c) {
+                auto* item = new QTableWidgetItem(cells[static_cast<size_t>(c)]);
+                item->setTextAlignment(GridAlignment(design->alignments[c]));
+                if (c == 3)
+                    item->setForeground(titleText);
+                Grid->setItem(i - 1, c, item);
+            }
+        }
+        // The window's resize once: rows, font and widths follow its width.
+        proportionalLayout()->relayout();
+        if (count == 0)
+            Grid->setRowHeight(0, 0);
+    }
+    Hyouji2();
+    Label5->setText(QStringLiteral("%1/%2").arg(count).arg(s.MokListTotal));
+}
+
+void Form9::ClevWrite() {
+    const ClevLook look = ClevWriteLook();
+    for (size_t i = 0; i < Clev.size(); ++i)
+        SetBackground(Clev[i], look.clev[i]);
+    Label1->setText(look.caption);
+    SetBackground(Label1, look.captionColor);
+}
+
+bool Form9::isPinned() const {
+    return Pin->Value();
+}
+
+void Form9::OpenSettings() {
+    ShowSettingsDialog(this);
+}
+
+// --- Part buttons ------------------------------------------------------------------
+
+void Form9::minimise() {
+    if (!Pin->Value())
+        showMinimized();
+}
+
+void Form9::partButton(WindowKind opens, const std::function<void()>& open) {
+    focusGrid();
+    // A part whose window the program cannot open does nothing.
+    if (!WindowFactory::instance().canCreate(opens))
+        return;
+    open();
+    minimise();
+}
+
+void Form9::OpenText() {
+    // An empty list opens nothing, and the window stays.
+    if (Store().MokListCount == 0 || !WindowFactory::instance().canCreate(WindowKind::Form2))
+        return;
+    OpenGosyo(QString(), Mpos, 0, 0, 0, ParentForm);
+    minimise();
+}
+
+void Form9::Command4_Click() {
+    focusGrid();
+    OpenText();
+}
+
+void Form9::Command5_Click() {
+    if (Store().MokListCount == 0) {
+        focusGrid();
+        return;
+    }
+    partButton(WindowKind::Form5, [this] { OpenGosyoSiryo(QString(), Mpos, ParentForm); });
+}
+
+void Form9::Command6_Click() {
+    partButton(WindowKind::Form7, [this] { OpenHoke(QString(), 1, ParentForm); });
+}
+
+void Form9::Command7_Click() {
+    partButton(WindowKind::Form12, [this] { OpenNenpyo(PartButtonTerm(Mpos), Mpos, ParentForm); });
+}
+
+void Form9::Command8_Click() {
+    partButton(WindowKind::Form6, [this] { OpenDic(PartButtonTerm(Mpos), ParentForm); });
+}
+
+void Form9::Command9_Click() {
+    partButton(WindowKind::Form15, [] { ShowSirMokuji(QString(), 0); });
+}
+
+void Form9::Command3_Click() {
+    focusGrid();
+}
+
+void Form9::Command10_Click() {
+    focusGrid();
+}
+
+void Form9::Command11_Click() {
+    OpenSettings();
+}
+
+// --- Selection, switch, pin ------------------------------------------------------------
+
+QPointF SelectionDialogPosition(const Form9& window) {
+    const QPoint corner = window.Picture3->mapToGlobal(QPoint(0, window.Picture3->height()));
+    return QPointF(PixelsToTwips(corner.x()), PixelsToTwips(corner.y()));
+}
+
+void Form9::Clev_Click(int) {
+    ShowSelectionDialog(this, SelectionDialogPosition(*this));
+    focusGrid();
+}
+
+void Form9::Label1_Click() {
+    Clev_Click(0);
+}
+
+void Form9::Check1_Click() {
+    focusGrid();
+    SetBackground(Check1, Check1->isChecked() ? color::SwitchOn : color::SwitchOff);
+    KeepTopRow = Grid->verticalScrollBar()->value() + 1;
+    Hyouji();
+}
+
+void Form9::Pin_Click() {
+    focusGrid();
+    UpdatePinPicture(Pin);
+}
+
+void Form9::Picture1_Click() {
+    focusGrid();
+}
+
+// --- Window events -------------------------------------------------------------------
+
+bool Form9::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        for (size_t i = 0; i < Clev.size(); ++i) {
+            if (watched == Clev[i]) {
+                Clev_Click(static_cast<int>(i));
+                return true;
+            }
+        }
+        if (watched == Label1) {
+            Label1_Click();
+            return true;
+        }
+        if (watched == Picture1) {
+            Picture1_Click();
+            return true;
+        }
+    }
+    if (event->type() == QEvent::MouseMove && watched == Picture1)
+        SetTips(this);
+    return ListWindowFrame::eventFilter(watched, event);
+}
+
+bool Form9::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) {
+    if (key == Qt::Key_F1) {
+        OpenSettings();
+        return true;
+    }
+    if (key == Qt::Key_Escape) {
+        int visible = 0;
+        int minimised = 0;
+        CountWindows(visible, minimised);
+        if (EscMinimises(visible, minimised, Pin->Value()))
+            showMinimized();
+    }
+    return KeyDownAll(key, modifiers);
+}
+
+void Form9::showEvent(QShowEvent* event) {
+    ListWindowFrame::showEvent(event);
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    // The start may have set the position after the load.
+    if (Grid->currentRow() != Mpos - 1)
+        Hyouji2();
+}
+
+void Form9::changeEvent(QEvent* event) {
+    ListWindowFrame::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || m_quitting)
+        return;
+    if (isActiveWindow())
+        Form_Activate();
+    else
+        Form_Deactivate();
+}
+
+void Form9::Form_Activate() {
+    if (!m_firstActivation)
+        return;
+    m_firstActivation = false;
+    FitScreen(this, proportionalLayout()->DpiRatio(), [this] { ResizeEnd(); });
+}
+
+// The records the window shows are kept, so that a rebuild of the list finds
+// them again.
+void Form9::Form_Deactivate() {
+    const ViewSide side = ViewSide::Writings();
+    OldMsys = side.entrySysNo(Mpos);
+    OldLsys = side.unitSysNo(Lpos);
+}
+
+// --- Quit ------------------------------------------------------------------------------
+
+void Form9::Command2_Click() {
+    focusGrid();
+    Store().QuitFlag = 1;
+    close();
+}
+
+void Form9::QuitWithoutQuestions() {
+    m_askOnFailure = false;
+    Store().QuitFlag = 1;
+    close();
+}
+
+void Form9::closeEvent(QCloseEvent* event) {
+    // Refused unless the program is quitting, and while the quit runs.
+    if (Store().QuitFlag != 1 || m_quitting) {
+        event->ignore();
+        return;
+    }
+    if (!quitSequence()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+bool Form9::quitSequence() {
+    m_quitting = true;
+    CommitPendingEdits();
+    CloseOtherWindows(this);
+
+    CorpusStore& s = Store();
+    if (s.DatMemoDirty == 1)
+        hide();
+    const bool ask = m_askOnFailure;
+    const WriteBackRun run = RunWriteBack(
+        [this, ask](const WriteBackOutcome& outcome) {
+            if (ask)
+                return AskAboutFailedWriteBack(this, outcome);
+            for (const QString& error : outcome.errors)
+                std::fprintf(stderr, "%s\n", error.toUtf8().constData());
+            return WriteBackChoice::QuitAnyway;
+        },
+        cacheWriter);
+
+    if (run.cancelled) {
+        // The program goes on with the memos in memory and the edition the
+        // user had.
+        s.QuitFlag = 0;
+        m_quitting = false;
+        m_askOnFailure = true;
+        RestoreEditionAfterWriteBack(run);
+        if (run.normalised)
+            ConvGos();
+        show();
+        restoreNormal();
+        giveFocus();
+        return false;
+    }
+
+    // The window unloads; no window being left, the program ends (once the
+    // close has gone through).
+    WindowRegistry::instance().remove(this);
+    deleteLater();
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
+                              Qt::QueuedConnection);
+    return true;
+}
+
+} // namespace tavelor

@@ -1,0 +1,38 @@
+#pragma once
+// What the quit does to the other windows, the question it asks when caches
+// cannot be written, and the ways the program can be ended besides "終了":
+// the end of the desktop session and the signals to end (SIGTERM, SIGHUP),
+// each of which writes the changed memos back as the quit does.
+
+#include "main/WriteBack.h"
+
+class QWidget;
+
+namespace tavelor {
+
+class AppWindow;
+
+// Every open window stores what its editors still hold.
+void CommitPendingEdits();
+
+// Closes every open window but one, in two passes over the windows in load
+// order: each gets its close request (with QuitFlag set it closes for good)
+// and is unloaded when it is still open after it.
+void CloseOtherWindows(AppWindow* except);
+
+// Asks, over the window, what to do about caches that could not be written.
+WriteBackChoice AskAboutFailedWriteBack(QWidget* over, const WriteBackOutcome& outcome);
+
+// Connects the end of the desktop session and the signals to end with the
+// write-back. Called once by the program's start; later calls do nothing.
+//  - Session end: every window's pending edits are stored and the changed
+//    caches written at once (a failure asks when the session allows it, and
+//    "キャンセル" asks the session not to end); the program goes on showing
+//    what it showed, since the session may still not end.
+//  - SIGTERM, SIGHUP: the main window quits without questions; before the
+//    main window exists the program ends as the signal would end it.
+//  - The application ends by another way while the main window is open:
+//    the changed caches are written without questions.
+void InstallSessionEndHandling();
+
+} // namespace tavelor

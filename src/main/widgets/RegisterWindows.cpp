@@ -1,0 +1,16 @@
+#include "main/widgets/RegisterWindows.h"
+
+#include "main/widgets/Form9.h"
+#include "text/WindowProtocol.h"
+#include "viewer/widgets/Form2.h"
+
+namespace tavelor {
+
+void RegisterWindows() {
+    WindowFactory& factory = WindowFactory::instance();
+    // Each window deletes itself when it is unloaded.
+    factory.setCreator(WindowKind::Form9, [] { return new Form9; });
+    factory.setCreator(WindowKind::Form2, [] { return new Form2; });
+}
+
+} // namespace tavelor

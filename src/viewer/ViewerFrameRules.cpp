@@ -1,0 +1,55 @@
+#include "viewer/ViewerFrameRules.h"
+
+#include "store/Store.h"
+
+#include <QElapsedTimer>
+#include <memory>
+
+namespace tavelor {
+
+ViewerClose ViewerCloseDecision(bool menuOpen, bool quitting, bool pinned) {
+    if (menuOpen)
+        return ViewerClose::CloseMenuOnly;
+    if (quitting)
+        return ViewerClose::Close;
+    return pinned ? ViewerClose::Stay : ViewerClose::Close;
+}
+
+ClickGuard::ClickGuard(Clock clock)
+    : m_clock(std::move(clock)) {
+    if (!m_clock) {
+        auto timer = std::make_shared<QElapsedTimer>();
+        timer->start();
+        m_clock = [timer] { return timer->elapsed(); };
+    }
+}
+
+bool ClickGuard::take() {
+    const qint64 now = m_clock();
+    const bool taken = !m_any || now - m_last > kMinGapMs;
+    m_last = now;
+    m_any = true;
+    return taken;
+}
+
+QString TitleUpToBlank(const QString& title) {
+    const qsizetype blank = title.indexOf(QLatin1Char(' '));
+    return blank < 0 ? title : title.left(blank);
+}
+
+QString WritingTitle(const CorpusStore& store, int mpos) {
+    if (mpos < 1 || mpos > store.MokListCount)
+        return QString();
+    return store.Mok(10, store.MokList(mpos));
+}
+
+KeptNumbers WritingsKeptNumbers(const CorpusStore& store, int mpos, int lpos) {
+    KeptNumbers k{QStringLiteral("0"), QStringLiteral("0")};
+    if (mpos >= 1 && mpos <= store.MokListCount && store.MokList(mpos) > 0)
+        k.OldMsys = store.Mok(3, store.MokList(mpos));
+    if (lpos >= 1 && lpos <= store.DatOrderCount && store.DatOrder(lpos) > 0)
+        k.OldLsys = store.Dat(2, store.DatOrder(lpos));
+    return k;
+}
+
+} // namespace tavelor

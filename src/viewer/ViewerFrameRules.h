@@ -1,0 +1,91 @@
+#pragma once
+// Rules of the text-viewer windows that need no display: what a close
+// request does, the guard of the layout button against double clicks, the
+// texts the jump buttons hand over, and what a viewer keeps of its position
+// when it is deactivated.
+
+#include <QString>
+#include <QtGlobal>
+#include <cstdint>
+#include <functional>
+
+namespace tavelor {
+
+class CorpusStore;
+
+// A close request of a viewer, in this order: while the context menu is
+// open only the menu closes; while the program quits the window closes
+// whatever its pin says; a pinned window stays; any other window closes.
+enum class ViewerClose {
+    CloseMenuOnly,
+    Stay,
+    Close,
+};
+ViewerClose ViewerCloseDecision(bool menuOpen, bool quitting, bool pinned);
+
+// The layout button takes a click only when more than 50 ms passed since
+// its previous click, taken or not. The clock gives milliseconds that only
+// grow (a monotonic clock by default), so a click right after midnight counts
+// like any other.
+class ClickGuard {
+public:
+    using Clock = std::function<qint64()>;
+    static constexpr qint64 kMinGapMs = 50;
+    explicit ClickGuard(Clock clock = {});
+    // Whether this click is taken.
+    bool take();
+
+private:
+    Clock m_clock;
+    qint64 m_last = 0;
+    bool m_any = false;
+};
+
+// "年表" and "辞書": a writing's title up to its first blank (" ").
+QString TitleUpToBlank(const QString& title);
+
+// The title of the writing at MokList position mpos (Mok field 10); "" when
+// the position names no entry.
+QString WritingTitle(const CorpusStore& store, int mpos);
+
+// The system numbers a writings viewer keeps at deactivation, so that the
+// refresh after a selection change finds its place again: the writing's (Mok
+// field 3) and the unit's (Dat field 2). With an empty table of contents or
+// order, or a position outside them, the kept number is "0".
+struct KeptNumbers {
+    QString OldMsys;
+    QString OldLsys;
+};
+KeptNumbers WritingsKeptNumbers(const CorpusStore& store, int mpos, int lpos);
+
+// The caption of each of the viewer's buttons and boxes.
+namespace viewer_text {
+inline const QString Caption = QStringLiteral("本文");   // the writings viewer at design
+inline const QString Mokuji = QStringLiteral("目次");    // Command4
+inline const QString Siryo = QStringLiteral("資料");     // Command5
+inline const QString Hoke = QStringLiteral("法華");      // Command6
+inline const QString Nenpyo = QStringLiteral("年表");    // Command7
+inline const QString Jisho = QStringLiteral("辞書");     // Command8
+inline const QString Ichiran = QStringLiteral("一覧");   // Command2
+inline const QString TateYoko = QStringLiteral("縦横");  // Command3
+inline const QString Shinseki = QStringLiteral("真 蹟"); // Command11
+inline const QString Kirikae = QStringLiteral("切替");   // Command16
+inline const QString Fav = QStringLiteral("★");
+inline const QString FavMessage = QStringLiteral("ok");
+inline const QString Close = QStringLiteral("close");         // CXL
+inline const QString PageUp = QStringLiteral("▲");            // BTup
+inline const QString PageDown = QStringLiteral("▼");          // BTdown
+inline const QString History = QStringLiteral("▼");           // Command12
+inline const QString Refine = QStringLiteral("絞込");         // Command14
+inline const QString Undo = QStringLiteral("解除");           // Command15
+inline const QString Counter = QStringLiteral("99999/99999"); // Label3 at design
+} // namespace viewer_text
+
+// The colours of the star box (0x00BBGGRR; 0x800000nn system colours):
+// while its message shows, and after it.
+inline constexpr std::uint32_t kFavBackBusy = 0x80000010; // button shadow
+inline constexpr std::uint32_t kFavTextBusy = 0x0000FFFF; // yellow
+inline constexpr std::uint32_t kFavBack = 0x8000000F;     // button face
+inline constexpr std::uint32_t kFavText = 0x00C0C0C0;     // silver
+
+} // namespace tavelor

@@ -1,0 +1,783 @@
+// The writings viewer on the sample corpus, opened through OpenGosyo: paging
+// with the keys, the two layouts, links to units, to the sutra and to nothing,
+// Esc, the pin, the close into the main window, the buttons, and pictures of
+// both layouts with a search hit (build/screenshots/writings_viewer_*.png).
+
+#include "viewer/widgets/Form2.h"
+
+#include "button/widgets/ButtonFactories.h"
+#include "button/widgets/nqButtons_H.h"
+#include "main/widgets/RegisterWindows.h"
+#include "platform/NumberText.h"
+#include "platform/Settings.h"
+#include "platform/widgets/HtmlPane.h"
+#include "store/Store.h"
+#include "support/FakeNotices.h"
+#include "support/FakeWindows.h"
+#include "support/SampleCorpus.h"
+#include "support/TestSupport.h"
+#include "support/widgets/WindowTestSupport.h"
+#include "text/Openers.h"
+#include "text/Refresh.h"
+#include "text/widgets/Menu1.h"
+#include "viewer/PaneGeometry.h"
+#include "viewer/ViewerKeys.h"
+#include "viewer/widgets/VerticalTab.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWheelEvent>
+#include <gtest/gtest.h>
+
+using namespace tavelor;
+using namespace tavelor::test;
+
+namespace {
+
+// The sample corpus in the store, fakes for every other window, the real
+// writings viewer in the factory.
+class Viewer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QString error;
+        ASSERT_TRUE(LoadSampleCorpus(m_dir.path(), &error)) << error.toStdString();
+        m_world = std::make_unique<FakeWorld>();
+        RegisterWindows(); // the program's windows: the real writings viewer
+    }
+    void TearDown() override {
+        CloseMenu();
+        for (AppWindow* w : WindowRegistry::instance().windows()) {
+            if (auto* f = dynamic_cast<Form2*>(w))
+                delete f;
+        }
+        Pump(50);
+        m_world.reset();
+        Store().QuitFlag = 0;
+    }
+
+    // A viewer opened at a writing (MokList position) or a unit (DatOrder
+    // position), as the main window opens it.
+    Form2* open(int mpos, int lpos = 0, int muki = 0) {
+        OpenGosyo(QString(), mpos, lpos, 0, muki, family::GosyoRoot);
+        Form2* f = newest();
+        if (f) {
+            f->activateWindow();
+            f->panes()->waitWritten();
+        }
+        return f;
+    }
+    static Form2* newest() {
+        Form2* last = nullptr;
+        for (AppWindow* w : WindowRegistry::instance().windows()) {
+            if (auto* f = dynamic_cast<Form2*>(w))
+                last = f;
+        }
+        return last;
+    }
+    static QString text(Form2* f, int pane) {
+        f->panes()->waitWritten();
+        return f->Web(pane)
+            ->runScriptAndWait(QStringLiteral("document.body.textContent"))
+            .toString();
+    }
+    static QString html(Form2* f, int pane) {
+        f->panes()->waitWritten();
+        return f->Web(pane)->runScriptAndWait(QStringLiteral("document.body.innerHTML")).toString();
+    }
+    static QWidget* inner(HtmlPane* pane) { return pane->focusProxy() ? pane->focusProxy() : pane; }
+    // A key pressed in a pane.
+    static void paneKey(Form2* f, int pane, Qt::Key key, Qt::KeyboardModifiers mods = {}) {
+        QTest::keyClick(inner(f->Web(pane)), key, mods);
+        f->panes()->waitWritten();
+    }
+    // The DatOrder position of the unit with a system number.
+    static int positionOf(int sysNo) {
+        const CorpusStore& s = Store();
+        for (int i = 1; i <= s.DatOrderCount; ++i) {
+            if (s.Dat.num(2, s.DatOrder(i)) == sysNo)
+                return i;
+        }
+        return 0;
+    }
+    // Clicks the first link of a pane whose text is the given one.
+    static bool clickLink(Form2* f, int pane, const QString& linkText) {
+        f->panes()->waitWritten();
+        const QVariant r = f->Web(pane)->runScriptAndWait(
+            QStringLiteral("(function(t){var a=document.getElementsByTagName('a');"
+                           "for(var i=0;i<a.length;i++){if(a[i].textContent===t){"
+                           "a[i].scrollIntoView();var r=a[i].getBoundingClientRect();"
+                           "return [r.left+r.width/2,r.top+r.height/2];}}return null;})('%1')")
+                .arg(linkText));
+        const QVariantList xy = r.toList();
+        if (xy.size() != 2)
+            return false;
+        const double zoom = f->Web(pane)->zoomFactor();
+        const QPoint at(static_cast<int>(xy[0].toDouble() * zoom),
+                        static_cast<int>(xy[1].toDouble() * zoom));
+        QTest::mouseClick(inner(f->Web(pane)), Qt::LeftButton, {}, at);
+        return true;
+    }
+
+    ScratchDir m_dir;
+    IsolatedSettings m_settings;
+    FakeNotices m_notices;
+    std::unique_ptr<FakeWorld> m_world;
+};
+
+} // namespace
+
+TEST_F(Viewer, OpensThroughOpenGosyoAndPagesWithTheKeys) {
+    Form2* f = open(1);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->Mpos, 1);
+    EXPECT_EQ(f->Lpos, 1);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("本文「山居消息」"));
+    EXPECT_EQ(f->Page[0]->text(), QStringLiteral("10101"));
+    EXPECT_TRUE(f->escapeCloses());
+
+    paneKey(f, 1, Qt::Key_Down);
+    EXPECT_EQ(f->Lpos, 2);
+    EXPECT_EQ(text(f, 1), Store().Dat(8, Store().DatOrder(2)));
+    EXPECT_EQ(f->Page[0]->text(), QStringLiteral("10102"));
+    paneKey(f, 2, Qt::Key_Down);
+    EXPECT_EQ(f->Lpos, 3);
+    paneKey(f, 1, Qt::Key_Up);
+    EXPECT_EQ(f->Lpos, 2);
+    // Ctrl+Down: the next writing; Ctrl+Up twice: its start, then the
+    // previous writing's start.
+    paneKey(f, 1, Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(f->Mpos, 2);
+    EXPECT_EQ(f->Lpos, positionOf(10201));
+    paneKey(f, 1, Qt::Key_Down);
+    paneKey(f, 1, Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_EQ(f->Lpos, positionOf(10201));
+    paneKey(f, 1, Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_EQ(f->Mpos, 1);
+    EXPECT_EQ(f->Lpos, 1);
+    SaveScreenshot(f, QStringLiteral("writings_viewer_opened"));
+}
+
+TEST_F(Viewer, SwitchesBetweenTheLayoutsAndPagesAVerticalPage) {
+    Form2* f = open(2);
+    ASSERT_NE(f, nullptr);
+    qint64 now = 0;
+    f->switchGuard() = ClickGuard([&] { return now; });
+    f->parkFocus();
+    QTest::keyClick(f->Pic1, Qt::Key_Space);
+    f->panes()->waitWritten();
+    EXPECT_EQ(f->Muki1, 1);
+    EXPECT_TRUE(f->UD->isVisible());
+    EXPECT_TRUE(f->Okuri->isVisible());
+    const int first = f->Lpos;
+    EXPECT_EQ(first, positionOf(10201));
+    const int units = f->PageUnits;
+    EXPECT_GT(units, 1);
+    EXPECT_TRUE(text(f, 1).contains(Store().Dat(8, Store().DatOrder(first + 1))));
+    SaveScreenshot(f, QStringLiteral("writings_viewer_vertical_plain"));
+
+    // Down: the next page, when the writing has units enough; Up builds the
+    // page before, which ends with the unit before this one.
+    paneKey(f, 1, Qt::Key_Down);
+    if (f->Lpos != first) {
+        EXPECT_EQ(f->Lpos, first + units);
+        paneKey(f, 1, Qt::Key_Up);
+        EXPECT_LT(f->Lpos, first + units);
+    }
+    // With the single-step box the arrows step one unit.
+    f->Okuri->setChecked(true);
+    const int before = f->Lpos;
+    paneKey(f, 2, Qt::Key_Down);
+    EXPECT_EQ(f->Lpos, before + 1);
+
+    // A second press within 50 ms is taken for the same click.
+    now += 10;
+    f->parkFocus();
+    QTest::keyClick(f->Pic1, Qt::Key_Space);
+    EXPECT_EQ(f->Muki1, 1);
+    now += 60;
+    QTest::keyClick(f->Pic1, Qt::Key_Space);
+    f->panes()->waitWritten();
+    EXPECT_EQ(f->Muki1, 0);
+    EXPECT_FALSE(f->Okuri->isVisible());
+    EXPECT_EQ(text(f, 1), Store().Dat(8, Store().DatOrder(f->Lpos)));
+}
+
+namespace {
+
+// Unit 10202 (題目功徳抄) refers to other units and to the sutra: its note
+// (pane 4) to the unit 10503 and to page 123.45, its translation (pane 2) to
+// the unit 10503 by its number and to a number no unit has.
+void AddReferences() {
+    CorpusStore& s = Store();
+    int row = 0;
+    for (int r = 1; r <= s.DatItemCount; ++r) {
+        if (s.Dat.num(2, r) == 10202)
+            row = r;
+    }
+    s.Dat.set(50, row, QStringLiteral("断簡第1紙。10503を見よ。開結123.45"));
+    s.Dat.set(15, row, QStringLiteral("問う。10503に同じ。99999は無い。"));
+    // Sutra rows 1..24 on pages 101.01, 102.01, ..., 124.01.
+    for (int i = 1; i <= s.HokItemCount; ++i)
+        s.Hok.set(11, i, NumText(100 + i) + QStringLiteral(".01"));
+}
+
+} // namespace
+
+TEST_F(Viewer, FollowsLinksToUnitsToTheSutraAndReportsAMissingUnit) {
+    AddReferences();
+    const int from = positionOf(10202);
+    const int to = positionOf(10503);
+    Form2* f = open(0, from);
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->Lpos, from);
+    EXPECT_EQ(f->Mpos, 2);
+
+    // The note's unit reference opens (or finds) a viewer at that unit; this
+    // one stays.
+    ASSERT_TRUE(clickLink(f, 4, QStringLiteral("10503")));
+    ASSERT_TRUE(WaitFor([&] { return newest() != f; }));
+    Form2* other = newest();
+    EXPECT_EQ(other->Lpos, to);
+    EXPECT_EQ(other->Mpos, 5);
+    EXPECT_EQ(f->Lpos, from);
+    delete other;
+
+    // A page of the sutra: the sutra viewer at the row whose range holds it.
+    ASSERT_TRUE(clickLink(f, 4, QStringLiteral("123.45")));
+    ASSERT_TRUE(
+        WaitFor([&] { return !m_world->log.entries().filter(QStringLiteral("Form7")).isEmpty(); }));
+    const AppWindow* sutra = m_world->created.back();
+    ASSERT_EQ(sutra->kind(), WindowKind::Form7);
+    EXPECT_EQ(static_cast<const SutraViewerWindow*>(sutra)->Lpos, 23);
+
+    // A unit number in the text moves this viewer there, and its writing
+    // with it.
+    const QUrl page = f->Web(2)->url();
+    ASSERT_TRUE(clickLink(f, 2, QStringLiteral("10503")));
+    ASSERT_TRUE(WaitFor([&] { return f->Lpos == to; }));
+    EXPECT_EQ(f->Mpos, 5);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("本文「法門問答記」"));
+    // The page did not navigate anywhere.
+    EXPECT_EQ(f->Web(2)->url(), page);
+
+    // Back at the unit: a number no unit has.
+    f->Lpos = from;
+    f->Mpos = 2;
+    f->Hyouji();
+    ASSERT_TRUE(clickLink(f, 2, QStringLiteral("99999")));
+    ASSERT_TRUE(WaitFor([&] { return !m_notices.messages.isEmpty(); }));
+    EXPECT_EQ(m_notices.messages, QStringList{QStringLiteral("99999リンク先が見つかりません")});
+    EXPECT_EQ(m_notices.messagedOver.value(0), static_cast<AppWindow*>(f));
+    EXPECT_EQ(f->Lpos, from);
+}
+
+TEST_F(Viewer, EscClosesThroughTheCloseButtonAndThePinKeepsTheWindow) {
+    FakeList* main = m_world->add<FakeList>(WindowKind::Form9);
+    Form2* f = open(1);
+    ASSERT_NE(f, nullptr);
+    const WindowRef ref(f);
+    QSignalSpy cxl(f->CXL, &QPushButton::clicked);
+
+    // Pinned: a close request leaves it.
+    f->Pin->setValue(true);
+    f->parkFocus();
+    QTest::keyClick(f->Pic1, Qt::Key_Escape);
+    EXPECT_EQ(cxl.count(), 1);
+    EXPECT_TRUE(ref);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_TRUE(m_world->log.of(main->name()).isEmpty());
+
+    // While the context menu is open only the menu closes.
+    f->Pin->setValue(false);
+    PopMenu(f->Web(1));
+    ASSERT_TRUE(MenuIsOpen());
+    paneKey(f, 1, Qt::Key_Escape);
+    EXPECT_EQ(cxl.count(), 2);
+    EXPECT_FALSE(MenuIsOpen());
+    EXPECT_TRUE(ref);
+
+    // Unpinned: it closes and the main window comes forward.
+    QTest::keyClick(inner(f->Web(1)), Qt::Key_Escape);
+    EXPECT_EQ(cxl.count(), 3);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(m_world->log.of(main->name()),
+              (QStringList{QStringLiteral("show Mpos=0"), QStringLiteral("restore Mpos=0"),
+                           QStringLiteral("focus Mpos=0")}));
+    Pump(50);
+}
+
+TEST_F(Viewer, APinnedWindowClosesWhileTheProgramQuits) {
+    Form2* f = open(1);
+    ASSERT_NE(f, nullptr);
+    const WindowRef ref(f);
+    f->Pin->setValue(true);
+    EXPECT_FALSE(f->close());
+    EXPECT_TRUE(ref);
+    Store().QuitFlag = 1;
+    EXPECT_TRUE(f->close());
+    EXPECT_FALSE(ref);
+    Pump(50);
+}
+
+TEST_F(Viewer, SearchesFromItsBoxAndShowsTheHitsInBothLayouts) {
+    Form2* f = open(1);
+    ASSERT_NE(f, nullptr);
+    f->resize(f->size());
+    f->Combo1->setFocus();
+    f->Combo1->insert(QStringLiteral("法華経"));
+    QTest::keyClick(f->Combo1, Qt::Key_Return);
+    f->panes()->waitWritten();
+    ASSERT_GT(f->Srn(), 1);
+    EXPECT_EQ(f->SrnPos(), 1);
+    EXPECT_EQ(f->Label3->text(), QStringLiteral("1/%1").arg(f->Srn()));
+    EXPECT_TRUE(f->Label3->isEnabled());
+    EXPECT_TRUE(f->Command14->isVisible());
+    EXPECT_FALSE(f->Text6->isVisible());
+    EXPECT_EQ(f->Combo->itemText(0), QStringLiteral("法華経"));
+    EXPECT_TRUE(html(f, 1).contains(QStringLiteral("<span>法華経</span>")));
+    const int firstHit = f->Lpos;
+
+    // Right: the next hit, from the pane or from the window.
+    paneKey(f, 1, Qt::Key_Right);
+    EXPECT_EQ(f->SrnPos(), 2);
+    EXPECT_NE(f->Lpos, firstHit);
+    f->parkFocus();
+    QTest::keyClick(f->Pic1, Qt::Key_Left);
+    f->panes()->waitWritten();
+    EXPECT_EQ(f->SrnPos(), 1);
+    EXPECT_EQ(f->Lpos, firstHit);
+    SaveScreenshot(f, QStringLiteral("writings_viewer_horizontal"));
+
+    QTest::keyClick(f->Pic1, Qt::Key_Space);
+    f->panes()->waitWritten();
+    ASSERT_EQ(f->Muki1, 1);
+    EXPECT_TRUE(html(f, 1).contains(QStringLiteral("<span>法華経</span>")));
+    SaveScreenshot(f, QStringLiteral("writings_viewer_vertical"));
+
+    // X toggles the limit to the writing shown, which searches again.
+    QTest::keyClick(f->Pic1, Qt::Key_X);
+    f->panes()->waitWritten();
+    EXPECT_TRUE(f->Limit->isChecked());
+    EXPECT_EQ(f->Limit->text(), QStringLiteral("×"));
+    EXPECT_EQ(f->Srn(), 1);
+    // The counter clears the search.
+    QTest::mouseClick(f->Label3, Qt::LeftButton);
+    EXPECT_EQ(f->Srn(), 0);
+    EXPECT_TRUE(f->Combo1->text().isEmpty());
+}
+
+// The result list as its viewer drives it.
+class FakeResultList : public Fake<ResultListWindow> {
+public:
+    using Fake<ResultListWindow>::Fake;
+    void Hyouji() override { record(QStringLiteral("Hyouji Page=%1").arg(Page)); }
+};
+
+TEST_F(Viewer, TheButtonsLeadToTheOtherParts) {
+    FakeList* main = m_world->add<FakeList>(WindowKind::Form9);
+    FakeResultList* list = nullptr;
+    WindowFactory::instance().setCreator(WindowKind::Form4, [&] {
+        list = m_world->add<FakeResultList>();
+        return list;
+    });
+    Form2* f = open(2);
+    ASSERT_NE(f, nullptr);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->ParentWnd, static_cast<AppWindow*>(f));
+    EXPECT_EQ(list->Parent, QStringLiteral("@結果"));
+
+    // 目次: the main window at this writing.
+    QTest::mouseClick(f->Command4, Qt::LeftButton);
+    EXPECT_EQ(main->Mpos, 2);
+    EXPECT_TRUE(m_world->log.of(main->name()).contains(QStringLiteral("Hyouji Mpos=2")));
+
+    // 辞書 without a selection: the title; with one: the selection.
+    QTest::mouseClick(f->Command8, Qt::LeftButton);
+    auto* dic = dynamic_cast<FakeDictionary*>(m_world->created.back());
+    ASSERT_NE(dic, nullptr);
+    EXPECT_EQ(dic->box, QStringLiteral("題目功徳抄"));
+    f->Web(1)->runScriptAndWait(
+        QStringLiteral("(function(){var t=document.body.firstChild;var r=document.createRange();"
+                       "r.setStart(t,1);r.setEnd(t,3);var "
+                       "s=getSelection();s.removeAllRanges();s.addRange(r);})()"));
+    ASSERT_TRUE(WaitFor([&] { return !f->Web(1)->selectedText().isEmpty(); }));
+    QTest::mouseClick(f->Command8, Qt::LeftButton);
+    dic = dynamic_cast<FakeDictionary*>(m_world->created.back());
+    ASSERT_NE(dic, nullptr);
+    EXPECT_EQ(dic->box, QStringLiteral("題目"));
+    ASSERT_TRUE(WaitFor([&] { return f->Web(1)->selectedText().isEmpty(); }));
+
+    // 年表 and 資料.
+    QTest::mouseClick(f->Command7, Qt::LeftButton);
+    auto* chronology = dynamic_cast<FakeChronology*>(m_world->created.back());
+    ASSERT_NE(chronology, nullptr);
+    EXPECT_EQ(chronology->box, QStringLiteral("題目功徳抄"));
+    QTest::mouseClick(f->Command5, Qt::LeftButton);
+    auto* records = dynamic_cast<FakeRecords*>(m_world->created.back());
+    ASSERT_NE(records, nullptr);
+    EXPECT_EQ(records->Mpos, 2);
+
+    // A search gives the list its first page; 一覧 shows it with Esc armed.
+    f->setSearchText(QStringLiteral("功徳"));
+    f->Kensaku(0);
+    EXPECT_TRUE(m_world->log.of(list->name()).contains(QStringLiteral("Hyouji Page=1")));
+    QTest::mouseClick(f->Command2, Qt::LeftButton);
+    EXPECT_TRUE(list->shown);
+    EXPECT_TRUE(list->escapeCloses);
+
+    // The star never stays checked and says "ok".
+    QTest::mouseClick(f->Fav, Qt::LeftButton);
+    EXPECT_FALSE(f->Fav->isChecked());
+    EXPECT_EQ(m_notices.messages, QStringList{QStringLiteral("ok")});
+
+    // The bookmark dialog opens below its button, the selection dialog below
+    // the category strip (the dialogs themselves are not part of the
+    // program yet).
+    const QPoint below = f->BMark->mapToGlobal(QPoint(0, f->BMark->height()));
+    EXPECT_NEAR(f->bookmarkDialogPosition().x(), below.x() * 15.0, 15);
+    EXPECT_NEAR(f->bookmarkDialogPosition().y(), below.y() * 15.0, 30);
+    const QPoint strip = f->Picture3->mapToGlobal(QPoint(0, f->Picture3->height()));
+    EXPECT_EQ(f->selectionDialogPosition(), QPointF(strip.x() * 15.0, strip.y() * 15.0));
+    f->parkFocus();
+    QTest::keyClick(f->Pic1, Qt::Key_F1);
+    QTest::mouseClick(f->BMark, Qt::LeftButton);
+    QTest::mouseClick(f->Clev[3], Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), f->Pic1);
+
+    // Closing the viewer takes its list along.
+    f->close();
+    EXPECT_TRUE(m_world->log.of(list->name()).contains(QStringLiteral("unload")));
+    Pump(50);
+}
+
+namespace {
+
+// A viewer that records where the memo editor would open.
+class MemoViewer : public Form2 {
+public:
+    std::vector<int> memoPanes;
+
+protected:
+    void MemoEdit(int pane) override { memoPanes.push_back(pane); }
+};
+
+// Selects characters [from, to) of the first text of a pane's body.
+void selectInPane(HtmlPane* pane, int from, int to) {
+    pane->runScriptAndWait(
+        QStringLiteral("(function(){var t=document.body;while(t.firstChild)t=t.firstChild;"
+                       "var r=document.createRange();r.setStart(t,%1);r.setEnd(t,%2);"
+                       "var s=getSelection();s.removeAllRanges();s.addRange(r);})()")
+            .arg(from)
+            .arg(to));
+}
+
+// The centre of characters [from, to) of the first text of a pane's body, in
+// the pane's pixels.
+QPoint charactersAt(HtmlPane* pane, int from, int to) {
+    const QVariantList xy =
+        pane->runScriptAndWait(
+                QStringLiteral("(function(){var t=document.body;while(t.firstChild)t=t.firstChild;"
+                               "var r=document.createRange();r.setStart(t,%1);r.setEnd(t,%2);"
+                               "var b=r.getBoundingClientRect();return [b.left+b.width/2,"
+                               "b.top+b.height/2];})()")
+                    .arg(from)
+                    .arg(to))
+            .toList();
+    return xy.size() == 2
+               ? QPoint(static_cast<int>(xy[0].toDouble()), static_cast<int>(xy[1].toDouble()))
+               : QPoint();
+}
+
+// A double click as the window system delivers it: press, release, double
+// click, release.
+void doubleClick(QWidget* w, QPoint at, Qt::KeyboardModifiers mods = {}) {
+    static quint64 clock = 1'000'000;
+    clock += 5000;
+    const QPointF global = w->mapToGlobal(QPointF(at));
+    const struct {
+        QEvent::Type type;
+        Qt::MouseButtons buttons;
+    } steps[] = {{QEvent::MouseButtonPress, Qt::LeftButton},
+                 {QEvent::MouseButtonRelease, Qt::NoButton},
+                 {QEvent::MouseButtonDblClick, Qt::LeftButton},
+                 {QEvent::MouseButtonRelease, Qt::NoButton}};
+    for (const auto& step : steps) {
+        QMouseEvent e(step.type, QPointF(at), global, Qt::LeftButton, step.buttons, mods);
+        e.setTimestamp(clock += 20);
+        QApplication::sendEvent(w, &e);
+    }
+}
+
+} // namespace
+
+TEST_F(Viewer, ThePanesAnswerTheMouseAndTheWheel) {
+    Form2* f = open(1, 3);
+    ASSERT_NE(f, nullptr);
+    f->activateWindow();
+    ASSERT_TRUE(WaitFor([&] { return f->isActiveWindow(); }));
+
+    // Ctrl with the wheel: no zoom, and the engine never sees it.
+    QWidget* target = inner(f->Web(1));
+    QWheelEvent ctrlWheel(QPointF(50, 30), target->mapToGlobal(QPointF(50, 30)), QPoint(),
+                          QPoint(0, 120), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase,
+                          false);
+    QCoreApplication::sendEvent(target, &ctrlWheel);
+    Pump(200);
+    EXPECT_DOUBLE_EQ(f->Web(1)->zoomFactor(), 1.0);
+
+    // A press in pane 3 takes the selection of pane 1 away.
+    selectInPane(f->Web(1), 0, 2);
+    ASSERT_TRUE(WaitFor([&] { return !f->Web(1)->selectedText().isEmpty(); }));
+    QTest::mouseClick(inner(f->Web(3)), Qt::LeftButton, {}, QPoint(40, 10));
+    EXPECT_EQ(f->ActivePane, 3);
+    EXPECT_TRUE(WaitFor([&] { return f->Web(1)->selectedText().isEmpty(); }));
+
+    // In the horizontal layout a press in pane 2 hides the paging box; the
+    // mouse over the window brings it back.
+    ASSERT_TRUE(f->UD->isVisible());
+    QTest::mouseClick(inner(f->Web(2)), Qt::LeftButton, {}, QPoint(40, 10));
+    EXPECT_FALSE(f->UD->isVisible());
+    QTest::mouseMove(f->Pic4, QPoint(2, 2));
+    QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), f->Pic4->mapToGlobal(QPointF(2, 2)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(f->Pic4, &move);
+    EXPECT_TRUE(f->UD->isVisible());
+
+    // The focus follows the mouse into a pane, but not out of the search box.
+    f->parkFocus();
+    QMouseEvent over(QEvent::MouseMove, QPointF(30, 10), target->mapToGlobal(QPointF(30, 10)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QWidget* pane4 = inner(f->Web(4));
+    QCoreApplication::sendEvent(pane4, &over);
+    EXPECT_TRUE(f->Web(4)->isAncestorOf(QApplication::focusWidget()) ||
+                QApplication::focusWidget() == f->Web(4));
+    f->Combo1->setFocus();
+    QCoreApplication::sendEvent(inner(f->Web(1)), &over);
+    EXPECT_EQ(QApplication::focusWidget(), f->Combo1);
+
+    // A right click shows the program's menu.
+    QTest::mouseClick(inner(f->Web(1)), Qt::RightButton, {}, QPoint(40, 10));
+    EXPECT_TRUE(WaitFor([] { return MenuIsOpen(); }));
+    // While it is open a key only closes it.
+    const int lpos = f->Lpos;
+    paneKey(f, 1, Qt::Key_Down);
+    EXPECT_FALSE(MenuIsOpen());
+    EXPECT_EQ(f->Lpos, lpos);
+}
+
+TEST_F(Viewer, TheKeysOfThePanes) {
+    Form2* f = open(2);
+    ASSERT_NE(f, nullptr);
+    f->setSearchText(QStringLiteral("功徳"));
+    // Ctrl+F: the search box, its text selected.
+    paneKey(f, 1, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), f->Combo1);
+    EXPECT_EQ(f->Combo1->selectedText(), QStringLiteral("功徳"));
+
+    // Ctrl+C copies the pane's selection, also before any press in a pane.
+    ASSERT_EQ(f->ActivePane, 0);
+    paneKey(f, 1, Qt::Key_Down);
+    selectInPane(f->Web(1), 3, 6);
+    ASSERT_TRUE(WaitFor([&] { return !f->Web(1)->selectedText().isEmpty(); }));
+    QApplication::clipboard()->clear();
+    QTest::keyClick(inner(f->Web(1)), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), f->Web(1)->selectedText());
+
+    // The engine's print, zoom and reload keys do nothing; the page stays.
+    const int lpos = f->Lpos;
+    for (Qt::Key key : {Qt::Key_P, Qt::Key_Plus, Qt::Key_Minus, Qt::Key_0})
+        QTest::keyClick(inner(f->Web(1)), key, Qt::ControlModifier);
+    QTest::keyClick(inner(f->Web(1)), Qt::Key_F5);
+    Pump(200);
+    EXPECT_DOUBLE_EQ(f->Web(1)->zoomFactor(), 1.0);
+    EXPECT_EQ(f->Lpos, lpos);
+    EXPECT_TRUE(f->isVisible());
+
+    // Enter in a page box searches that edition's page; other keys than
+    // digits, "-", Backspace, Ctrl+C and Ctrl+V do not reach the box.
+    QLineEdit* box = f->Page[0];
+    box->setFocus();
+    box->clear();
+    QTest::keyClicks(box, QStringLiteral("105.03"));
+    EXPECT_EQ(box->text(), QStringLiteral("10503"));
+    QTest::keyClick(box, Qt::Key_Return);
+    f->panes()->waitWritten();
+    EXPECT_EQ(f->searchText(), QStringLiteral("ｼｽﾃﾑP10503"));
+    EXPECT_EQ(f->Lpos, positionOf(10503));
+    EXPECT_EQ(f->Srk(), 11);
+
+    // Ctrl+V in the search box: the clipboard's text on one line.
+    QApplication::clipboard()->setText(QStringLiteral("妙法\r\n蓮華"));
+    f->Combo1->setFocus();
+    f->Combo1->clear();
+    QTest::keyClick(f->Combo1, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(f->Combo1->text(), QStringLiteral("妙法蓮華"));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("妙法\r\n蓮華"));
+}
+
+TEST_F(Viewer, ADoubleClickSelectsAWholeWordAndCtrlOpensTheMemoEditor) {
+    auto* f = new MemoViewer;
+    f->ParentForm = family::Gosyo;
+    f->Mpos = 2;
+    f->Lpos = positionOf(10202);
+    f->show();
+    f->Hyouji();
+    ASSERT_TRUE(f->panes()->waitWritten());
+    Pump(200);
+    // 問うて云く、妙法蓮華経の五字を唱ふる...: a double click on 蓮 selects
+    // the whole compound 妙法蓮華経.
+    const QString t = Store().Dat(8, Store().DatOrder(f->Lpos));
+    const int at = static_cast<int>(t.indexOf(QStringLiteral("蓮")));
+    const QPoint p = charactersAt(f->Web(1), at, at + 1);
+    doubleClick(inner(f->Web(1)), p);
+    EXPECT_TRUE(WaitFor([&] { return f->Web(1)->selectedText() == QStringLiteral("妙法蓮華経"); }))
+        << f->Web(1)->selectedText().toStdString();
+
+    // The script's rule on other selections: one that starts on kana stays.
+    auto widen = [&](int from, int to) {
+        selectInPane(f->Web(1), from, to);
+        f->Web(1)->runScriptAndWait(
+            QStringLiteral("document.dispatchEvent(new MouseEvent('dblclick'));"));
+        return f->Web(1)->runScriptAndWait(QStringLiteral("getSelection().toString()")).toString();
+    };
+    EXPECT_EQ(widen(at, at + 1), QStringLiteral("妙法蓮華経"));
+    EXPECT_EQ(widen(1, 3), t.mid(1, 2));
+    EXPECT_EQ(widen(0, 1), QStringLiteral("問"));
+
+    // Ctrl with a double click: the memo editor on the memo panes, a word
+    // elsewhere.
+    doubleClick(inner(f->Web(5)), QPoint(20, 10), Qt::ControlModifier);
+    EXPECT_EQ(f->memoPanes, std::vector<int>{5});
+    EXPECT_EQ(f->ActivePane, 0);
+    doubleClick(inner(f->Web(7)), QPoint(20, 10), Qt::ControlModifier);
+    doubleClick(inner(f->Web(6)), QPoint(20, 10));
+    EXPECT_EQ(f->memoPanes, std::vector<int>{5});
+    delete f;
+}
+
+TEST_F(Viewer, ActivationResizeAndTheVariantSwitches) {
+    Form2* f = open(1);
+    ASSERT_NE(f, nullptr);
+    ASSERT_FALSE(GetSetting(tag::Honbun, QStringLiteral("w")).isEmpty());
+
+    // The settings dialog left both rebuilds for the next activation.
+    f->TateModFlag = 1;
+    f->Gcm1ModFlag = 1;
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(f, &activate);
+    EXPECT_EQ(f->Muki1, 1);
+    EXPECT_EQ(f->TateModFlag, 0);
+    EXPECT_EQ(f->Gcm1ModFlag, 0);
+    f->panes()->waitWritten();
+
+    // Deactivation keeps the system numbers of the writing and the unit.
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QCoreApplication::sendEvent(f, &deactivate);
+    EXPECT_EQ(f->OldMsys, QStringLiteral("10101"));
+    EXPECT_EQ(f->OldLsys, QStringLiteral("10101"));
+
+    // The variant switches act only in the horizontal layout.
+    QTest::mouseClick(f->SinSyaButton, Qt::LeftButton);
+    EXPECT_EQ(f->SinSyaFlag, 0);
+    f->parkFocus();
+    f->switchGuard() = ClickGuard([] { return qint64(0); });
+    f->Command3_Click();
+    f->switchGuard() = ClickGuard();
+    ASSERT_EQ(f->Muki1, 0);
+    QTest::mouseClick(f->SinSyaButton, Qt::LeftButton);
+    EXPECT_EQ(f->SinSyaFlag, 1);
+    EXPECT_FALSE(f->TagT[6]->isVisibleTo(f));
+    EXPECT_TRUE(f->TagT[7]->isVisibleTo(f));
+    EXPECT_TRUE(f->TagT[4]->isVisibleTo(f));
+    EXPECT_EQ(f->TyoKatButton->text(), QStringLiteral("活"));
+
+    // One and a half times as wide: the panes zoom to 150 %.
+    const QSize before = f->size();
+    f->resize(before.width() * 3 / 2, before.height() * 3 / 2);
+    Pump(100);
+    EXPECT_NEAR(f->Web(1)->zoomFactor(), 1.5, 0.01);
+    EXPECT_NEAR(f->Web(7)->zoomFactor(), 1.5, 0.01);
+    EXPECT_NEAR(f->Pic4->width(), before.width() * 1.5, 2);
+}
+
+TEST_F(Viewer, TheFoldButtons) {
+    Form2* f = open(1);
+    ASSERT_NE(f, nullptr);
+    // Normal display, horizontal: the horizontal fold only redisplays.
+    QTest::mouseClick(f->Command10, Qt::LeftButton);
+    EXPECT_EQ(YokoFold(), 0);
+    // Vertical: ▽ lets pane 1 cover pane 2 and hides tab 1; △ brings both back.
+    f->TateYoko();
+    f->panes()->waitWritten();
+    const int tall = f->Web(1)->height();
+    f->parkFocus();
+    QTest::keyClick(f->Pic1, Qt::Key_V);
+    f->panes()->waitWritten();
+    EXPECT_EQ(f->TateFold, 1);
+    EXPECT_GT(f->Web(1)->height(), tall);
+    EXPECT_FALSE(f->TagT[1]->isVisibleTo(f));
+    EXPECT_EQ(f->Command13->text(), QStringLiteral("△"));
+    QTest::keyClick(f->Pic1, Qt::Key_V);
+    EXPECT_EQ(f->TateFold, 0);
+    EXPECT_TRUE(f->TagT[1]->isVisibleTo(f));
+
+    // The compact display: both panes on top of each other, 切替 (or A)
+    // brings the other to the front.
+    Store().Gcm1 = QStringLiteral("1");
+    f->Gcm1Change();
+    f->panes()->waitWritten();
+    EXPECT_TRUE(f->Command16->isVisibleTo(f));
+    EXPECT_EQ(f->Web(1)->geometry(), f->Web(2)->geometry());
+    QTest::keyClick(f->Pic1, Qt::Key_A);
+    EXPECT_EQ(f->FrontPane, 1);
+    QTest::keyClick(f->Pic1, Qt::Key_A);
+    EXPECT_EQ(f->FrontPane, 0);
+    // Horizontal in the compact display: the fold is shared by every viewer.
+    f->TateYoko();
+    QTest::keyClick(f->Pic1, Qt::Key_A);
+    EXPECT_EQ(YokoFold(), 1);
+    EXPECT_EQ(f->Command10->text(), QStringLiteral("△"));
+    QTest::mouseClick(f->Command10, Qt::LeftButton);
+    EXPECT_EQ(YokoFold(), 0);
+    Store().Gcm1 = QStringLiteral("0");
+}
+
+TEST_F(Viewer, ANewEditionKeepsTheUnitShown) {
+    const int unit = 10203;
+    Form2* f = open(0, positionOf(unit));
+    ASSERT_NE(f, nullptr);
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QCoreApplication::sendEvent(f, &deactivate);
+    ASSERT_EQ(f->OldLsys, QString::number(unit));
+
+    CorpusStore& s = Store();
+    s.Gk = 22;
+    s.GkChanged = 1;
+    ConvGos();
+    f->panes()->waitWritten();
+    EXPECT_EQ(f->Lpos, positionOf(unit));
+    EXPECT_EQ(s.Dat(2, s.DatOrder(f->Lpos)), QString::number(unit));
+    EXPECT_EQ(s.Mok(10, s.MokList(f->Mpos)), QStringLiteral("題目功徳抄"));
+    EXPECT_EQ(text(f, 1), s.Dat(8, s.DatOrder(f->Lpos)));
+    // The edition's title is the coloured one now.
+    EXPECT_EQ(f->PageTitle[22]->palette().color(QPalette::Window), QColor(0xC0, 0xFF, 0xFF));
+}
+
+TEST_F(Viewer, ABrokenPlacementGivesTheDesignedOne) {
+    SaveSetting(tag::Honbun, QStringLiteral("w"), QStringLiteral("15000"));
+    SaveSetting(tag::Honbun, QStringLiteral("x"), QStringLiteral("abc"));
+    SaveSetting(tag::Honbun, QStringLiteral("y"), QStringLiteral("300"));
+    Form2* f = open(1);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->width(), 737);
+    // The placement stored again is whole.
+    EXPECT_TRUE(ReadsAsNumber(GetSetting(tag::Honbun, QStringLiteral("x"))));
+}
