@@ -51,8 +51,12 @@ if [ -z "$compiler" ]; then
   echo "clang++-14 is missing (scripts/setup.sh installs it)" >&2
   exit 1
 fi
-cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="$compiler" \
-  -DTAVELOR_FUZZ=ON -DTAVELOR_WIDGETS=OFF -DTAVELOR_TESTS=OFF >/dev/null
+# A debug configuration keeps the assertions of Qt's and the standard
+# library's containers (an index out of range stops the target); -O1 and line
+# tables only keep it fast and quick to compile.
+cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only -D_GLIBCXX_ASSERTIONS" \
+  -DCMAKE_CXX_COMPILER="$compiler" -DTAVELOR_FUZZ=ON -DTAVELOR_WIDGETS=OFF -DTAVELOR_TESTS=OFF >/dev/null
 cmake --build "$out" --target "${targets[@]/#/fuzz_}" -j "$build_jobs"
 
 # Scratch files of the targets in memory when possible; removed at the end.
