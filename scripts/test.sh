@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the display-free and
 # window tests of the normal build, then the display-free tests again under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# AddressSanitizer and UndefinedBehaviorSanitizer, then a short run of the
+# fuzz targets of the file readers (FUZZ_SECONDS each, 30 by default; all
+# targets at once, so the run takes about that long).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -29,7 +31,12 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
   ctest --test-dir build-asan -j "$jobs" --output-on-failure --timeout 600 2>&1 \
   | tee build-asan/ctest.log || status=1
 
+echo "== fuzz (short run)"
+rm -f build-fuzz/fuzz-summary.txt
+scripts/fuzz.sh "${FUZZ_SECONDS:-30}" || status=1
+
 echo "== summary"
 echo "normal build:    $(grep -E 'tests passed|tests failed' build/ctest.log | tail -1)"
 echo "sanitizer build: $(grep -E 'tests passed|tests failed' build-asan/ctest.log | tail -1)"
+echo "fuzz run:        $(tail -1 build-fuzz/fuzz-summary.txt 2>/dev/null || echo 'fuzz: did not run')"
 exit $status

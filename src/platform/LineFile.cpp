@@ -83,6 +83,26 @@ qsizetype CountLines(QStringView text) {
     return ForEachLine(text, [](QStringView) {});
 }
 
+qsizetype CountLineBreakUnits(QStringView text) {
+    const char16_t* p = text.utf16();
+    const char16_t* const end = p + text.size();
+    qsizetype count = 0;
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi16(u'\r');
+    const __m128i lf = _mm_set1_epi16(u'\n');
+    while (end - p >= 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i hits = _mm_or_si128(_mm_cmpeq_epi16(units, cr), _mm_cmpeq_epi16(units, lf));
+        // Two mask bits per matching unit.
+        count += __builtin_popcount(static_cast<unsigned>(_mm_movemask_epi8(hits))) / 2;
+        p += 8;
+    }
+#endif
+    for (; p < end; ++p)
+        count += (*p == u'\r' || *p == u'\n') ? 1 : 0;
+    return count;
+}
+
 LineFileText::~LineFileText() {
     release();
 }

@@ -76,6 +76,10 @@ template <class OnLine> qsizetype ForEachLine(QStringView text, OnLine&& onLine)
 // The number of lines of such a text.
 qsizetype CountLines(QStringView text);
 
+// The number of CR and LF code units in a text. A text whose lines all end
+// with CR LF holds two per line exactly when no line holds a lone CR or LF.
+qsizetype CountLineBreakUnits(QStringView text);
+
 // The same, copied into a list of strings.
 bool ReadLines(const QString& path, QStringList& out, QString* error);
 

@@ -50,9 +50,13 @@ bool readTable(CorpusStore& s, TableId id, QString* error) {
     if (colMax < def.firstCachedField)
         return fail(error, msg::fileMalformed(path));
 
-    // The rows, checked whole before anything is kept.
+    // The rows, checked whole before anything is kept. No cell holds a line
+    // break (the writer refuses one, and the rulers keep "@" for it): a lone
+    // CR or LF is damage, and a table holding one could not be written back.
     const qsizetype perRow = colMax - def.firstCachedField + 1;
     const qsizetype body = CountLines(QStringView(p, end - p));
+    if (CountLineBreakUnits(text) != 2 * (body + 1))
+        return fail(error, msg::fileMalformed(path));
     if (body % perRow != 0)
         return fail(error, msg::fileTruncated(path));
     const qsizetype storedRows = body / perRow;

@@ -129,8 +129,20 @@ QStringList DecodeMemoFile(const QByteArray& bytes) {
     } else {
         text = cp932::decode(bytes);
     }
-    QStringList lines = text.split(kCrLf);
-    lines.removeAll(QString());
+    // Lines end with CR LF; a file that went through another system may end
+    // them with LF or CR alone. No memo holds a line break. (Split by hand: a
+    // damaged file may hold text that a pattern refuses to match.)
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] != u'\r' && text[i] != u'\n')
+            continue;
+        if (i > start)
+            lines.append(text.mid(start, i - start));
+        if (i + 1 < text.size() && text[i] == u'\r' && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
     return lines;
 }
 

@@ -11,7 +11,8 @@
 // comma, and the memo between double quotes, each double quote inside it
 // doubled. The files are written as UTF-16LE with a byte-order mark and CR LF
 // line ends; files without the mark are read as code page 932 (the older
-// form, whose memos held no double quote).
+// form, whose memos held no double quote). A lone LF or CR also ends a line
+// when a file is read: no memo holds a line break.
 //
 // The set of files is "pending" from the moment all four are written until
 // the restored memos are in the caches: a marker file says so. While it is

@@ -94,30 +94,49 @@ private:
 // element 0 stays 0. Elements 0..capacity exist; reading outside them gives 0
 // and writing outside them is refused. The number of entries is kept apart,
 // in the store's count of the view (DatOrderCount for DatOrder, ...).
+//
+// Storage grows as elements are written (an element never written reads 0),
+// so that a fresh store costs next to nothing.
 class View {
 public:
     explicit View(int capacity)
-        : m_items(static_cast<size_t>(capacity) + 1, 0) {}
+        : m_capacity(capacity) {}
 
     qint32 operator()(int i) const {
         return static_cast<unsigned>(i) < m_items.size() ? m_items[static_cast<size_t>(i)] : 0;
     }
     bool set(int i, qint32 value) {
-        if (static_cast<unsigned>(i) >= m_items.size())
+        if (static_cast<unsigned>(i) > static_cast<unsigned>(m_capacity))
             return false;
+        if (static_cast<size_t>(i) >= m_items.size()) {
+            if (value == 0)
+                return true; // reads 0 already
+            grow(i);
+        }
         m_items[static_cast<size_t>(i)] = value;
         return true;
     }
     // The highest element index.
-    int capacity() const { return static_cast<int>(m_items.size()) - 1; }
+    int capacity() const { return m_capacity; }
     // Every element back to 0.
     void clear() { std::fill(m_items.begin(), m_items.end(), 0); }
     // Elements 0..capacity, for sorting in place.
-    qint32* data() { return m_items.data(); }
-    const qint32* data() const { return m_items.data(); }
+    qint32* data() {
+        grow(m_capacity);
+        return m_items.data();
+    }
 
 private:
+    // Storage for elements 0..i at least, growing by half again so that
+    // filling element by element stays linear.
+    void grow(int i) {
+        const size_t wanted = static_cast<size_t>(i) + 1;
+        const size_t grown = std::max(wanted, m_items.size() + m_items.size() / 2 + 64);
+        m_items.resize(std::min(grown, static_cast<size_t>(m_capacity) + 1), 0);
+    }
+
     std::vector<qint32> m_items;
+    int m_capacity;
 };
 
 } // namespace tavelor

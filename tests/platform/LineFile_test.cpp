@@ -4,6 +4,8 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace tavelor;
 using tavelor::test::ReadBytes;
 using tavelor::test::ScratchDir;
@@ -152,7 +154,7 @@ TEST(LineFile, TheWholeTextReaderSplitsLikeTheLineReader) {
 // The line-end search looks at several code units at once: every position of
 // a CR LF, a lone CR and a lone LF around those blocks is found as one unit
 // at a time would find it.
-TEST(LineFile, LineEndsAreFoundAtEveryPosition) {
+TEST(LineFile, LineEndsAreFoundAndCountedAtEveryPosition) {
     auto reference = [](const char16_t* p, const char16_t* end) {
         for (; p < end; ++p) {
             if (*p == u'\r' && p + 1 < end && p[1] == u'\n')
@@ -172,6 +174,10 @@ TEST(LineFile, LineEndsAreFoundAtEveryPosition) {
                 for (int from = 0; from <= length; from += 3)
                     ASSERT_EQ(FindLineEnd(begin + from, end), reference(begin + from, end))
                         << length << " " << at << " " << from;
+                const auto breaks = std::count_if(
+                    text.begin(), text.end(), [](char16_t c) { return c == u'\r' || c == u'\n'; });
+                ASSERT_EQ(CountLineBreakUnits(QStringView(begin, end - begin)), breaks)
+                    << length << " " << at;
             }
         }
     }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 using namespace tavelor;
+using tavelor::test::Fixture;
 using tavelor::test::ReadBytes;
 using tavelor::test::ScratchDir;
 using tavelor::test::WriteBytes;
@@ -154,6 +155,10 @@ TEST_F(CacheFilesTest, BadCachesStopTheGroupWithTheFileNamed) {
     for (int i = 0; i < 1050; ++i)
         bigMok << QStringLiteral("z"); // 1050 records: the scratch row is not free
     QStringList onlyHeader{QStringLiteral("53")};
+    QStringList lineFeedInDat = goodDat;
+    lineFeedInDat[7] = QStringLiteral("一行目\n二行目");
+    QStringList returnInMok = goodMok;
+    returnInMok[3] = QStringLiteral("\r");
 
     struct Case {
         const char* name;
@@ -168,6 +173,10 @@ TEST_F(CacheFilesTest, BadCachesStopTheGroupWithTheFileNamed) {
         {"Dat wider than its table", wideDat, goodMok, TableId::Dat,
          QStringLiteral("項目数が表の上限（53 項目）")},
         {"Dat with a text for ColMax", textHeader, goodMok, TableId::Dat,
+         QStringLiteral("形式が正しくありません")},
+        {"Dat with a line feed inside a cell", lineFeedInDat, goodMok, TableId::Dat,
+         QStringLiteral("形式が正しくありません")},
+        {"Mok with a carriage return for a cell", goodDat, returnInMok, TableId::Mok,
          QStringLiteral("形式が正しくありません")},
         {"Mok missing", goodDat, {}, TableId::Mok, QStringLiteral("見つかりません")},
         {"Mok with ColMax 1", goodDat, narrowMok, TableId::Mok,
@@ -207,6 +216,22 @@ TEST_F(CacheFilesTest, BadCachesStopTheGroupWithTheFileNamed) {
         EXPECT_TRUE(writeError.contains(QStringLiteral("読み込みが完了していない")));
         EXPECT_EQ(ReadBytes(path(TableId::Dat)), datBefore);
     }
+}
+
+// Found by fuzzing: a cache whose cell held a lone line feed loaded, and the
+// table could then not be written back (a memo could not be saved).
+TEST_F(CacheFilesTest, ACacheWithALoneLineFeedIsRefusedAtLoad) {
+    const QByteArray found =
+        ReadBytes(Fixture(QStringLiteral("store/fuzz/cache-lone-line-feed.dax")));
+    ASSERT_FALSE(found.isEmpty());
+    for (const TableId id : {TableId::Hok, TableId::Sok, TableId::Kam})
+        WriteBytes(path(id), found);
+    QString error;
+    EXPECT_FALSE(ReadData(2, &error));
+    EXPECT_EQ(error, QStringLiteral("ファイルの形式が正しくありません: ") + path(TableId::Hok));
+    EXPECT_TRUE(Store().Hok.loadIncomplete);
+    EXPECT_FALSE(WriteCache(TableId::Hok));
+    EXPECT_EQ(ReadBytes(path(TableId::Hok)), found);
 }
 
 TEST_F(CacheFilesTest, AGroupIsReadOncePerProcess) {

@@ -4,6 +4,7 @@
 #include "store/MemoTransfer.h"
 
 #include "platform/Cp932.h"
+#include "store/CacheFiles.h"
 #include "store/Store.h"
 #include "support/TestSupport.h"
 
@@ -11,6 +12,7 @@
 
 using namespace tavelor;
 using namespace Qt::StringLiterals;
+using tavelor::test::Fixture;
 using tavelor::test::ReadBytes;
 using tavelor::test::ScratchDir;
 using tavelor::test::WriteBytes;
@@ -61,7 +63,11 @@ TEST(MemoTransfer, FilesAreUnicodeAndOlderCodePageFilesStillRead) {
     EXPECT_EQ(memo, u"引用\"の残り"_s);
 }
 
-TEST(MemoTransfer, RestoreFindsRowsByKeyAndReportsWhatFitsNowhere) {
+namespace {
+
+// A fresh store with two units (system numbers 101 and 102) and three sutra
+// lines.
+void fillSmallStore() {
     ResetStore();
     CorpusStore& s = Store();
     s.DatItemCount = 2;
@@ -70,6 +76,13 @@ TEST(MemoTransfer, RestoreFindsRowsByKeyAndReportsWhatFitsNowhere) {
     s.Dat.set(2, 2, u"102"_s);
     s.HokItemCount = 3;
     s.HokColMax = 36;
+}
+
+} // namespace
+
+TEST(MemoTransfer, RestoreFindsRowsByKeyAndReportsWhatFitsNowhere) {
+    fillSmallStore();
+    CorpusStore& s = Store();
     ScratchDir dir;
     WriteBytes(dir.file(u"memo2.dat"_s),
                EncodeMemoFile({u"102,\"二\""_s, u"999,\"迷子\""_s, u"abc,\"数でない\""_s}));
@@ -97,5 +110,48 @@ TEST(MemoTransfer, RestoreFindsRowsByKeyAndReportsWhatFitsNowhere) {
     EXPECT_EQ(path, dir.file(u"memo-orphans.txt"_s));
     EXPECT_EQ(DecodeMemoFile(ReadBytes(path)),
               (QStringList{u"memo2.dat,999,\"迷子\""_s, u"memoh.dat,4,\"外\""_s}));
+    ResetStore();
+}
+
+TEST(MemoTransfer, ALoneLineFeedOrCarriageReturnEndsALine) {
+    struct Case {
+        QByteArray bytes;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {cp932::encode(u"1,\"一\"\n2,\"二\"\n"_s), {u"1,\"一\""_s, u"2,\"二\""_s}},
+        {cp932::encode(u"1,\"一\"\r2,\"二\"\r\n\n3,\"三\""_s),
+         {u"1,\"一\""_s, u"2,\"二\""_s, u"3,\"三\""_s}},
+        {EncodeMemoFile({u"1,\"一\n二\""_s}), {u"1,\"一"_s, u"二\""_s}},
+        {QByteArray("1,\"\r", 4), {u"1,\""_s}},
+        // A damaged file: a lone surrogate does not keep the lines together.
+        {EncodeMemoFile({u"1,\"\xD842\""_s, u"2,\"二\""_s}), {u"1,\"\xD842\""_s, u"2,\"二\""_s}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DecodeMemoFile(c.bytes), c.lines) << c.bytes.toHex().toStdString();
+}
+
+// Found by fuzzing: a memo file with a lone line feed (an older file that went
+// through another system) or a lone carriage return gave a memo holding a line
+// break; the cache of its table could then not be written, and the start
+// stopped at every attempt since the memos stayed pending.
+TEST(MemoTransfer, MemosFromFilesWithStrayLineBreaksCanBeKept) {
+    for (const char* name : {"memo-lf-line-ends.dat", "memo-lone-carriage-return.dat"}) {
+        SCOPED_TRACE(name);
+        fillSmallStore();
+        ScratchDir dir;
+        const QByteArray found = ReadBytes(Fixture(u"store/fuzz/"_s + QLatin1String(name)));
+        ASSERT_FALSE(found.isEmpty());
+        for (const MemoFileDef& def : MemoFiles())
+            WriteBytes(dir.path() + u"/"_s + QString::fromUtf16(def.name), found);
+        MemoRestoreReport report;
+        QString error;
+        ASSERT_TRUE(RestoreMemos(dir.path(), report, &error)) << error.toStdString();
+        EXPECT_GT(report.restored, 0);
+        for (const TableId id : {TableId::Dat, TableId::Hok}) {
+            EXPECT_TRUE(WriteCacheFile(id, dir.file(u"cache.dax"_s), &error))
+                << error.toStdString();
+        }
+    }
     ResetStore();
 }
