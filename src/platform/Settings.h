@@ -30,4 +30,12 @@ void UseSettingsFolder(const QString& folder);
 // The path of the settings file in use.
 QString SettingsFilePath();
 
+// When the settings file cannot be read as a whole (a damaged disk, a bad
+// hand edit), the program goes on with what could be read; the first write
+// would replace the file and lose the rest. So the file is checked once, at
+// the first write or at the start's call, and a damaged one is copied to
+// "<file>.damaged" before anything is written. Returns the copy's path when
+// one was made, else an empty text.
+QString KeepDamagedSettingsFile();
+
 } // namespace tavelor

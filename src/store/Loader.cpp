@@ -1,5 +1,6 @@
 #include "store/Loader.h"
 
+#include "platform/Settings.h"
 #include "store/CacheFiles.h"
 #include "store/MemoTransfer.h"
 #include "store/Orders.h"
@@ -101,6 +102,8 @@ bool LoadStore(const LoaderServices& services) {
     // 6.
     if (services.yield)
         services.yield();
+    if (const QString copy = KeepDamagedSettingsFile(); !copy.isEmpty())
+        tell(msg::settingsFileDamaged(copy), MessageKind::Warning);
     RegInit();
 
     // 7.

@@ -19,6 +19,13 @@ inline const QString kPleaseWait = QStringLiteral("しばらくお待ちくだ�
 inline const QString kConversionDone =
     QStringLiteral("変換作業が完了しました\r『TavelorViewer』を起動します");
 
+// The settings file could not be read as a whole; copy is where it was kept.
+inline QString settingsFileDamaged(const QString& copy) {
+    return QStringLiteral("設定ファイルの一部が読み取れませんでした。読み取れた設定で続けます。"
+                          "元のファイルは次の名前で残してあります:\n%1")
+        .arg(copy);
+}
+
 // The checks of the first run.
 inline const QString kKiriRunning =
     QStringLiteral("『桐』が起動中です。終了させてから再度実行してください。");

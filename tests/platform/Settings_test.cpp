@@ -51,3 +51,31 @@ TEST(Settings, AFrozenStoreTakesNoMoreWrites) {
               QStringLiteral("1"));
     EXPECT_TRUE(QSettings(SettingsFilePath(), QSettings::IniFormat).allKeys().isEmpty());
 }
+
+// A settings file that cannot be read as a whole is copied aside once, before
+// the first write replaces it; a sound file is never copied.
+TEST(Settings, ADamagedFileIsKeptBeforeTheFirstWrite) {
+    using tavelor::test::ReadBytes;
+    using tavelor::test::WriteBytes;
+    {
+        tavelor::test::IsolatedSettings isolated;
+        WriteBytes(SettingsFilePath(), "[opts]\nHelper=1\n");
+        SaveSetting(QStringLiteral("@設定"), QStringLiteral("Helper"), QStringLiteral("1"));
+        EXPECT_TRUE(KeepDamagedSettingsFile().isEmpty());
+        EXPECT_FALSE(QFile::exists(SettingsFilePath() + QStringLiteral(".damaged")));
+    }
+    tavelor::test::IsolatedSettings isolated;
+    const QByteArray damaged = "[opts]\nHelper=0\n[unclosed\nw=6000\n";
+    WriteBytes(SettingsFilePath(), damaged);
+    EXPECT_EQ(GetSetting(QStringLiteral("opts"), QStringLiteral("Helper")), QStringLiteral("0"));
+    SaveSetting(QStringLiteral("@本文"), QStringLiteral("x"), QStringLiteral("120"));
+    const QString copy = SettingsFilePath() + QStringLiteral(".damaged");
+    EXPECT_EQ(ReadBytes(copy), damaged);
+    EXPECT_EQ(KeepDamagedSettingsFile(), copy);
+    // The program goes on with what it could read and what it wrote.
+    EXPECT_EQ(GetSetting(QStringLiteral("@本文"), QStringLiteral("x")), QStringLiteral("120"));
+    EXPECT_EQ(GetSetting(QStringLiteral("opts"), QStringLiteral("Helper")), QStringLiteral("0"));
+    // Later writes leave the copy as it was.
+    SaveSetting(QStringLiteral("@本文"), QStringLiteral("x"), QStringLiteral("240"));
+    EXPECT_EQ(ReadBytes(copy), damaged);
+}

@@ -5,6 +5,7 @@
 #include "store/Loader.h"
 
 #include "platform/Ini.h"
+#include "platform/Settings.h"
 #include "store/CacheFiles.h"
 #include "store/MemoTransfer.h"
 #include "store/Store.h"
@@ -99,4 +100,16 @@ TEST_F(Loader, ACacheThatCannotBeLoadedStopsTheStart) {
     EXPECT_TRUE(messages[0].contains(data() + u"辞書事典.dax"_s));
     EXPECT_TRUE(mainWindow.isEmpty());
     EXPECT_FALSE(QFile::exists(data() + u"vovaz.ini"_s));
+}
+
+TEST_F(Loader, ADamagedSettingsFileIsToldAndKeptAndTheStartGoesOn) {
+    const QByteArray damaged = "[opts]\nHelper=0\n[unclosed\nw=6000\n";
+    WriteBytes(SettingsFilePath(), damaged);
+    UseSettingsFolder(settings.folder()); // as a new process finds it
+    EXPECT_TRUE(LoadStore(services()));
+    const QString copy = SettingsFilePath() + u".damaged"_s;
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(copy));
+    EXPECT_EQ(ReadBytes(copy), damaged);
+    EXPECT_EQ(mainWindow.size(), 1);
 }
