@@ -21,6 +21,7 @@
 #include "support/TestSupport.h"
 #include "support/widgets/WindowTestSupport.h"
 #include "text/Openers.h"
+#include "text/WindowServices.h"
 #include "text/widgets/Menu1.h"
 #include "viewer/widgets/Form2.h"
 #include "viewer/widgets/MemoEditor.h"
@@ -274,6 +275,9 @@ TEST_F(ResultList, AClickInTheListMovesTheViewerAndAPictureOfBoth) {
     list->move(f->frameGeometry().right() + 8, f->y());
     list->activateWindow();
     ASSERT_TRUE(WaitFor([list] { return list->isActiveWindow(); }));
+    // The first activation fits the window to the screen and ends like a
+    // drag: let that work finish before the list is taken as it stands.
+    Pump(kMoveEndDelayMs + 200);
     const QString before = html(list->Web[1]);
 
     ASSERT_TRUE(clickEntry(list, 7));
