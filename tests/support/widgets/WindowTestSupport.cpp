@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QPointer>
 #include <QThread>
@@ -51,8 +52,7 @@ void Pump(int ms) {
     }
 }
 
-std::shared_ptr<ModalSeen> ActOnNextModal(const std::function<void(QWidget*)>& act,
-                                          int timeoutMs) {
+std::shared_ptr<ModalSeen> ActOnNextModal(const std::function<void(QWidget*)>& act, int timeoutMs) {
     auto seen = std::make_shared<ModalSeen>();
     auto* timer = new QTimer(qApp);
     auto elapsed = std::make_shared<QElapsedTimer>();
@@ -81,6 +81,24 @@ std::shared_ptr<ModalSeen> ActOnNextModal(const std::function<void(QWidget*)>& a
     });
     timer->start(20);
     return seen;
+}
+
+void DoubleClick(QWidget* w, QPoint at, Qt::KeyboardModifiers mods) {
+    static quint64 clock = 1'000'000;
+    clock += 5000;
+    const QPointF global = w->mapToGlobal(QPointF(at));
+    const struct {
+        QEvent::Type type;
+        Qt::MouseButtons buttons;
+    } steps[] = {{QEvent::MouseButtonPress, Qt::LeftButton},
+                 {QEvent::MouseButtonRelease, Qt::NoButton},
+                 {QEvent::MouseButtonDblClick, Qt::LeftButton},
+                 {QEvent::MouseButtonRelease, Qt::NoButton}};
+    for (const auto& step : steps) {
+        QMouseEvent e(step.type, QPointF(at), global, Qt::LeftButton, step.buttons, mods);
+        e.setTimestamp(clock += 20);
+        QApplication::sendEvent(w, &e);
+    }
 }
 
 } // namespace tavelor::test

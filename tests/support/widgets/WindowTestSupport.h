@@ -26,6 +26,10 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 10000);
 // Processes events for the given time.
 void Pump(int ms);
 
+// A double click as the window system delivers it at a point of the widget:
+// press, release, double click, release, with the given modifiers.
+void DoubleClick(QWidget* w, QPoint at, Qt::KeyboardModifiers mods = {});
+
 // What a modal window looked like when ActOnNextModal found it.
 struct ModalSeen {
     bool seen = false;

@@ -507,26 +507,6 @@ QPoint charactersAt(HtmlPane* pane, int from, int to) {
                : QPoint();
 }
 
-// A double click as the window system delivers it: press, release, double
-// click, release.
-void doubleClick(QWidget* w, QPoint at, Qt::KeyboardModifiers mods = {}) {
-    static quint64 clock = 1'000'000;
-    clock += 5000;
-    const QPointF global = w->mapToGlobal(QPointF(at));
-    const struct {
-        QEvent::Type type;
-        Qt::MouseButtons buttons;
-    } steps[] = {{QEvent::MouseButtonPress, Qt::LeftButton},
-                 {QEvent::MouseButtonRelease, Qt::NoButton},
-                 {QEvent::MouseButtonDblClick, Qt::LeftButton},
-                 {QEvent::MouseButtonRelease, Qt::NoButton}};
-    for (const auto& step : steps) {
-        QMouseEvent e(step.type, QPointF(at), global, Qt::LeftButton, step.buttons, mods);
-        e.setTimestamp(clock += 20);
-        QApplication::sendEvent(w, &e);
-    }
-}
-
 } // namespace
 
 TEST_F(Viewer, ThePanesAnswerTheMouseAndTheWheel) {
@@ -648,7 +628,7 @@ TEST_F(Viewer, ADoubleClickSelectsAWholeWordAndCtrlOpensTheMemoEditor) {
     const QString t = Store().Dat(8, Store().DatOrder(f->Lpos));
     const int at = static_cast<int>(t.indexOf(QStringLiteral("蓮")));
     const QPoint p = charactersAt(f->Web(1), at, at + 1);
-    doubleClick(inner(f->Web(1)), p);
+    DoubleClick(inner(f->Web(1)), p);
     EXPECT_TRUE(WaitFor([&] { return f->Web(1)->selectedText() == QStringLiteral("妙法蓮華経"); }))
         << f->Web(1)->selectedText().toStdString();
 
@@ -665,11 +645,11 @@ TEST_F(Viewer, ADoubleClickSelectsAWholeWordAndCtrlOpensTheMemoEditor) {
 
     // Ctrl with a double click: the memo editor on the memo panes, a word
     // elsewhere.
-    doubleClick(inner(f->Web(5)), QPoint(20, 10), Qt::ControlModifier);
+    DoubleClick(inner(f->Web(5)), QPoint(20, 10), Qt::ControlModifier);
     EXPECT_EQ(f->memoPanes, std::vector<int>{5});
     EXPECT_EQ(f->ActivePane, 0);
-    doubleClick(inner(f->Web(7)), QPoint(20, 10), Qt::ControlModifier);
-    doubleClick(inner(f->Web(6)), QPoint(20, 10));
+    DoubleClick(inner(f->Web(7)), QPoint(20, 10), Qt::ControlModifier);
+    DoubleClick(inner(f->Web(6)), QPoint(20, 10));
     EXPECT_EQ(f->memoPanes, std::vector<int>{5});
     delete f;
 }

@@ -130,27 +130,9 @@ protected:
         }
         return 0;
     }
-    // A double click as the window system delivers it.
-    static void doubleClick(QWidget* w, QPoint at, Qt::KeyboardModifiers mods = {}) {
-        static quint64 clock = 1'000'000;
-        clock += 5000;
-        const QPointF global = w->mapToGlobal(QPointF(at));
-        const struct {
-            QEvent::Type type;
-            Qt::MouseButtons buttons;
-        } steps[] = {{QEvent::MouseButtonPress, Qt::LeftButton},
-                     {QEvent::MouseButtonRelease, Qt::NoButton},
-                     {QEvent::MouseButtonDblClick, Qt::LeftButton},
-                     {QEvent::MouseButtonRelease, Qt::NoButton}};
-        for (const auto& step : steps) {
-            QMouseEvent e(step.type, QPointF(at), global, Qt::LeftButton, step.buttons, mods);
-            e.setTimestamp(clock += 20);
-            QApplication::sendEvent(w, &e);
-        }
-    }
     // Opens the memo editor over a memo pane with Ctrl + double click.
     static bool openMemo(Form2* f, int pane) {
-        doubleClick(inner(f->Web(pane)), QPoint(30, 12), Qt::ControlModifier);
+        DoubleClick(inner(f->Web(pane)), QPoint(30, 12), Qt::ControlModifier);
         return WaitFor([f] { return f->EditBox->isVisible() && f->EditBox->hasFocus(); }, 3000);
     }
     // Text typed into a box as the input method commits it.
@@ -380,8 +362,8 @@ TEST_F(ResultList, AMemoIsEditedOverItsPaneStoredWithTheSolidusAndShownAsText) {
 
     // A plain double click on a memo pane, or Ctrl on another pane, opens
     // no editor.
-    doubleClick(inner(f->Web(5)), QPoint(30, 12));
-    doubleClick(inner(f->Web(7)), QPoint(30, 12), Qt::ControlModifier);
+    DoubleClick(inner(f->Web(5)), QPoint(30, 12));
+    DoubleClick(inner(f->Web(7)), QPoint(30, 12), Qt::ControlModifier);
     Pump(100);
     EXPECT_FALSE(f->EditBox->isVisible());
 
