@@ -1,8 +1,14 @@
 #include "platform/Settings.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryFile>
+
+#include <memory>
 
 namespace tavelor {
 namespace {
@@ -11,11 +17,195 @@ const QString kOrganisation = QStringLiteral("TavelorViewer");
 const QString kApplication = QStringLiteral("TavelorViewer");
 
 bool g_frozen = false;
+QString g_folder;       // set by UseSettingsFolder; empty: the user's config folder
 QString g_damagedCopy;
 bool g_checked = false;
 
+// What the last screening saw of the file: it is screened again only when it
+// changed since.
+struct Stamp {
+    bool exists = false;
+    qint64 size = -1;
+    QDateTime modified;
+    bool operator==(const Stamp&) const = default;
+};
+bool g_screened = false;
+Stamp g_stamp;
+// When a file with foreign values cannot be rewritten, the store works on a
+// cleaned copy for the rest of the run.
+std::unique_ptr<QTemporaryFile> g_stand_in;
+
+QString realPath() {
+    const QString folder = g_folder.isEmpty()
+                               ? QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                               : g_folder;
+    return folder + QLatin1Char('/') + kOrganisation + QLatin1Char('/') + kApplication +
+           QStringLiteral(".ini");
+}
+
+Stamp stampOf(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists())
+        return {};
+    return {true, info.size(), info.lastModified()};
+}
+
+} // namespace
+
+// The program stores only text. Qt's INI reader turns a value written as
+// "@Variant(...)" or "@DateTime(...)" into an object read from binary data,
+// and a damaged or foreign file can make that read ask for gigabytes and end
+// the program. So the settings file is screened before Qt reads it: a line
+// that could hold such a value is foreign to this program.
+//
+// The screening decodes the escapes the way the INI reader does (the
+// backslash escapes, "\x" and octal codes kept to 16 bits, an unknown escape
+// and an escaped line end giving nothing), drops quotes, blanks and tabs,
+// and looks for the two markers anywhere. A value Qt would decode starts
+// right after "=" or ",", and Qt writes a text of ours that starts with "@"
+// as "@@", so only a marker right after another "@" is left alone. This finds
+// every such value and, rarely, a text of ours that merely holds a marker
+// after other characters.
+bool HoldsForeignSettingsValue(QByteArrayView text) {
+    static const char kSimple[][2] = {{'a', '\a'}, {'b', '\b'}, {'f', '\f'}, {'n', '\n'},
+                                      {'r', '\r'}, {'t', '\t'}, {'v', '\v'}, {'"', '"'},
+                                      {'?', '?'},   {'\'', '\''}, {'\\', '\\'}};
+    QString decoded;
+    decoded.reserve(text.size());
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    auto hex = [](char c) {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    };
+    while (i < n) {
+        const char c = text[i++];
+        if (c == '"' || c == ' ' || c == '\t')
+            continue;
+        if (c != '\\') {
+            // Only ASCII matters to the markers; other bytes stand as one
+            // character that is none of them.
+            decoded += uchar(c) < 0x80 ? QChar(QLatin1Char(c)) : QChar(0xFFFD);
+            continue;
+        }
+        if (i >= n)
+            break;
+        const char e = text[i++];
+        bool simple = false;
+        for (const auto& p : kSimple) {
+            if (e == p[0]) {
+                decoded += QChar(QLatin1Char(p[1]));
+                simple = true;
+                break;
+            }
+        }
+        if (simple)
+            continue;
+        if (e == 'x' || (e >= '0' && e <= '7')) {
+            const int base = e == 'x' ? 16 : 8;
+            char16_t value = e == 'x' ? 0 : char16_t(e - '0');
+            bool any = e != 'x';
+            while (i < n) {
+                const int d = hex(text[i]);
+                if (d < 0 || d >= base)
+                    break;
+                value = char16_t(value * base + d);
+                any = true;
+                ++i;
+            }
+            if (any)
+                decoded += QChar(value);
+            continue;
+        }
+        if ((e == '\n' || e == '\r') && i < n && (text[i] == '\n' || text[i] == '\r') && text[i] != e)
+            ++i;
+        // Any other escaped character gives nothing.
+    }
+    for (const QLatin1StringView marker : {QLatin1StringView("@Variant("), QLatin1StringView("@DateTime(")}) {
+        for (qsizetype at = decoded.indexOf(marker); at >= 0; at = decoded.indexOf(marker, at + 1)) {
+            if (at == 0 || decoded[at - 1] != QLatin1Char('@'))
+                return true;
+        }
+    }
+    return false;
+}
+
+// Drops every line that holds a foreign value. When what is left still does
+// (a value spread over lines by quotes or escaped line ends), nothing of the
+// file is kept.
+QByteArray WithoutForeignSettingsValues(const QByteArray& bytes) {
+    QByteArray kept;
+    kept.reserve(bytes.size());
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        qsizetype end = start;
+        while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r')
+            ++end;
+        while (end < bytes.size() && (bytes[end] == '\n' || bytes[end] == '\r'))
+            ++end;
+        const QByteArrayView line = QByteArrayView(bytes).sliced(start, end - start);
+        if (!HoldsForeignSettingsValue(line))
+            kept += line;
+        start = end;
+    }
+    if (HoldsForeignSettingsValue(kept))
+        return QByteArray();
+    return kept;
+}
+
+namespace {
+
+// Screens the settings file when it is new to this run or changed since the
+// last look, and returns the file the store is to use.
+QString screenedPath() {
+    const QString path = realPath();
+    if (g_stand_in)
+        return g_stand_in->fileName();
+    const Stamp now = stampOf(path);
+    if (g_screened && now == g_stamp)
+        return path;
+    g_screened = true;
+    g_stamp = now;
+    if (!now.exists)
+        return path;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return path; // Qt will not read it either
+    const QByteArray bytes = file.readAll();
+    file.close();
+    if (!HoldsForeignSettingsValue(bytes))
+        return path;
+
+    // The file is rewritten only once its copy is safely kept; otherwise it
+    // stays as it is and this run uses a cleaned copy of it.
+    const QString copy = path + QStringLiteral(".damaged");
+    QFile::remove(copy);
+    const QByteArray cleaned = WithoutForeignSettingsValues(bytes);
+    if (QFile::copy(path, copy)) {
+        g_damagedCopy = copy;
+        QSaveFile out(path);
+        if (out.open(QIODevice::WriteOnly) && out.write(cleaned) == cleaned.size() && out.commit()) {
+            g_stamp = stampOf(path);
+            return path;
+        }
+    } else {
+        QFile::remove(copy); // a partial copy
+    }
+    auto standIn = std::make_unique<QTemporaryFile>();
+    if (!standIn->open() || standIn->write(cleaned) != cleaned.size() || !standIn->flush())
+        standIn->resize(0); // an empty store is still safe to read
+    standIn->close();
+    g_stand_in = std::move(standIn);
+    return g_stand_in->fileName();
+}
+
 QSettings store() {
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, kOrganisation, kApplication);
+    return QSettings(screenedPath(), QSettings::IniFormat);
 }
 
 } // namespace
@@ -60,23 +250,28 @@ bool SettingsFrozen() {
 
 void UseSettingsFolder(const QString& folder) {
     g_frozen = false;
+    g_folder = folder;
     g_damagedCopy.clear();
     g_checked = false;
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);
+    g_screened = false;
+    g_stamp = {};
+    g_stand_in.reset();
 }
 
 QString SettingsFilePath() {
-    return store().fileName();
+    return realPath();
 }
 
 QString KeepDamagedSettingsFile() {
-    if (g_checked)
+    const QString path = screenedPath();
+    if (g_checked || !g_damagedCopy.isEmpty() || g_stand_in) {
+        g_checked = true;
         return g_damagedCopy;
+    }
     g_checked = true;
     // QSettings shares what it read of a file between its objects and tells a
     // read error only to the one that read it, so the file is read once more
     // here under a name of its own.
-    const QString path = store().fileName();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return QString();
@@ -87,7 +282,7 @@ QString KeepDamagedSettingsFile() {
     read.allKeys();
     if (read.status() != QSettings::FormatError)
         return QString();
-    const QString copy = path + QStringLiteral(".damaged");
+    const QString copy = realPath() + QStringLiteral(".damaged");
     QFile::remove(copy);
     if (QFile::copy(path, copy))
         g_damagedCopy = copy;

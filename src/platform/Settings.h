@@ -1,7 +1,10 @@
 #pragma once
 // The per-user settings store: sections and keys with text values, kept by
-// QSettings in INI format under organisation and application "TavelorViewer".
+// QSettings in INI format in one file, "TavelorViewer/TavelorViewer.ini" in the
+// user's config folder (no organisation-wide or system files are read).
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 namespace tavelor {
@@ -37,5 +40,17 @@ QString SettingsFilePath();
 // "<file>.damaged" before anything is written. Returns the copy's path when
 // one was made, else an empty text.
 QString KeepDamagedSettingsFile();
+
+// The program keeps only text in its settings. A file holding a value that
+// Qt's reader would decode as a binary object (written "@Variant(...)" or
+// "@DateTime(...)") did not come from this program, and such a value can make
+// that reader fail hard, so the file is screened before Qt reads it: such a
+// file is copied to "<file>.damaged" (as above) and read without those lines.
+// The two steps of the screening, for tests:
+// whether the text could hold such a value (escapes decoded as Qt does);
+bool HoldsForeignSettingsValue(QByteArrayView text);
+// the file's bytes without the lines that do (nothing at all when the value
+// is spread over several lines).
+QByteArray WithoutForeignSettingsValues(const QByteArray& bytes);
 
 } // namespace tavelor

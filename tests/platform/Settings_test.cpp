@@ -79,3 +79,87 @@ TEST(Settings, ADamagedFileIsKeptBeforeTheFirstWrite) {
     SaveSetting(QStringLiteral("@本文"), QStringLiteral("x"), QStringLiteral("240"));
     EXPECT_EQ(ReadBytes(copy), damaged);
 }
+
+// Values that Qt's INI reader would decode as binary objects, however they
+// are spelt with escapes and quotes, and values it reads as plain text.
+TEST(Settings, ForeignValuesAreFoundThroughEscapesAndQuotes) {
+    struct Case {
+        const char* line;
+        bool foreign;
+    };
+    const Case cases[] = {
+        {"GmL1=@Variant(\\0\\0\\0\\valid()", true},
+        {"k=@DateTime(\\0\\0)", true},
+        {"k=\\x40Variant(\\0)", true},
+        {"k=\\100Variant(\\0)", true},
+        {"k=\\x10040Variant(\\0)", true}, // the code is kept to 16 bits
+        {"k=@Vari\\qant(\\0)", true},     // an unknown escape gives nothing
+        {"k=\"@\"  \"Variant(x)\"", true},
+        {"k=  \"@Variant(x)\"", true},
+        {"k=a, @Variant(x)", true},
+        {"k=@@Variant(x)", false}, // how Qt writes our text "@Variant(x)"
+        {"k=@Rect(1 2 3 4)", false},
+        {"k=@ByteArray(abc)", false},
+        {"k=\\x40Varian", false},
+        {"Gcm1=20", false},
+        {"k=\xE6\x97\xA5\xE6\x9C\xAC", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HoldsForeignSettingsValue(QByteArrayView(c.line)), c.foreign) << c.line;
+}
+
+TEST(Settings, OnlyTheLinesWithForeignValuesAreDropped) {
+    // The file found by fuzzing: Qt's reader asked for 40 GB on it.
+    const QByteArray found("[%40%U8A2D%U5B9A]\r\nGmL1=@Variant(\\0\\0\\0\\valid()\r\n"
+                           "[General]\r\nx\\y=1\r\n");
+    EXPECT_EQ(WithoutForeignSettingsValues(found),
+              QByteArray("[%40%U8A2D%U5B9A]\r\n[General]\r\nx\\y=1\r\n"));
+    // A value spread over two lines by an escaped line end: nothing is kept.
+    EXPECT_EQ(WithoutForeignSettingsValues("[opts]\nHelper=0\nk=@\\\nVariant(\\0)\n"), QByteArray());
+    const QByteArray sound("[opts]\nHelper=0\nk=\"a, b\"\n");
+    EXPECT_EQ(WithoutForeignSettingsValues(sound), sound);
+}
+
+// A file with a foreign value is kept as ".damaged" and read without it,
+// before Qt ever reads it: at the start and when it changes during the run.
+TEST(Settings, AFileWithAForeignValueIsKeptAndReadWithoutIt) {
+    using tavelor::test::ReadBytes;
+    using tavelor::test::WriteBytes;
+    const QByteArray foreign("[opts]\nHelper=0\nGmL1=@Variant(\\0\\0\\0\\valid()\nw=6000\n");
+    tavelor::test::IsolatedSettings isolated;
+    WriteBytes(SettingsFilePath(), foreign);
+    EXPECT_EQ(GetSetting(QStringLiteral("opts"), QStringLiteral("Helper")), QStringLiteral("0"));
+    EXPECT_EQ(GetSetting(QStringLiteral("opts"), QStringLiteral("w")), QStringLiteral("6000"));
+    EXPECT_EQ(GetSetting(QStringLiteral("opts"), QStringLiteral("GmL1"), QStringLiteral("none")),
+              QStringLiteral("none"));
+    const QString copy = SettingsFilePath() + QStringLiteral(".damaged");
+    EXPECT_EQ(ReadBytes(copy), foreign);
+    EXPECT_EQ(ReadBytes(SettingsFilePath()), QByteArray("[opts]\nHelper=0\nw=6000\n"));
+    EXPECT_EQ(KeepDamagedSettingsFile(), copy);
+    SaveSetting(QStringLiteral("opts"), QStringLiteral("Helper"), QStringLiteral("1"));
+    EXPECT_EQ(ReadBytes(copy), foreign);
+
+    // Changed by hand while the program runs.
+    WriteBytes(SettingsFilePath(), "[opts]\nHelper=2\nx=@DateTime(\\0\\0\\0\\xff\\xff\\xff\\xff)\n");
+    EXPECT_EQ(GetSetting(QStringLiteral("opts"), QStringLiteral("Helper")), QStringLiteral("2"));
+    EXPECT_EQ(GetSetting(QStringLiteral("opts"), QStringLiteral("x"), QStringLiteral("none")),
+              QStringLiteral("none"));
+}
+
+// When the copy cannot be made (a full disk), the file stays as it was and
+// the run reads a cleaned copy of it.
+TEST(Settings, AForeignFileThatCannotBeCopiedIsLeftAsItWas) {
+    using tavelor::test::ReadBytes;
+    using tavelor::test::WriteBytes;
+    const QByteArray foreign("[opts]\nHelper=0\nGmL1=@Variant(" + QByteArray(200, 'x') + ")\n");
+    tavelor::test::IsolatedSettings isolated;
+    WriteBytes(SettingsFilePath(), foreign);
+    {
+        tavelor::test::FileSizeLimit limit(100);
+        EXPECT_EQ(GetSetting(QStringLiteral("opts"), QStringLiteral("Helper")), QStringLiteral("0"));
+    }
+    EXPECT_EQ(ReadBytes(SettingsFilePath()), foreign);
+    EXPECT_FALSE(QFile::exists(SettingsFilePath() + QStringLiteral(".damaged")));
+    EXPECT_EQ(GetSetting(QStringLiteral("opts"), QStringLiteral("GmL1"), QStringLiteral("none")),
+              QStringLiteral("none"));
+}

@@ -102,8 +102,16 @@ TEST_F(Loader, ACacheThatCannotBeLoadedStopsTheStart) {
     EXPECT_FALSE(QFile::exists(data() + u"vovaz.ini"_s));
 }
 
-TEST_F(Loader, ADamagedSettingsFileIsToldAndKeptAndTheStartGoesOn) {
-    const QByteArray damaged = "[opts]\nHelper=0\n[unclosed\nw=6000\n";
+// An unclosed section, and a value Qt would decode as a binary object.
+struct DamagedSettingsFile {
+    const char* name;
+    const char* bytes;
+};
+
+class LoaderDamagedSettings : public Loader, public testing::WithParamInterface<DamagedSettingsFile> {};
+
+TEST_P(LoaderDamagedSettings, IsToldAndKeptAndTheStartGoesOn) {
+    const QByteArray damaged = GetParam().bytes;
     WriteBytes(SettingsFilePath(), damaged);
     UseSettingsFolder(settings.folder()); // as a new process finds it
     EXPECT_TRUE(LoadStore(services()));
@@ -113,3 +121,9 @@ TEST_F(Loader, ADamagedSettingsFileIsToldAndKeptAndTheStartGoesOn) {
     EXPECT_EQ(ReadBytes(copy), damaged);
     EXPECT_EQ(mainWindow.size(), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LoaderDamagedSettings,
+    testing::Values(DamagedSettingsFile{"UnclosedSection", "[opts]\nHelper=0\n[unclosed\nw=6000\n"},
+                    DamagedSettingsFile{"BinaryValue", "[opts]\nHelper=0\nGmL1=@Variant(\\0\\0\\0\\valid()\n"}),
+    [](const testing::TestParamInfo<DamagedSettingsFile>& info) { return std::string(info.param.name); });
