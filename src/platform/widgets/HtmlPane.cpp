@@ -116,10 +116,7 @@ HtmlPane::HtmlPane(QWidget* parent) : QWebEngineView(parent) {
     m_page->scripts().insert(links);
     setContextMenuPolicy(Qt::CustomContextMenu);
     setAcceptDrops(false);
-    connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
-        m_loaded = true;
-        emit loadedChanged(ok);
-    });
+    connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool) { confirmLoad(m_generation, 0); });
     for (QObject* child : children())
         watchChild(child);
 }
@@ -177,13 +174,54 @@ bool HtmlPane::allowNavigation(const QUrl& url, int type, bool isMainFrame) {
     return !isMainFrame && url.scheme() == QLatin1String("about");
 }
 
+// When documents follow each other quickly, the engine reports the end of
+// the first load only, possibly before the last document is there. So every
+// document ends with a comment naming its number, and a reported end counts
+// only once the last node of the document shown is the comment of the last
+// document given; until then the pane looks again a little later.
+QString HtmlPane::documentMark(int generation) {
+    return QStringLiteral("tavelor-document %1").arg(generation);
+}
+
+void HtmlPane::confirmLoad(int generation, int attempt) {
+    if (generation != m_generation || m_loaded)
+        return;
+    constexpr int kRetryMs = 25;
+    constexpr int kAttempts = 15000 / kRetryMs;
+    if (attempt >= kAttempts) {
+        // The document never showed up: the load failed.
+        m_loaded = true;
+        emit loadedChanged(false);
+        return;
+    }
+    QPointer<HtmlPane> self(this);
+    m_page->runJavaScript(
+        QStringLiteral("(function () { var n = document; while (n.lastChild) n = n.lastChild;"
+                       " return n.nodeType === 8 ? n.data : ''; })()"),
+        QWebEngineScript::ApplicationWorld, [self, generation, attempt](const QVariant& last) {
+            if (!self || generation != self->m_generation || self->m_loaded)
+                return;
+            if (last.toString() == documentMark(generation)) {
+                self->m_loaded = true;
+                emit self->loadedChanged(true);
+                return;
+            }
+            QTimer::singleShot(kRetryMs, self, [self, generation, attempt] {
+                if (self)
+                    self->confirmLoad(generation, attempt + 1);
+            });
+        });
+}
+
 void HtmlPane::setDocument(const QString& html) {
     m_document = html;
     m_loaded = false;
     m_expectLoad = true;
+    ++m_generation;
+    const QString marked = html + QStringLiteral("<!--") + documentMark(m_generation) + QStringLiteral("-->");
     const QUrl base = QUrl::fromLocalFile(DataFolder());
-    if (html.size() < kDataUrlLimit) {
-        setHtml(html, base);
+    if (marked.size() < kDataUrlLimit) {
+        setHtml(marked, base);
         return;
     }
     // Larger than a data URL may be: show it from a file of our own.
@@ -192,11 +230,13 @@ void HtmlPane::setDocument(const QString& html) {
             QStringLiteral("tavelor-pane-%1.html").arg(QUuid::createUuid().toString(QUuid::Id128)));
     QFile f(m_tempFile);
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        f.write(html.toUtf8());
+        f.write(marked.toUtf8());
         f.close();
         load(QUrl::fromLocalFile(m_tempFile));
     } else {
-        setHtml(html.left(kDataUrlLimit), base);
+        setHtml(html.left(kDataUrlLimit - 64) + QStringLiteral("<!--") + documentMark(m_generation) +
+                    QStringLiteral("-->"),
+                base);
     }
 }
 

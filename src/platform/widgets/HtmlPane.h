@@ -70,10 +70,13 @@ private:
     friend class HtmlPage;
     void watchChild(QObject* child);
     bool allowNavigation(const QUrl& url, int type, bool isMainFrame);
+    static QString documentMark(int generation);
+    void confirmLoad(int generation, int attempt);
 
     HtmlPage* m_page = nullptr;
     QString m_document;
     bool m_loaded = false;
+    int m_generation = 0; // of the last document given
     bool m_expectLoad = false;
     InputHandler m_inputHandler;
     QString m_tempFile;

@@ -98,3 +98,22 @@ TEST(HtmlPane, ZoomAndSelection) {
     ASSERT_TRUE(WaitFor([&] { return !w.pane->selection().isEmpty(); }));
     EXPECT_EQ(w.pane->selection(), QStringLiteral("安国"));
 }
+
+// A document given while the one before is still loading: the engine may
+// report only the first load's end; the pane counts as loaded only once the
+// last document is there, and writes made when it says so reach that one.
+TEST(HtmlPane, AfterQuickSuccessiveDocumentsTheLastOneIsLoaded) {
+    PaneWindow w;
+    ASSERT_TRUE(w.pane->setDocumentAndWait(QStringLiteral("<p>warm</p>")));
+    // Gaps that land before, during and after the first load's end.
+    for (int gapMs : {0, 1, 2, 5, 10, 20, 60}) {
+        w.pane->setDocument(QStringLiteral("<html><body><p>first</p></body></html>"));
+        Pump(gapMs);
+        w.pane->setDocument(QStringLiteral("<p>second"));
+        ASSERT_TRUE(w.pane->waitLoaded()) << gapMs;
+        bool ok = false;
+        const QVariant body = w.pane->runScriptAndWait(QStringLiteral("document.body.innerText"), 10000, &ok);
+        ASSERT_TRUE(ok);
+        EXPECT_EQ(body.toString().toStdString(), "second") << gapMs;
+    }
+}
