@@ -2,6 +2,7 @@
 
 #include "help/Help.h"
 #include "platform/Units.h"
+#include "platform/widgets/KeyPreview.h"
 #include "platform/widgets/QtColors.h"
 #include "store/Store.h"
 #include "text/Notices.h"
@@ -272,20 +273,12 @@ bool ListWindowFrame<Interface>::KeyDownAll(int key, Qt::KeyboardModifiers modif
     }
 }
 
-template <class Interface> void ListWindowFrame<Interface>::installKeyPreview() {
-    for (QWidget* c : this->template findChildren<QWidget*>())
-        c->installEventFilter(this);
-}
-
 // The window's key map sees a key once, at the control it is for, before
 // the control; never while the search box has the focus.
 template <class Interface>
 bool ListWindowFrame<Interface>::previewKey(QObject* watched, QKeyEvent* event) {
-    QWidget* focus = QApplication::focusWidget();
-    const bool atTarget =
-        watched == focus || (watched == this && (!focus || !this->isAncestorOf(focus)));
     // Not in the history's drop-down or another window of the window's own.
-    if (!atTarget || focus == Combo1 || (focus && focus->window() != this) || m_search.busy())
+    if (!PreviewsKeyAt(this, watched) || QApplication::focusWidget() == Combo1 || m_search.busy())
         return false;
     if (Form_KeyDown(event->key(), event->modifiers()))
         return true;
@@ -369,7 +362,7 @@ bool ListWindowFrame<Interface>::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::Show:
         if (watched == this)
-            installKeyPreview();
+            InstallKeyPreview(this);
         break;
     case QEvent::KeyPress:
         return previewKey(watched, static_cast<QKeyEvent*>(event));

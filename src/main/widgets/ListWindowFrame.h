@@ -192,10 +192,6 @@ protected:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    // Makes every control of the window pass its keys through the window's key
-    // map first (the window's show does it for the controls it has then).
-    void installKeyPreview();
-
 private:
     void setUpFrame();
     bool boxEvent(QEvent* event);

@@ -1,5 +1,6 @@
 #include "platform/widgets/HtmlPane.h"
 
+#include <QApplication>
 #include <QChildEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -18,6 +19,7 @@
 
 #include "platform/Paths.h"
 #include "platform/widgets/Fonts.h"
+#include "platform/widgets/KeyPreview.h"
 
 namespace tavelor {
 
@@ -121,6 +123,24 @@ HtmlPane::HtmlPane(QWidget* parent) : QWebEngineView(parent) {
         watchChild(child);
 }
 
+HtmlPane* HtmlPane::around(QWidget* w) {
+    for (QWidget* p = w; p; p = p->isWindow() ? nullptr : p->parentWidget()) {
+        if (auto* pane = qobject_cast<HtmlPane*>(p))
+            return pane;
+    }
+    return nullptr;
+}
+
+bool HtmlPane::takeFocusFromMouse() {
+    if (!isActiveWindow())
+        return false;
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && (TakesTypedText(focus) || isAncestorOf(focus)))
+        return false;
+    setFocus(Qt::MouseFocusReason);
+    return true;
+}
+
 HtmlPane::~HtmlPane() {
     if (!m_tempFile.isEmpty())
         QFile::remove(m_tempFile);
@@ -218,7 +238,8 @@ void HtmlPane::setDocument(const QString& html) {
     m_loaded = false;
     m_expectLoad = true;
     ++m_generation;
-    const QString marked = html + QStringLiteral("<!--") + documentMark(m_generation) + QStringLiteral("-->");
+    const QString mark = QStringLiteral("<!--") + documentMark(m_generation) + QStringLiteral("-->");
+    const QString marked = html + mark;
     const QUrl base = QUrl::fromLocalFile(DataFolder());
     if (marked.size() < kDataUrlLimit) {
         setHtml(marked, base);
@@ -234,9 +255,7 @@ void HtmlPane::setDocument(const QString& html) {
         f.close();
         load(QUrl::fromLocalFile(m_tempFile));
     } else {
-        setHtml(html.left(kDataUrlLimit - 64) + QStringLiteral("<!--") + documentMark(m_generation) +
-                    QStringLiteral("-->"),
-                base);
+        setHtml(html.left(kDataUrlLimit - mark.size()) + mark, base);
     }
 }
 

@@ -51,6 +51,14 @@ public:
     using InputHandler = std::function<bool(HtmlPane*, QEvent*)>;
     void setInputHandler(InputHandler handler) { m_inputHandler = std::move(handler); }
 
+    // The pane a widget lies in (the widget itself or one of its parents in
+    // its window), or null.
+    static HtmlPane* around(QWidget* w);
+    // The focus follows the mouse into the pane (so that the wheel scrolls
+    // it) while its window is active, unless a control the user types into
+    // has the focus. Returns whether the pane took the focus now.
+    bool takeFocusFromMouse();
+
     // The profile every pane shares: off the record, with no network access.
     static QWebEngineProfile* sharedProfile();
 

@@ -1,6 +1,7 @@
 #include "text/widgets/WindowHooks.h"
 
 #include "platform/widgets/HtmlPane.h"
+#include "platform/widgets/KeyPreview.h"
 #include "store/Store.h"
 #include "text/WindowProtocol.h"
 #include "text/WindowServices.h"
@@ -11,14 +12,11 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTableView>
-#include <QTextEdit>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -43,22 +41,9 @@ struct Target {
     AppWindow* window = nullptr;
 };
 
-bool IsTextBox(const QWidget* w) {
-    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
-           qobject_cast<const QTextEdit*>(w);
-}
-
-HtmlPane* PaneAround(QWidget* w) {
-    for (QWidget* p = w; p; p = p->isWindow() ? nullptr : p->parentWidget()) {
-        if (auto* pane = qobject_cast<HtmlPane*>(p))
-            return pane;
-    }
-    return nullptr;
-}
-
 Target Classify(QWidget* w) {
     Target t;
-    if (auto* pane = PaneAround(w)) {
+    if (auto* pane = HtmlPane::around(w)) {
         t = {Role::Pane, pane, false, nullptr};
     } else if (IsTextBox(w)) {
         t = {Role::TextBox, w, false, nullptr};

@@ -5,6 +5,7 @@
 #include "platform/NumberText.h"
 #include "platform/Settings.h"
 #include "platform/Units.h"
+#include "platform/widgets/KeyPreview.h"
 #include "platform/widgets/Screen.h"
 #include "store/RegInit.h"
 #include "store/Store.h"
@@ -18,15 +19,11 @@
 #include <QButtonGroup>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTextEdit>
 #include <QWheelEvent>
 
 namespace tavelor {
@@ -68,19 +65,6 @@ public:
 private:
     WritingsViewerWindow* m_owner;
 };
-
-bool IsTextBox(const QWidget* w) {
-    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
-           qobject_cast<const QTextEdit*>(w) || qobject_cast<const QComboBox*>(w);
-}
-
-bool InsidePane(const QWidget* w) {
-    for (const QWidget* p = w; p; p = p->isWindow() ? nullptr : p->parentWidget()) {
-        if (qobject_cast<const HtmlPane*>(p))
-            return true;
-    }
-    return false;
-}
 
 QPushButton* Button(const QString& caption, const QString& name, QWidget* parent, QRect twips) {
     auto* b = new QPushButton(caption, parent);
@@ -302,17 +286,9 @@ bool Form4::paneInput(QEvent* event) {
     case QEvent::MouseButtonDblClick:
         m_currentPane = 1;
         return false;
-    case QEvent::MouseMove: {
-        // The focus follows the mouse into the list, so that the wheel
-        // scrolls it, unless a text box has the focus.
-        if (!isActiveWindow())
-            return false;
-        QWidget* focus = QApplication::focusWidget();
-        if ((focus && IsTextBox(focus)) || (focus && Web[1]->isAncestorOf(focus)))
-            return false;
-        Web[1]->setFocus(Qt::MouseFocusReason);
+    case QEvent::MouseMove:
+        Web[1]->takeFocusFromMouse();
         return false;
-    }
     default:
         return false;
     }
@@ -353,18 +329,9 @@ bool Form4::paneKey(QKeyEvent* event) {
 
 // --- Keys -------------------------------------------------------------------------
 
-void Form4::installKeyPreview() {
-    for (QWidget* c : findChildren<QWidget*>()) {
-        if (!InsidePane(c))
-            c->installEventFilter(this);
-    }
-}
-
 // The window sees a key once, at the control it is for, before the control.
 bool Form4::previewKey(QObject* watched, QKeyEvent* event) {
-    QWidget* focus = QApplication::focusWidget();
-    const bool atTarget = watched == focus || (watched == this && (!focus || !isAncestorOf(focus)));
-    if (!atTarget || (focus && focus->window() != this) || InsidePane(focus))
+    if (!PreviewsKeyAt(this, watched))
         return false;
     const int key = VirtualKey(event->key());
     if (key == vk::Esc && m_escapeCloses) {
@@ -380,7 +347,7 @@ bool Form4::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::Show:
         if (watched == this)
-            installKeyPreview();
+            InstallKeyPreview(this);
         break;
     case QEvent::KeyPress:
         if (previewKey(watched, static_cast<QKeyEvent*>(event)))

@@ -86,7 +86,6 @@ private:
     bool paneInput(QEvent* event);
     bool paneKey(QKeyEvent* event);
     bool previewKey(QObject* watched, QKeyEvent* event);
-    void installKeyPreview();
     bool closesForGood() const;
 
     QButtonGroup* m_opts = nullptr;

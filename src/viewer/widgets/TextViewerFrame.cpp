@@ -6,6 +6,7 @@
 #include "main/LayoutRules.h"
 #include "main/widgets/MainDialogs.h"
 #include "platform/Units.h"
+#include "platform/widgets/KeyPreview.h"
 #include "platform/widgets/Screen.h"
 #include "store/Store.h"
 #include "text/Openers.h"
@@ -19,33 +20,13 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextEdit>
 
 namespace tavelor {
-
-namespace {
-
-bool IsTextBox(const QWidget* w) {
-    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
-           qobject_cast<const QTextEdit*>(w) || qobject_cast<const QComboBox*>(w);
-}
-
-bool InsidePane(const QWidget* w) {
-    for (const QWidget* p = w; p; p = p->isWindow() ? nullptr : p->parentWidget()) {
-        if (qobject_cast<const HtmlPane*>(p))
-            return true;
-    }
-    return false;
-}
-
-} // namespace
 
 template <class Interface>
 void TextViewerFrame<Interface>::setUpFrame(const ViewerProfile& profile, WordFold fold) {
@@ -149,15 +130,8 @@ template <class Interface> void TextViewerFrame<Interface>::DocMouseDown(int n) 
 }
 
 template <class Interface> void TextViewerFrame<Interface>::DocMouseOver(int n) {
-    if (!this->isActiveWindow())
-        return;
-    QWidget* focus = QApplication::focusWidget();
-    if (focus && IsTextBox(focus))
-        return;
-    HtmlPane* pane = Web(n);
-    if (!pane || (focus && pane->isAncestorOf(focus)))
-        return;
-    pane->setFocus(Qt::MouseFocusReason);
+    if (HtmlPane* pane = Web(n))
+        pane->takeFocusFromMouse();
 }
 
 template <class Interface> bool TextViewerFrame<Interface>::paneInput(int n, QEvent* event) {
@@ -278,24 +252,15 @@ bool TextViewerFrame<Interface>::previewsKeys(const QWidget* focus) const {
     // Controls that type text see their keys first; read-only boxes do not.
     if (const auto* box = qobject_cast<const QLineEdit*>(focus))
         return box->isReadOnly();
-    return !focus || !IsTextBox(focus);
-}
-
-template <class Interface> void TextViewerFrame<Interface>::installKeyPreview() {
-    for (QWidget* c : this->template findChildren<QWidget*>()) {
-        if (!InsidePane(c))
-            c->installEventFilter(this);
-    }
+    return !focus || !TakesTypedText(focus);
 }
 
 // The window sees a key once, at the control it is for, before the control.
 template <class Interface>
 bool TextViewerFrame<Interface>::previewKey(QObject* watched, QKeyEvent* event) {
-    QWidget* focus = QApplication::focusWidget();
-    const bool atTarget =
-        watched == focus || (watched == this && (!focus || !this->isAncestorOf(focus)));
-    if (!atTarget || (focus && focus->window() != this) || InsidePane(focus))
+    if (!PreviewsKeyAt(this, watched))
         return false;
+    QWidget* focus = QApplication::focusWidget();
     const int key = VirtualKey(event->key());
     if (key == vk::Esc && m_escapeCloses) {
         CXL->click();
@@ -376,7 +341,7 @@ bool TextViewerFrame<Interface>::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::Show:
         if (watched == this)
-            installKeyPreview();
+            InstallKeyPreview(this);
         break;
     case QEvent::KeyPress:
         if (previewKey(watched, static_cast<QKeyEvent*>(event)))

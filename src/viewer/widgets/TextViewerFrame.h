@@ -169,7 +169,6 @@ private:
     bool paneInput(int n, QEvent* event);
     bool paneKey(int n, QKeyEvent* event);
     bool previewKey(QObject* watched, QKeyEvent* event);
-    void installKeyPreview();
     void activated();
     void copySelection(int n);
 
