@@ -43,6 +43,18 @@ QString realPath() {
            QStringLiteral(".ini");
 }
 
+// Keeps the settings file as it is now under "<file>.damaged" (replacing an
+// older copy) and returns the copy's path; empty when no whole copy could be
+// made.
+QString keepCopyOf(const QString& path) {
+    const QString copy = realPath() + QStringLiteral(".damaged");
+    QFile::remove(copy);
+    if (QFile::copy(path, copy))
+        return copy;
+    QFile::remove(copy); // a partial copy
+    return QString();
+}
+
 Stamp stampOf(const QString& path) {
     const QFileInfo info(path);
     if (!info.exists())
@@ -163,9 +175,9 @@ namespace {
 // Screens the settings file when it is new to this run or changed since the
 // last look, and returns the file the store is to use.
 QString screenedPath() {
-    const QString path = realPath();
     if (g_stand_in)
         return g_stand_in->fileName();
+    const QString path = realPath();
     const Stamp now = stampOf(path);
     if (g_screened && now == g_stamp)
         return path;
@@ -183,18 +195,14 @@ QString screenedPath() {
 
     // The file is rewritten only once its copy is safely kept; otherwise it
     // stays as it is and this run uses a cleaned copy of it.
-    const QString copy = path + QStringLiteral(".damaged");
-    QFile::remove(copy);
     const QByteArray cleaned = WithoutForeignSettingsValues(bytes);
-    if (QFile::copy(path, copy)) {
-        g_damagedCopy = copy;
+    g_damagedCopy = keepCopyOf(path);
+    if (!g_damagedCopy.isEmpty()) {
         QSaveFile out(path);
         if (out.open(QIODevice::WriteOnly) && out.write(cleaned) == cleaned.size() && out.commit()) {
             g_stamp = stampOf(path);
             return path;
         }
-    } else {
-        QFile::remove(copy); // a partial copy
     }
     auto standIn = std::make_unique<QTemporaryFile>();
     if (!standIn->open() || standIn->write(cleaned) != cleaned.size() || !standIn->flush())
@@ -282,10 +290,7 @@ QString KeepDamagedSettingsFile() {
     read.allKeys();
     if (read.status() != QSettings::FormatError)
         return QString();
-    const QString copy = realPath() + QStringLiteral(".damaged");
-    QFile::remove(copy);
-    if (QFile::copy(path, copy))
-        g_damagedCopy = copy;
+    g_damagedCopy = keepCopyOf(path);
     return g_damagedCopy;
 }
 
