@@ -38,12 +38,7 @@ protected:
         main = world.add<FakeList>(WindowKind::Form9);
         main->Mpos = 1;
     }
-    int callsOfMain(const QString& call) const {
-        int n = 0;
-        for (const QString& e : world.log.of(main->name()))
-            n += e.section(QLatin1Char(' '), 0, 0) == call ? 1 : 0;
-        return n;
-    }
+    int callsOfMain(const QString& call) const { return world.log.count(main->name(), call); }
     FakeWorld world;
     FakeList* main = nullptr;
 };

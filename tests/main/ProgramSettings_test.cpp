@@ -4,6 +4,7 @@
 #include "store/RegInit.h"
 #include "store/Store.h"
 #include "support/FakeWindows.h"
+#include "support/StartupFixtures.h"
 #include "support/TestSupport.h"
 
 #include <QSettings>
@@ -14,17 +15,6 @@ using namespace tavelor::test;
 
 namespace {
 
-// The options as a first start leaves them.
-void DefaultOptions() {
-    CorpusStore& s = Store();
-    for (const OptionKey& o : OptionKeys()) {
-        const QString def = QString::fromUtf16(o.defaultValue);
-        if (o.text)
-            s.*o.text = def;
-        else
-            s.*o.number = def.toInt();
-    }
-}
 
 using Writes = QList<QPair<QString, QString>>;
 
@@ -42,7 +32,7 @@ QStringList KeysOf(const Writes& writes) {
 }
 
 TEST(SettingsChoice, TheDefaultsAndTheBoxes) {
-    DefaultOptions();
+    StoreDefaultOptions();
     const SettingsChoice c = StoredSettingsChoice();
     EXPECT_EQ(c, SettingsChoice{});
     EXPECT_EQ(c.autoDiv + c.itaiji + c.helper, 3);
@@ -60,7 +50,7 @@ TEST(SettingsChoice, TheDefaultsAndTheBoxes) {
 }
 
 TEST(SettingsChoice, ConfirmWritesTheElevenKeysInOrderAndKeepsThemInMemory) {
-    DefaultOptions();
+    StoreDefaultOptions();
     SettingsChoice c;
     c.autoDiv = 0;
     c.helper = 0;
@@ -93,7 +83,7 @@ TEST(SettingsChoice, ConfirmWritesTheElevenKeysInOrderAndKeepsThemInMemory) {
 // Stored values out of their boxes' ranges are shown, and written back, as
 // the boxes' defaults: never -1 or "".
 TEST(SettingsChoice, ValuesOutOfRangeGiveTheDefaults) {
-    DefaultOptions();
+    StoreDefaultOptions();
     CorpusStore& s = Store();
     s.BTFont = 9;
     s.GmL1 = 30;
@@ -143,7 +133,7 @@ public:
 class Applying : public ::testing::Test {
 protected:
     void SetUp() override {
-        DefaultOptions();
+        StoreDefaultOptions();
         Store().Helper = QStringLiteral("0");
         horizontal = world.add<SettingsViewer>(WindowKind::Form2);
         vertical = world.add<SettingsViewer>(WindowKind::Form16);

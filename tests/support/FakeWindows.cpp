@@ -13,6 +13,13 @@ QStringList CallLog::of(const QString& name) const {
     return out;
 }
 
+int CallLog::count(const QString& name, const QString& call) const {
+    int n = 0;
+    for (const QString& e : of(name))
+        n += e.section(QLatin1Char(' '), 0, 0) == call ? 1 : 0;
+    return n;
+}
+
 void ExpectInView(const QString& window, const char* member, qint32 value, qint32 count) {
     EXPECT_TRUE(value >= 0 && value <= count)
         << qPrintable(window) << " " << member << "=" << value << " outside 0.." << count;

@@ -23,6 +23,8 @@ public:
     void clear() { m_entries.clear(); }
     // The entries of one window ("Form2#1").
     QStringList of(const QString& name) const;
+    // How many of one window's entries are the given call ("Hyouji").
+    int count(const QString& name, const QString& call) const;
 
 private:
     QStringList m_entries;

@@ -5,6 +5,7 @@
 #include "store/CacheBuild.h"
 #include "store/ExportFiles.h"
 #include "store/FirstRun.h"
+#include "store/RegInit.h"
 #include "store/Store.h"
 #include "store/Version.h"
 #include "support/TestSupport.h"
@@ -100,6 +101,17 @@ void KiriSide::createDatabase(const QString& extension) {
 
 QString KiriSide::corpus() const {
     return m_root + QStringLiteral("/K3/Data/Tavelor");
+}
+
+void StoreDefaultOptions() {
+    CorpusStore& s = Store();
+    for (const OptionKey& o : OptionKeys()) {
+        const QString def = QString::fromUtf16(o.defaultValue);
+        if (o.text)
+            s.*o.text = def;
+        else
+            s.*o.number = def.toInt();
+    }
 }
 
 } // namespace tavelor::test

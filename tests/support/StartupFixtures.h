@@ -84,4 +84,8 @@ private:
 // The stand-in script in the source tree.
 QString StandInScript();
 
+// Puts each option into the store at its default, as a first start leaves
+// the options.
+void StoreDefaultOptions();
+
 } // namespace tavelor::test

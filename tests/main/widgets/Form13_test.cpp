@@ -13,6 +13,7 @@
 #include "store/Store.h"
 #include "support/FakeNotices.h"
 #include "support/FakeWindows.h"
+#include "support/StartupFixtures.h"
 #include "support/TestSupport.h"
 #include "support/widgets/WindowTestSupport.h"
 
@@ -33,16 +34,8 @@ namespace {
 class SettingsDialog : public ::testing::Test {
 protected:
     void SetUp() override {
-        // The options as a first start reads them.
-        CorpusStore& s = Store();
-        for (const OptionKey& o : OptionKeys()) {
-            const QString def = QString::fromUtf16(o.defaultValue);
-            if (o.text)
-                s.*o.text = def;
-            else
-                s.*o.number = def.toInt();
-        }
-        s.QuitFlag = 0;
+        StoreDefaultOptions();
+        Store().QuitFlag = 0;
     }
     static QString stored(const QString& key) {
         return GetSetting(QStringLiteral("@設定"), key, QStringLiteral("none"));
