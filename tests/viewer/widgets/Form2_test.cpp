@@ -7,15 +7,13 @@
 
 #include "button/widgets/ButtonFactories.h"
 #include "button/widgets/nqButtons_H.h"
-#include "main/widgets/RegisterWindows.h"
 #include "platform/NumberText.h"
 #include "platform/Settings.h"
 #include "platform/widgets/HtmlPane.h"
 #include "store/Store.h"
-#include "support/FakeNotices.h"
 #include "support/FakeWindows.h"
-#include "support/SampleCorpus.h"
 #include "support/TestSupport.h"
+#include "support/widgets/SampleWindows.h"
 #include "support/widgets/WindowTestSupport.h"
 #include "text/Openers.h"
 #include "text/Refresh.h"
@@ -42,27 +40,9 @@ using namespace tavelor::test;
 
 namespace {
 
-// The sample corpus in the store, fakes for every other window, the real
-// writings viewer in the factory.
-class Viewer : public ::testing::Test {
+// The writings viewers opened on the sample corpus.
+class Viewer : public SampleWindowsTest {
 protected:
-    void SetUp() override {
-        QString error;
-        ASSERT_TRUE(LoadSampleCorpus(m_dir.path(), &error)) << error.toStdString();
-        m_world = std::make_unique<FakeWorld>();
-        RegisterWindows(); // the program's windows: the real writings viewer
-    }
-    void TearDown() override {
-        CloseMenu();
-        for (AppWindow* w : WindowRegistry::instance().windows()) {
-            if (auto* f = dynamic_cast<Form2*>(w))
-                delete f;
-        }
-        Pump(50);
-        m_world.reset();
-        Store().QuitFlag = 0;
-    }
-
     // A viewer opened at a writing (MokList position) or a unit (DatOrder
     // position), as the main window opens it.
     Form2* open(int mpos, int lpos = 0, int muki = 0) {
@@ -125,11 +105,6 @@ protected:
         QTest::mouseClick(inner(f->Web(pane)), Qt::LeftButton, {}, at);
         return true;
     }
-
-    ScratchDir m_dir;
-    IsolatedSettings m_settings;
-    FakeNotices m_notices;
-    std::unique_ptr<FakeWorld> m_world;
 };
 
 } // namespace

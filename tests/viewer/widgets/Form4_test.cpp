@@ -9,16 +9,14 @@
 
 #include "button/widgets/nqButtons_H.h"
 #include "main/widgets/Form9.h"
-#include "main/widgets/RegisterWindows.h"
 #include "platform/LineFile.h"
 #include "platform/Settings.h"
 #include "store/CacheFiles.h"
 #include "store/Store.h"
 #include "store/widgets/MainWindowHandOver.h"
-#include "support/FakeNotices.h"
 #include "support/FakeWindows.h"
-#include "support/SampleCorpus.h"
 #include "support/TestSupport.h"
+#include "support/widgets/SampleWindows.h"
 #include "support/widgets/WindowTestSupport.h"
 #include "text/Openers.h"
 #include "text/WindowServices.h"
@@ -44,25 +42,8 @@ using namespace tavelor::test;
 
 namespace {
 
-class ResultList : public ::testing::Test {
+class ResultList : public SampleWindowsTest {
 protected:
-    void SetUp() override {
-        QString error;
-        ASSERT_TRUE(LoadSampleCorpus(m_dir.path(), &error)) << error.toStdString();
-        m_world = std::make_unique<FakeWorld>();
-        RegisterWindows(); // the real writings viewer, result list and main window
-    }
-    void TearDown() override {
-        CloseMenu();
-        for (AppWindow* w : WindowRegistry::instance().windows()) {
-            if (auto* widget = dynamic_cast<QWidget*>(w))
-                delete widget;
-        }
-        Pump(50);
-        m_world.reset();
-        Store().QuitFlag = 0;
-    }
-
     // A viewer opened at a writing (and a unit), as the main window opens it.
     Form2* open(int mpos, int lpos = 0) {
         OpenGosyo(QString(), mpos, lpos, 0, 0, family::GosyoRoot);
@@ -148,11 +129,6 @@ protected:
             ->runScriptAndWait(QStringLiteral("document.body.textContent"))
             .toString();
     }
-
-    ScratchDir m_dir;
-    IsolatedSettings m_settings;
-    FakeNotices m_notices;
-    std::unique_ptr<FakeWorld> m_world;
 };
 
 } // namespace
