@@ -6,6 +6,7 @@
 #include "platform/widgets/QtColors.h"
 
 #include <QPointer>
+#include <QPushButton>
 
 namespace tavelor {
 
@@ -27,6 +28,13 @@ QWidget* PlaceControl(QWidget* control, const QRect& twips, const QString& objec
     control->setObjectName(objectName);
     control->setGeometry(TwipsToPx(twips));
     return control;
+}
+
+QPushButton* PlacedButton(QWidget* parent, const QString& caption, const QRect& twips,
+                          const QString& objectName) {
+    auto* b = Placed(new QPushButton(caption, parent), twips, objectName);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
 }
 
 void PaintBackground(QWidget* control, std::uint32_t ole) {

@@ -1,7 +1,7 @@
 #pragma once
-// What the selection, settings and bookmark dialogs share: the dialog window
-// in its designed client size, controls placed at designed places in twips,
-// background colours, and the placement at activation (the dialog at its
+// What the selection, settings and bookmark dialogs share (and, for placing
+// controls, the other windows): the dialog window in its designed client
+// size, controls placed at designed places in twips, background colours, and the placement at activation (the dialog at its
 // opener's point, the pointer on its "ｷｬﾝｾﾙ" button).
 
 #include <QDialog>
@@ -10,6 +10,8 @@
 #include <QSize>
 #include <QString>
 #include <cstdint>
+
+class QPushButton;
 
 namespace tavelor {
 
@@ -26,6 +28,11 @@ template <class W> W* Placed(W* control, const QRect& twips, const QString& obje
     PlaceControl(control, twips, objectName);
     return control;
 }
+
+// A push button at its designed place that never takes the focus (the
+// buttons of the list windows and the result list).
+QPushButton* PlacedButton(QWidget* parent, const QString& caption, const QRect& twips,
+                          const QString& objectName);
 
 // The background of a control (a colour 0x00BBGGRR).
 void PaintBackground(QWidget* control, std::uint32_t ole);

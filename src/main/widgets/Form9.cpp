@@ -4,6 +4,7 @@
 #include "button/widgets/nqButtons_H.h"
 #include "help/Help.h"
 #include "main/ListGridExtras.h"
+#include "main/widgets/DialogFrame.h"
 #include "main/widgets/MainDialogs.h"
 #include "main/widgets/QuitSequence.h"
 #include "platform/Units.h"
@@ -81,15 +82,6 @@ void SetBackground(QWidget* w, std::uint32_t ole) {
     p.setColor(QPalette::Button, OleColor(ole));
     w->setPalette(p);
     w->setAutoFillBackground(true);
-}
-
-QPushButton* MakeButton(QWidget* parent, const QString& caption, const QString& name,
-                        const QRect& twips) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setGeometry(TwipsToPx(twips));
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
 }
 
 // Grid drawing off for a scope.
@@ -184,10 +176,10 @@ void Form9::buildControls() {
     for (size_t i = 0; i < parts.size(); ++i) {
         const QRect r(kPartButtonsLeft + static_cast<int>(i) * kPartButtonStep, kButtonTop,
                       kButtonWidth, kButtonHeight);
-        *parts[i].first = MakeButton(w, parts[i].second, QString::fromLatin1(partNames[i]), r);
+        *parts[i].first = PlacedButton(w, parts[i].second, r, QString::fromLatin1(partNames[i]));
     }
-    Command11 = MakeButton(w, text::Settei, QStringLiteral("Command11"), kCommand11);
-    Command2 = MakeButton(w, text::Shuryo, QStringLiteral("Command2"), kCommand2);
+    Command11 = PlacedButton(w, text::Settei, kCommand11, QStringLiteral("Command11"));
+    Command2 = PlacedButton(w, text::Shuryo, kCommand2, QStringLiteral("Command2"));
 
     Label4 = new QLabel(text::TestMode, w);
     Label4->setObjectName(QStringLiteral("Label4"));

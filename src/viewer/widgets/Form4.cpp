@@ -2,6 +2,7 @@
 
 #include "button/widgets/ButtonFactories.h"
 #include "button/widgets/nqButtons_H.h"
+#include "main/widgets/DialogFrame.h"
 #include "platform/NumberText.h"
 #include "platform/Settings.h"
 #include "platform/Units.h"
@@ -66,14 +67,6 @@ private:
     WritingsViewerWindow* m_owner;
 };
 
-QPushButton* Button(const QString& caption, const QString& name, QWidget* parent, QRect twips) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setGeometry(TwipsToPx(twips));
-    return b;
-}
-
 } // namespace
 
 // --- Load -------------------------------------------------------------------------
@@ -120,10 +113,10 @@ void Form4::createControls() {
     Picture1->setFocusPolicy(Qt::ClickFocus);
 
     namespace text = result_list_text;
-    Command2 = Button(text::First, QStringLiteral("Command2"), w, kCommand2);
-    Command3 = Button(text::Previous, QStringLiteral("Command3"), w, kCommand3);
-    Command4 = Button(text::Next, QStringLiteral("Command4"), w, kCommand4);
-    Command5 = Button(text::Last, QStringLiteral("Command5"), w, kCommand5);
+    Command2 = PlacedButton(w, text::First, kCommand2, QStringLiteral("Command2"));
+    Command3 = PlacedButton(w, text::Previous, kCommand3, QStringLiteral("Command3"));
+    Command4 = PlacedButton(w, text::Next, kCommand4, QStringLiteral("Command4"));
+    Command5 = PlacedButton(w, text::Last, kCommand5, QStringLiteral("Command5"));
 
     Label2 = new QLabel(PageCaption(0, 0), w);
     Label2->setObjectName(QStringLiteral("Label2"));
