@@ -15,11 +15,6 @@ bool ItaijiOn() {
     return Val(Store().Itaiji) == 1;
 }
 
-// Whether a query holds no word once its blanks are unified.
-bool BlankQuery(const QString& text) {
-    return SplitQuery(NormQuery(text)).isEmpty();
-}
-
 // Set for the life of the object, also when its scope ends early.
 class ScopedFlag {
 public:

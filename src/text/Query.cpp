@@ -128,6 +128,10 @@ QStringList SplitQuery(const QString& normalised) {
     return normalised.split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }
 
+bool BlankQuery(const QString& query) {
+    return SplitQuery(NormQuery(query)).isEmpty();
+}
+
 void SortByLen(QStringList& words) {
     const qsizetype n = words.size();
     for (qsizetype i = 0; i < n - 1; ++i) {

@@ -32,6 +32,10 @@ QString NormQuery(const QString& query);
 // are dropped, so an empty or blank query has no words.
 QStringList SplitQuery(const QString& normalised);
 
+// Whether a query holds no word once its blanks are unified (a search of it
+// is a clear).
+bool BlankQuery(const QString& query);
+
 // Orders the words longest first (lengths in UTF-16 code units) by the
 // exchange sort the searches have always used; words of equal length may
 // change places.

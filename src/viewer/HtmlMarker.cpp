@@ -69,6 +69,37 @@ Entity entityAt(const QString& html, qsizetype i) {
     return e;
 }
 
+// Reads html as a pane shows it: onBreak() for a tag and for an entity of
+// no character we can name (each ends a stretch of text), onText(chars,
+// from, to) for each other character and entity, with the code units it
+// stands for and its place [from, to) in html.
+template <typename OnBreak, typename OnText>
+void readHtml(const QString& html, OnBreak onBreak, OnText onText) {
+    qsizetype i = 0;
+    const qsizetype n = html.size();
+    while (i < n) {
+        const QChar c = html[i];
+        if (c == u'<') {
+            onBreak();
+            i = tagEnd(html, i);
+            continue;
+        }
+        if (c == u'&') {
+            const Entity e = entityAt(html, i);
+            if (e.length > 0) {
+                if (e.cp == 0)
+                    onBreak();
+                else
+                    onText(QString::fromUcs4(&e.cp, 1), i, i + e.length);
+                i += e.length;
+                continue;
+            }
+        }
+        onText(QStringView(html).sliced(i, 1), i, i + 1);
+        ++i;
+    }
+}
+
 } // namespace
 
 HtmlMarker::HtmlMarker(const QString& html)
@@ -82,39 +113,13 @@ HtmlMarker::HtmlMarker(const QString& html)
             m_free.emplace_back(static_cast<int>(stretchStart), static_cast<int>(m_text.size()));
         stretchStart = m_text.size();
     };
-    auto addText = [&](char32_t cp, qsizetype from, qsizetype to) {
-        const QString chars = QString::fromUcs4(&cp, 1);
+    readHtml(html, endStretch, [&](QStringView chars, qsizetype from, qsizetype to) {
         for (QChar c : chars) {
             m_text += c;
             m_from.push_back(static_cast<int>(from));
             m_to.push_back(static_cast<int>(to));
         }
-    };
-    qsizetype i = 0;
-    const qsizetype n = html.size();
-    while (i < n) {
-        const QChar c = html[i];
-        if (c == u'<') {
-            endStretch();
-            i = tagEnd(html, i);
-            continue;
-        }
-        if (c == u'&') {
-            const Entity e = entityAt(html, i);
-            if (e.length > 0) {
-                if (e.cp == 0)
-                    endStretch(); // a character we cannot name: it ends the text
-                else
-                    addText(e.cp, i, i + e.length);
-                i += e.length;
-                continue;
-            }
-        }
-        m_text += c;
-        m_from.push_back(static_cast<int>(i));
-        m_to.push_back(static_cast<int>(i + 1));
-        ++i;
-    }
+    });
     endStretch();
 }
 
@@ -141,6 +146,15 @@ bool HtmlMarker::mark(const SearchRegex& word) {
     }
     m_free = std::move(free);
     return found;
+}
+
+QString HtmlShownText(const QString& html) {
+    QString text;
+    text.reserve(html.size());
+    readHtml(
+        html, [&] { text += QLatin1Char(' '); },
+        [&](QStringView chars, qsizetype, qsizetype) { text += chars; });
+    return text;
 }
 
 QString HtmlMarker::result() const {

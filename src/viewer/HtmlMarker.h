@@ -39,4 +39,10 @@ private:
     std::vector<std::pair<int, int>> m_spans; // marked ranges of m_html [a, b)
 };
 
+// The text of an HTML fragment as a pane shows it, read the way HtmlMarker
+// reads it, for a search over what the user sees: every tag reads as one
+// blank, every entity as its character (an entity of no known character as
+// a blank), every other character as itself.
+QString HtmlShownText(const QString& html);
+
 } // namespace tavelor

@@ -63,8 +63,10 @@ TEST(SplitQuery, GivesTheWordsAndNeverAnEmptyOne) {
         {u"", {}},
         {u"a", {QStringLiteral("a")}},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(SplitQuery(NormQuery(q(c.query))), c.words);
+        EXPECT_EQ(BlankQuery(q(c.query)), c.words.isEmpty()); // a search of it clears
+    }
 }
 
 TEST(SortByLen, PutsLongerWordsFirstWithTheExchangeOrder) {

@@ -37,16 +37,9 @@ protected:
     static QStringList search(const QStringList& args) {
         const ToolRun r = RunTool(QStringList{QStringLiteral("search"), dir->path()} + args);
         EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-        QStringList lines = r.lines();
-        if (lines.isEmpty()) {
-            ADD_FAILURE() << "no output";
-            return lines;
-        }
-        const QString last = lines.takeLast();
-        static const QRegularExpression summary(QStringLiteral("^(\\d+) hits in \\d+ ms$"));
-        const QRegularExpressionMatch m = summary.match(last);
-        EXPECT_TRUE(m.hasMatch()) << last.toStdString();
-        EXPECT_EQ(m.captured(1).toInt(), lines.size());
+        int hits = 0;
+        const QStringList lines = LinesBeforeHitCount(r, &hits);
+        EXPECT_EQ(hits, lines.size());
         return lines;
     }
     // The same search in this process, over the store at the start's views.

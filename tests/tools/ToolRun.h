@@ -3,6 +3,7 @@
 // (core_tests knows its path as TAVELOR_TOOL_PATH).
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -26,6 +27,24 @@ inline ToolRun RunTool(const QStringList& args) {
     r.out = QString::fromUtf8(p.readAllStandardOutput());
     r.err = QString::fromUtf8(p.readAllStandardError());
     return r;
+}
+
+// The lines of a search's output before its last, which must read "<n> hits
+// in <ms> ms"; n goes to hits (-1 when the last line is missing or other).
+inline QStringList LinesBeforeHitCount(const ToolRun& r, int* hits) {
+    QStringList lines = r.lines();
+    *hits = -1;
+    if (lines.isEmpty()) {
+        ADD_FAILURE() << "no output";
+        return lines;
+    }
+    const QString last = lines.takeLast();
+    static const QRegularExpression summary(QStringLiteral("^(\\d+) hits in \\d+ ms$"));
+    const QRegularExpressionMatch m = summary.match(last);
+    EXPECT_TRUE(m.hasMatch()) << last.toStdString();
+    if (m.hasMatch())
+        *hits = m.captured(1).toInt();
+    return lines;
 }
 
 } // namespace tavelor::test

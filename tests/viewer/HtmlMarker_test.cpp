@@ -68,3 +68,21 @@ TEST(HtmlMarker, MasksWithNoCharacterOfTheData) {
         QStringLiteral("<span>ю</span><span>法</span><span>") + QChar(0xFFFF) +
             QStringLiteral("</span><span>法</span>"));
 }
+
+TEST(HtmlShownText, TagsAreBlanksAndEntitiesTheirCharacters) {
+    struct Case {
+        const char16_t* html;
+        const char16_t* text;
+    } cases[] = {
+        {u"妙<BR>法", u"妙 法"},
+        {u"<a href='x>y'>法華</a>経", u" 法華 経"},
+        {u"a&lt;b&amp;c&#x3042;&#12354;", u"a<b&cああ"},
+        {u"&hellip;x", u" x"},     // no character we can name
+        {u"a & b;", u"a & b;"},    // a lone "&" is text
+        {u"ab<c d", u"ab "},       // an unterminated tag hides the rest
+        {u"", u""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HtmlShownText(QString::fromUtf16(c.html)), QString::fromUtf16(c.text))
+            << QString::fromUtf16(c.html).toStdString();
+}

@@ -11,11 +11,9 @@
 
 #include "ToolCommands.h"
 
-#include "corpus/StartViews.h"
 #include "store/Store.h"
 #include "viewer/WritingsSearch.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 
 namespace tavelor::tool {
@@ -24,61 +22,35 @@ namespace {
 
 const char* const kUsage = "search DATA [--or|--not|--split|--kanji] QUERY";
 
-int usageError(const QString& message) {
-    return Fail(QStringLiteral("search: %1\nusage: %2").arg(message, QString::fromLatin1(kUsage)),
-                2);
-}
-
 int RunSearch(const QStringList& args) {
-    QString dir;
-    QString query;
-    bool hasQuery = false;
+    DataQueryArgs a;
+    const QStringList known{QStringLiteral("--or"), QStringLiteral("--not"),
+                            QStringLiteral("--split"), QStringLiteral("--kanji")};
+    if (const int code = ReadDataQueryArgs("search", kUsage, args, known, a))
+        return code;
+    if (a.options.size() > 1)
+        return UsageError("search", kUsage,
+                          QStringLiteral("give at most one of --or, --not, --split, --kanji"));
+    const QString option = a.options.value(0);
     int clicks = 0; // right clicks on the search button: 1 OR, 2 NOT
     int splitMode = 0;
-    int options = 0;
-    for (const QString& arg : args) {
-        if (arg == QLatin1String("--or")) {
-            clicks = 1;
-            ++options;
-        } else if (arg == QLatin1String("--not")) {
-            clicks = 2;
-            ++options;
-        } else if (arg == QLatin1String("--split")) {
-            splitMode = kSplitAll;
-            ++options;
-        } else if (arg == QLatin1String("--kanji")) {
-            splitMode = kSplitKanji;
-            ++options;
-        } else if (arg.startsWith(QLatin1String("--"))) {
-            return usageError(QStringLiteral("unknown option: %1").arg(arg));
-        } else if (dir.isEmpty()) {
-            dir = arg;
-        } else if (!hasQuery) {
-            query = arg;
-            hasQuery = true;
-        } else {
-            return usageError(QStringLiteral("unexpected argument: %1").arg(arg));
-        }
-    }
-    if (dir.isEmpty())
-        return usageError(QStringLiteral("no data folder given"));
-    if (!hasQuery)
-        return usageError(QStringLiteral("no query given"));
-    if (options > 1)
-        return usageError(QStringLiteral("give at most one of --or, --not, --split, --kanji"));
-    if (!QDir(dir).exists())
-        return Fail(QStringLiteral("search: no such folder: %1").arg(dir));
-
-    QString error;
-    if (!LoadStartViews(dir, &error))
-        return Fail(error);
+    if (option == QLatin1String("--or"))
+        clicks = 1;
+    else if (option == QLatin1String("--not"))
+        clicks = 2;
+    else if (option == QLatin1String("--split"))
+        splitMode = kSplitAll;
+    else if (option == QLatin1String("--kanji"))
+        splitMode = kSplitKanji;
+    if (const int code = LoadStartData("search", a.dir))
+        return code;
     const CorpusStore& s = Store();
 
     PlainSearchHost host;
     WritingsSearchCorpus corpus(s);
     ViewerSearch search(WritingsSearchProfile(), corpus, host);
     host.pos = {1, corpus.firstUnit(1)};
-    host.box = query;
+    host.box = a.query;
     for (int i = 0; i < clicks; ++i)
         search.Command1_MouseUp(true);
     SplitMode = splitMode;

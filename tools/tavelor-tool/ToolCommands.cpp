@@ -1,5 +1,8 @@
 #include "ToolCommands.h"
 
+#include "corpus/StartViews.h"
+
+#include <QDir>
 #include <cstdio>
 #include <map>
 
@@ -43,6 +46,45 @@ int Fail(const QString& message, int code) {
     const QByteArray bytes = (message + QLatin1Char('\n')).toUtf8();
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
     return code;
+}
+
+int UsageError(const char* command, const char* usage, const QString& message) {
+    return Fail(QStringLiteral("%1: %2\nusage: %3")
+                    .arg(QString::fromUtf8(command), message, QString::fromUtf8(usage)),
+                2);
+}
+
+int ReadDataQueryArgs(const char* command, const char* usage, const QStringList& args,
+                      const QStringList& known, DataQueryArgs& out) {
+    bool hasQuery = false;
+    for (const QString& arg : args) {
+        if (known.contains(arg)) {
+            out.options.append(arg);
+        } else if (arg.startsWith(QLatin1String("--"))) {
+            return UsageError(command, usage, QStringLiteral("unknown option: %1").arg(arg));
+        } else if (out.dir.isEmpty()) {
+            out.dir = arg;
+        } else if (!hasQuery) {
+            out.query = arg;
+            hasQuery = true;
+        } else {
+            return UsageError(command, usage, QStringLiteral("unexpected argument: %1").arg(arg));
+        }
+    }
+    if (out.dir.isEmpty())
+        return UsageError(command, usage, QStringLiteral("no data folder given"));
+    if (!hasQuery)
+        return UsageError(command, usage, QStringLiteral("no query given"));
+    return 0;
+}
+
+int LoadStartData(const char* command, const QString& dir) {
+    if (!QDir(dir).exists())
+        return Fail(QStringLiteral("%1: no such folder: %2").arg(QString::fromUtf8(command), dir));
+    QString error;
+    if (!LoadStartViews(dir, &error))
+        return Fail(error);
+    return 0;
 }
 
 } // namespace tavelor::tool

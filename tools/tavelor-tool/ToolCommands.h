@@ -21,4 +21,25 @@ int Run(const QString& command, const QStringList& args);
 void Out(const QString& line);
 int Fail(const QString& message, int code = 1);
 
+// A usage error of a command: "<command>: <message>" and its usage line on
+// stderr; returns 2, the exit code.
+int UsageError(const char* command, const char* usage, const QString& message);
+
+// The arguments of a command "DATA [options] QUERY": the data folder, the
+// query, and the options given (each one of known), in their order.
+struct DataQueryArgs {
+    QString dir;
+    QString query;
+    QStringList options;
+};
+// 0 when args read so; else the usage error naming the argument, reported
+// (its exit code, 2).
+int ReadDataQueryArgs(const char* command, const char* usage, const QStringList& args,
+                      const QStringList& known, DataQueryArgs& out);
+
+// Loads the data folder with the views of the program's start
+// (LoadStartViews): 0, or the error naming the folder or file, reported (its
+// exit code, 1).
+int LoadStartData(const char* command, const QString& dir);
+
 } // namespace tavelor::tool
