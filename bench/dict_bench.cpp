@@ -50,8 +50,10 @@ int main(int argc, char* argv[]) {
     std::printf("%d entries listed\n", Store().DicListCount);
 
     const Query queries[] = {
-        {"passage", u"法華経の行者は日本国の一切衆生の父母なりと仏の御心に叶ふべし", 0, 200, 0},
+        // The explanation search first: it compiles no head patterns of its
+        // own, so the passage's first run still compiles them all.
         {"explanation", u"法", 1, 1000, 10000},
+        {"passage", u"法華経の行者は日本国の一切衆生の父母なりと仏の御心に叶ふべし", 0, 200, 0},
     };
     std::printf("%-12s %6s %6s %10s %10s %8s\n", "search", "chars", "hits", "first ms", "again ms",
                 "goal ms");
