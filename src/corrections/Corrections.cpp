@@ -1,19 +1,66 @@
 #include "corrections/Corrections.h"
 
+#include "corrections/CorrectionList.h"
+#include "corrections/DictionaryCategories.h"
+#include "corrections/RulerNotes.h"
+#include "corrections/TableCorrections.h"
+
+#include <QLoggingCategory>
+
 namespace tavelor {
 
-// Each correction keeps the data as exported until its lists are filled in.
+namespace {
 
-void FixVovaz(const BuildFeedback&) {} // no writings corrections yet
+// For the developer: how much of each list still waits for its values
+// (QT_LOGGING_RULES="tavelor.corrections.info=true"), and a list that is
+// not well formed.
+Q_LOGGING_CATEGORY(lcCorrections, "tavelor.corrections", QtWarningMsg)
 
-void FixMok(const BuildFeedback&) {} // no records corrections yet
+CorrectionList builtIn(const char* fileName) {
+    CorrectionList list;
+    QString error;
+    if (!LoadBuiltInList(QLatin1String(fileName), &list, &error)) {
+        qCWarning(lcCorrections, "%s", qUtf8Printable(error));
+        return list;
+    }
+    if (const int pending = list.pendingRows())
+        qCInfo(lcCorrections, "%s: %d of %d rows pending", fileName, pending,
+               static_cast<int>(list.rows.size()));
+    return list;
+}
 
-void SetDicBunrui(const BuildFeedback&) {} // no category list yet
+} // namespace
 
-void FixDic(const BuildFeedback&) {} // no dictionary corrections yet
+void FixVovaz(const BuildFeedback&) {
+    ApplyWritingsCorrections(builtIn("writings_fixes.tsv"));
+}
 
-void FixNen(const BuildFeedback&) {} // no chronology corrections yet
+void FixMok(const BuildFeedback&) {
+    ApplyRecordsCorrections(builtIn("records_fixes.tsv"));
+}
 
-void SetNenKanren(const BuildFeedback&) {} // no ruler notes derived yet
+void SetDicBunrui(const BuildFeedback&) {
+    const CategoryList list = ParseCategoryList(BuiltInCategoryListBytes());
+    const QStringList names = ParseCategoryNames(BuiltInCategoryNamesBytes());
+    if (names.isEmpty())
+        qCWarning(lcCorrections, "dictionary_category_names.tsv: not the names of codes 0 to 8");
+    if (!list.complete())
+        qCInfo(lcCorrections, "dictionary_categories.csv: %d of %d records", list.records,
+               kCompleteCategoryRecords);
+    ApplyDictionaryCategories(list, names);
+}
+
+void FixDic(const BuildFeedback& feedback) {
+    ApplyDictionaryCorrections(builtIn("dictionary_fixes.tsv"),
+                               builtIn("dictionary_direct_fixes.tsv"), feedback);
+}
+
+void FixNen(const BuildFeedback& feedback) {
+    ApplyChronologyCorrections(builtIn("chronology_fixes.tsv"), feedback);
+}
+
+void SetNenKanren(const BuildFeedback&) {
+    SetRulerNotes();
+}
 
 } // namespace tavelor

@@ -262,8 +262,10 @@ TEST_F(FirstRun, Version10EndToEndThenANormalStart) {
         QString(14 + SampleBuildMarks(), u'*');
     EXPECT_EQ(display.text, expected);
     EXPECT_EQ(display.messages,
-              QStringList{u"変換作業が完了しました\r『TavelorViewer』を起動します"_s});
-    EXPECT_EQ(display.kinds, QList<MessageKind>{MessageKind::Information});
+              SampleCorrectionMessages() +
+                  QStringList{u"変換作業が完了しました\r『TavelorViewer』を起動します"_s});
+    EXPECT_EQ(display.kinds, (QList<MessageKind>{MessageKind::Warning, MessageKind::Warning,
+                                                 MessageKind::Information}));
 
     // The stand-in got the command file, which is gone again.
     const QString logText = QString::fromUtf8(ReadBytes(log()));

@@ -251,8 +251,10 @@ TEST_F(Rebuild, TheMemosComeBackIntoTheNewCachesAndTheOrphanIsKept) {
                   u"『Tavelor』データの再構成を行います\r\nしばらくお待ちください\r\n"_s +
                   QString(1 + SampleBuildMarks(), u'*'));
     const QString orphans = data() + u"memo-orphans.txt"_s;
-    EXPECT_EQ(display.messages, (QStringList{msg::kConversionDone, msg::memosKept(1, orphans)}));
-    EXPECT_EQ(display.kinds, (QList<MessageKind>{MessageKind::Information, MessageKind::Warning}));
+    const QStringList done = {msg::kConversionDone, msg::memosKept(1, orphans)};
+    EXPECT_EQ(display.messages, SampleCorrectionMessages() + done);
+    EXPECT_EQ(display.kinds, (QList<MessageKind>{MessageKind::Warning, MessageKind::Warning,
+                                                 MessageKind::Information, MessageKind::Warning}));
     EXPECT_EQ(mainWindow, QStringList{u"1 @目次"_s});
 
     const CorpusStore& s = Store();
@@ -284,9 +286,11 @@ TEST_F(Rebuild, AFailedBuildLeavesEverythingAndTheNextStartRestoresTheMemos) {
 
     const StartResult r = start(services());
     EXPECT_FALSE(r.started);
-    ASSERT_EQ(display.messages.size(), 1);
-    EXPECT_EQ(display.kinds, QList<MessageKind>{MessageKind::Stop});
-    EXPECT_TRUE(display.messages[0].contains(kamon));
+    // The dictionary's corrections ran before the sutra divisions.
+    ASSERT_EQ(display.messages.size(), 2);
+    EXPECT_EQ(display.kinds, (QList<MessageKind>{MessageKind::Warning, MessageKind::Stop}));
+    EXPECT_EQ(display.messages[0], SampleCorrectionMessages()[0]);
+    EXPECT_TRUE(display.messages[1].contains(kamon));
     EXPECT_EQ(cachesAndData(), caches); // the old caches and "ver.dax"
     EXPECT_TRUE(MemoRestorePending(data()));
     EXPECT_TRUE(mainWindow.isEmpty());
@@ -311,7 +315,9 @@ TEST_F(Rebuild, AStartStoppedAtAnyPointLosesNoMemo) {
         // The process dies at the point.
         const StartResult r = start(services([point](StartupPoint p) { return p != point; }));
         EXPECT_FALSE(r.started);
-        EXPECT_TRUE(display.messages.size() <= 1); // at most the completion message
+        // At most the corrections' messages and the completion message.
+        const QStringList possible = SampleCorrectionMessages() << msg::kConversionDone;
+        EXPECT_EQ(display.messages, possible.mid(0, display.messages.size()));
         EXPECT_EQ(ReadBytes(data() + u"ver.dax"_s), "0.9.0\r\n");
         EXPECT_TRUE(MemoRestorePending(data()));
         if (point == StartupPoint::CachesBuilt) {

@@ -5,6 +5,7 @@
 #include "store/CacheFiles.h"
 #include "store/Store.h"
 #include "store/Version.h"
+#include "support/StartupFixtures.h"
 #include "support/TestSupport.h"
 #include "tools/ToolRun.h"
 
@@ -54,7 +55,9 @@ TEST(BuildTool, TheSampleBuildsAndLoads) {
     const QString data = dir.path() + u"/Data"_s;
     const ToolResult build = runTool({u"build"_s, sampleFolder(), u"--out"_s, data});
     ASSERT_EQ(build.exitCode, 0) << build.err.toStdString();
-    EXPECT_TRUE(build.err.isEmpty()) << build.err.toStdString(); // every link resolves
+    // Every link resolves; the corrections tell the keys of their lists that
+    // the sample lacks.
+    EXPECT_EQ(build.err, tavelor::test::SampleCorrectionMessages().join(u'\n') + u'\n');
     ASSERT_EQ(build.out.size(), 13);
     EXPECT_EQ(build.out.mid(0, 12), kSampleCounts);
     EXPECT_TRUE(QRegularExpression(u"^built in \\d+ ms$"_s).match(build.out[12]).hasMatch())
@@ -173,11 +176,11 @@ TEST(BuildTool, GeneratedExportsBuildBackIntoTheirCaches) {
     ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
     const ToolResult build = runTool({u"build"_s, gen, u"--out"_s, data});
     ASSERT_EQ(build.exitCode, 0) << build.err.toStdString();
-    EXPECT_TRUE(build.err.isEmpty()) << build.err.toStdString();
+    EXPECT_EQ(build.err, tavelor::test::SampleCorrectionMessages().join(u'\n') + u'\n');
     EXPECT_EQ(build.out.mid(0, 12), made.out);
     // The build derives what the generator derived (stored orders, addressee
-    // marks, headword patterns, dictionary views, links): every cache comes
-    // back byte for byte.
+    // marks, headword patterns, dictionary views, links, what the corrections
+    // derive): every cache comes back byte for byte.
     for (const TableDef& def : TableDefs()) {
         const QString name = QString::fromUtf16(def.stem) + u".dax"_s;
         EXPECT_EQ(ReadBytes(data + u"/"_s + name), ReadBytes(gen + u"/"_s + name))

@@ -1,5 +1,6 @@
 #include "corpus/SyntheticCorpus.h"
 
+#include "corrections/RulerNotes.h"
 #include "platform/NumberText.h"
 #include "store/CacheBuild.h"
 #include "store/CacheFiles.h"
@@ -364,7 +365,9 @@ void generateDictionary(CorpusStore& s, int entries) {
         // The search pattern, as the cache build makes it.
         d.set(8, r, HeadwordPattern(headword, QString(), pattern));
         d.set(9, r, rnd.chance(20) ? prose(rnd) : QString());
-        const int kind = rnd.range(0, 8);
+        int kind = rnd.range(0, 8);
+        if (r == 25 && kind == 0)
+            kind = 1; // an export with categories: the build keeps them
         d.set(11, r, NumText(kind));
         d.set(12, r, kinds[kind]);
     }
@@ -483,22 +486,57 @@ int datRowOfSysNo(const CorpusStore& s, const QString& sysNo) {
     return row >= 1 && row <= s.DatItemCount && s.Dat(2, row) == sysNo ? row : 0;
 }
 
+// A month and day in the form of the chronology's 月日2 ("04-28").
+QString monthDay(int month, int day) {
+    return QStringLiteral("%1-%2").arg(month, 2, 10, QLatin1Char('0')).arg(day, 2, 10, QLatin1Char('0'));
+}
+
+// The chronology relations: one row per year from 1201; each kind of ruler
+// changes now and then, at times on a day of the year (its accession field).
+void generateRelations(CorpusStore& s, int years) {
+    Random rnd(6);
+    Table& k = s.Nek;
+    k.ensureRows(years + 1);
+    for (int r = 1; r <= years; ++r) {
+        k.set(0, r, RowText(r));
+        k.set(1, r, NumText(1200 + r));
+        for (const RulerKind& kind : RulerKinds()) {
+            const bool changes = r == 1 || rnd.chance(15);
+            if (!changes) {
+                k.set(kind.nekRuler, r, k(kind.nekRuler, r - 1));
+                continue;
+            }
+            QString name = text(rnd, 2, 4);
+            if (kind.regent)
+                name.prepend(rnd.chance(50) ? QStringLiteral("摂政:") : QStringLiteral("関白:"));
+            k.set(kind.nekRuler, r, name);
+            if (r > 1 && rnd.chance(50))
+                k.set(kind.nekAccession, r, monthDay(rnd.range(1, 12), rnd.range(1, 28)));
+        }
+        fillRest(k, r, rnd, {9, 12, 15, 18, 21});
+    }
+    setCounts(s, TableId::Nek, years);
+}
+
 void generateChronology(CorpusStore& s, const CorpusSize& size) {
     Random rnd(5);
     Table& n = s.Nen;
     n.ensureRows(size.events + 1);
     for (int r = 1; r <= size.events; ++r) {
+        // The years of the relations, in order.
+        const int year = 1201 + static_cast<int>(static_cast<qint64>(r - 1) * s.NekItemCount /
+                                                 size.events);
+        const int month = rnd.range(1, 12);
+        const int day = rnd.range(1, 29);
         n.set(0, r, RowText(r));
         n.set(1, r, NumText(r));
         n.set(2, r, NumText(r));
         n.set(3, r, era(rnd));
-        n.set(7, r, date(rnd));
-        n.set(13, r, NumText(1200 + r * 100 / (size.events + 1)));
-        n.set(14, r, prose(rnd));
+        n.set(7, r, QStringLiteral("%1年%2月%3日").arg(year).arg(month).arg(day));
+        n.set(10, r, monthDay(month, day));
+        n.set(13, r, NumText(year));
+        n.set(14, r, prose(rnd) + (rnd.chance(10) ? QStringLiteral("と伝う") : QString()));
         n.set(15, r, NumText(rnd.range(0, 7)));
-        for (int f : kNenRulerFields)
-            n.set(f, r, text(rnd, 2, 5) + QStringLiteral("@") + text(rnd, 2, 5));
-        n.set(22, r, rnd.chance(10) ? QStringLiteral("1") : QStringLiteral("0"));
         n.set(24, r, QStringLiteral("0"));
         n.set(26, r, QStringLiteral("0"));
         n.set(27, r, QStringLiteral("0"));
@@ -512,15 +550,24 @@ void generateChronology(CorpusStore& s, const CorpusSize& size) {
             n.set(24, r, NumText(unit));
             n.set(27, r, NumText(mok));
         } else if (r % 7 == 0 && s.SMokItemCount > 0) {
-            // Every seventh (not fourth) links a document through its number.
+            // Every seventh (not fourth) links a document through its number,
+            // with the note the build writes for it.
             const int doc = (r / 7 - 1) % s.SMokItemCount + 1;
+            n.set(19, r, QStringLiteral("史料") + s.SMok(2, doc));
             n.set(23, r, s.SMok(2, doc));
             n.set(24, r, NumText(doc));
+        } else if (r % 11 == 0 && s.HonItemCount > 0) {
+            // Every eleventh of the others names an object of worship.
+            const QString number = s.Hon(2, (r / 11 - 1) % s.HonItemCount + 1);
+            n.set(19, r, QStringLiteral("本尊") + number);
+            n.set(25, r, number);
         }
-        // Links that this event does not have stay empty.
-        fillRest(n, r, rnd, {19, 20, 21, 23, 25});
+        // Links that this event does not have stay empty; the rulers follow.
+        fillRest(n, r, rnd, {9, 12, 16, 18, 19, 20, 21, 22, 23, 25});
     }
     setCounts(s, TableId::Nen, size.events);
+    // The rulers and tradition flags, as the cache build derives them.
+    SetRulerNotes();
 }
 
 void generateGeneric(CorpusStore& s, TableId id, int rows, quint64 seed) {
@@ -561,10 +608,10 @@ void GenerateCorpus(double scale) {
     generateDictionary(s, size.entries);
     generateSutra(s, size);
     generateDocuments(s, size);
-    generateChronology(s, size);
-    generateGeneric(s, TableId::Nek, size.years, 6);
-    generateGeneric(s, TableId::Tyu, size.annotated, 7);
+    generateRelations(s, size.years);
     generateGeneric(s, TableId::Hon, size.objects, 8);
+    generateChronology(s, size);
+    generateGeneric(s, TableId::Tyu, size.annotated, 7);
 }
 
 void UnmarkForExport() {
@@ -575,6 +622,23 @@ void UnmarkForExport() {
         while (addressee.endsWith(QStringLiteral("☆")))
             addressee.chop(1);
         s.Mok.set(13, r, addressee);
+    }
+    // The chronology exports the base number of its object of worship in
+    // field 24 and no notes: the build derives "本尊" and "史料" notes and its
+    // own links.
+    Table& n = s.Nen;
+    for (int r = 1; r <= s.NenItemCount; ++r) {
+        QString base;
+        if (n(19, r).startsWith(QStringLiteral("本尊"))) {
+            for (int k = 1; k <= s.HonItemCount && base.isEmpty(); ++k) {
+                if (s.Hon(2, k) == n(25, r))
+                    base = s.Hon(1, k);
+            }
+            n.set(19, r, QString());
+        } else if (!n(23, r).isEmpty() && n(19, r) == QStringLiteral("史料") + n(23, r)) {
+            n.set(19, r, QString());
+        }
+        n.set(24, r, base);
     }
 }
 

@@ -52,7 +52,9 @@ void GenerateCorpus(double scale);
 // Turns the values that the cache build derives from an export back into
 // what the export holds, so that the tables can be written as export files:
 // the records' addressees lose their marks ("/女人女性" becomes ".", the "☆"
-// go). Building the caches from those files gives the marks again.
+// go); the chronology's field 24 holds the base number of an object of
+// worship (else nothing) and its "本尊" and "史料" notes go. Building the
+// caches from those files gives them again.
 void UnmarkForExport();
 
 } // namespace tavelor::tool

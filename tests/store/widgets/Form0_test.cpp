@@ -56,7 +56,7 @@ TEST(Form0, AFirstRunShowsItsProgressUnderTheNarrowPicture) {
     const StartResult r = form0->Form_Load(services);
     ASSERT_TRUE(r.started) << messages.join(u" | "_s).toStdString();
     EXPECT_TRUE(waitedVisibly);
-    EXPECT_EQ(messages, QStringList{msg::kConversionDone});
+    EXPECT_EQ(messages, SampleCorrectionMessages() << msg::kConversionDone);
     EXPECT_EQ(loads, 1);
     EXPECT_GT(QFileInfo(shot).size(), 0);
     QString expected = form0->progressText();
