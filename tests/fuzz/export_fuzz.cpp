@@ -7,12 +7,14 @@
 //  - a table's export either fills the table or stops with a message naming
 //    the file;
 //  - a table that was filled can be written as a cache;
-//  - the build's steps over the filled tables (unit orders, dictionary views,
-//    headword patterns, document order, chronology links) run on whatever the
-//    export holds, and their tables can still be written.
+//  - the build's steps over the filled tables (corrections, unit orders,
+//    dictionary categories, views and headword patterns, document order,
+//    chronology rulers and links) run on whatever the export holds, and their
+//    tables can still be written.
 
 #include "FuzzSupport.h"
 
+#include "corrections/Corrections.h"
 #include "store/CacheBuild.h"
 #include "store/CacheFiles.h"
 #include "store/DictionaryViews.h"
@@ -101,18 +103,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The build's steps.
     CorpusStore& s = Store();
     const auto done = [&](TableId id) { return filled[static_cast<size_t>(id)]; };
+    const BuildFeedback feedback;
     if (done(TableId::Dat)) {
+        FixVovaz(feedback);
         for (const int gk : {0, Editions()[size % Editions().size()].gk}) {
             s.Gk = gk;
             ConvDat();
         }
         checkWritable(TableId::Dat);
     }
+    if (done(TableId::Mok)) {
+        FixMok(feedback);
+        checkWritable(TableId::Mok);
+    }
     if (done(TableId::Dic)) {
+        SetDicBunrui(feedback);
         const PatternFunction pattern = [](const QString& word) { return ItaiExpand(word, true); };
         for (int r = 1; r <= s.DicItemCount; ++r)
             s.Dic.set(8, r, HeadwordPattern(s.Dic(3, r), s.Dic(8, r), pattern));
         ConvDic();
+        FixDic(feedback);
         checkWritable(TableId::Dic);
     }
     if (done(TableId::Hok)) {
@@ -125,7 +135,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         checkWritable(TableId::SDat);
     }
     if (done(TableId::Nen)) {
-        LinkChronology(BuildFeedback());
+        FixNen(feedback);
+        SetNenKanren(feedback);
+        LinkChronology(feedback);
         checkWritable(TableId::Nen);
     }
     return 0;

@@ -745,8 +745,8 @@ def build_chronology(out, first_units):
             row["関連ﾃﾞｰﾀ"] = link[2] or w["title"]
             row["C"] = Num(w["category"])
         elif link and link[0] == "document":
+            # The cache build notes the document ("史料1") in 関連ﾃﾞｰﾀ.
             row["史料番号"] = Num(link[1])
-            row["関連ﾃﾞｰﾀ"] = "史料番号%d" % link[1]
         if year == 1253:
             row["尊基礎No"] = Num(1)
         nen.append(row)
