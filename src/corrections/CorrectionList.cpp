@@ -122,9 +122,10 @@ bool ParseCorrectionList(const QByteArray& utf8, CorrectionList* list, QString* 
         const int lineNo = static_cast<int>(n) + 1;
         const QStringList cells = lines[n].split(QLatin1Char('\t'));
         if (cells.size() != header.size())
-            return fail(error, lineNo, QStringLiteral("%1 columns, the header has %2")
-                                           .arg(cells.size())
-                                           .arg(header.size()));
+            return fail(error, lineNo,
+                        QStringLiteral("%1 columns, the header has %2")
+                            .arg(cells.size())
+                            .arg(header.size()));
         const auto cell = [&](int c) { return c < 0 ? QString() : unescape(cells[c]); };
         const auto number = [&](int c, int* out, bool required) {
             const QString text = cell(c);

@@ -10,7 +10,7 @@ namespace tavelor {
 
 namespace {
 
-constexpr int kEntryNumber = 1;  // Dic 辞基本No
+constexpr int kEntryNumber = 1;   // Dic 辞基本No
 constexpr int kCategoryCode = 11; // Dic 分類
 constexpr int kCategoryName = 12; // Dic 事類
 

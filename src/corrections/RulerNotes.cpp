@@ -15,11 +15,11 @@ const QString kKampaku = QStringLiteral("関白:");
 const QString kSesshoMark = QStringLiteral("摂)@");
 const QString kKampakuMark = QStringLiteral("関)@");
 
-constexpr int kEvent = 14;        // Nen 事項
+constexpr int kEvent = 14; // Nen 事項
 constexpr int kTraditionFlag = 22;
-constexpr int kDate = 7;          // Nen 年月日
-constexpr int kMonthDay = 10;     // Nen 月日2
-constexpr int kYear = 1;          // Nek 西暦
+constexpr int kDate = 7;      // Nen 年月日
+constexpr int kMonthDay = 10; // Nen 月日2
+constexpr int kYear = 1;      // Nek 西暦
 constexpr int kYearDigits = 4;
 
 } // namespace
@@ -88,7 +88,8 @@ void SetRulerNotes() {
                 continue;
             }
             const QString& accession = k(kind.nekAccession, found);
-            const int from = !accession.isEmpty() && n(kMonthDay, i) < accession ? found - 1 : found;
+            const int from =
+                !accession.isEmpty() && n(kMonthDay, i) < accession ? found - 1 : found;
             n.set(kind.nenField, i, RulerNote(kind, k(kind.nekRuler, from)));
         }
     }

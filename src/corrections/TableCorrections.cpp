@@ -6,6 +6,7 @@
 #include "store/Store.h"
 
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -23,26 +24,26 @@ const QString kDocumentNote = QStringLiteral("史料");
 const QString kFurtherDocumentNote = QStringLiteral("／史料");
 const QString kObjectNote = QStringLiteral("本尊");
 
-constexpr int kUnitKeyField = 2;      // Dat ｼｽﾃﾑNo.
-constexpr int kUnitCategory = 7;      // Dat C
-constexpr int kUnitMark = 53;         // Dat 印
-constexpr int kRecordKeyField = 3;    // Mok ｼｽﾃﾑNo.
-constexpr int kRecordNumber = 4;      // Mok 番号
-constexpr int kRecordCategory = 9;    // Mok C
-constexpr int kIntroduction = 14;     // Mok 解題Merrow
-constexpr int kCopyNote = 23;         // Mok 写本備考
-constexpr int kRecordCounter = 41;    // Mok 印
-constexpr int kEntryKeyField = 1;     // Dic 辞基本No
-constexpr int kExplanation = 7;       // Dic 語義解説
-constexpr int kRowKeyField = 1;       // Nen 年基礎No
-constexpr int kLinkedCategory = 17;   // Nen C
-constexpr int kRelatedNote = 19;      // Nen 関連ﾃﾞｰﾀ
-constexpr int kLinkedUnit = 20;       // Nen ｼｽﾃﾑNo.
-constexpr int kLinkedDocument = 23;   // Nen 史料番号
-constexpr int kObjectBase = 24;       // Nen 尊基礎No (as exported)
-constexpr int kObjectNumber = 25;     // Nen 本尊No
-constexpr int kHonBase = 1;           // Hon 尊基礎No
-constexpr int kHonNumber = 2;         // Hon 本尊No
+constexpr int kUnitKeyField = 2;    // Dat ｼｽﾃﾑNo.
+constexpr int kUnitCategory = 7;    // Dat C
+constexpr int kUnitMark = 53;       // Dat 印
+constexpr int kRecordKeyField = 3;  // Mok ｼｽﾃﾑNo.
+constexpr int kRecordNumber = 4;    // Mok 番号
+constexpr int kRecordCategory = 9;  // Mok C
+constexpr int kIntroduction = 14;   // Mok 解題Merrow
+constexpr int kCopyNote = 23;       // Mok 写本備考
+constexpr int kRecordCounter = 41;  // Mok 印
+constexpr int kEntryKeyField = 1;   // Dic 辞基本No
+constexpr int kExplanation = 7;     // Dic 語義解説
+constexpr int kRowKeyField = 1;     // Nen 年基礎No
+constexpr int kLinkedCategory = 17; // Nen C
+constexpr int kRelatedNote = 19;    // Nen 関連ﾃﾞｰﾀ
+constexpr int kLinkedUnit = 20;     // Nen ｼｽﾃﾑNo.
+constexpr int kLinkedDocument = 23; // Nen 史料番号
+constexpr int kObjectBase = 24;     // Nen 尊基礎No (as exported)
+constexpr int kObjectNumber = 25;   // Nen 本尊No
+constexpr int kHonBase = 1;         // Hon 尊基礎No
+constexpr int kHonNumber = 2;       // Hon 本尊No
 constexpr int kChronologyMarkEvery = 2000;
 constexpr int kChronologyLastMark = 6000;
 
@@ -52,9 +53,24 @@ int rowOf(const RowIndex& index, const QString& key, int count) {
     return row <= count ? row : 0;
 }
 
-void appendMissing(QStringList& missing, const QString& key) {
-    if (!missing.contains(key))
-        missing << key;
+// Each look-up of a list (the rows sharing a sequence number) finds its row
+// with find (0: none) and applies its operations there. Returns the keys not
+// found, each once, in list order.
+QStringList applyLookUps(Table& table, const CorrectionList& list,
+                         const std::function<int(double)>& find) {
+    QStringList missing;
+    for (const std::span<const Correction> lookUp : GroupsBySeq(list)) {
+        const QString& key = lookUp.front().key;
+        const int row = find(Val(key));
+        if (!row) {
+            if (!missing.contains(key))
+                missing << key;
+            continue;
+        }
+        for (const Correction& c : lookUp)
+            ApplyCorrection(table, row, c);
+    }
+    return missing;
 }
 
 // Phase 2 of the chronology corrections.
@@ -226,16 +242,8 @@ void ApplyDictionaryCorrections(const CorrectionList& replacements,
         QString newText = c.newText;
         corrector.ReplaceDic(Val(c.key), oldText, newText);
     }
-    QStringList missing;
-    for (const std::span<const Correction> fix : GroupsBySeq(directFixes)) {
-        const int row = corrector.DicNo(Val(fix.front().key));
-        if (!row) {
-            appendMissing(missing, fix.front().key);
-            continue;
-        }
-        for (const Correction& c : fix)
-            ApplyCorrection(Store().Dic, row, c);
-    }
+    const QStringList missing =
+        applyLookUps(Store().Dic, directFixes, [&](double key) { return corrector.DicNo(key); });
     if (!missing.isEmpty())
         feedback.notify(msg::dictionaryEntriesNotFound(missing));
 }
@@ -244,16 +252,8 @@ void ApplyChronologyCorrections(const CorrectionList& list, const BuildFeedback&
     CorpusStore& s = Store();
     {
         const NumberKeyIndex rows(s.Nen, kRowKeyField, s.NenItemCount);
-        QStringList missing;
-        for (const std::span<const Correction> lookUp : GroupsBySeq(list)) {
-            const int row = rows.first(Val(lookUp.front().key));
-            if (!row) {
-                appendMissing(missing, lookUp.front().key);
-                continue;
-            }
-            for (const Correction& c : lookUp)
-                ApplyCorrection(s.Nen, row, c);
-        }
+        const QStringList missing =
+            applyLookUps(s.Nen, list, [&](double key) { return rows.first(key); });
         if (!missing.isEmpty())
             feedback.notify(msg::chronologyRowsNotFound(missing));
     }

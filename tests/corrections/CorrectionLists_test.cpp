@@ -180,8 +180,7 @@ TEST(CorrectionLists, Records) {
 
 TEST(CorrectionLists, Dictionary) {
     const CorrectionList list = builtIn(u"dictionary_fixes.tsv"_s);
-    expectFingerprint(keysBySeq(list),
-                      {410, 5727618, {1656, 26285, 26285}, {27431, 26391, 5484}});
+    expectFingerprint(keysBySeq(list), {410, 5727618, {1656, 26285, 26285}, {27431, 26391, 5484}});
     std::vector<int> known;
     for (const Correction& c : list.rows) {
         if (!c.pending)
@@ -275,7 +274,8 @@ TEST(CorrectionLists, ChronologyFieldsOnceComplete) {
             EXPECT_GE(v, 10182);
             EXPECT_LE(v, 42273);
         } else if (c.field == 17) {
-            EXPECT_TRUE((QSet<QString>{u"0"_s, u"1"_s, u"3"_s, u"6"_s, u"9"_s}).contains(c.newText));
+            EXPECT_TRUE(
+                (QSet<QString>{u"0"_s, u"1"_s, u"3"_s, u"6"_s, u"9"_s}).contains(c.newText));
         }
     }
     const std::map<int, int> expected = {{15, 67}, {17, 14}, {19, 5}, {20, 11}, {23, 74}, {14, 2}};

@@ -78,7 +78,7 @@ TEST(RulerNotes, EachRowTakesTheRulersOfItsYear) {
         {u"1223年4月", u"03-02", u"", u"乙@帝", u"院", u"摂)@九@条", u"0"},
         {u"1223年", u"", u"", u"甲@帝", u"院", u"摂)@九@条", u"0"}, // no day: the year before
         {u"1224年", u"", u"", u"乙@帝", u" ", u" ", u"0"},
-        {u"1222年", u"", u"", u" ", u" ", u" ", u"0"}, // out of order: not found behind
+        {u"1222年", u"", u"", u" ", u" ", u" ", u"0"},     // out of order: not found behind
         {u"1224年", u"", u"", u"乙@帝", u" ", u" ", u"0"}, // the pointer stayed
         {u"★", u"", u"と伝う", u"", u"", u"", u"1"},
         {u"年不詳", u"", u"", u" ", u" ", u" ", u"0"},

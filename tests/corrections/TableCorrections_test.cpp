@@ -123,8 +123,8 @@ TEST(CorrectionEngine, Operations) {
         {CorrectionOp::Clear, u"100.01", u"", u"", u""},
         {CorrectionOp::Replace, u"8490･18490", u"8490", u"18489", u"18489･118489"},
         {CorrectionOp::Replace, u"付録-4文永付録-4", u"付録-4", u"", u"文永"},
-        {CorrectionOp::Replace, u"本文", u"", u"x", u"本文"}, // an empty old text: nothing
-        {CorrectionOp::Replace, u"aaa", u"a", u"aa", u"aaaaaa"},  // inserted text not searched
+        {CorrectionOp::Replace, u"本文", u"", u"x", u"本文"},    // an empty old text: nothing
+        {CorrectionOp::Replace, u"aaa", u"a", u"aa", u"aaaaaa"}, // inserted text not searched
         {CorrectionOp::SetIfEqual, u"立正安国", u"立正安国", u"立正安国論", u"立正安国論"},
         {CorrectionOp::SetIfEqual, u"立正安国論", u"立正安国", u"立正安国論", u"立正安国論"},
         {CorrectionOp::None, u"本文", u"本", u"x", u"本文"},
@@ -260,10 +260,9 @@ TEST_F(CorrectionsTest, RecordsAreRenumberedAsAPairAndCountersReset) {
 
 TEST_F(CorrectionsTest, RecordsReplacementsAndTheirOrder) {
     const int r14403 = addRow(TableId::Mok, {{3, u"14403"_s}, {21, u"〈14529〉参照"_s}});
-    const int r27401 =
-        addRow(TableId::Mok, {{3, u"27401"_s}, {23, u"27404･27541･27542"_s}});
-    const int r36858 = addRow(TableId::Mok,
-                              {{3, u"36858"_s}, {16, u"135"_s}, {18, u"135頁"_s}, {20, u"x135"_s}});
+    const int r27401 = addRow(TableId::Mok, {{3, u"27401"_s}, {23, u"27404･27541･27542"_s}});
+    const int r36858 =
+        addRow(TableId::Mok, {{3, u"36858"_s}, {16, u"135"_s}, {18, u"135頁"_s}, {20, u"x135"_s}});
     const int r25244 = addRow(TableId::Mok, {{3, u"25244"_s}, {18, u"番号４７本尊"_s}});
     const int r26896 = addRow(TableId::Mok, {{3, u"26896"_s}, {24, u"(1-99)"_s}});
     const int r42383 = addRow(TableId::Mok, {{3, u"42383"_s}, {13, u"某殿"_s}});
@@ -296,8 +295,9 @@ TEST_F(CorrectionsTest, ContinuationsJoinTheFollowingRecords) {
         const char16_t* copies;
     };
     const Row rows[] = {
-        {u"1-101", u"甲次頁", u"A次頁"}, {u"付録1", u"乙", u"B次頁"}, {u"1-103", u"丙次頁", u"C次頁"},
-        {u"1-104", u"丁", u"D"},         {u"1-105", u"戊次頁", u"E次頁"},
+        {u"1-101", u"甲次頁", u"A次頁"}, {u"付録1", u"乙", u"B次頁"},
+        {u"1-103", u"丙次頁", u"C次頁"}, {u"1-104", u"丁", u"D"},
+        {u"1-105", u"戊次頁", u"E次頁"},
     };
     for (const Row& r : rows)
         addRow(TableId::Mok, {{4, QString::fromUtf16(r.number)},
@@ -351,9 +351,8 @@ TEST(DictionaryCorrections, WhichTextsAreWrapped) {
         const char16_t* old;
         bool wrapped;
     };
-    const Case cases[] = {{u"[19770]", false}, {u"36489・2", true}, {u"0", false},
-                          {u"0123", true},     {u"34267", true},    {u"", false},
-                          {u" 12", true},      {u"-5", true}};
+    const Case cases[] = {{u"[19770]", false}, {u"36489・2", true}, {u"0", false},  {u"0123", true},
+                          {u"34267", true},    {u"", false},        {u" 12", true}, {u"-5", true}};
     for (const Case& c : cases)
         EXPECT_EQ(WrapsInBrackets(QString::fromUtf16(c.old)), c.wrapped)
             << QString::fromUtf16(c.old).toStdString();

@@ -488,7 +488,9 @@ int datRowOfSysNo(const CorpusStore& s, const QString& sysNo) {
 
 // A month and day in the form of the chronology's 月日2 ("04-28").
 QString monthDay(int month, int day) {
-    return QStringLiteral("%1-%2").arg(month, 2, 10, QLatin1Char('0')).arg(day, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1-%2")
+        .arg(month, 2, 10, QLatin1Char('0'))
+        .arg(day, 2, 10, QLatin1Char('0'));
 }
 
 // The chronology relations: one row per year from 1201; each kind of ruler
@@ -524,8 +526,8 @@ void generateChronology(CorpusStore& s, const CorpusSize& size) {
     n.ensureRows(size.events + 1);
     for (int r = 1; r <= size.events; ++r) {
         // The years of the relations, in order.
-        const int year = 1201 + static_cast<int>(static_cast<qint64>(r - 1) * s.NekItemCount /
-                                                 size.events);
+        const int year =
+            1201 + static_cast<int>(static_cast<qint64>(r - 1) * s.NekItemCount / size.events);
         const int month = rnd.range(1, 12);
         const int day = rnd.range(1, 29);
         n.set(0, r, RowText(r));
