@@ -147,6 +147,7 @@ TEST(CorrectionLists, Records) {
     std::map<qint64, std::vector<std::pair<int, int>>> copies;
     for (const Correction& c : list.rows) {
         EXPECT_TRUE(fields.count(c.field)) << c.field;
+        EXPECT_TRUE(c.phase == 1 || c.phase == 2) << c.seq;
         if (c.op == CorrectionOp::Replace) {
             known += c.pending ? 0 : 1;
             if (c.phase == 1) {
