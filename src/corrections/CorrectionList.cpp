@@ -97,7 +97,10 @@ QString OpName(CorrectionOp op) {
 bool ParseCorrectionList(const QByteArray& utf8, CorrectionList* list, QString* error) {
     list->rows.clear();
     CorrectionList read;
-    QStringList lines = QString::fromUtf8(utf8).split(QLatin1Char('\n'));
+    QString text = QString::fromUtf8(utf8);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    QStringList lines = text.split(QLatin1Char('\n'));
     for (QString& line : lines) {
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);

@@ -1,10 +1,10 @@
 #pragma once
 // The correction lists: fixed lists of operations on table rows found by a
 // key number, applied in list order while the caches are built. Each list is
-// a UTF-8 text file of tab-separated columns compiled into the program
-// (corrections.qrc): one header line naming the columns, then one row per
-// operation. In a value, "\t", "\n" and "\\" stand for a tab, a line break
-// and a backslash.
+// a UTF-8 text file (a byte-order mark is passed over) of tab-separated
+// columns compiled into the program (corrections.qrc): one header line
+// naming the columns, then one row per operation. In a value, "\t", "\n" and
+// "\\" stand for a tab, a line break and a backslash.
 //
 //   seq  key    field  op       old         new          status
 //   26   36601  50     replace  18490･18491  18489･18490  ok

@@ -68,7 +68,7 @@ protected:
 // --- The list format and the operations ----------------------------------------
 
 TEST(CorrectionListFormat, ReadsColumnsByNameWithEscapes) {
-    const CorrectionList l = list("seq\tkey\tfield\top\told\tnew\tstatus\r\n"
+    const CorrectionList l = list("\xEF\xBB\xBFseq\tkey\tfield\top\told\tnew\tstatus\r\n"
                                   "1\t42\t7\treplace\ta\\tb\tc\\\\d\\ne\tok\r\n"
                                   "2\t43\t\t\t\t\tpending\n\n");
     ASSERT_EQ(l.rows.size(), 2);
