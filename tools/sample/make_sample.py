@@ -729,7 +729,8 @@ def build_chronology(out, first_units):
     nen = []
     for n, (year, monthday, kind, event, link) in enumerate(EVENTS, 1):
         # The ruler notes stand in the fields of 年月日自動, str, 事類, 改元
-        # and 番号 (9, 12, 16, 18, 21); ｼｽﾃﾑ番号 (22) flags a tradition.
+        # and 番号 (9, 12, 16, 18, 21); ｼｽﾃﾑ番号 (22) flags a tradition. The
+        # cache build derives both again from the relations and the events.
         row = {
             "年基礎No": Num(n), "年表No": Num(n), "年号": era_text(year), "月日": monthday,
             "年月日": "%d年%s" % (year, monthday), "系年": dating_text(year),
