@@ -3,6 +3,9 @@
 #include "platform/NumberText.h"
 #include "store/Store.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace tavelor {
 
 namespace {
@@ -61,6 +64,11 @@ void SetRulerNotes() {
     CorpusStore& s = Store();
     Table& n = s.Nen;
     const Table& k = s.Nek;
+    // The year of each relations row, read once: a year that is not there
+    // makes the search below run to the last row.
+    std::vector<double> years(static_cast<size_t>(std::max(s.NekItemCount, 0)) + 1);
+    for (int row = 1; row <= s.NekItemCount; ++row)
+        years[static_cast<size_t>(row)] = k.num(kYear, row);
     int j = 1;
     for (int i = 1; i <= s.NenItemCount; ++i) {
         n.set(kTraditionFlag, i,
@@ -70,7 +78,7 @@ void SetRulerNotes() {
         const double year = Val(QStringView(date).left(kYearDigits));
         int found = 0;
         for (int row = j; row <= s.NekItemCount; ++row) {
-            if (k.num(kYear, row) == year) {
+            if (years[static_cast<size_t>(row)] == year) {
                 found = row;
                 break;
             }

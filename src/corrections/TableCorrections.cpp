@@ -153,7 +153,6 @@ void ApplyRecordsCorrections(const CorrectionList& list) {
     CorpusStore& s = Store();
     Table& m = s.Mok;
     const int count = s.MokItemCount;
-    const RowIndex units(s.Dat, kUnitKeyField, s.DatItemCount);
     // Rebuilt after a correction that changes a record's system number.
     std::optional<RowIndex> records;
     const auto recordRow = [&](const QString& key) {
@@ -190,7 +189,9 @@ void ApplyRecordsCorrections(const CorrectionList& list) {
             if (!row)
                 continue;
             if (c.op == CorrectionOp::Copy) {
-                if (const int unit = rowOf(units, c.fromKey, s.DatItemCount))
+                // A few look-ups: a scan costs less than an index of the units.
+                const int unit = FindRowByText(s.Dat, kUnitKeyField, s.DatItemCount, c.fromKey);
+                if (unit <= s.DatItemCount)
                     m.set(c.field, row, s.Dat(c.fromField, unit));
             } else {
                 ApplyCorrection(m, row, c);
