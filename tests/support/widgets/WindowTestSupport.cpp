@@ -1,5 +1,8 @@
 #include "support/widgets/WindowTestSupport.h"
 
+#include "platform/widgets/HtmlPane.h"
+#include "viewer/PageHtml.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -7,11 +10,14 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPointer>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
 
 namespace tavelor::test {
+
+using tavelor::HtmlPane;
 
 QString SavePicture(const QPixmap& picture, const QString& name) {
     const QString dir = QStringLiteral(TAVELOR_BINARY_DIR "/screenshots");
@@ -40,6 +46,24 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(5);
     }
+    return true;
+}
+
+bool ClickLink(HtmlPane* pane, const QString& linkText) {
+    const QVariant r = pane->runScriptAndWait(
+        QStringLiteral("(function(t){var a=document.getElementsByTagName('a');"
+                       "for(var i=0;i<a.length;i++){if(a[i].textContent===t){"
+                       "a[i].scrollIntoView();var r=a[i].getBoundingClientRect();"
+                       "return [r.left+r.width/2,r.top+r.height/2];}}return null;})(%1)")
+            .arg(JsString(linkText)));
+    const QVariantList xy = r.toList();
+    if (xy.size() != 2)
+        return false;
+    const double zoom = pane->zoomFactor();
+    const QPoint at(static_cast<int>(xy[0].toDouble() * zoom),
+                    static_cast<int>(xy[1].toDouble() * zoom));
+    QWidget* inner = pane->focusProxy() ? pane->focusProxy() : pane;
+    QTest::mouseClick(inner, Qt::LeftButton, {}, at);
     return true;
 }
 

@@ -9,6 +9,10 @@
 class QPixmap;
 class QWidget;
 
+namespace tavelor {
+class HtmlPane;
+}
+
 namespace tavelor::test {
 
 // Saves a picture of the widget as <build>/screenshots/<name>.png and returns
@@ -29,6 +33,10 @@ void Pump(int ms);
 // A double click as the window system delivers it at a point of the widget:
 // press, release, double click, release, with the given modifiers.
 void DoubleClick(QWidget* w, QPoint at, Qt::KeyboardModifiers mods = {});
+
+// Clicks, as the user does, the first link of a pane whose text is linkText
+// (scrolled into view first). False when the pane has no such link.
+bool ClickLink(tavelor::HtmlPane* pane, const QString& linkText);
 
 // What a modal window looked like when ActOnNextModal found it.
 struct ModalSeen {

@@ -10,6 +10,7 @@
 #include "platform/NumberText.h"
 #include "platform/Settings.h"
 #include "platform/widgets/HtmlPane.h"
+#include "records/widgets/Form5.h"
 #include "store/Store.h"
 #include "support/FakeWindows.h"
 #include "support/TestSupport.h"
@@ -90,20 +91,7 @@ protected:
     // Clicks the first link of a pane whose text is the given one.
     static bool clickLink(Form2* f, int pane, const QString& linkText) {
         f->panes()->waitWritten();
-        const QVariant r = f->Web(pane)->runScriptAndWait(
-            QStringLiteral("(function(t){var a=document.getElementsByTagName('a');"
-                           "for(var i=0;i<a.length;i++){if(a[i].textContent===t){"
-                           "a[i].scrollIntoView();var r=a[i].getBoundingClientRect();"
-                           "return [r.left+r.width/2,r.top+r.height/2];}}return null;})('%1')")
-                .arg(linkText));
-        const QVariantList xy = r.toList();
-        if (xy.size() != 2)
-            return false;
-        const double zoom = f->Web(pane)->zoomFactor();
-        const QPoint at(static_cast<int>(xy[0].toDouble() * zoom),
-                        static_cast<int>(xy[1].toDouble() * zoom));
-        QTest::mouseClick(inner(f->Web(pane)), Qt::LeftButton, {}, at);
-        return true;
+        return ClickLink(f->Web(pane), linkText);
     }
 };
 
@@ -396,9 +384,15 @@ TEST_F(Viewer, TheButtonsLeadToTheOtherParts) {
     ASSERT_NE(chronology, nullptr);
     EXPECT_EQ(chronology->box, QStringLiteral("題目功徳抄"));
     QTest::mouseClick(f->Command5, Qt::LeftButton);
-    auto* records = dynamic_cast<FakeRecords*>(m_world->created.back());
-    ASSERT_NE(records, nullptr);
+    auto* records = WindowRegistry::instance().findAs<RecordsWindow>(WindowKind::Form5);
+    ASSERT_NE(dynamic_cast<Form5*>(records), nullptr);
     EXPECT_EQ(records->Mpos, 2);
+    EXPECT_EQ(dynamic_cast<Form5*>(records)->windowTitle(), QStringLiteral("資料「題目功徳抄」"));
+    // The records window closes; the viewer is used again.
+    dynamic_cast<Form5*>(records)->close();
+    EXPECT_FALSE(WindowRegistry::instance().contains(records));
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
 
     // A search gives the list its first page; 一覧 shows it with Esc armed.
     f->setSearchText(QStringLiteral("功徳"));
