@@ -4,6 +4,7 @@
 #include "store/Store.h"
 #include "text/Openers.h"
 #include "viewer/TextRules.h"
+#include "viewer/TextVariants.h"
 #include "viewer/WritingsPage.h"
 
 namespace tavelor {
@@ -75,8 +76,10 @@ RecordDisplay BuildRecordDisplay(const RecordsViewState& state, const CorpusStor
     RecordDisplay d;
     d.Caption = kRecordsCaption;
     d.Label3 = HitCounterCaption(state.SrnPos, state.Srn);
-    for (int box : kRecordPageBoxes)
-        d.Page[box] = QString();
+    // The boxes of the editions' row, and the two numbers beside it.
+    for (const EditionTitle& e : EditionTitles())
+        d.Page[e.box] = QString();
+    d.Page[5] = d.Page[7] = QString();
     if (!ShowsRecord(store, state.Mpos))
         return d;
     d.valid = true;
@@ -100,9 +103,9 @@ RecordDisplay BuildRecordDisplay(const RecordsViewState& state, const CorpusStor
     d.Page[0] = field(kSysNo);
 
     d.unitRow = firstUnitRow(store, r, d.scratch);
-    for (int box : kRecordPageBoxes) {
-        if (box >= 22 && box <= 29 && d.unitRow > 0)
-            d.Page[box] = EditionPageText(box, store.Dat(box, d.unitRow));
+    for (const EditionTitle& e : EditionTitles()) {
+        if (e.box >= 22 && e.box <= 29 && d.unitRow > 0)
+            d.Page[e.box] = EditionPageText(e.box, store.Dat(e.box, d.unitRow));
     }
     d.Page[32] = EditionPageText(32, field(kPageTaiRoku));
     d.Page[36] = EditionPageText(36, field(kPageShusei));

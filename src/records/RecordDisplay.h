@@ -56,10 +56,6 @@ struct RecordDisplay {
 // The window's caption while it shows no record.
 inline const QString kRecordsCaption = QStringLiteral("御書資料");
 
-// The page boxes a records window has, in the order of its edition row
-// (5 and 7 stand apart, beside their titles 定番 and 新番).
-inline constexpr int kRecordPageBoxes[] = {0, 5, 7, 22, 23, 25, 28, 29, 24, 26, 27, 32, 36};
-
 RecordDisplay BuildRecordDisplay(const RecordsViewState& state, const CorpusStore& store);
 
 // Whether the position names a record: 1..MokListCount, or the scratch

@@ -80,22 +80,22 @@ const QString Marker = QStringLiteral("左枠に表示中");
 } // namespace caption
 
 // The edition row: each edition's title with its left, its page box's left
-// and width (twips, in Picture5).
+// and width (twips, in Picture5), left to right; the caption where this
+// window's differs from the edition's title.
 struct EditionPlace {
     int gk;
-    const char16_t* caption;
-    int box;
     int titleLeft;
     int boxLeft;
     int boxWidth;
+    const char16_t* caption;
 };
 constexpr EditionPlace kEditionRow[] = {
-    {0, u"ｼｽﾃﾑ", 0, 0, 450, 735},      {22, u"定本", 22, 1230, 1620, 735},
-    {23, u"新定", 23, 2400, 2790, 735}, {25, u"全集", 25, 3570, 3960, 735},
-    {28, u"新編", 28, 4740, 5160, 735}, {29, u"新修", 29, 5940, 6360, 735},
-    {24, u"縮", 24, 7140, 7380, 735},   {26, u"内", 26, 8250, 8490, 735},
-    {27, u"外", 27, 9360, 9600, 735},   {31, u"対照", 32, 10470, 10890, 735},
-    {35, u"集成", 36, 11730, 12150, 1005},
+    {0, 0, 450, 735, nullptr},          {22, 1230, 1620, 735, nullptr},
+    {23, 2400, 2790, 735, nullptr},     {25, 3570, 3960, 735, nullptr},
+    {28, 4740, 5160, 735, nullptr},     {29, 5940, 6360, 735, nullptr},
+    {24, 7140, 7380, 735, nullptr},     {26, 8250, 8490, 735, nullptr},
+    {27, 9360, 9600, 735, nullptr},     {31, 10470, 10890, 735, u"対照"},
+    {35, 11730, 12150, 1005, u"集成"},
 };
 constexpr int kRowHeight = 270;
 
@@ -301,7 +301,13 @@ void Form5::createControls() {
 
 void Form5::createEditionRow() {
     for (const EditionPlace& e : kEditionRow) {
-        auto* title = Placed(new QLabel(QString::fromUtf16(e.caption), Picture5),
+        const EditionTitle* edition = nullptr;
+        for (const EditionTitle& t : EditionTitles()) {
+            if (t.gk == e.gk)
+                edition = &t;
+        }
+        const QString caption = QString::fromUtf16(e.caption ? e.caption : edition->caption);
+        auto* title = Placed(new QLabel(caption, Picture5),
                              Twips(e.titleLeft, 0, e.boxLeft - e.titleLeft, kRowHeight),
                              QStringLiteral("PageTitle_%1").arg(e.gk));
         title->setAlignment(Qt::AlignCenter);
@@ -309,10 +315,10 @@ void Form5::createEditionRow() {
         SetFontPoints(title, kSmallPoints);
         PageTitle[static_cast<size_t>(e.gk)] = title;
         QLineEdit* box = DisplayBox(Picture5, Twips(e.boxLeft, 0, e.boxWidth, kRowHeight),
-                                    QStringLiteral("Page_%1").arg(e.box), kWindowBack);
+                                    QStringLiteral("Page_%1").arg(edition->box), kWindowBack);
         box->setAlignment(Qt::AlignCenter);
         SetFontPoints(box, kSmallPoints);
-        Page[static_cast<size_t>(e.box)] = box;
+        Page[static_cast<size_t>(edition->box)] = box;
     }
 }
 

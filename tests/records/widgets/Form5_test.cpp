@@ -294,6 +294,16 @@ TEST_F(Records, ASectionShownLargeStaysThroughARedisplay) {
     EXPECT_TRUE(pane(f, 1, "textContent").startsWith(QStringLiteral("問答の形で")));
     EXPECT_TRUE(pane(f, 3, "textContent").startsWith(QStringLiteral("番号1-101と")));
 
+    // A display box that takes the focus leaves no pane with a selection.
+    f->Web(3)->runScriptAndWait(
+        QStringLiteral("(function(){var r=document.createRange();r.selectNodeContents(document.body);"
+                       "var s=getSelection();s.removeAllRanges();s.addRange(r);})()"));
+    ASSERT_TRUE(WaitFor([&] { return !f->Web(3)->selectedText().isEmpty(); }));
+    f->ActivePane = 3;
+    QTest::mouseClick(f->Bangou, Qt::LeftButton);
+    EXPECT_TRUE(WaitFor([&] { return f->Web(3)->selectedText().isEmpty(); }));
+    EXPECT_EQ(f->ActivePane, 0);
+
     // A heading chooses its section as the search target; the title box
     // the title.
     QTest::mouseClick(f->Label1[5], Qt::LeftButton);
