@@ -166,6 +166,11 @@ Form5::Form5() : WidgetWindow(nullptr) {
 
     ProportionalLayout* layout = proportionalLayout();
     layout->bindSkipFlag(&Resize);
+    // The panes zoom with the window (the layout zooms them); a document
+    // loaded later takes the same zoom.
+    layout->setAfterScale([this](double, double g) {
+        m_panes->setZoom(PaneZoomFactor(PaneZoomPercent(g, GetDpi())));
+    });
     // The client area ends one panel margin right of the small panes.
     LayoutLoadWork work;
     work.ownWidth = [this] {
@@ -173,11 +178,6 @@ Form5::Form5() : WidgetWindow(nullptr) {
     };
     resize(width(), Picture4->geometry().bottom() + 1);
     layout->load(work);
-    // The panes zoom with the window (the layout zooms them); a document
-    // loaded later takes the same zoom.
-    layout->setAfterScale([this](double, double g) {
-        m_panes->setZoom(PaneZoomFactor(PaneZoomPercent(g, GetDpi())));
-    });
 
     Srn = 0;
     SrnPos = 0;

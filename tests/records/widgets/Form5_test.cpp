@@ -10,6 +10,7 @@
 #include "help/HelpTexts.h"
 #include "help/widgets/Balloon.h"
 #include "main/widgets/Form9.h"
+#include "platform/Settings.h"
 #include "platform/widgets/HtmlPane.h"
 #include "platform/widgets/QtColors.h"
 #include "store/Store.h"
@@ -310,6 +311,24 @@ TEST_F(Records, ASectionShownLargeStaysThroughARedisplay) {
     EXPECT_TRUE(f->Sel[5]->isChecked());
     f->Text4_Click();
     EXPECT_TRUE(f->Sel[0]->isChecked());
+}
+
+TEST_F(Records, AWiderStoredWidthZoomsThePanesForGood) {
+    // A third wider than designed (13455 twips and the frame).
+    SaveSetting(QStringLiteral("@資料"), QStringLiteral("w"), QStringLiteral("18000"));
+    SaveSetting(QStringLiteral("@資料"), QStringLiteral("x"), QStringLiteral("300"));
+    SaveSetting(QStringLiteral("@資料"), QStringLiteral("y"), QStringLiteral("300"));
+    Form5* f = open(1);
+    ASSERT_NE(f, nullptr);
+    const double zoom = f->Web(1)->zoomFactor();
+    EXPECT_GT(zoom, 1.2);
+    EXPECT_GT(f->width(), 1100);
+    // New pane documents keep the zoom.
+    Store().Gcm1 = QStringLiteral("1");
+    f->Gcm1Change();
+    f->panes()->waitWritten();
+    for (int i = 1; i <= 7; ++i)
+        EXPECT_DOUBLE_EQ(f->Web(i)->zoomFactor(), zoom) << i;
 }
 
 TEST_F(Records, TheMainWindowsButtonShowsItsWriting) {
