@@ -76,14 +76,6 @@ protected:
             ->runScriptAndWait(QStringLiteral("document.body.%1").arg(QLatin1String(what)))
             .toString();
     }
-    static int positionOf(int sysNo) {
-        const CorpusStore& s = Store();
-        for (int i = 1; i <= s.DatOrderCount; ++i) {
-            if (s.Dat.num(2, s.DatOrder(i)) == sysNo)
-                return i;
-        }
-        return 0;
-    }
     static void setField(int mpos, int field, const QString& value) {
         Store().Mok.set(field, Store().MokList(mpos), value);
     }
@@ -112,7 +104,7 @@ TEST_F(Records, ShowsTheRecordInTheNormalAndTheCompactLayout) {
     // The introduction with its links; the other sections in their panes.
     const QString intro = pane(f, 1);
     EXPECT_TRUE(intro.contains(QStringLiteral("番号<a href=\"2\">1-102</a>"))) << intro.toStdString();
-    EXPECT_TRUE(intro.contains(QStringLiteral("(<a href=\"D%1\">10102</a>)").arg(positionOf(10102))))
+    EXPECT_TRUE(intro.contains(QStringLiteral("(<a href=\"D%1\">10102</a>)").arg(PositionOfUnit(10102))))
         << intro.toStdString();
     EXPECT_TRUE(intro.contains(QStringLiteral("<br>")));
     EXPECT_EQ(pane(f, 2, "textContent"), QStringLiteral("題号は後人の付したもの。"));
@@ -232,7 +224,7 @@ TEST_F(Records, LinksOpenTheUnitAndTheRecordsOutsideTheList) {
     ASSERT_TRUE(ClickLink(f->Web(1), QStringLiteral("10102")));
     ASSERT_TRUE(WaitFor([&] { return openCount(WindowKind::Form2) == 1; }));
     auto* viewer = WindowRegistry::instance().findAs<PagedViewerWindow>(WindowKind::Form2);
-    EXPECT_EQ(viewer->Lpos, positionOf(10102));
+    EXPECT_EQ(viewer->Lpos, PositionOfUnit(10102));
 
     // Two records outside the list, one after the other: one window shows
     // the last one, with no way into the table of contents.

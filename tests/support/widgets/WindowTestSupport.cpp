@@ -1,6 +1,7 @@
 #include "support/widgets/WindowTestSupport.h"
 
 #include "platform/widgets/HtmlPane.h"
+#include "store/Store.h"
 #include "viewer/PageHtml.h"
 
 #include <QApplication>
@@ -49,13 +50,12 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs) {
     return true;
 }
 
-bool ClickLink(HtmlPane* pane, const QString& linkText) {
+bool ClickElement(HtmlPane* pane, const QString& element) {
     const QVariant r = pane->runScriptAndWait(
-        QStringLiteral("(function(t){var a=document.getElementsByTagName('a');"
-                       "for(var i=0;i<a.length;i++){if(a[i].textContent===t){"
-                       "a[i].scrollIntoView();var r=a[i].getBoundingClientRect();"
-                       "return [r.left+r.width/2,r.top+r.height/2];}}return null;})(%1)")
-            .arg(JsString(linkText)));
+        QStringLiteral("(function(a){if(!a)return null;a.scrollIntoView();"
+                       "var r=a.getBoundingClientRect();"
+                       "return [r.left+r.width/2,r.top+r.height/2];})(%1)")
+            .arg(element));
     const QVariantList xy = r.toList();
     if (xy.size() != 2)
         return false;
@@ -65,6 +65,21 @@ bool ClickLink(HtmlPane* pane, const QString& linkText) {
     QWidget* inner = pane->focusProxy() ? pane->focusProxy() : pane;
     QTest::mouseClick(inner, Qt::LeftButton, {}, at);
     return true;
+}
+
+bool ClickLink(HtmlPane* pane, const QString& linkText) {
+    return ClickElement(pane, QStringLiteral("Array.prototype.find.call(document.getElementsByTagName('a'),"
+                                             "function(a){return a.textContent===%1;})")
+                                  .arg(JsString(linkText)));
+}
+
+int PositionOfUnit(int systemNumber) {
+    const CorpusStore& s = Store();
+    for (int i = 1; i <= s.DatOrderCount; ++i) {
+        if (s.Dat.num(2, s.DatOrder(i)) == systemNumber)
+            return i;
+    }
+    return 0;
 }
 
 void Pump(int ms) {

@@ -79,15 +79,6 @@ protected:
         QTest::keyClick(inner(f->Web(pane)), key, mods);
         f->panes()->waitWritten();
     }
-    // The DatOrder position of the unit with a system number.
-    static int positionOf(int sysNo) {
-        const CorpusStore& s = Store();
-        for (int i = 1; i <= s.DatOrderCount; ++i) {
-            if (s.Dat.num(2, s.DatOrder(i)) == sysNo)
-                return i;
-        }
-        return 0;
-    }
     // Clicks the first link of a pane whose text is the given one.
     static bool clickLink(Form2* f, int pane, const QString& linkText) {
         f->panes()->waitWritten();
@@ -118,10 +109,10 @@ TEST_F(Viewer, OpensThroughOpenGosyoAndPagesWithTheKeys) {
     // previous writing's start.
     paneKey(f, 1, Qt::Key_Down, Qt::ControlModifier);
     EXPECT_EQ(f->Mpos, 2);
-    EXPECT_EQ(f->Lpos, positionOf(10201));
+    EXPECT_EQ(f->Lpos, PositionOfUnit(10201));
     paneKey(f, 1, Qt::Key_Down);
     paneKey(f, 1, Qt::Key_Up, Qt::ControlModifier);
-    EXPECT_EQ(f->Lpos, positionOf(10201));
+    EXPECT_EQ(f->Lpos, PositionOfUnit(10201));
     paneKey(f, 1, Qt::Key_Up, Qt::ControlModifier);
     EXPECT_EQ(f->Mpos, 1);
     EXPECT_EQ(f->Lpos, 1);
@@ -140,7 +131,7 @@ TEST_F(Viewer, SwitchesBetweenTheLayoutsAndPagesAVerticalPage) {
     EXPECT_TRUE(f->UD->isVisible());
     EXPECT_TRUE(f->Okuri->isVisible());
     const int first = f->Lpos;
-    EXPECT_EQ(first, positionOf(10201));
+    EXPECT_EQ(first, PositionOfUnit(10201));
     const int units = f->PageUnits;
     EXPECT_GT(units, 1);
     EXPECT_TRUE(text(f, 1).contains(Store().Dat(8, Store().DatOrder(first + 1))));
@@ -196,8 +187,8 @@ void AddReferences() {
 
 TEST_F(Viewer, FollowsLinksToUnitsToTheSutraAndReportsAMissingUnit) {
     AddReferences();
-    const int from = positionOf(10202);
-    const int to = positionOf(10503);
+    const int from = PositionOfUnit(10202);
+    const int to = PositionOfUnit(10503);
     Form2* f = open(0, from);
     ASSERT_NE(f, nullptr);
     ASSERT_EQ(f->Lpos, from);
@@ -571,7 +562,7 @@ TEST_F(Viewer, TheKeysOfThePanes) {
     QTest::keyClick(box, Qt::Key_Return);
     f->panes()->waitWritten();
     EXPECT_EQ(f->searchText(), QStringLiteral("ｼｽﾃﾑP10503"));
-    EXPECT_EQ(f->Lpos, positionOf(10503));
+    EXPECT_EQ(f->Lpos, PositionOfUnit(10503));
     EXPECT_EQ(f->Srk(), 11);
 
     // Ctrl+V in the search box: the clipboard's text on one line.
@@ -587,7 +578,7 @@ TEST_F(Viewer, ADoubleClickSelectsAWholeWordAndCtrlOpensTheMemoEditor) {
     auto* f = new MemoViewer;
     f->ParentForm = family::Gosyo;
     f->Mpos = 2;
-    f->Lpos = positionOf(10202);
+    f->Lpos = PositionOfUnit(10202);
     f->show();
     f->Hyouji();
     ASSERT_TRUE(f->panes()->waitWritten());
@@ -712,7 +703,7 @@ TEST_F(Viewer, TheFoldButtons) {
 
 TEST_F(Viewer, ANewEditionKeepsTheUnitShown) {
     const int unit = 10203;
-    Form2* f = open(0, positionOf(unit));
+    Form2* f = open(0, PositionOfUnit(unit));
     ASSERT_NE(f, nullptr);
     QEvent deactivate(QEvent::WindowDeactivate);
     QCoreApplication::sendEvent(f, &deactivate);
@@ -723,7 +714,7 @@ TEST_F(Viewer, ANewEditionKeepsTheUnitShown) {
     s.GkChanged = 1;
     ConvGos();
     f->panes()->waitWritten();
-    EXPECT_EQ(f->Lpos, positionOf(unit));
+    EXPECT_EQ(f->Lpos, PositionOfUnit(unit));
     EXPECT_EQ(s.Dat(2, s.DatOrder(f->Lpos)), QString::number(unit));
     EXPECT_EQ(s.Mok(10, s.MokList(f->Mpos)), QStringLiteral("題目功徳抄"));
     EXPECT_EQ(text(f, 1), s.Dat(8, s.DatOrder(f->Lpos)));
