@@ -42,9 +42,13 @@ bool Table::ensureRows(int rows) {
 }
 
 bool Table::set(int field, int row, const QString& value) {
-    if (!inCapacity(field, row) || !ensureRows(row + 1))
+    if (!inCapacity(field, row))
         return false;
-    m_cells[index(field, row)] = value;
+    // The value may be a cell of this table, which the growth moves.
+    QString kept = value;
+    if (!ensureRows(row + 1))
+        return false;
+    m_cells[index(field, row)] = std::move(kept);
     return true;
 }
 

@@ -52,8 +52,8 @@ public:
     // The cell's leading number rounded half to even to an integer.
     qint32 intAt(int field, int row) const;
 
-    // Writes a cell. Returns false, and changes nothing, when (field, row) is
-    // outside the capacity.
+    // Writes a cell (the value may be another cell of the table). Returns
+    // false, and changes nothing, when (field, row) is outside the capacity.
     bool set(int field, int row, const QString& value);
     bool set(int field, int row, QString&& value);
 

@@ -2,6 +2,7 @@
 
 #include "platform/NumberText.h"
 #include "store/Store.h"
+#include "text/Openers.h"
 #include "text/ViewSide.h"
 #include "text/WindowProtocol.h"
 
@@ -49,7 +50,10 @@ void refreshMainOrRecords(AppWindow* w) {
         main->Hyouji2();
     } else {
         auto* records = static_cast<RecordsWindow*>(w);
-        repositionList(side, records);
+        // The scratch record is not in the table of contents: the window
+        // keeps it.
+        if (records->Mpos != kRecordsScratchPosition)
+            repositionList(side, records);
         if (records->Resize == 0)
             records->Hyouji();
         records->ClevWrite();

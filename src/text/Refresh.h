@@ -2,7 +2,8 @@
 // The refresh of the open windows after the selection changes: the views are
 // rebuilt, and every open window that shows something of them is brought back
 // to the item it showed, found again by the system numbers it keeps (OldMsys,
-// OldLsys; the chronology by its serial Nno), now at its new position.
+// OldLsys; the chronology by its serial Nno), now at its new position. A
+// records window that shows the scratch record (position 1050) keeps it.
 //
 // ConvGos serves the writings side (after a change of the edition Gk, the
 // order Kn, the categories CSel or a refine step of the main window); ConvSir

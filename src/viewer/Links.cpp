@@ -2,82 +2,19 @@
 
 #include "platform/NumberText.h"
 #include "store/Store.h"
-
-#include <functional>
+#include "text/LinkScan.h"
 
 namespace tavelor {
 
 namespace {
 
-bool isDigit(QChar c) {
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
-
-// Whether text at i reads as the pattern, '#' a digit, any other character
-// itself.
-bool matchesAt(const QString& text, qsizetype i, QLatin1String pattern) {
-    if (i + pattern.size() > text.size())
-        return false;
-    for (qsizetype k = 0; k < pattern.size(); ++k) {
-        const QChar c = text[i + k];
-        if (pattern[k] == QLatin1Char('#') ? !isDigit(c) : c != QChar(pattern[k]))
-            return false;
-    }
-    return true;
-}
-
 // The length of a unit number at i: 7 for "#####.#", 5 for "#####", else 0.
 qsizetype unitNumberAt(const QString& text, qsizetype i) {
-    if (matchesAt(text, i, QLatin1String("#####.#")))
+    if (MatchesAt(text, i, QLatin1String("#####.#")))
         return 7;
-    if (matchesAt(text, i, QLatin1String("#####")))
+    if (MatchesAt(text, i, QLatin1String("#####")))
         return 5;
     return 0;
-}
-
-// Moves i past a tag or an entity that starts at i. Returns whether it did.
-bool skipMarkup(const QString& text, qsizetype& i) {
-    const QChar c = text[i];
-    if (c == QLatin1Char('<')) {
-        const qsizetype end = text.indexOf(QLatin1Char('>'), i);
-        i = end < 0 ? text.size() : end;
-        return true;
-    }
-    if (c == QLatin1Char('&')) {
-        const qsizetype end = text.indexOf(QLatin1Char(';'), i);
-        if (end > i && end - i <= 10) {
-            i = end;
-            return true;
-        }
-    }
-    return false;
-}
-
-QString linkHtml(const QString& target, const QString& number) {
-    return QStringLiteral("<a href='%1'>%2</a>").arg(target, number);
-}
-
-// One scan over the text. At each position (tags and entities passed over)
-// step may change i (for the characters it passes) and returns the length of
-// a number to link at i with its target, or 0. After a link the character
-// following it is not examined.
-using Step = std::function<qsizetype(const QString& text, qsizetype& i, QString& target)>;
-
-QString scan(const QString& input, const Step& step) {
-    QString t = input;
-    for (qsizetype i = 0; i < t.size(); ++i) {
-        if (skipMarkup(t, i))
-            continue;
-        QString target;
-        const qsizetype len = step(t, i, target);
-        if (len <= 0 || i >= t.size())
-            continue;
-        const QString number = t.mid(i, len);
-        const QString link = linkHtml(target.isEmpty() ? number : target, number);
-        t.replace(i, len, link);
-        i += link.size();
-    }
-    return t;
 }
 
 bool isCollectionMark(QChar c) {
@@ -86,7 +23,7 @@ bool isCollectionMark(QChar c) {
 }
 
 bool isReferenceChar(QChar c) {
-    return isDigit(c) || c == QLatin1Char('.') || (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
+    return IsAsciiDigit(c) || c == QLatin1Char('.') || (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
 }
 
 } // namespace
@@ -94,39 +31,46 @@ bool isReferenceChar(QChar c) {
 QString MakeLink(const QString& text, const CorpusStore& store) {
     // First pass: sutra page references.
     const QString jobutsu = QStringLiteral("成仏");
-    QString t = scan(text, [&](const QString& s, qsizetype& i, QString&) -> qsizetype {
+    QString t = ScanLinks(text, [&](const QString& s, qsizetype& i) {
+        FoundLink link;
         if (QStringView(s).mid(i, 2) == jobutsu)
             i += 2;
-        if (i + 1 < s.size() && isCollectionMark(s[i]) && isDigit(s[i + 1])) {
+        if (i + 1 < s.size() && isCollectionMark(s[i]) && IsAsciiDigit(s[i + 1])) {
             ++i;
             while (i < s.size() && isReferenceChar(s[i]))
                 ++i;
         }
-        if (matchesAt(s, i, QLatin1String("###.##")))
-            return 6;
-        if (matchesAt(s, i, QLatin1String("##.##")))
-            return 5;
-        return 0;
+        if (MatchesAt(s, i, QLatin1String("###.##")))
+            link.length = 6;
+        else if (MatchesAt(s, i, QLatin1String("##.##")))
+            link.length = 5;
+        return link;
     });
     // Second pass: unit references, linked to the first position of a unit
     // with that system number.
-    return scan(t, [&](const QString& s, qsizetype& i, QString& target) -> qsizetype {
+    return ScanLinks(t, [&](const QString& s, qsizetype& i) {
+        FoundLink link;
         const qsizetype len = unitNumberAt(s, i);
         if (!len)
-            return 0;
+            return link;
         const double value = Val(QStringView(s).mid(i, len));
         for (int k = 1; k <= store.DatOrderCount; ++k) {
             if (store.Dat.num(2, store.DatOrder(k)) == value) {
-                target = QStringLiteral("D") + NumText(k);
-                return len;
+                link.length = len;
+                link.target = QStringLiteral("D") + NumText(k);
+                break;
             }
         }
-        return 0;
+        return link;
     });
 }
 
 QString MakeLinkNo(const QString& text) {
-    return scan(text, [](const QString& s, qsizetype& i, QString&) { return unitNumberAt(s, i); });
+    return ScanLinks(text, [](const QString& s, qsizetype& i) {
+        FoundLink link;
+        link.length = unitNumberAt(s, i);
+        return link;
+    });
 }
 
 int SutraRowForPage(double v, const CorpusStore& store) {

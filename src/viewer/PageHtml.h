@@ -62,6 +62,14 @@ inline const QString Body1 = QStringLiteral(
     "<body scroll=auto style='width:98%; margin:auto; margin-top:1px; line-height:1.3em; "
     "font-size:14px; font-family:ＭＳ ゴシック;'>");
 
+// Records window: the large pane (the introduction) and the six small ones.
+inline const QString RecordsBodyLarge = QStringLiteral(
+    "<body scroll=auto bgcolor=#FEF6EA text=#0A7576 style='width:98%; margin:auto; "
+    "margin-top:5px; line-height:1.6em; font-size:14px; font-family:ＭＳ ゴシック;'>");
+inline const QString RecordsBodySmall = QStringLiteral(
+    "<body scroll=auto bgcolor=#FEF6EA text=#0A7576 style='width:98%; margin:auto; "
+    "margin-top:3px; line-height:1.2em; font-size:13.5px; font-family:ＭＳ ゴシック;'>");
+
 // The face the designs name, and the CSS list that stands for it.
 inline const QString DesignFace = QStringLiteral("ＭＳ ゴシック");
 QString PaneFontFamily();

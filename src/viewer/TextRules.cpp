@@ -133,4 +133,10 @@ QString ToNarrow(const QString& text) {
     return out;
 }
 
+QString NarrowNumber(const QString& number) {
+    QString narrow = ToNarrow(number);
+    narrow.replace(QLatin1String("  "), QLatin1String(" "));
+    return narrow;
+}
+
 } // namespace tavelor

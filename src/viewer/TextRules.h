@@ -50,4 +50,8 @@ QString LineFeedsToSlash(const QString& text);
 // characters stay.
 QString ToNarrow(const QString& text);
 
+// A writing's number as its box shows it: narrow, every pair of blanks as
+// one blank.
+QString NarrowNumber(const QString& number);
+
 } // namespace tavelor

@@ -22,6 +22,14 @@ ViewerProfile makeWritings() {
     return p;
 }
 
+ViewerProfile makeRecords() {
+    ViewerProfile p{7, 0, 0, {}, {}};
+    p.horizontal[1] = {&html::RecordsBodyLarge, kBgReading};
+    for (size_t i = 2; i <= 7; ++i)
+        p.horizontal[i] = {&html::RecordsBodySmall, kBgReading};
+    return p;
+}
+
 ViewerProfile makeSutra() {
     ViewerProfile p{4, 20, kWheelStep, {}, {}};
     p.horizontal[1] = {&html::Body5, kBgSystemText};
@@ -50,6 +58,11 @@ ViewerProfile makeDocuments() {
 
 const ViewerProfile& WritingsProfile() {
     static const ViewerProfile p = makeWritings();
+    return p;
+}
+
+const ViewerProfile& RecordsProfile() {
+    static const ViewerProfile p = makeRecords();
     return p;
 }
 

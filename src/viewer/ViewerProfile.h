@@ -4,7 +4,8 @@
 // takes at most, and which skeleton each pane gets in each layout. The
 // writings viewer has seven panes and pages of up to 35 units; the sutra
 // viewer four panes and pages of up to 20 lines; the documents viewer four
-// panes and up to 35 lines.
+// panes and up to 35 lines. The records window shows its seven panes in the
+// one horizontal layout of this kind.
 
 #include "viewer/PageHtml.h"
 
@@ -34,6 +35,8 @@ struct ViewerProfile {
 };
 
 const ViewerProfile& WritingsProfile();
+// The records window: seven panes of one horizontal layout, no pages.
+const ViewerProfile& RecordsProfile();
 const ViewerProfile& SutraProfile();
 const ViewerProfile& DocumentsProfile();
 

@@ -73,9 +73,7 @@ QString formatted(const QString& value, int integerDigits) {
 }
 
 void setHeader(WritingsDisplay& d, const CorpusStore& store, int row) {
-    QString number = ToNarrow(store.Dat(kNumber, row));
-    number.replace(QLatin1String("  "), QLatin1String(" "));
-    d.Bangou = number;
+    d.Bangou = NarrowNumber(store.Dat(kNumber, row));
     const QString& title = store.Dat(kTitle, row);
     d.Caption = QStringLiteral("本文「%1」").arg(title);
     const qsizetype paren = title.indexOf(QLatin1Char('('));
@@ -258,6 +256,9 @@ QString EditionPageText(int box, const QString& value) {
             return value;
         return mid(v, 1, 2).toString() + num(mid(v, 3, 3)) + QLatin1Char('.') + num(v.right(2));
     case 36: {
+        // A writing the edition lacks is marked "ﾅｼ", shown as stored.
+        if (value.contains(QStringLiteral("ﾅｼ")))
+            return value;
         const QString volume = value.count(QLatin1Char('-')) >= 2 ? mid(v, 6, 2).toString() : QString();
         return mid(v, 1, 2).toString() + num(mid(v, 3, 3)) + volume + QLatin1Char('.') +
                num(v.right(2));

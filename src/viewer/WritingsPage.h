@@ -71,7 +71,8 @@ WritingsDisplay BuildWritingsDisplay(WritingsViewState& state, const CorpusStore
 // The text of the page box of an edition for the stored page.line value;
 // box 0 shows the system number as stored. An empty value gives an empty
 // box; a value the format cannot show (not a number, negative, too many
-// digits) is shown as stored.
+// digits) is shown as stored, and so is a value of box 32 or 36 that holds
+// "ﾅｼ" (the edition lacks the writing).
 QString EditionPageText(int box, const QString& value);
 
 // The hit counter's caption.

@@ -53,6 +53,15 @@ TEST(Store, CellsAreWrittenWithinTheCapacityOnly) {
     EXPECT_TRUE(mok(1, 1051).isEmpty());
     EXPECT_EQ(mok.rowsAllocated(), 1051);
 
+    // A cell copied into a row the table has no room for yet: the growth
+    // moves the cells, the copy keeps its text.
+    ResetStore();
+    Table& records = Store().Mok;
+    ASSERT_TRUE(records.set(10, 3, QStringLiteral("雪中御返事")));
+    ASSERT_LT(records.rowsAllocated(), 1051);
+    EXPECT_TRUE(records.set(10, 1050, records(10, 3)));
+    EXPECT_EQ(records(10, 1050), QStringLiteral("雪中御返事"));
+
     Table& dat = Store().Dat;
     EXPECT_TRUE(dat.set(22, 3, QStringLiteral("524.1")));
     EXPECT_DOUBLE_EQ(dat.num(22, 3), 524.1);

@@ -1,6 +1,7 @@
 #include "store/Store.h"
 #include "support/FakeWindows.h"
 #include "support/SmallCorpus.h"
+#include "text/Openers.h"
 #include "text/Refresh.h"
 
 #include <gtest/gtest.h>
@@ -132,6 +133,27 @@ TEST_F(Refresh, ACategorySwitchedOffPutsTheRecordsWindowOnTheFirstEntry) {
                                        records->name() + QStringLiteral(" Kensaku 0 Mpos=1"),
                                    }));
     EXPECT_EQ(records->OldMsys, QStringLiteral("1001"));
+}
+
+TEST_F(Refresh, TheScratchRecordStaysInItsWindow) {
+    CorpusStore& s = Store();
+    for (int f = 0; f <= 52; ++f)
+        s.Mok.set(f, kRecordsScratchPosition, s.Mok(f, 4));
+    s.MokList.set(kRecordsScratchPosition, kRecordsScratchPosition);
+    auto* scratch = world.add<FakeRecords>();
+    scratch->Mpos = kRecordsScratchPosition;
+    scratch->OldMsys = QStringLiteral("4001");
+    auto* busy = world.add<FakeRecords>();
+    busy->Mpos = kRecordsScratchPosition;
+    busy->Resize = 1; // a layout pass runs: no redisplay
+
+    switchEdition(22);
+    ConvGos();
+    EXPECT_EQ(world.log.of(scratch->name()),
+              (QStringList{QStringLiteral("Hyouji Mpos=1050"), QStringLiteral("ClevWrite Mpos=1050")}));
+    EXPECT_EQ(world.log.of(busy->name()), QStringList{QStringLiteral("ClevWrite Mpos=1050")});
+    EXPECT_EQ(s.MokList(kRecordsScratchPosition), kRecordsScratchPosition);
+    EXPECT_EQ(s.Mok(3, kRecordsScratchPosition), QStringLiteral("4001"));
 }
 
 TEST_F(Refresh, AViewerWithASearchReplaysItBeforeItIsRepositioned) {

@@ -1,6 +1,7 @@
 #include "main/widgets/RegisterWindows.h"
 
 #include "main/widgets/Form9.h"
+#include "records/widgets/Form5.h"
 #include "text/WindowProtocol.h"
 #include "viewer/widgets/Form2.h"
 #include "viewer/widgets/Form4.h"
@@ -13,6 +14,7 @@ void RegisterWindows() {
     factory.setCreator(WindowKind::Form9, [] { return new Form9; });
     factory.setCreator(WindowKind::Form2, [] { return new Form2; });
     factory.setCreator(WindowKind::Form4, [] { return new Form4; });
+    factory.setCreator(WindowKind::Form5, [] { return new Form5; });
 }
 
 } // namespace tavelor

@@ -15,6 +15,7 @@
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInfo>
 #include <QWebEngineUrlRequestInterceptor>
 
 #include "platform/Paths.h"
@@ -25,11 +26,19 @@ namespace tavelor {
 
 namespace {
 
-// Lets only the program's own documents and local files through.
+// Lets only the program's own documents through: a pane's document itself
+// (made by the program, or a file of its own when it is large). Whatever a
+// document asks to load besides (an image, a style sheet, a font, a frame,
+// a script), from the network or from a file, is refused: documents hold
+// data, and data reaches nothing outside the program.
 class BlockNetwork : public QWebEngineUrlRequestInterceptor {
 public:
     using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
     void interceptRequest(QWebEngineUrlRequestInfo& info) override {
+        if (info.resourceType() != QWebEngineUrlRequestInfo::ResourceTypeMainFrame) {
+            info.block(true);
+            return;
+        }
         const QString scheme = info.requestUrl().scheme();
         if (scheme != QLatin1String("data") && scheme != QLatin1String("file") &&
             scheme != QLatin1String("about") && scheme != QLatin1String("qrc") &&
@@ -321,6 +330,11 @@ void InstallFontSubstitutions() {
     QFont::insertSubstitution(QStringLiteral("ＭＳ 明朝"), QStringLiteral("Noto Serif CJK JP"));
     QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐ明朝"), QStringLiteral("Noto Serif CJK JP"));
     QFont::insertSubstitution(kUiGothicFace, QStringLiteral("Noto Sans CJK JP"));
+}
+
+QString LinkTarget(const QUrl& url) {
+    const QString target = url.fileName();
+    return target.isEmpty() ? url.toString() : target;
 }
 
 QString CssFontFamily(const QString& face) {

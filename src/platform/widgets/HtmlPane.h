@@ -1,6 +1,7 @@
 #pragma once
 // The HTML pane of every window: a QWebEngineView that shows whole documents
-// made by the program, never navigates away, never reaches the network, and
+// made by the program, never navigates away, loads nothing a document asks
+// for (no image, style sheet or frame, from the network or from a file), and
 // hands link clicks and input events to its window.
 
 #include <QPointer>
@@ -89,6 +90,11 @@ private:
     InputHandler m_inputHandler;
     QString m_tempFile;
 };
+
+// The target of a clicked link as the document wrote it: a short href such
+// as "D12" or "-7" comes back whole (the pane resolved it against the
+// folder of its documents); any other address as it is.
+QString LinkTarget(const QUrl& url);
 
 // Fonts: the faces the windows name map to the Noto CJK faces.
 void InstallFontSubstitutions();

@@ -13,6 +13,7 @@
 #include "text/widgets/Menu1.h"
 #include "viewer/TextRules.h"
 #include "viewer/ViewerKeys.h"
+#include "viewer/widgets/ViewerClose.h"
 #include "viewer/widgets/MemoEditor.h"
 
 #include <QAbstractButton>
@@ -73,12 +74,8 @@ void TextViewerFrame<Interface>::setUpFrame(const ViewerProfile& profile, WordFo
         HtmlPane* pane = m_panes->Web(i);
         pane->addScript(QStringLiteral("tavelor-words"), WordWidenScript(fold));
         pane->setInputHandler([this, i](HtmlPane*, QEvent* e) { return paneInput(i, e); });
-        QObject::connect(pane, &HtmlPane::linkClicked, w, [this](const QUrl& url) {
-            QString target = url.fileName();
-            if (target.isEmpty())
-                target = url.toString();
-            linkActivated(target);
-        });
+        QObject::connect(pane, &HtmlPane::linkClicked, w,
+                         [this](const QUrl& url) { linkActivated(LinkTarget(url)); });
     }
 
     // The panes zoom with the window's width; they keep the zoom when a new
@@ -405,17 +402,8 @@ template <class Interface> void TextViewerFrame<Interface>::activated() {
 
 template <class Interface> void TextViewerFrame<Interface>::closeEvent(QCloseEvent* event) {
     const bool quitting = Store().QuitFlag == 1;
-    switch (ViewerCloseDecision(MenuIsOpen(), quitting, isPinned())) {
-    case ViewerClose::CloseMenuOnly:
-        CloseMenu();
-        event->ignore();
+    if (!ViewerMayClose(event, isPinned()))
         return;
-    case ViewerClose::Stay:
-        event->ignore();
-        return;
-    case ViewerClose::Close:
-        break;
-    }
     // A memo still being edited is stored before the window goes.
     this->commitPendingEdits();
     closeOwnedWindows(quitting);

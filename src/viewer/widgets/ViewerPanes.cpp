@@ -8,7 +8,7 @@
 
 namespace tavelor {
 
-ViewerPanes::ViewerPanes(const ViewerProfile& profile, QWidget* owner)
+ViewerPanes::ViewerPanes(const ViewerProfile& profile, QWidget* owner, Measuring measuring)
     : QObject(owner), m_profile(profile) {
     for (int i = 1; i <= profile.paneCount; ++i) {
         auto* pane = new HtmlPane(owner);
@@ -21,6 +21,8 @@ ViewerPanes::ViewerPanes(const ViewerProfile& profile, QWidget* owner)
         });
         m_panes[static_cast<size_t>(i)] = pane;
     }
+    if (measuring == Measuring::None)
+        return;
     m_measuring = new HtmlPane(owner);
     m_measuring->setObjectName(QStringLiteral("Web9"));
     m_measuring->resize(37, 45);
@@ -45,7 +47,7 @@ void ViewerPanes::writeSkeletons(const SkeletonSet& set) {
         m_pending[static_cast<size_t>(i)].clear();
         m_panes[static_cast<size_t>(i)]->setDocument(doc);
     }
-    if (!set.measuring.isEmpty() && m_measuring->document() != set.measuring)
+    if (m_measuring && !set.measuring.isEmpty() && m_measuring->document() != set.measuring)
         m_measuring->setDocument(set.measuring);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The HTML panes of a text viewer window: Web(1) .. Web(n) and the hidden
-// measuring pane Web9, with what puts documents and pages into them.
+// measuring pane Web9, with what puts documents and pages into them. The
+// records window uses them too, without Web9.
 //
 // The window (the writings viewer Form2, and the sutra and documents viewers
 // after it) owns one ViewerPanes, places the panes (ApplyArrangement), and
@@ -34,17 +35,27 @@ class HtmlPane;
 class ViewerPanes : public QObject {
     Q_OBJECT
 public:
+    // Whether the window measures vertical pages in a pane of its own (the
+    // text viewers) or shows no vertical pages at all (the records and
+    // dictionary windows).
+    enum class Measuring { Pane, None };
+
     // Creates the panes as children of owner (the window moves them into
     // their containers); each starts with an empty document. The measuring
     // pane stays hidden.
-    ViewerPanes(const ViewerProfile& profile, QWidget* owner);
+    ViewerPanes(const ViewerProfile& profile, QWidget* owner, Measuring measuring = Measuring::Pane);
     ~ViewerPanes() override;
 
     const ViewerProfile& profile() const { return m_profile; }
     // Pane i, 1 <= i <= paneCount; nullptr outside.
     HtmlPane* Web(int i) const;
+    // The measuring pane and its measure; only with Measuring::Pane (else
+    // Web9 is nullptr and measure must not be called).
     HtmlPane* Web9() const { return m_measuring; }
-    ColumnMeasure& measure() { return *m_measure; }
+    ColumnMeasure& measure() {
+        Q_ASSERT(m_measure);
+        return *m_measure;
+    }
 
     // The skeletons of a layout: each given document replaces its pane's.
     void writeSkeletons(const SkeletonSet& set);

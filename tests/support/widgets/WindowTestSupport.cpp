@@ -1,5 +1,9 @@
 #include "support/widgets/WindowTestSupport.h"
 
+#include "platform/widgets/HtmlPane.h"
+#include "store/Store.h"
+#include "viewer/PageHtml.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -7,11 +11,14 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPointer>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
 
 namespace tavelor::test {
+
+using tavelor::HtmlPane;
 
 QString SavePicture(const QPixmap& picture, const QString& name) {
     const QString dir = QStringLiteral(TAVELOR_BINARY_DIR "/screenshots");
@@ -41,6 +48,38 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs) {
         QThread::msleep(5);
     }
     return true;
+}
+
+bool ClickElement(HtmlPane* pane, const QString& element) {
+    const QVariant r = pane->runScriptAndWait(
+        QStringLiteral("(function(a){if(!a)return null;a.scrollIntoView();"
+                       "var r=a.getBoundingClientRect();"
+                       "return [r.left+r.width/2,r.top+r.height/2];})(%1)")
+            .arg(element));
+    const QVariantList xy = r.toList();
+    if (xy.size() != 2)
+        return false;
+    const double zoom = pane->zoomFactor();
+    const QPoint at(static_cast<int>(xy[0].toDouble() * zoom),
+                    static_cast<int>(xy[1].toDouble() * zoom));
+    QWidget* inner = pane->focusProxy() ? pane->focusProxy() : pane;
+    QTest::mouseClick(inner, Qt::LeftButton, {}, at);
+    return true;
+}
+
+bool ClickLink(HtmlPane* pane, const QString& linkText) {
+    return ClickElement(pane, QStringLiteral("Array.prototype.find.call(document.getElementsByTagName('a'),"
+                                             "function(a){return a.textContent===%1;})")
+                                  .arg(JsString(linkText)));
+}
+
+int PositionOfUnit(int systemNumber) {
+    const CorpusStore& s = Store();
+    for (int i = 1; i <= s.DatOrderCount; ++i) {
+        if (s.Dat.num(2, s.DatOrder(i)) == systemNumber)
+            return i;
+    }
+    return 0;
 }
 
 void Pump(int ms) {

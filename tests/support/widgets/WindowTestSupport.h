@@ -9,6 +9,10 @@
 class QPixmap;
 class QWidget;
 
+namespace tavelor {
+class HtmlPane;
+}
+
 namespace tavelor::test {
 
 // Saves a picture of the widget as <build>/screenshots/<name>.png and returns
@@ -29,6 +33,16 @@ void Pump(int ms);
 // A double click as the window system delivers it at a point of the widget:
 // press, release, double click, release, with the given modifiers.
 void DoubleClick(QWidget* w, QPoint at, Qt::KeyboardModifiers mods = {});
+
+// Clicks, as the user does, the middle of an element of a pane (scrolled
+// into view first): element is a script expression that gives the element,
+// or null (then nothing is clicked and the result is false).
+bool ClickElement(tavelor::HtmlPane* pane, const QString& element);
+// The same for the first link of a pane whose text is linkText.
+bool ClickLink(tavelor::HtmlPane* pane, const QString& linkText);
+
+// The DatOrder position of the unit with a system number; 0 when none.
+int PositionOfUnit(int systemNumber);
 
 // What a modal window looked like when ActOnNextModal found it.
 struct ModalSeen {

@@ -10,6 +10,7 @@
 #include "platform/NumberText.h"
 #include "platform/Settings.h"
 #include "platform/widgets/HtmlPane.h"
+#include "records/widgets/Form5.h"
 #include "store/Store.h"
 #include "support/FakeWindows.h"
 #include "support/TestSupport.h"
@@ -78,32 +79,10 @@ protected:
         QTest::keyClick(inner(f->Web(pane)), key, mods);
         f->panes()->waitWritten();
     }
-    // The DatOrder position of the unit with a system number.
-    static int positionOf(int sysNo) {
-        const CorpusStore& s = Store();
-        for (int i = 1; i <= s.DatOrderCount; ++i) {
-            if (s.Dat.num(2, s.DatOrder(i)) == sysNo)
-                return i;
-        }
-        return 0;
-    }
     // Clicks the first link of a pane whose text is the given one.
     static bool clickLink(Form2* f, int pane, const QString& linkText) {
         f->panes()->waitWritten();
-        const QVariant r = f->Web(pane)->runScriptAndWait(
-            QStringLiteral("(function(t){var a=document.getElementsByTagName('a');"
-                           "for(var i=0;i<a.length;i++){if(a[i].textContent===t){"
-                           "a[i].scrollIntoView();var r=a[i].getBoundingClientRect();"
-                           "return [r.left+r.width/2,r.top+r.height/2];}}return null;})('%1')")
-                .arg(linkText));
-        const QVariantList xy = r.toList();
-        if (xy.size() != 2)
-            return false;
-        const double zoom = f->Web(pane)->zoomFactor();
-        const QPoint at(static_cast<int>(xy[0].toDouble() * zoom),
-                        static_cast<int>(xy[1].toDouble() * zoom));
-        QTest::mouseClick(inner(f->Web(pane)), Qt::LeftButton, {}, at);
-        return true;
+        return ClickLink(f->Web(pane), linkText);
     }
 };
 
@@ -130,10 +109,10 @@ TEST_F(Viewer, OpensThroughOpenGosyoAndPagesWithTheKeys) {
     // previous writing's start.
     paneKey(f, 1, Qt::Key_Down, Qt::ControlModifier);
     EXPECT_EQ(f->Mpos, 2);
-    EXPECT_EQ(f->Lpos, positionOf(10201));
+    EXPECT_EQ(f->Lpos, PositionOfUnit(10201));
     paneKey(f, 1, Qt::Key_Down);
     paneKey(f, 1, Qt::Key_Up, Qt::ControlModifier);
-    EXPECT_EQ(f->Lpos, positionOf(10201));
+    EXPECT_EQ(f->Lpos, PositionOfUnit(10201));
     paneKey(f, 1, Qt::Key_Up, Qt::ControlModifier);
     EXPECT_EQ(f->Mpos, 1);
     EXPECT_EQ(f->Lpos, 1);
@@ -152,7 +131,7 @@ TEST_F(Viewer, SwitchesBetweenTheLayoutsAndPagesAVerticalPage) {
     EXPECT_TRUE(f->UD->isVisible());
     EXPECT_TRUE(f->Okuri->isVisible());
     const int first = f->Lpos;
-    EXPECT_EQ(first, positionOf(10201));
+    EXPECT_EQ(first, PositionOfUnit(10201));
     const int units = f->PageUnits;
     EXPECT_GT(units, 1);
     EXPECT_TRUE(text(f, 1).contains(Store().Dat(8, Store().DatOrder(first + 1))));
@@ -208,8 +187,8 @@ void AddReferences() {
 
 TEST_F(Viewer, FollowsLinksToUnitsToTheSutraAndReportsAMissingUnit) {
     AddReferences();
-    const int from = positionOf(10202);
-    const int to = positionOf(10503);
+    const int from = PositionOfUnit(10202);
+    const int to = PositionOfUnit(10503);
     Form2* f = open(0, from);
     ASSERT_NE(f, nullptr);
     ASSERT_EQ(f->Lpos, from);
@@ -396,9 +375,15 @@ TEST_F(Viewer, TheButtonsLeadToTheOtherParts) {
     ASSERT_NE(chronology, nullptr);
     EXPECT_EQ(chronology->box, QStringLiteral("題目功徳抄"));
     QTest::mouseClick(f->Command5, Qt::LeftButton);
-    auto* records = dynamic_cast<FakeRecords*>(m_world->created.back());
-    ASSERT_NE(records, nullptr);
+    auto* records = WindowRegistry::instance().findAs<RecordsWindow>(WindowKind::Form5);
+    ASSERT_NE(dynamic_cast<Form5*>(records), nullptr);
     EXPECT_EQ(records->Mpos, 2);
+    EXPECT_EQ(dynamic_cast<Form5*>(records)->windowTitle(), QStringLiteral("資料「題目功徳抄」"));
+    // The records window closes; the viewer is used again.
+    dynamic_cast<Form5*>(records)->close();
+    EXPECT_FALSE(WindowRegistry::instance().contains(records));
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
 
     // A search gives the list its first page; 一覧 shows it with Esc armed.
     f->setSearchText(QStringLiteral("功徳"));
@@ -577,7 +562,7 @@ TEST_F(Viewer, TheKeysOfThePanes) {
     QTest::keyClick(box, Qt::Key_Return);
     f->panes()->waitWritten();
     EXPECT_EQ(f->searchText(), QStringLiteral("ｼｽﾃﾑP10503"));
-    EXPECT_EQ(f->Lpos, positionOf(10503));
+    EXPECT_EQ(f->Lpos, PositionOfUnit(10503));
     EXPECT_EQ(f->Srk(), 11);
 
     // Ctrl+V in the search box: the clipboard's text on one line.
@@ -593,7 +578,7 @@ TEST_F(Viewer, ADoubleClickSelectsAWholeWordAndCtrlOpensTheMemoEditor) {
     auto* f = new MemoViewer;
     f->ParentForm = family::Gosyo;
     f->Mpos = 2;
-    f->Lpos = positionOf(10202);
+    f->Lpos = PositionOfUnit(10202);
     f->show();
     f->Hyouji();
     ASSERT_TRUE(f->panes()->waitWritten());
@@ -718,7 +703,7 @@ TEST_F(Viewer, TheFoldButtons) {
 
 TEST_F(Viewer, ANewEditionKeepsTheUnitShown) {
     const int unit = 10203;
-    Form2* f = open(0, positionOf(unit));
+    Form2* f = open(0, PositionOfUnit(unit));
     ASSERT_NE(f, nullptr);
     QEvent deactivate(QEvent::WindowDeactivate);
     QCoreApplication::sendEvent(f, &deactivate);
@@ -729,7 +714,7 @@ TEST_F(Viewer, ANewEditionKeepsTheUnitShown) {
     s.GkChanged = 1;
     ConvGos();
     f->panes()->waitWritten();
-    EXPECT_EQ(f->Lpos, positionOf(unit));
+    EXPECT_EQ(f->Lpos, PositionOfUnit(unit));
     EXPECT_EQ(s.Dat(2, s.DatOrder(f->Lpos)), QString::number(unit));
     EXPECT_EQ(s.Mok(10, s.MokList(f->Mpos)), QStringLiteral("題目功徳抄"));
     EXPECT_EQ(text(f, 1), s.Dat(8, s.DatOrder(f->Lpos)));

@@ -85,31 +85,8 @@ protected:
     static QWidget* inner(HtmlPane* pane) { return pane->focusProxy() ? pane->focusProxy() : pane; }
     // Clicks the link of entry n in the list.
     static bool clickEntry(Form4* list, int n) {
-        HtmlPane* pane = list->Web[1];
-        const QVariantList xy =
-            pane->runScriptAndWait(
-                    QStringLiteral("(function(){var a=document.querySelector(\"a[href='%1']\");"
-                                   "if(!a)return null;a.scrollIntoView();"
-                                   "var r=a.getBoundingClientRect();"
-                                   "return [r.left+r.width/2,r.top+r.height/2];})()")
-                        .arg(n))
-                .toList();
-        if (xy.size() != 2)
-            return false;
-        const double zoom = pane->zoomFactor();
-        QTest::mouseClick(inner(pane), Qt::LeftButton, {},
-                          QPoint(static_cast<int>(xy[0].toDouble() * zoom),
-                                 static_cast<int>(xy[1].toDouble() * zoom)));
-        return true;
-    }
-    // The DatOrder position of the unit with a system number.
-    static int positionOf(int sysNo) {
-        const CorpusStore& s = Store();
-        for (int i = 1; i <= s.DatOrderCount; ++i) {
-            if (s.Dat.num(2, s.DatOrder(i)) == sysNo)
-                return i;
-        }
-        return 0;
+        return ClickElement(list->Web[1],
+                            QStringLiteral("document.querySelector(\"a[href='%1']\")").arg(n));
     }
     // Opens the memo editor over a memo pane with Ctrl + double click.
     static bool openMemo(Form2* f, int pane) {
@@ -329,7 +306,7 @@ TEST_F(ResultList, ItHidesWhenClosedAndOutlivesItsViewerUntilTheQuit) {
 }
 
 TEST_F(ResultList, AMemoIsEditedOverItsPaneStoredWithTheSolidusAndShownAsText) {
-    const int lpos = positionOf(10202);
+    const int lpos = PositionOfUnit(10202);
     Form2* f = open(0, lpos);
     ASSERT_NE(f, nullptr);
     const int row = Store().DatOrder(lpos);
@@ -453,7 +430,7 @@ TEST_F(ResultList, AMemoLandsInItsUnitWhenTheListMovesTheViewerMeanwhile) {
 }
 
 TEST_F(ResultList, AMemoStillOpenAtTheQuitReachesTheCache) {
-    const int lpos = positionOf(10202);
+    const int lpos = PositionOfUnit(10202);
     Form2* f = open(0, lpos);
     ASSERT_NE(f, nullptr);
     const int row = Store().DatOrder(lpos);
