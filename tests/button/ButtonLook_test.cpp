@@ -103,10 +103,14 @@ TEST(ButtonLook, SlantedShapesGetARedFocusFrame) {
     EXPECT_EQ(PlanStyle(b.model)->focusColor, 0x0000FF);
 }
 
-TEST(ButtonLook, StylesWithoutARoutineDrawNothing) {
+TEST(ButtonLook, EveryStyleHasARoutine) {
     Button b(0);
-    b.model.SetButtonStyle(0);
-    EXPECT_FALSE(PlanStyle(b.model));
+    for (int style = 0; style <= 7; ++style) {
+        b.model.SetButtonStyle(style);
+        EXPECT_TRUE(PlanStyle(b.model)) << style;
+    }
+    b.model.SetButtonStyle(8);
+    EXPECT_EQ(b.model.ButtonStyle(), 7);
 }
 
 TEST(ButtonLook, FaceFillUnderTheCursor) {
