@@ -171,9 +171,8 @@ public:
     Color ContainerBackColor() const { return m_containerBackColor; }
     void SetContainerBackColor(Color color);
     // The option group: -1 leave, 0 turn the other members off, 1 join,
-    // 2 ask whether any member (this one too) is on, into *result. Actions
-    // 0 and 1, and any action on a group with members, first turn the
-    // others off when this button is on.
+    // 2 ask whether any member (this one too) is on, into *result. Every
+    // action first turns the other members off when this button is on.
     void OptionToggle(int action, bool* result = nullptr);
 
     // Input, as the window delivers it.

@@ -121,10 +121,6 @@ QImage RenderButtonGallery(int zoom) {
     return sheet;
 }
 
-} // namespace tavelor
-
-namespace tavelor {
-
 namespace {
 
 // The sheet's layout: a label column, a header row, one row per style and
