@@ -1,6 +1,5 @@
 #include "button/ButtonGeometry.h"
 
-#include <QtGlobal>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -132,9 +131,11 @@ FocusMark ComputeFocusMark(const FocusInput& in) {
         mark.rect = r;
         return mark;
     }
-    // A solid frame needs a real colour; the styles pass one whenever they
-    // ask for a solid frame.
-    Q_ASSERT(in.color != kNoColor);
+    // A solid frame without a colour (a toggle that is on, on an elliptic
+    // shape, in the styles whose focus colour follows the caption) is drawn
+    // black, as those styles draw it on their other shapes.
+    if (mark.color == kNoColor)
+        mark.color = 0;
     mark.kind = FocusMark::Polyline;
     if (!aroundCaption) {
         mark.points = {{r.left, r.bottom},

@@ -14,11 +14,17 @@ bool IsArrow(int keyCode) {
 
 } // namespace
 
-ButtonModel::ButtonModel(ButtonHost& host, const ButtonProperties& properties)
+ButtonModel::ButtonModel(ButtonHost& host, const ButtonProperties& properties,
+                         OptionGroups& groups)
     : m_host(host)
+    , m_groups(groups)
     , m_p(properties) {
     m_accessKey = AccessKeyAfter(m_p.Caption, QChar());
     UpdateStyleColors();
+}
+
+ButtonModel::~ButtonModel() {
+    m_groups.Leave(m_container, this);
 }
 
 // ---- properties -------------------------------------------------------------
@@ -38,6 +44,10 @@ void ButtonModel::SetButtonStyle(int style) {
 void ButtonModel::SetMode(int mode) {
     if (!InRange(mode, 0, 2))
         return;
+    if (m_p.Mode == 2 && mode != 2)
+        OptionToggle(-1);
+    else if (m_p.Mode != 2 && mode == 2)
+        OptionToggle(1);
     if (mode == 0 && m_p.Mode != 0)
         SetValue(false);
     m_p.Mode = mode;
@@ -146,6 +156,8 @@ void ButtonModel::SetValue(bool value) {
     if (value && m_p.Mode == 0)
         return;
     m_p.Value = value;
+    if (value && m_p.Mode == 2)
+        OptionToggle(0);
     Redraw();
 }
 
@@ -255,17 +267,97 @@ void ButtonModel::DelayDrawing(bool delay) {
         Refresh();
 }
 
+// ---- container and option group ----------------------------------------------
+
+void ButtonModel::SetContainer(const void* container) {
+    if (container == m_container)
+        return;
+    if (m_p.Mode == 2)
+        m_groups.Leave(m_container, this);
+    m_container = container;
+    if (m_p.Mode == 2)
+        OptionToggle(1);
+}
+
+void ButtonModel::SetContainerBackColor(Color color) {
+    m_containerBackColor = color;
+    // The container's colour shows only around shaped buttons and in style 5.
+    if (m_p.ButtonShape >= 4 || m_p.ButtonStyle == 5)
+        Redraw();
+}
+
+void ButtonModel::OptionToggle(int action, bool* result) {
+    const std::vector<ButtonModel*> members = m_groups.Members(m_container);
+    if ((action == 1 || !members.empty()) && m_p.Value) {
+        for (ButtonModel* member : members) {
+            // A member that left meanwhile is not touched.
+            if (member == this || !m_groups.IsMember(m_container, member))
+                continue;
+            member->SetValue(false);
+        }
+    }
+    switch (action) {
+    case -1:
+        m_groups.Leave(m_container, this);
+        break;
+    case 1:
+        m_groups.Join(m_container, this);
+        break;
+    case 2:
+        if (result) {
+            *result = false;
+            for (const ButtonModel* member : m_groups.Members(m_container))
+                if (member->Value())
+                    *result = true;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
 // ---- drawing ----------------------------------------------------------------
 
 void ButtonModel::UpdateStyleColors() {
     m_colors = ComputeStyleColors(m_p.ButtonStyle, m_p.BackColor, m_p.HoverBackColor);
 }
 
+void ButtonModel::ResizeSelf(int width, int height) {
+    // No drawing while the control takes its new size; drawing always
+    // resumes afterwards, without a paint of its own.
+    m_drawDelayed = true;
+    m_host.ResizeControl(width, height);
+    m_width = width;
+    m_height = height;
+    m_drawDelayed = false;
+}
+
 void ButtonModel::MakeShape() {
-    // The rectangular outline of the built styles needs no window region;
-    // the face spans the whole width.
     m_faceLeft = 0;
     m_faceRight = m_width;
+    const int shape = m_p.ButtonShape;
+    if (shape == 7 || shape == 8) {
+        // The control takes the picture's size, fitted into its own.
+        if (m_picture.width <= 0 || m_picture.height <= 0)
+            return;
+        const QSize fit = FitPicture(m_width, m_height, m_picture.width, m_picture.height);
+        if (fit.isEmpty())
+            return;
+        ResizeSelf(fit.width(), fit.height());
+        m_faceRight = m_width;
+    } else if (shape != 0 && (shape < 4 || shape > 6)) {
+        const int width = SlantedWidth(m_width, m_height);
+        if (width != m_width) {
+            ResizeSelf(width, m_height);
+            m_faceRight = m_width;
+        }
+    }
+    const ShapeOutline outline = PlanShape(shape, m_p.ButtonStyle, m_enabled, m_width, m_height);
+    // A picture outline that could not be made leaves the previous region.
+    if (!m_host.ApplyShape(outline))
+        return;
+    m_faceLeft = outline.faceLeft;
+    m_faceRight = outline.faceRight == 0 ? m_width : outline.faceRight;
 }
 
 void ButtonModel::LayoutCaption(bool pictureChanged) {
@@ -292,10 +384,44 @@ void ButtonModel::LayoutCaption(bool pictureChanged) {
 void ButtonModel::Redraw() {
     if (m_drawDelayed)
         return;
+    // A button that has just moved by its custom click is painted when its
+    // window shows it at the new place.
+    if (ClickMove())
+        return;
     m_host.PaintButton();
 }
 
+bool ButtonModel::ClickMove() {
+    if (m_p.CustomClick == 0 || m_p.Mode != 0) {
+        UndoClickMove();
+        return false;
+    }
+    const bool pressed = PressedUnderCursor();
+    if (pressed && !(m_stateFlags & kMoved)) {
+        m_clickMoved = ClickOffset(m_p.CustomClick);
+        m_stateFlags |= kMoved;
+        m_host.MoveControlBy(m_clickMoved.x, m_clickMoved.y);
+        return true;
+    }
+    if (!pressed)
+        UndoClickMove();
+    return false;
+}
+
+void ButtonModel::UndoClickMove() {
+    if (!(m_stateFlags & kMoved))
+        return;
+    m_stateFlags &= ~kMoved;
+    m_host.MoveControlBy(-m_clickMoved.x, -m_clickMoved.y);
+    m_clickMoved = {};
+}
+
+void ButtonModel::Hidden() {
+    UndoClickMove();
+}
+
 void ButtonModel::ResizeHandling() {
+    m_host.RenewBuffer();
     if (m_drawDelayed)
         return;
     MakeShape();
@@ -430,6 +556,17 @@ void ButtonModel::AccessKeyPressed(int character) {
         Redraw();
     m_clickButton = kLeftButton;
     ClickHandling();
+}
+
+void ButtonModel::GotFocus() {
+    if (m_p.Mode != 2 || m_p.Value)
+        return;
+    bool anyOn = false;
+    OptionToggle(2, &anyOn);
+    if (!anyOn) {
+        m_clickButton = kLeftButton;
+        ClickHandling();
+    }
 }
 
 void ButtonModel::SetDisplayAsDefault(bool displayAsDefault) {

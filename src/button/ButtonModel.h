@@ -5,7 +5,9 @@
 // does the painting when the model asks for it.
 
 #include "button/ButtonColors.h"
+#include "button/ButtonShape.h"
 #include "button/CaptionLayout.h"
+#include "button/OptionGroups.h"
 
 #include <QChar>
 #include <QString>
@@ -37,13 +39,26 @@ enum KeyCode : int {
 };
 
 // The window side of the model: painting, the picture copy, text measuring,
-// and the control's events.
+// the window's size, region and place, and the control's events.
 class ButtonHost : public TextMeasurer {
 public:
     // Paint the whole button into its back buffer and show it.
     virtual void PaintButton() = 0;
     // Make the scaled copy of the picture at width x height.
     virtual void PreparePicture(int width, int height) = 0;
+
+    // The defaults below suit a host without a window.
+    // A new back buffer of the control's size.
+    virtual void RenewBuffer() {}
+    // Resize the control to width x height pixels with a new back buffer,
+    // without running the model's resize handling.
+    virtual void ResizeControl(int /*width*/, int /*height*/) {}
+    // Make the outline the window's region, build the inset regions and
+    // paint the rim. False when a picture's outline could not be made: the
+    // previous region then stays.
+    virtual bool ApplyShape(const ShapeOutline& /*outline*/) { return true; }
+    // Move the control by (dx, dy) within its container.
+    virtual void MoveControlBy(int /*dx*/, int /*dy*/) {}
 
     virtual void OnMouseDown(int button, int shift, int x, int y) = 0;
     virtual void OnMouseUp(int button, int shift, int x, int y) = 0;
@@ -87,7 +102,12 @@ struct ButtonProperties {
 
 class ButtonModel {
 public:
-    explicit ButtonModel(ButtonHost& host, const ButtonProperties& properties = {});
+    explicit ButtonModel(ButtonHost& host, const ButtonProperties& properties = {},
+                         OptionGroups& groups = OptionGroups::Shared());
+    // Leaves its option group; the other members are left as they are.
+    ~ButtonModel();
+    ButtonModel(const ButtonModel&) = delete;
+    ButtonModel& operator=(const ButtonModel&) = delete;
 
     // Properties. Setters drop values outside their range without a word.
     int ButtonStyle() const { return m_p.ButtonStyle; }
@@ -143,6 +163,18 @@ public:
     void Refresh();
     void DelayDrawing(bool delay);
 
+    // The container: option buttons of one container form a group. A button
+    // without a container (nullptr) has no group.
+    const void* Container() const { return m_container; }
+    void SetContainer(const void* container);
+    // The container's back colour (RGB), which shows around shaped buttons.
+    Color ContainerBackColor() const { return m_containerBackColor; }
+    void SetContainerBackColor(Color color);
+    // The option group: -1 leave, 0 turn the other members off, 1 join,
+    // 2 ask whether any member (this one too) is on, into *result. Every
+    // action first turns the other members off when this button is on.
+    void OptionToggle(int action, bool* result = nullptr);
+
     // Input, as the window delivers it.
     void ButtonDown(int button, int shift, int x, int y);
     void ButtonUp(int button, int shift, int x, int y);
@@ -167,6 +199,11 @@ public:
     void Resize(int width, int height);
     // The window needs its surface painted.
     void Paint();
+    // The button got the focus: an option button turns itself on when none
+    // of its group is on.
+    void GotFocus();
+    // The window was hidden: a custom-click move is undone.
+    void Hidden();
 
     // State for painting.
     int StateFlags() const { return m_stateFlags; }
@@ -197,9 +234,19 @@ private:
     void MakeShape();
     void ResizeHandling();
     void ClickHandling();
+    // Moves the button by its custom-click offset while it is pressed under
+    // the cursor, and back afterwards; true when it has just moved.
+    bool ClickMove();
+    void UndoClickMove();
+    // Takes a new size from within (a slanted or picture shape).
+    void ResizeSelf(int width, int height);
     bool IsCustomShape() const { return m_p.ButtonShape == 7 || m_p.ButtonShape == 8; }
 
     ButtonHost& m_host;
+    OptionGroups& m_groups;
+    const void* m_container = nullptr;
+    Color m_containerBackColor = 0;
+    ButtonPoint m_clickMoved; // the offset applied while kMoved is set
     ButtonProperties m_p;
     PictureInfo m_picture;
     bool m_enabled = true;

@@ -1,6 +1,8 @@
 #include "button/ButtonModel.h"
 
 #include <QStringList>
+#include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 
 using namespace tavelor::button;
@@ -17,10 +19,18 @@ public:
         trace << QStringLiteral("paint");
         ++paints;
         lastPaintFlags = model ? model->StateFlags() : 0;
+        if (onPaint)
+            onPaint();
     }
     void PreparePicture(int width, int height) override {
         trace << QStringLiteral("picture %1x%2").arg(width).arg(height);
     }
+    void ResizeControl(int width, int height) override { resizes.push_back({width, height}); }
+    bool ApplyShape(const ShapeOutline&) override {
+        ++shapes;
+        return shapeOk;
+    }
+    void MoveControlBy(int dx, int dy) override { moves.push_back({dx, dy}); }
     void OnMouseDown(int button, int, int, int) override {
         trace << QStringLiteral("MouseDown %1").arg(button);
     }
@@ -54,13 +64,18 @@ public:
     QStringList trace;
     int paints = 0;
     int lastPaintFlags = 0;
+    std::vector<QSize> resizes;
+    int shapes = 0;
+    bool shapeOk = true;
+    std::vector<ButtonPoint> moves;
+    std::function<void()> onPaint;
 };
 
 struct Button {
     RecordingHost host;
     ButtonModel model;
-    explicit Button(const ButtonProperties& p = {})
-        : model(host, p) {
+    explicit Button(const ButtonProperties& p = {}, OptionGroups& groups = OptionGroups::Shared())
+        : model(host, p, groups) {
         host.model = &model;
         model.Resize(21, 21);
         host.trace.clear();
@@ -387,4 +402,253 @@ TEST(ButtonInput, DefaultLookFollowsTheFocusRectSetting) {
     b.model.SetShowFocusRect(false);
     b.model.SetDisplayAsDefault(true);
     EXPECT_FALSE(b.model.StateFlags() & kDefaultLook);
+}
+
+// ---- option groups ------------------------------------------------------------
+
+namespace {
+
+ButtonProperties OptionButton() {
+    ButtonProperties p;
+    p.Mode = 2;
+    return p;
+}
+
+// Option buttons in containers, on a registry of their own.
+struct Options {
+    OptionGroups groups;
+    int x = 0; // two containers, by their addresses
+    int y = 0;
+    std::unique_ptr<Button> join(const void* container) {
+        auto b = std::make_unique<Button>(OptionButton(), groups);
+        b->model.SetContainer(container);
+        return b;
+    }
+};
+
+} // namespace
+
+TEST(OptionGroups, TurningOneOnTurnsTheOthersOfItsContainerOff) {
+    Options o;
+    auto a = o.join(&o.x);
+    auto b = o.join(&o.x);
+    auto c = o.join(&o.x);
+    auto d = o.join(&o.y);
+    d->model.SetValue(true);
+    a->model.SetValue(true);
+    c->model.SetValue(true);
+    EXPECT_FALSE(a->model.Value());
+    b->model.SetValue(true);
+    EXPECT_FALSE(a->model.Value());
+    EXPECT_TRUE(b->model.Value());
+    EXPECT_FALSE(c->model.Value());
+    EXPECT_TRUE(d->model.Value()) << "another container";
+    EXPECT_EQ(o.groups.GroupCount(), 2u);
+}
+
+TEST(OptionGroups, ALeavingMemberClosesTheGap) {
+    Options o;
+    auto a = o.join(&o.x);
+    auto b = o.join(&o.x);
+    auto c = o.join(&o.x);
+    auto* am = &a->model;
+    auto* cm = &c->model;
+    b->model.SetMode(1);
+    EXPECT_EQ(o.groups.Members(&o.x), (std::vector<ButtonModel*>{am, cm}));
+    a->model.SetValue(true);
+    c->model.SetValue(true); // number 2 now
+    EXPECT_FALSE(a->model.Value());
+    b->model.SetValue(true);
+    EXPECT_TRUE(c->model.Value()) << "a check box is no member";
+    // Joining twice adds once.
+    o.groups.Join(&o.x, am);
+    b->model.SetMode(2);
+    b->model.SetMode(2);
+    EXPECT_EQ(o.groups.Members(&o.x).size(), 3u);
+}
+
+TEST(OptionGroups, LeavingModeTwoTurnsTheOthersOffFirst) {
+    Options o;
+    auto a = o.join(&o.x);
+    auto b = o.join(&o.x);
+    b->model.SetValue(true);
+    bool bWasMember = false;
+    a->host.paints = 0;
+    a->host.onPaint = [&] { bWasMember = o.groups.IsMember(&o.x, &b->model); };
+    b->model.SetMode(1);
+    EXPECT_EQ(a->host.paints, 1) << "the other member was turned off";
+    EXPECT_TRUE(bWasMember) << "before leaving";
+    EXPECT_FALSE(o.groups.IsMember(&o.x, &b->model));
+    EXPECT_TRUE(b->model.Value()) << "a check box keeps its value";
+    // Entering mode 2 while on turns the others off.
+    a->host.onPaint = nullptr;
+    a->model.SetValue(true);
+    b->model.SetMode(2);
+    EXPECT_FALSE(a->model.Value());
+}
+
+TEST(OptionGroups, ADestroyedMemberIsNeverTouched) {
+    Options o;
+    auto a = o.join(&o.x);
+    auto b = o.join(&o.x);
+    auto c = o.join(&o.x);
+    b->model.SetValue(true);
+    b.reset();
+    EXPECT_EQ(o.groups.Members(&o.x).size(), 2u);
+    a->model.SetValue(true);
+    c->model.SetValue(true);
+    EXPECT_FALSE(a->model.Value());
+    bool any = false;
+    c->model.OptionToggle(2, &any);
+    EXPECT_TRUE(any);
+    a.reset();
+    c.reset();
+    EXPECT_EQ(o.groups.GroupCount(), 0u);
+}
+
+TEST(OptionGroups, TheQueryCountsTheAskingButton) {
+    Options o;
+    auto a = o.join(&o.x);
+    auto b = o.join(&o.x);
+    bool any = true;
+    a->model.OptionToggle(2, &any);
+    EXPECT_FALSE(any);
+    a->model.SetValue(true);
+    a->model.OptionToggle(2, &any);
+    EXPECT_TRUE(any) << "the asking button itself";
+    any = false;
+    b->model.OptionToggle(2, &any);
+    EXPECT_TRUE(any);
+    // A button without a container has no group.
+    Button alone(OptionButton(), o.groups);
+    alone.model.SetValue(true);
+    EXPECT_TRUE(a->model.Value());
+    EXPECT_EQ(o.groups.GroupCount(), 1u);
+}
+
+TEST(OptionGroups, FocusAndArrowsSelectEnterAndEscDoNot) {
+    Options o;
+    auto a = o.join(&o.x);
+    auto b = o.join(&o.x);
+    a->model.GotFocus();
+    EXPECT_TRUE(a->model.Value()) << "none was on: the focused one turns on";
+    EXPECT_EQ(a->host.events(), QStringList{"Click 1"});
+    b->model.GotFocus();
+    EXPECT_FALSE(b->model.Value()) << "one is on already";
+    EXPECT_TRUE(b->host.events().isEmpty());
+
+    // Reached with an arrow key: on at its release.
+    EXPECT_TRUE(b->model.KeyDown(kKeyDown, 0));
+    EXPECT_FALSE(b->model.Value());
+    EXPECT_TRUE(b->model.KeyUp(kKeyDown, 0));
+    EXPECT_TRUE(b->model.Value());
+    EXPECT_FALSE(a->model.Value());
+
+    for (const int key : {kKeyReturn, kKeyEscape}) {
+        a->model.AccessKeyPressed(key);
+        EXPECT_FALSE(a->model.Value()) << key;
+    }
+    a->model.AccessKeyPressed('A');
+    EXPECT_TRUE(a->model.Value());
+}
+
+// ---- shapes, custom click, container colour ----------------------------------------
+
+TEST(ButtonShapes, PictureShapesTakeThePicturesSize) {
+    Button b;
+    b.model.Resize(100, 30);
+    b.model.SetPicture({64, 48, false});
+    b.model.SetButtonShape(7);
+    EXPECT_EQ(b.host.resizes.back(), QSize(40, 30));
+    EXPECT_EQ(b.model.Width(), 40);
+    EXPECT_EQ(b.model.FaceRight(), 40);
+    EXPECT_FALSE(b.model.DrawDelayed());
+
+    // A picture without a size rebuilds nothing.
+    const int shapes = b.host.shapes;
+    const size_t resizes = b.host.resizes.size();
+    b.model.SetPicture({64, 0, false});
+    EXPECT_EQ(b.model.ButtonShape(), 7);
+    EXPECT_EQ(b.host.shapes, shapes);
+    EXPECT_EQ(b.host.resizes.size(), resizes);
+}
+
+TEST(ButtonShapes, AFailedOutlineStillEndsTheDelay) {
+    Button b;
+    b.model.Resize(100, 30);
+    b.model.SetPicture({64, 48, false});
+    b.host.shapeOk = false;
+    b.host.paints = 0;
+    b.model.SetButtonShape(8);
+    EXPECT_EQ(b.model.ButtonShape(), 8);
+    EXPECT_FALSE(b.model.DrawDelayed());
+    EXPECT_GT(b.host.paints, 0) << "drawing goes on";
+    EXPECT_EQ(b.model.FaceRight(), 40);
+}
+
+TEST(ButtonShapes, SlantedButtonsWidenThemselves) {
+    Button b;
+    b.model.Resize(30, 30);
+    b.model.SetButtonShape(1);
+    EXPECT_EQ(b.host.resizes, (std::vector<QSize>{{40, 30}}));
+    EXPECT_EQ(b.model.Width(), 40);
+    EXPECT_EQ(b.model.FaceLeft(), 31);
+    EXPECT_EQ(b.model.FaceRight(), 40);
+    EXPECT_FALSE(b.model.DrawDelayed());
+}
+
+TEST(ButtonCustomClick, MovesWhilePressedUnderTheCursorAndBack) {
+    Button b;
+    b.model.SetCustomClick(4);
+    b.model.HoverStart(false);
+    b.host.paints = 0;
+    b.model.ButtonDown(kLeftButton, 0, 5, 5);
+    EXPECT_EQ(b.host.moves, (std::vector<ButtonPoint>{{1, 1}}));
+    EXPECT_TRUE(b.model.StateFlags() & kMoved);
+    EXPECT_EQ(b.host.paints, 0) << "painted when shown at the new place";
+    b.model.Paint();
+    EXPECT_EQ(b.host.paints, 1);
+    EXPECT_EQ(b.host.moves.size(), 1u);
+    b.model.ButtonUp(kLeftButton, 0, 5, 5);
+    EXPECT_EQ(b.host.moves, (std::vector<ButtonPoint>{{1, 1}, {-1, -1}}));
+    EXPECT_FALSE(b.model.StateFlags() & kMoved);
+
+    // Dragged off, and hidden while pressed: back each time.
+    b.model.ButtonDown(kLeftButton, 0, 5, 5);
+    b.model.HoverEnd();
+    EXPECT_EQ(b.host.moves.back(), (ButtonPoint{-1, -1}));
+    b.model.HoverStart(true);
+    EXPECT_EQ(b.host.moves.back(), (ButtonPoint{1, 1}));
+    b.model.Hidden();
+    EXPECT_EQ(b.host.moves.back(), (ButtonPoint{-1, -1}));
+    EXPECT_EQ(b.host.moves.size(), 6u);
+
+    // A check box never moves.
+    Button check;
+    check.model.SetMode(1);
+    check.model.SetCustomClick(4);
+    check.model.HoverStart(false);
+    check.model.ButtonDown(kLeftButton, 0, 5, 5);
+    EXPECT_TRUE(check.host.moves.empty());
+}
+
+TEST(ButtonShapes, ContainerColourRepaintsOnlyWhereItShows) {
+    struct Case {
+        int style;
+        int shape;
+        bool repaints;
+    } const cases[] = {
+        {4, 0, false}, {0, 3, false}, {5, 0, true}, {0, 4, true},
+        {2, 6, true},  {0, 7, true},  {3, 8, true},
+    };
+    for (const Case& c : cases) {
+        Button b;
+        b.model.SetButtonStyle(c.style);
+        b.model.SetPicture({20, 20, false});
+        b.model.SetButtonShape(c.shape);
+        b.host.paints = 0;
+        b.model.SetContainerBackColor(0x123456);
+        EXPECT_EQ(b.model.ContainerBackColor(), 0x123456);
+        EXPECT_EQ(b.host.paints > 0, c.repaints) << c.style << " " << c.shape;
+    }
 }

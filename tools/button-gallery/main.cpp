@@ -1,16 +1,21 @@
-// tavelor-button-gallery OUT.png: renders the windows' buttons (pin, bookmark,
-// bracket) in each of their states into one PNG, for reviewers.
+// tavelor-button-gallery OUT.png [--all]: renders the windows' buttons (pin,
+// bookmark, bracket) in each of their states into one PNG, for reviewers;
+// with --all, every style in every shape and state instead, and prints how
+// long the sheet took to render.
 
 #include "button/widgets/ButtonGallery.h"
 #include "platform/widgets/AppSetup.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <cstdio>
+#include <cstring>
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: tavelor-button-gallery OUT.png\n");
+    const bool all = argc == 3 && std::strcmp(argv[2], "--all") == 0;
+    if (argc != 2 && !all) {
+        std::fprintf(stderr, "usage: tavelor-button-gallery OUT.png [--all]\n");
         return 2;
     }
     // Nothing is shown: draw offscreen unless told otherwise.
@@ -20,7 +25,16 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     tavelor::SetUpApplication();
     const QString out = QString::fromLocal8Bit(argv[1]);
-    if (!tavelor::RenderButtonGallery().save(out, "PNG")) {
+    QImage sheet;
+    if (all) {
+        QElapsedTimer timer;
+        timer.start();
+        sheet = tavelor::RenderButtonGalleryAll();
+        std::printf("rendered in %lld ms\n", static_cast<long long>(timer.elapsed()));
+    } else {
+        sheet = tavelor::RenderButtonGallery();
+    }
+    if (!sheet.save(out, "PNG")) {
         std::fprintf(stderr, "cannot write %s\n", argv[1]);
         return 1;
     }

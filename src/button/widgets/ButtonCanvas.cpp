@@ -1,8 +1,9 @@
 #include "button/widgets/ButtonCanvas.h"
 
+#include "button/ButtonShape.h"
+
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <set>
 #include <utility>
 
@@ -14,18 +15,25 @@ bool Inside(const QImage& image, int x, int y) {
     return x >= 0 && y >= 0 && x < image.width() && y < image.height();
 }
 
-void SetPixel(QImage& image, int x, int y, QRgb rgb) {
-    if (Inside(image, x, y))
+bool Drawable(const QImage& image, int x, int y, const QRegion* clip) {
+    return Inside(image, x, y) && (clip == nullptr || clip->contains(QPoint(x, y)));
+}
+
+void SetPixel(QImage& image, int x, int y, QRgb rgb, const QRegion* clip = nullptr) {
+    if (Drawable(image, x, y, clip))
         reinterpret_cast<QRgb*>(image.scanLine(y))[x] = rgb;
+}
+
+void FillClipped(QImage& image, const QRect& rect, QRgb rgb) {
+    const QRect r = rect & image.rect();
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        std::fill(line + r.left(), line + r.right() + 1, rgb);
+    }
 }
 
 QRgb PixelAt(const QImage& image, int x, int y) {
     return reinterpret_cast<const QRgb*>(image.constScanLine(y))[x];
-}
-
-bool NearKey(QRgb pixel, QRgb key) {
-    return std::abs(qRed(pixel) - qRed(key)) <= 3 && std::abs(qGreen(pixel) - qGreen(key)) <= 3 &&
-           std::abs(qBlue(pixel) - qBlue(key)) <= 3;
 }
 
 } // namespace
@@ -38,25 +46,34 @@ Color FromRgb(QRgb rgb) {
     return qRed(rgb) + 256 * qGreen(rgb) + 65536 * qBlue(rgb);
 }
 
-void FillRect(QImage& image, const ButtonRect& rect, Color color) {
-    const QRgb rgb = ToRgb(color);
-    const int left = std::max(rect.left, 0);
-    const int right = std::min(rect.right, image.width());
-    const int top = std::max(rect.top, 0);
-    const int bottom = std::min(rect.bottom, image.height());
-    for (int y = top; y < bottom; ++y) {
-        QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        std::fill(line + left, line + std::max(left, right), rgb);
+void FillRect(QImage& image, const ButtonRect& rect, Color color, const QRegion* clip) {
+    if (rect.isEmpty())
+        return;
+    const QRect r(rect.left, rect.top, rect.width(), rect.height());
+    if (clip == nullptr) {
+        FillClipped(image, r, ToRgb(color));
+        return;
     }
+    FillRegion(image, *clip & r, color);
 }
 
-void DrawLine(QImage& image, ButtonPoint from, ButtonPoint to, Color color) {
+void FillRegion(QImage& image, const QRegion& region, Color color) {
+    const QRgb rgb = ToRgb(color);
+    for (const QRect& r : region)
+        FillClipped(image, r, rgb);
+}
+
+void DrawLine(QImage& image, ButtonPoint from, ButtonPoint to, Color color, const QRegion* clip) {
     const QRgb rgb = ToRgb(color);
     for (const ButtonPoint& p : LinePixels(from, to))
-        SetPixel(image, p.x, p.y, rgb);
+        SetPixel(image, p.x, p.y, rgb, clip);
 }
 
-void InvertDottedFrame(QImage& image, const ButtonRect& rect) {
+void DrawPixel(QImage& image, ButtonPoint at, Color color, const QRegion* clip) {
+    SetPixel(image, at.x, at.y, ToRgb(color), clip);
+}
+
+void InvertDottedFrame(QImage& image, const ButtonRect& rect, const QRegion* clip) {
     if (rect.isEmpty())
         return;
     // Each border pixel once, corners included, in a checkerboard.
@@ -70,7 +87,7 @@ void InvertDottedFrame(QImage& image, const ButtonRect& rect) {
         border.insert({rect.right - 1, y});
     }
     for (const auto& [x, y] : border) {
-        if ((x + y) % 2 != 0 || !Inside(image, x, y))
+        if ((x + y) % 2 != 0 || !Drawable(image, x, y, clip))
             continue;
         SetPixel(image, x, y, PixelAt(image, x, y) ^ 0x00FFFFFF);
     }
@@ -85,7 +102,7 @@ QImage MakePictureCopy(const QImage& picture, int width, int height) {
     for (int y = 0; y < copy.height(); ++y) {
         QRgb* line = reinterpret_cast<QRgb*>(copy.scanLine(y));
         for (int x = 0; x < copy.width(); ++x) {
-            if (NearKey(line[x], key))
+            if (NearKeyColor(line[x], key))
                 line[x] = key;
         }
     }
@@ -93,7 +110,7 @@ QImage MakePictureCopy(const QImage& picture, int width, int height) {
 }
 
 void DrawTransparent(QImage& target, const ButtonRect& destination, const QImage& bitmap, int width,
-                     int height) {
+                     int height, const QRegion* clip) {
     if (bitmap.isNull() || width <= 0 || height <= 0)
         return;
     const int dw = destination.right != 0 ? destination.width() : width;
@@ -117,22 +134,22 @@ void DrawTransparent(QImage& target, const ButtonRect& destination, const QImage
         for (int x = 0; x < std::min(width, dw); ++x) {
             const QRgb pixel = PixelAt(source, x * sw / width, sy) | 0xFF000000u;
             if (pixel != key)
-                SetPixel(target, destination.left + x, destination.top + y, pixel);
+                SetPixel(target, destination.left + x, destination.top + y, pixel, clip);
         }
     }
 }
 
-void CombineDisabled(QImage& target, QPoint at, const QImage& drawnOnWhite) {
+void CombineDisabled(QImage& target, QPoint at, const QImage& drawnOnWhite, const QRegion* clip) {
     const QRgb grey = 0x808080;
     for (int y = 0; y < drawnOnWhite.height(); ++y) {
         for (int x = 0; x < drawnOnWhite.width(); ++x) {
             const int tx = at.x() + x;
             const int ty = at.y() + y;
-            if (!Inside(target, tx, ty))
+            if (!Drawable(target, tx, ty, clip))
                 continue;
             const QRgb s = PixelAt(drawnOnWhite, x, y) & 0x00FFFFFF;
             const QRgb d = PixelAt(target, tx, ty) & 0x00FFFFFF;
-            SetPixel(target, tx, ty, ((((d ^ grey) & s) ^ grey) & 0x00FFFFFF) | 0xFF000000u);
+            SetPixel(target, tx, ty, ((((d ^ grey) & s) ^ grey) & 0x00FFFFFF) | 0xFF000000u, clip);
         }
     }
 }

@@ -73,13 +73,17 @@ QSize MeasureCaption(const QFont& font, const QString& text, int boxWidth) {
 }
 
 void DrawCaption(QImage& target, const QFont& font, const ButtonRect& rect, int captionAlign,
-                 const QString& text, Color color) {
+                 const QString& text, Color color, const QRegion* clip) {
     if (rect.isEmpty() || text.isEmpty())
         return;
     LaidOutText t;
     LayOut(t, font, text, rect.width());
     QPainter painter(&target);
-    painter.setClipRect(QRect(rect.left, rect.top, rect.width(), rect.height()));
+    const QRect box(rect.left, rect.top, rect.width(), rect.height());
+    if (clip)
+        painter.setClipRegion(*clip & box);
+    else
+        painter.setClipRect(box);
     painter.setPen(QColor::fromRgb(ToRgb(color)));
     for (int i = 0; i < t.layout.lineCount(); ++i) {
         QTextLine line = t.layout.lineAt(i);

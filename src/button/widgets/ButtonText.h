@@ -11,6 +11,7 @@
 
 #include <QFont>
 #include <QImage>
+#include <QRegion>
 #include <QSize>
 #include <QString>
 
@@ -23,10 +24,10 @@ QFont CaptionFont(const QFont& font);
 // "\n", "&" as the access-key mark), wrapped at word boundaries in boxWidth.
 QSize MeasureCaption(const QFont& font, const QString& text, int boxWidth);
 
-// Draws the text into rect, clipped to it, each line aligned by captionAlign
-// (0 left, 1 right, 2 centre), in the given colour. An empty rect draws
-// nothing.
+// Draws the text into rect, clipped to it (and to clip when one is given),
+// each line aligned by captionAlign (0 left, 1 right, 2 centre), in the given
+// colour. An empty rect draws nothing.
 void DrawCaption(QImage& target, const QFont& font, const ButtonRect& rect, int captionAlign,
-                 const QString& text, Color color);
+                 const QString& text, Color color, const QRegion* clip = nullptr);
 
 } // namespace tavelor::button

@@ -1,6 +1,7 @@
 #include "button/widgets/nqButtons_H.h"
 
 #include "button/ButtonKeys.h"
+#include "button/widgets/ButtonCanvas.h"
 #include "button/widgets/ButtonText.h"
 
 #include <QApplication>
@@ -9,48 +10,20 @@
 #include <QKeySequence>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QShortcutEvent>
 
 namespace tavelor {
 
 using namespace button;
 
-namespace {
-
-// What this control draws so far: style 4 on the rectangular shape, as a
-// command or a two-state button, with a flat face that does not move. Other
-// values of these properties are refused like values outside their range.
-bool StyleDrawn(int style) {
-    return style == 4;
-}
-bool ShapeDrawn(int shape) {
-    return shape == 0;
-}
-bool ModeHandled(int mode) {
-    return mode == 0 || mode == 1;
-}
-bool GradientDrawn(int mode) {
-    return mode == 0;
-}
-bool CustomClickHandled(int direction) {
-    return direction == 0;
-}
-
-// A new button: the defaults of the control, in a style it draws.
-ButtonProperties NewButtonProperties() {
-    ButtonProperties p;
-    p.ButtonStyle = 4;
-    return p;
-}
-
-} // namespace
-
 nqButtons_H::nqButtons_H(QWidget* parent)
     : QWidget(parent)
-    , m_model(*this, NewButtonProperties()) {
+    , m_model(*this) {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_surface.captionFont = CaptionFont(font());
+    UpdateContainer();
     ApplySize();
 }
 
@@ -58,34 +31,9 @@ nqButtons_H::~nqButtons_H() = default;
 
 // ---- properties -------------------------------------------------------------
 
-void nqButtons_H::setButtonStyle(int style) {
-    if (StyleDrawn(style))
-        m_model.SetButtonStyle(style);
-}
-
-void nqButtons_H::setMode(int mode) {
-    if (ModeHandled(mode))
-        m_model.SetMode(mode);
-}
-
 void nqButtons_H::setCaption(const QString& caption) {
     m_model.SetCaption(caption);
     UpdateAccessKey();
-}
-
-void nqButtons_H::setCustomClick(int direction) {
-    if (CustomClickHandled(direction))
-        m_model.SetCustomClick(direction);
-}
-
-void nqButtons_H::setButtonShape(int shape) {
-    if (ShapeDrawn(shape))
-        m_model.SetButtonShape(shape);
-}
-
-void nqButtons_H::setGradientMode(int mode) {
-    if (GradientDrawn(mode))
-        m_model.SetGradientMode(mode);
 }
 
 void nqButtons_H::setPicture(const QImage& picture, bool isIcon) {
@@ -111,6 +59,11 @@ void nqButtons_H::setFontStyle(int bits) {
     setFont(f); // the font change lays out and repaints
 }
 
+void nqButtons_H::setGradientScreenSize(const QSize& size) {
+    m_gradientScreenSize = size;
+    m_model.Refresh();
+}
+
 void nqButtons_H::UpdateAccessKey() {
     if (m_shortcutId != 0) {
         releaseShortcut(m_shortcutId);
@@ -119,6 +72,23 @@ void nqButtons_H::UpdateAccessKey() {
     const QChar key = m_model.AccessKey();
     if (!key.isNull())
         m_shortcutId = grabShortcut(QKeySequence::mnemonic(QStringLiteral("&") + key));
+}
+
+void nqButtons_H::UpdateScreenSize() {
+    if (m_gradientScreenSize.isValid())
+        m_surface.screen = m_gradientScreenSize;
+    else if (const QScreen* s = screen())
+        m_surface.screen = s->geometry().size();
+}
+
+void nqButtons_H::UpdateContainer() {
+    QWidget* container = parentWidget();
+    m_model.SetContainer(container);
+    const Color color =
+        container ? FromRgb(container->palette().color(container->backgroundRole()).rgb())
+                  : TranslateColor(kButtonFace);
+    if (color != m_model.ContainerBackColor())
+        m_model.SetContainerBackColor(color);
 }
 
 // ---- host -------------------------------------------------------------------
@@ -134,6 +104,7 @@ void nqButtons_H::PaintButton() {
         ApplySize();
         return;
     }
+    UpdateScreenSize();
     PaintButtonSurface(m_model, m_surface);
     if (!m_painting)
         update();
@@ -141,6 +112,36 @@ void nqButtons_H::PaintButton() {
 
 void nqButtons_H::PreparePicture(int width, int height) {
     m_surface.PreparePicture(width, height);
+}
+
+void nqButtons_H::RenewBuffer() {
+    m_surface.buffer = QImage(size(), QImage::Format_RGB32);
+    m_surface.buffer.fill(Qt::white);
+}
+
+void nqButtons_H::ResizeControl(int width, int height) {
+    resize(width, height);
+    // A shown widget has its new buffer from the resize event; a hidden one
+    // gets its resize event only when it is shown.
+    if (m_surface.buffer.size() != QSize(width, height))
+        RenewBuffer();
+}
+
+bool nqButtons_H::ApplyShape(const ShapeOutline& outline) {
+    UpdateScreenSize();
+    if (!BuildShape(m_surface, outline, TranslateColor(m_model.BackColor()), m_model.Width(),
+                    m_model.Height()))
+        return false;
+    if (outline.fullRectangle)
+        clearMask();
+    else
+        setMask(m_surface.outline);
+    return true;
+}
+
+void nqButtons_H::MoveControlBy(int dx, int dy) {
+    move(pos() + QPoint(dx, dy));
+    update();
 }
 
 void nqButtons_H::OnMouseDown(int button, int shift, int x, int y) {
@@ -193,6 +194,10 @@ void nqButtons_H::paintEvent(QPaintEvent*) {
     m_painting = false;
     QPainter painter(this);
     painter.drawImage(0, 0, m_surface.buffer);
+    // The frame along a rounded or picture outline is drawn on the screen
+    // only, over the buffer.
+    for (const QRect& r : m_surface.frame)
+        painter.fillRect(r, QColor::fromRgb(ToRgb(m_surface.frameColor)));
 }
 
 void nqButtons_H::resizeEvent(QResizeEvent*) {
@@ -200,8 +205,6 @@ void nqButtons_H::resizeEvent(QResizeEvent*) {
 }
 
 void nqButtons_H::ApplySize() {
-    m_surface.buffer = QImage(size(), QImage::Format_RGB32);
-    m_surface.buffer.fill(Qt::white);
     m_model.Resize(width(), height());
 }
 
@@ -214,6 +217,10 @@ void nqButtons_H::changeEvent(QEvent* e) {
     case QEvent::FontChange:
         m_surface.captionFont = CaptionFont(font());
         m_model.FontChanged();
+        break;
+    case QEvent::ParentChange:
+    case QEvent::PaletteChange:
+        UpdateContainer();
         break;
     default:
         break;
@@ -308,12 +315,18 @@ void nqButtons_H::keyReleaseEvent(QKeyEvent* e) {
 void nqButtons_H::focusInEvent(QFocusEvent* e) {
     // A focused button shows itself as the window's default one.
     m_model.SetDisplayAsDefault(true);
+    m_model.GotFocus();
     QWidget::focusInEvent(e);
 }
 
 void nqButtons_H::focusOutEvent(QFocusEvent* e) {
     m_model.SetDisplayAsDefault(false);
     QWidget::focusOutEvent(e);
+}
+
+void nqButtons_H::hideEvent(QHideEvent* e) {
+    m_model.Hidden();
+    QWidget::hideEvent(e);
 }
 
 } // namespace tavelor

@@ -1,8 +1,11 @@
 #pragma once
-// nqButtons_H: the program's own button, drawn by itself in its style with
-// a picture and a caption; a command button (Mode 0) or a two-state button
-// (Mode 1) whose Value is True while it is down. The pins, bookmark buttons
-// and the bracket button of the windows are made by ButtonFactories.h.
+// nqButtons_H: the program's own button, drawn by itself in one of eight
+// styles with a picture and a caption, rectangular, slanted, elliptic or in
+// the outline of its picture, with a plain or graded face; a command button
+// (Mode 0), a two-state button (Mode 1) whose Value is True while it is down,
+// or an option button (Mode 2) that turns the others of its container off.
+// The pins, bookmark buttons and the bracket button of the windows are made
+// by ButtonFactories.h.
 
 #include "button/ButtonModel.h"
 #include "button/widgets/ButtonPainter.h"
@@ -42,13 +45,11 @@ public:
     ~nqButtons_H() override;
 
     // Properties. Colours are 0x00BBGGRR or a system colour 0x800000nn.
-    // Values outside a property's range are ignored; so, for now, are the
-    // styles other than 4, the shapes other than 0, the option mode (2),
-    // gradients and the custom click, which this control does not draw yet.
+    // Values outside a property's range are ignored. A new button has style 0.
     int ButtonStyle() const { return m_model.ButtonStyle(); }
-    void setButtonStyle(int style);
+    void setButtonStyle(int style) { m_model.SetButtonStyle(style); }
     int Mode() const { return m_model.Mode(); }
-    void setMode(int mode);
+    void setMode(int mode) { m_model.SetMode(mode); }
     QString Caption() const { return m_model.Caption(); }
     void setCaption(const QString& caption);
     int CaptionAlign() const { return m_model.CaptionAlign(); }
@@ -56,9 +57,10 @@ public:
     int CaptionStyle() const { return m_model.CaptionStyle(); }
     void setCaptionStyle(int style) { m_model.SetCaptionStyle(style); }
     int CustomClick() const { return m_model.CustomClick(); }
-    void setCustomClick(int direction);
+    void setCustomClick(int direction) { m_model.SetCustomClick(direction); }
+    // Shapes 7 and 8 take the outline of a bitmap picture, set first.
     int ButtonShape() const { return m_model.ButtonShape(); }
-    void setButtonShape(int shape);
+    void setButtonShape(int shape) { m_model.SetButtonShape(shape); }
     QImage Picture() const { return m_surface.picture; }
     // A null image removes the picture. A bitmap's pixel (0, 0) gives its
     // transparent colour; an icon (isIcon) brings its own alpha mask.
@@ -84,7 +86,7 @@ public:
     uint GradientColor() const { return m_model.GradientColor(); }
     void setGradientColor(uint color) { m_model.SetGradientColor(color); }
     int GradientMode() const { return m_model.GradientMode(); }
-    void setGradientMode(int mode);
+    void setGradientMode(int mode) { m_model.SetGradientMode(mode); }
     bool ResetDefaultColors() const { return m_model.ResetDefaultColors(); }
     void setResetDefaultColors(bool reset) { m_model.SetResetDefaultColors(reset); }
     int HoverColorLocks() const { return m_model.HoverColorLocks(); }
@@ -99,9 +101,17 @@ public:
     // True holds back every repaint until DelayDrawing(false), which paints once.
     void DelayDrawing(bool delay) { m_model.DelayDrawing(delay); }
 
-    // The state and the back buffer, for the program's tests and tools.
+    // The state, the back buffer and the regions, for the program's tests
+    // and tools.
     const button::ButtonModel& model() const { return m_model; }
     const QImage& backBuffer() const { return m_surface.buffer; }
+    const button::ButtonSurface& surface() const { return m_surface; }
+    // The button as its window shows it: the back buffer with the frame
+    // along a rounded or picture outline.
+    QImage shownImage() const { return m_surface.Shown(); }
+    // The screen size that decides the thickness of gradient bands, in place
+    // of the real screen's (an invalid size: the real one again).
+    void setGradientScreenSize(const QSize& size);
 
 signals:
     void Click();
@@ -129,12 +139,17 @@ protected:
     void keyReleaseEvent(QKeyEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
 
 private:
     // ButtonHost
     QSize MeasureCaption(const QString& text, int boxWidth, int boxHeight) const override;
     void PaintButton() override;
     void PreparePicture(int width, int height) override;
+    void RenewBuffer() override;
+    void ResizeControl(int width, int height) override;
+    bool ApplyShape(const button::ShapeOutline& outline) override;
+    void MoveControlBy(int dx, int dy) override;
     void OnMouseDown(int button, int shift, int x, int y) override;
     void OnMouseUp(int button, int shift, int x, int y) override;
     void OnMouseMove(int button, int shift, int x, int y) override;
@@ -149,11 +164,15 @@ private:
     // the button's visible part.
     bool IsOverButton(const QPointF& local, const QPointF& global) const;
     void UpdateAccessKey();
-    // A new back buffer of the widget's size, then the model's resize handling.
+    // The model's resize handling at the widget's size.
     void ApplySize();
+    void UpdateScreenSize();
+    // The container and its back colour, after a new parent or palette.
+    void UpdateContainer();
 
     button::ButtonSurface m_surface;
     button::ButtonModel m_model;
+    QSize m_gradientScreenSize;
     bool m_painting = false;
     bool m_doubleClickPress = false;
     int m_shortcutId = 0;

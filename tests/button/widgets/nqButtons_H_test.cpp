@@ -110,6 +110,7 @@ TEST(nqButtons_H, PinUpAndDownPixels) {
 TEST(nqButtons_H, HoveredButtonTakesItsHoverColour) {
     Shown s([](QWidget* w) {
         auto* b = new nqButtons_H(w);
+        b->setButtonStyle(4);
         b->resize(60, 24);
         b->setCaption(QStringLiteral("検索"));
         b->setBackColor(0x00C8D0D4);
@@ -245,6 +246,7 @@ TEST(nqButtons_H, ArrowKeysGoToTheWindow) {
 TEST(nqButtons_H, AccessKeyClicks) {
     Shown s([](QWidget* w) {
         auto* b = new nqButtons_H(w);
+        b->setButtonStyle(4);
         b->resize(60, 24);
         b->setCaption(QStringLiteral("&Go"));
         return b;
@@ -367,14 +369,14 @@ TEST(nqButtons_H, FontStyleBits) {
     EXPECT_EQ(b->FontStyle(), 8);
 }
 
-TEST(nqButtons_H, StylesAndShapesNotDrawnYetAreRefused) {
+TEST(nqButtons_H, ValuesOutOfRangeAreRefused) {
     QWidget window;
     nqButtons_H* b = MakeBMark(&window);
-    b->setButtonStyle(2);
-    b->setButtonShape(4);
-    b->setMode(2);
-    b->setGradientMode(1);
-    b->setCustomClick(3);
+    b->setButtonStyle(8);
+    b->setButtonShape(9);
+    b->setMode(3);
+    b->setGradientMode(5);
+    b->setCustomClick(9);
     EXPECT_EQ(b->ButtonStyle(), 4);
     EXPECT_EQ(b->ButtonShape(), 0);
     EXPECT_EQ(b->Mode(), 0);
@@ -401,12 +403,14 @@ TEST(nqButtons_H, ScreenshotOfEveryState) {
     place(MakeKakko(&window));
     place(MakeKakko(&window))->setValue(true);
     nqButtons_H* search = place(new nqButtons_H(&window));
+    search->setButtonStyle(4);
     search->resize(90, 25);
     search->setCaption(QStringLiteral("しおり"));
     search->setPictureSize(0);
     search->setPicture(ButtonBitmap(103));
     search->setCaptionAlign(0);
     nqButtons_H* twoLines = place(new nqButtons_H(&window));
+    twoLines->setButtonStyle(4);
     twoLines->resize(60, 40);
     twoLines->setCaption(QStringLiteral("前へ||戻る"));
     window.show();
