@@ -19,5 +19,5 @@ int main(int argc, char* argv[]) {
     int exitCode = 0;
     if (!tavelor::StartProgram(exitCode))
         return exitCode;
-    return app.exec();
+    return tavelor::ProgramExitStatus(app.exec());
 }

@@ -1,20 +1,11 @@
 #include "main/WriteBack.h"
 
 #include "store/CacheFiles.h"
+#include "store/MemoJournal.h"
+#include "store/MemoTransfer.h"
 #include "store/Orders.h"
 
 namespace tavelor {
-
-namespace {
-
-// The line break a memo editor stores.
-const QString kStoredLineBreak = QStringLiteral("／");
-
-bool HoldsLineBreak(const QString& text) {
-    return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
-}
-
-} // namespace
 
 const std::array<MemoCache, 3>& MemoCaches() {
     static const std::array<MemoCache, 3> caches{{
@@ -48,13 +39,9 @@ int FoldMemoLineBreaks(TableId id) {
     for (qint32 r = 0; r <= last; ++r) {
         for (int f : std::as_const(fields)) {
             const QString& cell = table(f, r);
-            if (!HoldsLineBreak(cell))
+            if (!cell.contains(QLatin1Char('\n')) && !cell.contains(QLatin1Char('\r')))
                 continue;
-            QString text = cell;
-            text.replace(QStringLiteral("\r\n"), kStoredLineBreak);
-            text.replace(QLatin1Char('\r'), kStoredLineBreak);
-            text.replace(QLatin1Char('\n'), kStoredLineBreak);
-            if (table.set(f, r, std::move(text)))
+            if (table.set(f, r, MemoWithoutLineBreaks(cell)))
                 ++changed;
         }
     }
@@ -99,8 +86,12 @@ WriteBackRun RunWriteBack(const WriteBackAsk& ask, const CacheWriter& writer) {
         const WriteBackOutcome outcome = WriteMemoCaches(tables, writer);
         run.written.append(outcome.written);
         run.failed = outcome.failed;
-        if (outcome.ok())
+        if (outcome.ok()) {
+            // A journal that cannot go is replayed by the next start, to no
+            // effect: the caches hold its memos.
+            run.journalEnded = EndMemoJournal(Store().DataPath, nullptr);
             return run;
+        }
         const WriteBackChoice choice = ask ? ask(outcome) : WriteBackChoice::QuitAnyway;
         if (choice == WriteBackChoice::Retry) {
             tables = outcome.failed;

@@ -3,9 +3,11 @@
 // tables whose memos changed since the start ("御書本文.dax", "法華経.dax",
 // "史料本文.dax") are written again from the store, through the store's cache
 // writer, which replaces a file only once its new content is complete on
-// disk. A file that cannot be written keeps its old content; the user decides
-// whether to try again, to end without it, or not to end (the memos stay in
-// memory).
+// disk. Once every changed cache is written the memo journal
+// (store/MemoJournal.h) goes: the caches hold all it held. A file that
+// cannot be written keeps its old content and the journal stays, so that the
+// next start puts its memos back; the user decides whether to try again, to
+// end without it, or not to end (the memos stay in memory).
 //
 //   WriteBackRun run = RunWriteBack([](const WriteBackOutcome& o) {
 //       return AskTheUser(WriteBackFailureMessage(o));
@@ -80,12 +82,15 @@ struct WriteBackRun {
     QList<TableId> written;
     QList<TableId> failed;  // still unwritten at the end
     bool cancelled = false; // the user chose CancelQuit
+    bool journalEnded = false; // every cache written and the journal removed
 };
 
 // The write-back at the end: nothing at all (no file, no rebuild) when no
 // memo changed; else, with the writings among the changed tables,
-// NormaliseHeadingMarks, then every changed table written. While some could
-// not be written, ask (an empty one: QuitAnyway) decides what happens.
+// NormaliseHeadingMarks, then every changed table written and, when all
+// were, the memo journal of the store's data folder ended (EndMemoJournal).
+// While some could not be written, ask (an empty one: QuitAnyway) decides
+// what happens; the journal then stays.
 WriteBackRun RunWriteBack(const WriteBackAsk& ask, const CacheWriter& writer = {});
 
 // After a write-back that did not end the program: the edition of before the
@@ -100,7 +105,7 @@ inline const QString Failed = QStringLiteral(
     "次のファイルにメモを書き込めませんでした。元のファイルはそのまま残っています。");
 inline const QString Choices =
     QStringLiteral("「再試行」でもう一度書き込みます。\n"
-                   "「保存せずに終了」で、これらのメモを保存しないまま終了します。\n"
+                   "「保存せずに終了」で終了します。書き込めなかったメモは記録に残り、次の起動時に戻します。\n"
                    "「キャンセル」で終了を取りやめます（メモはそのまま残ります）。");
 inline const QString Retry = QStringLiteral("再試行");
 inline const QString QuitAnyway = QStringLiteral("保存せずに終了");

@@ -1,9 +1,15 @@
 #pragma once
-// One running program per data folder. The lock is a file outside the data
-// folder (in $XDG_RUNTIME_DIR, else the temporary folder), named after the
-// data folder's absolute path, so that taking it writes nothing into the data
-// folder, which may not exist yet. A program that died leaves a lock that the
-// next one takes over (its process is gone).
+// One running program per data folder, by two locks:
+//  - the instance lock, a file outside the data folder (in $XDG_RUNTIME_DIR,
+//    else the temporary folder) named after the data folder's absolute path:
+//    it works before the data folder exists and on a read-only one, and it
+//    tells a second start of the same user in the same session;
+//  - the folder lock "tavelor.lock" in the data folder itself, held by flock
+//    while the program (or a tool that writes the folder) runs: it holds
+//    across users, sessions and, as a POSIX lock, machines sharing the folder
+//    over NFS. The file names the holder (user, host, process); the kernel
+//    frees the lock when the holder dies, whatever the file still says.
+// A program that died leaves locks that the next one takes over.
 
 #include <QString>
 
@@ -20,5 +26,29 @@ bool AcquireInstanceLock(const QString& dataFolder);
 // Gives the lock of the data folder back (tests that start the program more
 // than once in one process).
 void ReleaseInstanceLock(const QString& dataFolder);
+
+// The folder lock's file name in the data folder.
+QString FolderLockName();
+
+struct FolderLockAttempt {
+    enum class Result {
+        Taken,       // held by this process from now on (or already)
+        Held,        // another process holds it: holder names it
+        Unavailable, // no lock file can be opened (no folder, read-only)
+    };
+    Result result = Result::Unavailable;
+    QString holder; // "user@host (process N)" as the holder wrote it
+};
+
+// Takes the folder lock of the data folder for the rest of the process,
+// without waiting, and writes this process into it. Taking it again in the
+// same process succeeds.
+FolderLockAttempt AcquireFolderLock(const QString& dataFolder);
+
+// Gives it back (tests; a tool before it removes a folder it created).
+void ReleaseFolderLock(const QString& dataFolder);
+
+// Who this process is, as a lock names it: "user@host (process N)".
+QString FolderLockHolderText();
 
 } // namespace tavelor

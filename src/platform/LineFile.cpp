@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -225,19 +224,17 @@ bool EncodeLines(const QStringList& lines, QByteArray& out, qsizetype* badLine) 
     return true;
 }
 
-bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error) {
-    // Unbuffered: a write the disk refuses (full, over a size limit) fails
-    // here. A buffered file would only fail in the flush of commit(), which
-    // does not stop QSaveFile from putting the incomplete file in place.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
-        file.write(bytes) != bytes.size() || file.error() != QFileDevice::NoError ||
-        !file.commit()) {
+bool AppendLinesDurably(const QString& path, const QStringList& lines, QString* error) {
+    QByteArray bytes;
+    qsizetype bad = -1;
+    if (!EncodeLines(lines, bytes, &bad)) {
         if (error)
-            *error = msg::fileUnwritable(path);
+            *error = msg::lineBreakInValue(path, bad + 1);
         return false;
     }
-    return true;
+    static const QByteArray kCrLf("\r\0\n\0", 4);
+    const QByteArray bom = bytes.left(2);
+    return AppendDurably(path, bom, bytes.mid(2), kCrLf, error);
 }
 
 bool WriteLines(const QString& path, const QStringList& lines, QString* error) {

@@ -4,8 +4,10 @@
 //
 // Reading is one read of the whole file, no decoding step (the bytes are the
 // text) and one split; writing builds the whole file in memory and replaces
-// the old one through QSaveFile, so that a crash leaves the old file or the
-// new one.
+// the old one through WriteFileAtomically, so that a crash leaves the old
+// file or the new one.
+
+#include "platform/DurableFiles.h"
 
 #include <QString>
 #include <QStringList>
@@ -105,7 +107,9 @@ private:
     qsizetype m_lines = 0;
 };
 
-// Writes bytes through QSaveFile (beside the target, then rename).
-bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error);
+// Appends lines to a line file and returns once they are on the disk (see
+// AppendDurably): a new or empty file gets the byte-order mark first; a file
+// whose last line is not whole is refused. Refuses a value holding CR or LF.
+bool AppendLinesDurably(const QString& path, const QStringList& lines, QString* error);
 
 } // namespace tavelor

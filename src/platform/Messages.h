@@ -25,4 +25,11 @@ inline QString lineBreakInValue(const QString& path, qsizetype line) {
     return QStringLiteral("改行を含む値は書き込めません: %1（%2 行目）").arg(path).arg(line);
 }
 
+// The settings file could not be written; the values in use stay for this
+// run only.
+inline QString settingsUnwritable(const QString& path) {
+    return QStringLiteral("設定ファイルに書き込めません。変えた設定はこの起動の間だけ有効です: %1")
+        .arg(path);
+}
+
 } // namespace tavelor::msg

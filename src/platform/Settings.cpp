@@ -1,5 +1,7 @@
 #include "platform/Settings.h"
 
+#include "platform/Messages.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -8,6 +10,7 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
+#include <cstdio>
 #include <memory>
 
 namespace tavelor {
@@ -17,6 +20,7 @@ const QString kOrganisation = QStringLiteral("TavelorViewer");
 const QString kApplication = QStringLiteral("TavelorViewer");
 
 bool g_frozen = false;
+bool g_failureTold = false;
 QString g_folder;       // set by UseSettingsFolder; empty: the user's config folder
 QString g_damagedCopy;
 bool g_checked = false;
@@ -216,6 +220,22 @@ QSettings store() {
     return QSettings(screenedPath(), QSettings::IniFormat);
 }
 
+SettingsFailureNotice& failureNotice() {
+    static SettingsFailureNotice notice;
+    return notice;
+}
+
+// A write that did not reach the file: told once a run, then on stderr.
+void reportFailedWrite() {
+    const QString message = msg::settingsUnwritable(realPath());
+    if (!g_failureTold && failureNotice()) {
+        g_failureTold = true;
+        failureNotice()(message);
+        return;
+    }
+    std::fprintf(stderr, "%s\n", message.toUtf8().constData());
+}
+
 } // namespace
 
 QString GetSetting(const QString& section, const QString& key, const QString& def) {
@@ -225,15 +245,25 @@ QString GetSetting(const QString& section, const QString& key, const QString& de
     return v.isValid() ? v.toString() : def;
 }
 
-void SaveSetting(const QString& section, const QString& key, const QString& value) {
+bool SaveSetting(const QString& section, const QString& key, const QString& value) {
     if (g_frozen)
-        return;
+        return true;
     KeepDamagedSettingsFile();
     QSettings s = store();
     s.beginGroup(section);
     s.setValue(key, value);
     s.endGroup();
     s.sync();
+    // A format error is what was read (a damaged file, kept above); the
+    // write itself failed only when the file could not be written.
+    if (s.status() != QSettings::AccessError)
+        return true;
+    reportFailedWrite();
+    return false;
+}
+
+void SetSettingsFailureNotice(SettingsFailureNotice notice) {
+    failureNotice() = std::move(notice);
 }
 
 void DeleteSetting(const QString& section) {
@@ -258,6 +288,7 @@ bool SettingsFrozen() {
 
 void UseSettingsFolder(const QString& folder) {
     g_frozen = false;
+    g_failureTold = false;
     g_folder = folder;
     g_damagedCopy.clear();
     g_checked = false;

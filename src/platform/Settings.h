@@ -6,14 +6,23 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <functional>
 
 namespace tavelor {
 
 // The value of key in section, or def when there is none.
 QString GetSetting(const QString& section, const QString& key, const QString& def = QString());
 
-// Stores the value.
-void SaveSetting(const QString& section, const QString& key, const QString& value);
+// Stores the value; false when the settings file could not be written (a
+// full disk, a read-only folder, a folder in the file's place). The first
+// failure of a run is told through the failure notice, naming the file;
+// later ones go to the error output.
+bool SaveSetting(const QString& section, const QString& key, const QString& value);
+
+// Where the first failed write of a run is told (the program's notices
+// install it); empty: the error output.
+using SettingsFailureNotice = std::function<void(const QString& message)>;
+void SetSettingsFailureNotice(SettingsFailureNotice notice);
 
 // Removes one section, or every setting of the program when section is empty.
 void DeleteSetting(const QString& section = QString());

@@ -5,6 +5,7 @@
 #include "platform/Messages.h"
 #include "platform/Paths.h"
 #include "store/BuildMessages.h"
+#include "store/DataFolder.h"
 #include "store/StartupMessages.h"
 #include "store/Store.h"
 
@@ -266,10 +267,15 @@ bool RunFirstRun(StartupDisplay& display, const StartupServices& services, QStri
     result.createdDataFolder = createdData;
     if (createdData && !QDir().mkpath(s.DataPath))
         return stop(msg::conversionStopped(msg::folderUnwritable(s.DataPath)));
+    // The folder is this program's from now on (a start that found it
+    // missing could not lock it before).
+    QString holder;
+    if (ClaimDataFolder(s.DataPath, &holder) == DataFolderClaim::Elsewhere)
+        return stop(msg::dataFolderInUse(holder, s.DataPath));
     const auto stopAndTidy = [&](const QString& message) {
         result.converted.reset();
         if (createdData)
-            QDir().rmdir(s.DataPath); // only when nothing else is in it
+            RemoveCreatedDataFolder(s.DataPath);
         return stop(msg::conversionStopped(message));
     };
 

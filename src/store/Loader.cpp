@@ -2,6 +2,7 @@
 
 #include "platform/Settings.h"
 #include "store/CacheFiles.h"
+#include "store/MemoJournal.h"
 #include "store/MemoTransfer.h"
 #include "store/Orders.h"
 #include "store/RegInit.h"
@@ -50,7 +51,38 @@ bool restoreMemos(const LoaderServices& services, QString& reason) {
     return true;
 }
 
+// The memo journal replayed, and the user told what came back.
+void replayJournal(const LoaderServices& services, MemoJournalReplay& replay) {
+    const auto tell = [&](const QString& text, MessageKind kind) {
+        if (services.message)
+            services.message(text, kind);
+    };
+    const QString folder = Store().DataPath;
+    QString reason;
+    if (!ReplayMemoJournal(folder, replay, &reason)) {
+        tell(msg::memoJournalNotWritten(reason), MessageKind::Warning);
+        return;
+    }
+    if (replay.damaged)
+        tell(msg::memoJournalDamaged(replay.records, replay.damagedPath), MessageKind::Warning);
+    else if (replay.changed > 0)
+        tell(msg::memoJournalReplayed(replay.changed), MessageKind::Information);
+    if (!replay.orphans.isEmpty())
+        tell(msg::memosKept(static_cast<int>(replay.orphans.size()), replay.orphansPath),
+             MessageKind::Warning);
+}
+
 } // namespace
+
+bool RunStartMemoSteps(const LoaderServices& services, StartMemoSteps& steps, QString& reason) {
+    if (Store().MemoRestore) {
+        if (!restoreMemos(services, reason))
+            return false;
+        steps.restored = true;
+    }
+    replayJournal(services, steps.journal);
+    return true;
+}
 
 QString MainWindowTag() {
     return tag::Mokuji;
@@ -78,9 +110,10 @@ bool LoadStore(const LoaderServices& services) {
     }
 
     // 4.
-    if (s.MemoRestore) {
+    {
         QString reason;
-        if (!restoreMemos(services, reason)) {
+        StartMemoSteps steps;
+        if (!RunStartMemoSteps(services, steps, reason)) {
             if (!reason.isEmpty())
                 tell(msg::memoRestoreStopped(reason), MessageKind::Stop);
             return false;

@@ -5,10 +5,16 @@
 //  1. CSel(0..9) := 1, CSel(10) ("真蹟検索") := 0;
 //  2. (the window disables itself, its family is "初期");
 //  3. ReadData 0, 1, 2 and 6 (a group loaded before is not read again);
-//  4. with MemoRestore 1: the memo files back into the tables (MemoTransfer.h),
-//     the three memo flags set, then at once the three memo caches written,
-//     the memos without a home kept in "memo-orphans.txt" (told once), the
-//     pending state ended and, last, "ver.dax" written;
+//  4. the memo steps (RunStartMemoSteps), while the tables are as the
+//     caches keep them:
+//     a. with MemoRestore 1: the memo files back into the tables
+//        (MemoTransfer.h), the three memo flags set, then at once the three
+//        memo caches written, the memos without a home kept in
+//        "memo-orphans.txt" (told once), the pending state ended and, last,
+//        "ver.dax" written;
+//     b. the memo journal replayed (MemoJournal.h): the memos that the last
+//        run committed but did not write into the caches, written now, and
+//        the user told how many (nothing when none changed);
 //  5. Gk := 0, Kn := 0, ConvDat2, GkChanged := 1, ConvMok, SKn := 0,
 //     ConvSDat2, ConvSMok;
 //  6. a yield, RegInit;
@@ -16,6 +22,7 @@
 // A cache that cannot be loaded, or memos that cannot be put back, stop the
 // start with a message; nothing is written then.
 
+#include "store/MemoJournal.h"
 #include "store/StartupServices.h"
 
 #include <QString>
@@ -40,5 +47,17 @@ QString MainWindowTag();
 // Runs the load. Returns false when the program is to end (the user was told
 // why, unless a checkpoint stopped it).
 bool LoadStore(const LoaderServices& services);
+
+// What the memo steps did.
+struct StartMemoSteps {
+    bool restored = false; // the memos of a rebuild came back
+    MemoJournalReplay journal;
+};
+
+// Step 4 alone, for a store whose memo tables are loaded: false when the
+// program is to end (reason says why; empty when a checkpoint stopped it).
+// A journal whose caches cannot be written now is told and stays; the load
+// goes on.
+bool RunStartMemoSteps(const LoaderServices& services, StartMemoSteps& steps, QString& reason);
 
 } // namespace tavelor

@@ -40,9 +40,40 @@ bool readIfThere(const QString& path, QByteArray& bytes, bool& there, QString* e
     return true;
 }
 
-// The row a key names, or 0 when none of rows 1..last does.
-qint32 rowOfKey(const MemoFileDef& def, const QString& key, const Table& table, qint32 last,
-                const RowIndex* index) {
+} // namespace
+
+const std::array<MemoFileDef, 4>& MemoFiles() {
+    static const std::array<MemoFileDef, 4> files = {{
+        {u"memo2.dat", TableId::Dat, 48, MemoKey::SystemNumber, 2},
+        {u"memo3.dat", TableId::Dat, 49, MemoKey::SystemNumber, 2},
+        {u"memoh.dat", TableId::Hok, 36, MemoKey::RowNumber, 0},
+        {u"memos.dat", TableId::SDat, 8, MemoKey::SystemNumber, 2},
+    }};
+    return files;
+}
+
+const MemoFileDef* MemoFileOf(TableId table, int memoField) {
+    for (const MemoFileDef& def : MemoFiles()) {
+        if (def.table == table && def.memoField == memoField)
+            return &def;
+    }
+    return nullptr;
+}
+
+const MemoFileDef* MemoFileNamed(QStringView name) {
+    for (const MemoFileDef& def : MemoFiles()) {
+        if (name == QStringView(def.name))
+            return &def;
+    }
+    return nullptr;
+}
+
+QString MemoKeyOf(const MemoFileDef& def, const Table& table, qint32 row) {
+    return def.key == MemoKey::RowNumber ? NumText(row) : NumText(table.num(def.keyField, row));
+}
+
+qint32 MemoRowOfKey(const MemoFileDef& def, const QString& key, const Table& table, qint32 last,
+                    const RowIndex* index) {
     double number = 0;
     if (!ReadsAsNumber(key, &number))
         return 0;
@@ -58,16 +89,14 @@ qint32 rowOfKey(const MemoFileDef& def, const QString& key, const Table& table, 
     return row >= 1 && row <= last ? row : 0;
 }
 
-} // namespace
-
-const std::array<MemoFileDef, 4>& MemoFiles() {
-    static const std::array<MemoFileDef, 4> files = {{
-        {u"memo2.dat", TableId::Dat, 48, MemoKey::SystemNumber, 2},
-        {u"memo3.dat", TableId::Dat, 49, MemoKey::SystemNumber, 2},
-        {u"memoh.dat", TableId::Hok, 36, MemoKey::RowNumber, 0},
-        {u"memos.dat", TableId::SDat, 8, MemoKey::SystemNumber, 2},
-    }};
-    return files;
+QString MemoWithoutLineBreaks(QString memo) {
+    if (!memo.contains(QLatin1Char('\n')) && !memo.contains(QLatin1Char('\r')))
+        return memo;
+    const QString stored = QStringLiteral("／");
+    memo.replace(QStringLiteral("\r\n"), stored);
+    memo.replace(QLatin1Char('\r'), stored);
+    memo.replace(QLatin1Char('\n'), stored);
+    return memo;
 }
 
 QString MemoPendingMarkerName() {
@@ -156,9 +185,7 @@ bool WriteMemoFiles(const QString& folder, QString* error) {
             const QString& memo = t(def.memoField, row);
             if (memo.isEmpty())
                 continue;
-            const QString key =
-                def.key == MemoKey::RowNumber ? NumText(row) : NumText(t.num(def.keyField, row));
-            lines.append(MemoLine(key, memo));
+            lines.append(MemoLine(MemoKeyOf(def, t, row), memo));
         }
         if (!WriteFileAtomically(inFolder(folder, QString::fromUtf16(def.name)),
                                  EncodeMemoFile(lines), error))
@@ -201,7 +228,7 @@ bool RestoreMemos(const QString& folder, MemoRestoreReport& report, QString* err
                 report.orphans.append({name, QString(), line});
                 continue;
             }
-            const qint32 row = rowOfKey(def, key, t, last, index.get());
+            const qint32 row = MemoRowOfKey(def, key, t, last, index.get());
             if (row == 0) {
                 report.orphans.append({name, key, memo});
                 continue;
@@ -223,8 +250,14 @@ bool KeepOrphanMemos(const QString& folder, const QList<OrphanMemo>& orphans, QS
     if (!readIfThere(file, old, there, error))
         return false;
     QStringList lines = there ? DecodeMemoFile(old) : QStringList();
-    for (const OrphanMemo& o : orphans)
-        lines.append(o.file + QLatin1Char(',') + MemoLine(o.key, o.memo));
+    const qsizetype before = lines.size();
+    for (const OrphanMemo& o : orphans) {
+        const QString line = o.file + QLatin1Char(',') + MemoLine(o.key, o.memo);
+        if (!lines.contains(line))
+            lines.append(line);
+    }
+    if (there && lines.size() == before)
+        return true; // kept already (a start that stopped after keeping them)
     return WriteFileAtomically(file, EncodeMemoFile(lines), error);
 }
 

@@ -50,6 +50,23 @@ struct MemoFileDef {
 
 // The four files, in the order they are written and read.
 const std::array<MemoFileDef, 4>& MemoFiles();
+// The file that carries a memo field of a table, or the file of a name;
+// nullptr when there is none.
+const MemoFileDef* MemoFileOf(TableId table, int memoField);
+const MemoFileDef* MemoFileNamed(QStringView name);
+
+class RowIndex;
+class Table;
+// The key under which a file writes the memo of a row.
+QString MemoKeyOf(const MemoFileDef& def, const Table& table, qint32 row);
+// The row of rows 1..last that a key names, or 0 (index: the file's
+// system-number index over the table, or nullptr to search).
+qint32 MemoRowOfKey(const MemoFileDef& def, const QString& key, const Table& table, qint32 last,
+                    const RowIndex* index = nullptr);
+
+// A memo as a cell holds it: CR LF, CR and LF each become "／", the line
+// break of the stored form.
+QString MemoWithoutLineBreaks(QString memo);
 
 // The marker of a pending set, and the file that keeps memos without a home.
 QString MemoPendingMarkerName();
@@ -92,7 +109,8 @@ struct MemoRestoreReport {
 bool RestoreMemos(const QString& folder, MemoRestoreReport& report, QString* error);
 
 // Appends the orphans to "memo-orphans.txt" in folder (same line form, the
-// file's name first: memo2.dat,1234,"text"). Returns the file's path in path.
+// file's name first: memo2.dat,1234,"text"); a line the file holds already
+// is not added again. Returns the file's path in path.
 bool KeepOrphanMemos(const QString& folder, const QList<OrphanMemo>& orphans, QString* path,
                      QString* error);
 

@@ -3,8 +3,10 @@
 #include "platform/NumberText.h"
 #include "platform/Paths.h"
 #include "store/CacheFiles.h"
+#include "store/DataFolder.h"
 #include "store/ExportFiles.h"
 #include "store/FirstRun.h"
+#include "store/MemoJournal.h"
 #include "store/MemoTransfer.h"
 #include "store/StartupMessages.h"
 #include "store/Store.h"
@@ -52,10 +54,13 @@ bool groupHasCaches(int group) {
     return false;
 }
 
-// Rebuild: the memos of the old caches into the memo files (unless a set is
-// still pending from a rebuild that did not finish). False with a message
-// when the old caches cannot be read or the files cannot be written.
-bool saveMemos(const StartDecision& decision, QString* error) {
+// Rebuild: the memos of the old caches, with the memo journal applied to
+// them, into the memo files (unless a set is still pending from a rebuild
+// that did not finish: then the journal waits for the loader, which replays
+// it after the restore). Once the files and their marker are on the disk the
+// journal goes. False with a message when the old caches cannot be read or
+// the files cannot be written.
+bool saveMemos(const StartDecision& decision, StartupDisplay& display, QString* error) {
     const CorpusStore& s = Store();
     if (MemoRestorePending(s.DataPath))
         return true;
@@ -72,10 +77,22 @@ bool saveMemos(const StartDecision& decision, QString* error) {
             return false;
         }
     }
+    MemoJournalReplay journal = ApplyMemoJournal(s.DataPath);
     QString reason;
     if (!WriteMemoFiles(s.DataPath, &reason)) {
         *error = msg::conversionStopped(reason);
         return false;
+    }
+    // The memo files hold the journal's memos now; a journal that cannot go
+    // is replayed again after the restore, to the same effect.
+    if (RetireMemoJournal(s.DataPath, journal, &reason)) {
+        if (journal.damaged)
+            display.message(msg::memoJournalDamaged(journal.records, journal.damagedPath),
+                            MessageKind::Warning);
+        if (!journal.orphans.isEmpty())
+            display.message(
+                msg::memosKept(static_cast<int>(journal.orphans.size()), journal.orphansPath),
+                MessageKind::Warning);
     }
     return true;
 }
@@ -173,7 +190,7 @@ StartResult RunStartup(StartupDisplay& display, const StartupServices& given) {
         if (!missing.isEmpty())
             return stop(msg::rebuildExportsMissing(missing));
         QString error;
-        if (!saveMemos(decision, &error))
+        if (!saveMemos(decision, display, &error))
             return stop(error);
         if (!services.reached(StartupPoint::MemoFilesWritten))
             return ended(decision.kind);
@@ -195,7 +212,7 @@ StartResult RunStartup(StartupDisplay& display, const StartupServices& given) {
     firstRun.converted.reset();
     if (!built) {
         if (firstRun.createdDataFolder)
-            QDir().rmdir(s.DataPath); // only when nothing else is in it
+            RemoveCreatedDataFolder(s.DataPath);
         return stop(msg::conversionStopped(error));
     }
     // The loader reads every table again, from the new caches.

@@ -78,6 +78,45 @@ inline QString memoRestoreStopped(const QString& reason) {
         .arg(reason);
 }
 
+// The memo journal: memos that the last run committed but did not write
+// into the caches came back at this start.
+inline QString memoJournalReplayed(int count) {
+    return QStringLiteral("前回の終了時に保存されていなかったメモ %1 件を記録から戻しました。")
+        .arg(count);
+}
+
+// A journal that could not be read whole: the records read were put back,
+// the file kept under another name.
+inline QString memoJournalDamaged(int count, const QString& keptAs) {
+    return QStringLiteral("メモの記録の一部が読めませんでした。読めた %1 件を戻し、"
+                          "元の記録を次の名前で残しました: %2")
+        .arg(count)
+        .arg(keptAs);
+}
+
+// The journal's memos are back in memory but their caches could not be
+// written now: the journal stays for the next start, and the end of the
+// program writes them.
+inline QString memoJournalNotWritten(const QString& reason) {
+    return QStringLiteral("記録から戻したメモをデータファイルに書き込めませんでした。"
+                          "記録はそのまま残り、終了時にもう一度保存します:\n%1")
+        .arg(reason);
+}
+
+// A committed memo could not be added to the journal (told once a run).
+inline QString memoJournalUnwritable(const QString& path) {
+    return QStringLiteral("メモの記録を書き込めません。メモは終了時の保存まで画面上にだけ残ります: %1")
+        .arg(path);
+}
+
+// The data folder is locked by a program of another user, machine or
+// session.
+inline QString dataFolderInUse(const QString& holder, const QString& folder) {
+    return QStringLiteral("このデータフォルダーは別のプログラム（%1）が使用中のため起動できません。"
+                          "そちらを終了してから起動してください: %2")
+        .arg(holder, folder);
+}
+
 // A cache of the start could not be loaded.
 inline QString loadStopped(const QString& reason) {
     return QStringLiteral("データを読み込めないため、起動を中止しました:\n%1").arg(reason);

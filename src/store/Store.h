@@ -128,6 +128,7 @@ public:
     int DatMemoDirty = 0;
     int HokMemoDirty = 0;
     int SDatMemoDirty = 0;
+    int MemoJournalFailureTold = 0; // a failed journal append was told this run
     std::array<int, 11> DataLoaded{}; // load group already requested
     // The message of a load group that failed ("" while none did).
     std::array<QString, 11> DataLoadError;

@@ -1,5 +1,7 @@
 #include "text/Notices.h"
 
+#include "platform/Settings.h"
+
 namespace tavelor {
 
 namespace {
@@ -9,6 +11,11 @@ Notices* g_notices = nullptr;
 Notices* SetNotices(Notices* notices) {
     Notices* previous = g_notices;
     g_notices = notices;
+    // A settings file that cannot be written is told as a plain message.
+    if (notices)
+        SetSettingsFailureNotice([](const QString& message) { Inform(nullptr, message); });
+    else
+        SetSettingsFailureNotice({});
     return previous;
 }
 

@@ -27,7 +27,8 @@ public:
 };
 
 // Installs the implementation and returns the one it replaces. nullptr leaves
-// none: Confirm then answers no and NotFound shows nothing.
+// none: Confirm then answers no and NotFound shows nothing. A settings file
+// that cannot be written (platform/Settings.h) is told through Inform.
 Notices* SetNotices(Notices* notices);
 
 // The question; the message may hold a second line after CR LF.

@@ -1,7 +1,12 @@
 #include "viewer/MemoEditing.h"
 
+#include "store/MemoJournal.h"
+#include "store/StartupMessages.h"
 #include "store/Store.h"
+#include "text/Notices.h"
 #include "viewer/PageHtml.h"
+
+#include <cstdio>
 
 namespace tavelor {
 
@@ -70,10 +75,21 @@ bool MemoEditing::save(CorpusStore& store, const QString& edited) {
     if (!m_open)
         return false;
     m_open = false;
+    m_journalError.clear();
     const bool changed = MemoForStorage(edited) != MemoForStorage(m_original);
     if (changed && m_setDirty)
         m_setDirty();
     store.table(m_table).set(m_field, m_row, MemoForStorage(edited));
+    if (changed && !JournalMemoChange(store, m_table, m_field, m_row, &m_journalError)) {
+        const QString message = msg::memoJournalUnwritable(MemoJournalPath(store.DataPath));
+        if (store.MemoJournalFailureTold) {
+            std::fprintf(stderr, "%s\n%s\n", message.toUtf8().constData(),
+                         m_journalError.toUtf8().constData());
+        } else {
+            store.MemoJournalFailureTold = 1;
+            Inform(nullptr, message);
+        }
+    }
     return changed;
 }
 

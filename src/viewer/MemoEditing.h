@@ -13,7 +13,8 @@
 //   memos.save(Store(), box->text());   // into the same row, whatever the viewer shows now
 //
 // The row is the one the memo was opened for: another window may move the
-// viewer to another unit while the memo is being edited.
+// viewer to another unit while the memo is being edited. A changed memo is
+// on the disk, in the memo journal, once save returns.
 
 #include "store/Tables.h"
 
@@ -55,9 +56,15 @@ public:
 
     // Stores the edited text into the row the memo was opened for, in its
     // stored form, also when it did not change; the changed flag is set only
-    // when the text differs from what was opened. Nothing when no memo is
-    // open. Returns whether the text changed.
+    // when the text differs from what was opened, and then the change is
+    // added to the memo journal (store/MemoJournal.h) before save returns.
+    // When the journal cannot take it, the memo stays in memory (the end of
+    // the program writes it) and the user is told, once a run; later
+    // failures go to the error output. Nothing when no memo is open. Returns
+    // whether the text changed.
     bool save(CorpusStore& store, const QString& edited);
+    // Why the last save's change is not in the journal (empty when it is).
+    const QString& journalError() const { return m_journalError; }
     // Closes without storing.
     void cancel() { m_open = false; }
 
@@ -70,6 +77,7 @@ private:
     int m_field = 0;
     int m_row = 0;
     QString m_original; // MemoOrg
+    QString m_journalError;
 };
 
 } // namespace tavelor

@@ -71,7 +71,9 @@ TEST(BuildTool, TheSampleBuildsAndLoads) {
                   ReadBytes(sampleFolder() + u"/"_s + stem + u".dat"_s))
             << stem.toStdString();
     }
-    EXPECT_EQ(FolderBytes(data).size(), 25u);
+    // Beside them the folder lock the build held, naming its process.
+    EXPECT_EQ(FolderBytes(data).size(), 26u);
+    EXPECT_TRUE(ReadBytes(data + u"/tavelor.lock"_s).contains(" のプロセス "));
 
     const ToolResult load = runTool({u"load"_s, data});
     ASSERT_EQ(load.exitCode, 0) << load.err.toStdString();
@@ -195,7 +197,13 @@ TEST(BuildTool, AFailedBuildLeavesTheDataFolderAsItWas) {
     CopyFolderFiles(sampleFolder(), source);
     ASSERT_EQ(runTool({u"build"_s, source, u"--out"_s, data}).exitCode, 0);
     WriteBytes(data + u"/ver.dax"_s, "0.1.0\r\n");
-    const auto before = FolderBytes(data);
+    // What the folder holds but the lock, which names the last holder.
+    const auto withoutLock = [](const QString& folder) {
+        auto files = FolderBytes(folder);
+        files.erase(u"tavelor.lock"_s);
+        return files;
+    };
+    const auto before = withoutLock(data);
 
     // The dictionary export is cut off inside a record.
     WriteBytes(source + u"/辞書事典.dat"_s, "\"辞基本No\",\"見出項目\"\r\n1,\"甲");
@@ -203,7 +211,7 @@ TEST(BuildTool, AFailedBuildLeavesTheDataFolderAsItWas) {
     EXPECT_NE(broken.exitCode, 0);
     EXPECT_TRUE(broken.err.contains(u"辞書事典.dat"_s)) << broken.err.toStdString();
     EXPECT_TRUE(broken.out.isEmpty());
-    EXPECT_EQ(FolderBytes(data), before);
+    EXPECT_EQ(withoutLock(data), before);
 
     // A missing export: named, and a data folder that did not exist is not
     // left behind.

@@ -15,6 +15,13 @@
 namespace tavelor::tool {
 
 bool LoadStartViews(const QString& dir, QString* error) {
+    if (!LoadStartGroups(dir, error))
+        return false;
+    BuildStartViews();
+    return true;
+}
+
+bool LoadStartGroups(const QString& dir, QString* error) {
     ResetStore();
     CorpusStore& s = Store();
     s.DataPath = QDir(dir).absolutePath() + QLatin1Char('/');
@@ -22,6 +29,11 @@ bool LoadStartViews(const QString& dir, QString* error) {
         if (!ReadData(group, error))
             return false;
     }
+    return true;
+}
+
+void BuildStartViews() {
+    CorpusStore& s = Store();
     s.CSel = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0};
     s.Gk = 0;
     s.Kn = 0;
@@ -31,7 +43,6 @@ bool LoadStartViews(const QString& dir, QString* error) {
     s.SKn = 0;
     ConvSDat2();
     ConvSMok();
-    return true;
 }
 
 bool WriteSyntheticCaches(const QString& dir, double scale, QString* error) {

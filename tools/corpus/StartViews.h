@@ -12,6 +12,10 @@ namespace tavelor::tool {
 // Replaces the store by one loaded from DATA with the start views built;
 // false with the message in error.
 bool LoadStartViews(const QString& dir, QString* error);
+// The two halves of it: the store replaced and the groups read at start
+// loaded (the tables as the caches keep them), then the views built.
+bool LoadStartGroups(const QString& dir, QString* error);
+void BuildStartViews();
 
 // Generates the synthetic corpus at a scale into the store and writes every
 // table's cache into dir (which must exist); false with the message in error.

@@ -1,12 +1,15 @@
 // tavelor-tool build SRC --out DATA: builds the caches from the twelve export
 // files in SRC into the data folder DATA (created when missing), puts a copy
 // of the export files beside them, writes "ver.dax" last, and prints
-// "<code> <ItemCount>" for every table and the time. On failure DATA is left
-// as it was and the file is named on stderr.
+// "<code> <ItemCount>" for every table and the time. It holds the data
+// folder's lock meanwhile, as the program does ("tavelor.lock"; a folder
+// that another program holds is refused). On failure DATA is left as it was
+// and the file is named on stderr.
 
 #include "ToolCommands.h"
 
 #include "store/CacheBuild.h"
+#include "store/DataFolder.h"
 #include "store/Store.h"
 #include "store/Version.h"
 
@@ -51,6 +54,18 @@ int RunBuild(const QStringList& args) {
     CorpusStore& s = Store();
     const QString data = QDir(target).absolutePath() + QLatin1Char('/');
     s.DataPath = data;
+    const bool created = !QDir(data).exists();
+    if (created && !QDir().mkpath(data))
+        return Fail(QStringLiteral("build: cannot create the folder: %1").arg(data));
+    QString holder;
+    if (ClaimDataFolder(data, &holder) == DataFolderClaim::Elsewhere)
+        return Fail(QStringLiteral("build: the data folder is in use by %1: %2").arg(holder, data));
+    RemoveDataFolderLeftovers(data);
+    const auto fail = [&](const QString& message) {
+        if (created)
+            RemoveCreatedDataFolder(data);
+        return Fail(message);
+    };
     StderrNotifier notifier;
     CacheBuildOptions options;
     options.exportFolder = QDir(source).absolutePath();
@@ -63,10 +78,10 @@ int RunBuild(const QStringList& args) {
     s.ConvBusy = 1;
     QString error;
     if (!ReadDataFirst(options, &error))
-        return Fail(error);
+        return fail(error);
     const qint64 ms = timer.elapsed();
     if (!WriteVersionFile(data, &error))
-        return Fail(error);
+        return fail(error);
 
     for (const TableDef& def : TableDefs())
         Out(QStringLiteral("%1 %2").arg(QString::fromUtf16(def.code)).arg(s.itemCount(def.id)));

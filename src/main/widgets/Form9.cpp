@@ -564,12 +564,18 @@ bool Form9::quitSequence() {
         return false;
     }
 
+    // An end that asked nothing and left a cache unwritten says so by its
+    // status; the journal keeps those memos for the next start.
+    NoteWriteBackEnd(run, ask);
+    const int status = ProgramExitStatus(0);
+
     // The window unloads; no window being left, the program ends (once the
     // close has gone through).
     WindowRegistry::instance().remove(this);
     deleteLater();
-    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [status] { QCoreApplication::exit(status); },
+        Qt::QueuedConnection);
     return true;
 }
 

@@ -16,6 +16,8 @@ namespace tavelor {
 
 namespace {
 
+bool g_unattendedUnwritten = false;
+
 // The windows open now, safe to walk while they close.
 QList<WindowRef> OpenWindows() {
     QList<WindowRef> refs;
@@ -40,15 +42,18 @@ void SessionEnds(QSessionManager& manager) {
     if (!MainWindow() || Store().QuitFlag == 1)
         return;
     CommitPendingEdits();
-    const WriteBackRun run = RunWriteBack([&manager](const WriteBackOutcome& outcome) {
+    bool asked = false;
+    const WriteBackRun run = RunWriteBack([&manager, &asked](const WriteBackOutcome& outcome) {
         if (!manager.allowsInteraction()) {
             ReportUnwritten(outcome);
             return WriteBackChoice::QuitAnyway;
         }
+        asked = true;
         const WriteBackChoice choice = AskAboutFailedWriteBack(MainWindow(), outcome);
         manager.release();
         return choice;
     });
+    NoteWriteBackEnd(run, asked);
     if (run.cancelled)
         manager.cancel();
     if (run.normalised) {
@@ -62,10 +67,11 @@ void ApplicationEnds() {
     if (!MainWindow() || MainWindow()->quitting())
         return;
     CommitPendingEdits();
-    RunWriteBack([](const WriteBackOutcome& outcome) {
+    const WriteBackRun run = RunWriteBack([](const WriteBackOutcome& outcome) {
         ReportUnwritten(outcome);
         return WriteBackChoice::QuitAnyway;
     });
+    NoteWriteBackEnd(run, false);
 }
 
 void SignalToEnd(int signal) {
@@ -77,6 +83,14 @@ void SignalToEnd(int signal) {
 }
 
 } // namespace
+
+void NoteWriteBackEnd(const WriteBackRun& run, bool asked) {
+    g_unattendedUnwritten = !asked && !run.failed.isEmpty();
+}
+
+int ProgramExitStatus(int loopStatus) {
+    return g_unattendedUnwritten ? 1 : loopStatus;
+}
 
 void CommitPendingEdits() {
     for (const WindowRef& ref : OpenWindows()) {

@@ -23,6 +23,16 @@ void CloseOtherWindows(AppWindow* except);
 // Asks, over the window, what to do about caches that could not be written.
 WriteBackChoice AskAboutFailedWriteBack(QWidget* over, const WriteBackOutcome& outcome);
 
+// The end of a write-back: whether it asked the user (the quit by "終了") or
+// asked nothing (a signal, the session, the application ending by another
+// way), and what it left unwritten.
+void NoteWriteBackEnd(const WriteBackRun& run, bool asked);
+
+// The program's exit status once its event loop returned loopStatus: 1 when
+// the last write-back asked nothing and left a cache unwritten (its memos
+// wait in the journal for the next start), else loopStatus.
+int ProgramExitStatus(int loopStatus);
+
 // Connects the end of the desktop session and the signals to end with the
 // write-back. Called once by the program's start; later calls do nothing.
 //  - Session end: every window's pending edits are stored and the changed
@@ -33,6 +43,8 @@ WriteBackChoice AskAboutFailedWriteBack(QWidget* over, const WriteBackOutcome& o
 //    main window exists the program ends as the signal would end it.
 //  - The application ends by another way while the main window is open:
 //    the changed caches are written without questions.
+// A cache left unwritten by one of these keeps the memo journal, and the
+// program ends with status 1 (ProgramExitStatus).
 void InstallSessionEndHandling();
 
 } // namespace tavelor

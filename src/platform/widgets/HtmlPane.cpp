@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFont>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QUuid>
 #include <QWebEnginePage>
@@ -21,6 +22,8 @@
 #include "platform/Paths.h"
 #include "platform/widgets/Fonts.h"
 #include "platform/widgets/KeyPreview.h"
+
+#include <memory>
 
 namespace tavelor {
 
@@ -52,6 +55,16 @@ const QLatin1String kLinkPrefix("tavelor-link:");
 
 // Where setDocument puts documents too large for a data URL.
 constexpr qsizetype kDataUrlLimit = 1500 * 1000;
+
+// The folder of those documents, which hold the user's memos: readable by
+// this user only, and removed with the program.
+QString privatePageFolder() {
+    static std::unique_ptr<QTemporaryDir> folder;
+    if (!folder || !folder->isValid())
+        folder = std::make_unique<QTemporaryDir>(
+            QDir(TempFolder()).filePath(QStringLiteral("tavelor-pane-XXXXXX")));
+    return folder->isValid() ? folder->path() : QString();
+}
 
 } // namespace
 
@@ -151,6 +164,10 @@ bool HtmlPane::takeFocusFromMouse() {
 }
 
 HtmlPane::~HtmlPane() {
+    dropPageFile();
+}
+
+void HtmlPane::dropPageFile() {
     if (!m_tempFile.isEmpty())
         QFile::remove(m_tempFile);
 }
@@ -220,6 +237,7 @@ void HtmlPane::confirmLoad(int generation, int attempt) {
     if (attempt >= kAttempts) {
         // The document never showed up: the load failed.
         m_loaded = true;
+        dropPageFile();
         emit loadedChanged(false);
         return;
     }
@@ -232,6 +250,7 @@ void HtmlPane::confirmLoad(int generation, int attempt) {
                 return;
             if (last.toString() == documentMark(generation)) {
                 self->m_loaded = true;
+                self->dropPageFile(); // the page holds what it needs
                 emit self->loadedChanged(true);
                 return;
             }
@@ -254,12 +273,17 @@ void HtmlPane::setDocument(const QString& html) {
         setHtml(marked, base);
         return;
     }
-    // Larger than a data URL may be: show it from a file of our own.
-    if (m_tempFile.isEmpty())
-        m_tempFile = QDir(TempFolder()).filePath(
+    // Larger than a data URL may be: show it from a file of our own, which
+    // only this user can read, until it has loaded.
+    const QString folder = privatePageFolder();
+    if (m_tempFile.isEmpty() && !folder.isEmpty())
+        m_tempFile = QDir(folder).filePath(
             QStringLiteral("tavelor-pane-%1.html").arg(QUuid::createUuid().toString(QUuid::Id128)));
+    dropPageFile();
     QFile f(m_tempFile);
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (!m_tempFile.isEmpty() &&
+        f.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+               QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         f.write(marked.toUtf8());
         f.close();
         load(QUrl::fromLocalFile(m_tempFile));

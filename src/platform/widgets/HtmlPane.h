@@ -81,6 +81,8 @@ private:
     bool allowNavigation(const QUrl& url, int type, bool isMainFrame);
     static QString documentMark(int generation);
     void confirmLoad(int generation, int attempt);
+    // Removes the file a large document was shown from.
+    void dropPageFile();
 
     HtmlPage* m_page = nullptr;
     QString m_document;
@@ -88,7 +90,7 @@ private:
     int m_generation = 0; // of the last document given
     bool m_expectLoad = false;
     InputHandler m_inputHandler;
-    QString m_tempFile;
+    QString m_tempFile; // a large document's file, in a private folder
 };
 
 // The target of a clicked link as the document wrote it: a short href such

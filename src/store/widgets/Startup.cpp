@@ -2,7 +2,9 @@
 
 #include "platform/InstanceLock.h"
 #include "platform/Paths.h"
+#include "store/DataFolder.h"
 #include "store/Startup.h"
+#include "store/StartupMessages.h"
 #include "store/Store.h"
 #include "store/widgets/Form0.h"
 #include "store/widgets/Form1.h"
@@ -11,9 +13,32 @@ namespace tavelor {
 
 bool StartProgram(int& exitCode, const ProgramStartOptions& options) {
     Store().TestMode = TestModeFromEnvironment() ? 1 : 0;
-    if (!AcquireInstanceLock(DataFolder())) {
+    const QString data = DataFolder();
+    // This user's program runs on the folder in this session: it goes on
+    // alone, and this start ends at once, untold.
+    if (!AcquireInstanceLock(data)) {
         exitCode = 0;
         return false;
+    }
+    // Another user's, another machine's or another session's program holds
+    // the folder: ending without a word would look like success.
+    QString holder;
+    switch (ClaimDataFolder(data, &holder)) {
+    case DataFolderClaim::Elsewhere: {
+        const QString text = msg::dataFolderInUse(holder, data);
+        if (options.messages)
+            options.messages(text, MessageKind::Stop);
+        else
+            ShowStartupMessage(nullptr, text, MessageKind::Stop);
+        ReleaseInstanceLock(data);
+        exitCode = 1;
+        return false;
+    }
+    case DataFolderClaim::Ours:
+        RemoveDataFolderLeftovers(data);
+        break;
+    case DataFolderClaim::NoLock:
+        break;
     }
 
     auto* form0 = new Form0;

@@ -19,11 +19,14 @@ struct ProgramStartOptions {
     std::function<void(const QString& text, MessageKind kind)> messages;
 };
 
-// Takes the data folder's single-instance lock (another instance running:
-// ends at once with exit code 0, before any file is touched), opens the
-// start-up window Form0 and runs its load, which loads the loader window
-// Form1 and, through it, the main window. True when the program goes on;
-// false with the exit code when it is to end.
+// Takes the data folder's single-instance lock (this user's program running
+// on it in this session: ends at once with exit code 0, untold, before any
+// file is touched), then the folder lock "tavelor.lock" in the data folder
+// (held by another user's, machine's or session's program: ends with exit
+// code 1 after a message naming it), removes the leftovers of a killed
+// writer, opens the start-up window Form0 and runs its load, which loads the
+// loader window Form1 and, through it, the main window. True when the
+// program goes on; false with the exit code when it is to end.
 bool StartProgram(int& exitCode, const ProgramStartOptions& options = {});
 
 } // namespace tavelor

@@ -1,0 +1,240 @@
+#include "platform/DurableFiles.h"
+
+#include "platform/Messages.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tavelor {
+
+namespace {
+
+constexpr int kLeftoverSuffixLength = 6;
+const char kSuffixCharacters[] =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
+bool fail(QString* error, const QString& message) {
+    if (error)
+        *error = message;
+    return false;
+}
+
+QByteArray encoded(const QString& path) {
+    return QFile::encodeName(path);
+}
+
+// The descriptor is closed with the object.
+class Descriptor {
+public:
+    explicit Descriptor(int fd)
+        : m_fd(fd) {}
+    ~Descriptor() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return m_fd; }
+    bool valid() const { return m_fd >= 0; }
+    // Closes now; false when the close reports an error (a late write error).
+    bool close() {
+        const int fd = m_fd;
+        m_fd = -1;
+        return fd < 0 || ::close(fd) == 0;
+    }
+
+private:
+    int m_fd;
+};
+
+bool writeAll(int fd, const char* data, qint64 size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, static_cast<size_t>(size));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+bool syncData(int fd) {
+    while (::fdatasync(fd) != 0) {
+        if (errno != EINTR)
+            return false;
+    }
+    return true;
+}
+
+QString randomSuffix() {
+    QString suffix;
+    for (int i = 0; i < kLeftoverSuffixLength; ++i)
+        suffix += QLatin1Char(
+            kSuffixCharacters[QRandomGenerator::global()->bounded(int(sizeof kSuffixCharacters - 1))]);
+    return suffix;
+}
+
+} // namespace
+
+QString FolderOfPath(const QString& path) {
+    const QFileInfo info(path);
+    return info.absolutePath();
+}
+
+bool SyncFolder(const QString& folder) {
+    Descriptor fd(::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd.valid())
+        return false;
+    while (::fsync(fd.get()) != 0) {
+        if (errno == EINTR)
+            continue;
+        // Some file systems have nothing to sync for a folder.
+        return errno == EINVAL || errno == ENOTSUP;
+    }
+    return true;
+}
+
+bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error) {
+    // The new file takes the old one's permissions; a new name (or a link
+    // that is replaced) takes the usual ones.
+    struct stat old {};
+    const bool oldRegular =
+        ::lstat(encoded(path).constData(), &old) == 0 && S_ISREG(old.st_mode);
+
+    QString temp;
+    int raw = -1;
+    for (int attempt = 0; attempt < 100 && raw < 0; ++attempt) {
+        temp = path + QLatin1Char('.') + randomSuffix();
+        raw = ::open(encoded(temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                     0666);
+        if (raw < 0 && errno != EEXIST)
+            break;
+    }
+    Descriptor fd(raw);
+    if (!fd.valid())
+        return fail(error, msg::fileUnwritable(path));
+    const QByteArray tempName = encoded(temp);
+    const auto discard = [&] {
+        fd.close();
+        ::unlink(tempName.constData());
+        return fail(error, msg::fileUnwritable(path));
+    };
+    if (oldRegular && ::fchmod(fd.get(), old.st_mode & 07777) != 0)
+        return discard();
+    if (!writeAll(fd.get(), bytes.constData(), bytes.size()) || !syncData(fd.get()))
+        return discard();
+    if (!fd.close()) {
+        ::unlink(tempName.constData());
+        return fail(error, msg::fileUnwritable(path));
+    }
+    if (::rename(tempName.constData(), encoded(path).constData()) != 0) {
+        ::unlink(tempName.constData());
+        return fail(error, msg::fileUnwritable(path));
+    }
+    if (!SyncFolder(FolderOfPath(path)))
+        return fail(error, msg::fileUnwritable(path));
+    return true;
+}
+
+bool AppendDurably(const QString& path, const QByteArray& header, const QByteArray& bytes,
+                   const QByteArray& tail, QString* error) {
+    const QByteArray name = encoded(path);
+    bool created = false;
+    int raw = ::open(name.constData(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
+    if (raw < 0 && errno == ENOENT) {
+        raw = ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                     0666);
+        created = raw >= 0;
+    }
+    Descriptor fd(raw);
+    if (!fd.valid())
+        return fail(error, msg::fileUnwritable(path));
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
+        return fail(error, msg::fileUnwritable(path));
+
+    QByteArray out;
+    if (st.st_size == 0) {
+        out = header + bytes;
+    } else {
+        // The end of the file must be the end of a whole record.
+        if (st.st_size < tail.size())
+            return fail(error, msg::fileMalformed(path));
+        QByteArray end(tail.size(), Qt::Uninitialized);
+        Descriptor reader(::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+        if (!reader.valid() ||
+            ::pread(reader.get(), end.data(), static_cast<size_t>(end.size()),
+                    st.st_size - end.size()) != end.size())
+            return fail(error, msg::fileUnreadable(path));
+        if (end != tail)
+            return fail(error, msg::fileMalformed(path));
+        out = bytes;
+    }
+    if (!writeAll(fd.get(), out.constData(), out.size()) || !syncData(fd.get())) {
+        // Nothing half written stays behind.
+        if (::ftruncate(fd.get(), st.st_size) == 0)
+            syncData(fd.get());
+        return fail(error, msg::fileUnwritable(path));
+    }
+    if (created && !SyncFolder(FolderOfPath(path)))
+        return fail(error, msg::fileUnwritable(path));
+    return true;
+}
+
+bool RemoveDurably(const QString& path, QString* error) {
+    if (::unlink(encoded(path).constData()) != 0 && errno != ENOENT)
+        return fail(error, msg::fileUnwritable(path));
+    if (!SyncFolder(FolderOfPath(path)))
+        return fail(error, msg::fileUnwritable(path));
+    return true;
+}
+
+bool RenameDurably(const QString& from, const QString& to, QString* error) {
+    if (::rename(encoded(from).constData(), encoded(to).constData()) != 0)
+        return fail(error, msg::fileUnwritable(to));
+    if (!SyncFolder(FolderOfPath(to)))
+        return fail(error, msg::fileUnwritable(to));
+    return true;
+}
+
+bool IsWriterLeftover(const QString& name, const QStringList& names) {
+    const qsizetype stem = name.size() - kLeftoverSuffixLength - 1;
+    if (stem <= 0 || name[stem] != QLatin1Char('.'))
+        return false;
+    for (qsizetype i = stem + 1; i < name.size(); ++i) {
+        const char16_t c = name[i].unicode();
+        const bool alnum = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') ||
+                           (c >= u'0' && c <= u'9');
+        if (!alnum)
+            return false;
+    }
+    return names.contains(name.left(stem));
+}
+
+QStringList RemoveWriterLeftovers(const QString& folder, const QStringList& names) {
+    QStringList removed;
+    const QDir dir(folder);
+    const QFileInfoList entries =
+        dir.entryInfoList(QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        if (!IsWriterLeftover(entry.fileName(), names))
+            continue;
+        if (::unlink(encoded(entry.absoluteFilePath()).constData()) == 0)
+            removed.append(entry.fileName());
+    }
+    if (!removed.isEmpty())
+        SyncFolder(folder);
+    return removed;
+}
+
+} // namespace tavelor

@@ -1,0 +1,60 @@
+#pragma once
+// Writing files so that a crash, a kill or a power cut at any moment leaves
+// either the old state or the new one, and so that a write that returned is
+// on the disk.
+//
+//   WriteFileAtomically(path, bytes, &error);   // the whole file, replaced
+//   AppendDurably(path, header, bytes, &error); // a record added at the end
+//   RemoveDurably(path, &error);                // gone, also after a crash
+//
+// The whole-file writer puts the bytes into "<name>.XXXXXX" beside the file
+// (six letters or digits), syncs them, renames that over the name and syncs
+// the folder. A name that is a symbolic link is replaced by a regular file:
+// the link's target is never written. A process killed half way leaves the
+// old file and, at most, its "<name>.XXXXXX"; RemoveWriterLeftovers takes
+// those away.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace tavelor {
+
+// Writes bytes as the whole new content of the file. False with a message
+// naming the file when it could not be written; the old file is then as it
+// was and no temporary file is left.
+bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error);
+
+// Appends bytes to the end of a regular file and returns once they are on
+// the disk. A missing or empty file gets header first (and its folder is
+// synced, so that the new name survives a power cut). When the file does not
+// end with tail (its last append was torn), nothing is written and the call
+// fails: what follows a torn end could not be read back. A failed write
+// leaves the file as it was. A name that is a symbolic link or no regular
+// file is refused.
+bool AppendDurably(const QString& path, const QByteArray& header, const QByteArray& bytes,
+                   const QByteArray& tail, QString* error);
+
+// Removes a file, then syncs its folder. True also when there was no file.
+bool RemoveDurably(const QString& path, QString* error);
+
+// Renames a file or folder within its folder (replacing a file of the new
+// name), then syncs the folder.
+bool RenameDurably(const QString& from, const QString& to, QString* error);
+
+// Syncs a folder's entries: renames, new and removed names in it. A file
+// system that cannot sync folders counts as done.
+bool SyncFolder(const QString& folder);
+
+// The folder of a path (without a trailing slash).
+QString FolderOfPath(const QString& path);
+
+// Whether name is a temporary file of the whole-file writer for one of the
+// given names: "<one of names>.XXXXXX" with six letters or digits.
+bool IsWriterLeftover(const QString& name, const QStringList& names);
+
+// Removes the whole-file writer's temporary files left in folder for the
+// given names (and nothing else); returns the names removed.
+QStringList RemoveWriterLeftovers(const QString& folder, const QStringList& names);
+
+} // namespace tavelor

@@ -1,0 +1,259 @@
+#include "store/MemoJournal.h"
+
+#include "platform/Crc32.h"
+#include "platform/DurableFiles.h"
+#include "platform/LineFile.h"
+#include "platform/Messages.h"
+#include "store/CacheFiles.h"
+#include "store/Lookups.h"
+#include "store/Store.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <cstring>
+#include <map>
+#include <memory>
+
+namespace tavelor {
+
+namespace {
+
+constexpr int kCrcDigits = 8;
+
+QString inFolder(const QString& folder, const QString& name) {
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+std::uint32_t crcOf(QStringView text) {
+    return Crc32(QByteArrayView(reinterpret_cast<const char*>(text.utf16()), text.size() * 2));
+}
+
+QString crcText(std::uint32_t crc) {
+    return QString::number(crc, 16).toUpper().rightJustified(kCrcDigits, QLatin1Char('0'));
+}
+
+// The good records of a journal's bytes, in order; damaged when something
+// after them could not be read.
+QList<MemoJournalRecord> readRecords(const QByteArray& bytes, bool& damaged) {
+    QList<MemoJournalRecord> records;
+    damaged = false;
+    if (bytes.isEmpty())
+        return records; // created, then killed before its first record
+    if (!bytes.startsWith("\xFF\xFE")) {
+        damaged = true;
+        return records;
+    }
+    const qsizetype units = (bytes.size() - 2) / 2;
+    QString text(units, Qt::Uninitialized);
+    std::memcpy(text.data(), bytes.constData() + 2, static_cast<size_t>(units) * 2);
+    const char16_t* const begin = reinterpret_cast<const char16_t*>(text.utf16());
+    const char16_t* p = begin;
+    const char16_t* const end = begin + units;
+    while (p < end) {
+        const char16_t* lineEnd = FindLineEnd(p, end);
+        MemoJournalRecord record;
+        if (lineEnd == end || !ParseJournalRecord(QStringView(p, lineEnd - p), record)) {
+            damaged = true; // a torn last record, or a damaged one
+            return records;
+        }
+        records.append(record);
+        p = lineEnd + 2;
+    }
+    damaged = (bytes.size() - 2) % 2 != 0;
+    return records;
+}
+
+// A name beside the journal that no file has yet.
+QString damagedName(const QString& journal) {
+    const QString base = journal + QStringLiteral(".damaged");
+    QString name = base;
+    for (int n = 2; QFileInfo(name).exists() || QFileInfo(name).isSymLink(); ++n)
+        name = base + QLatin1Char('-') + QString::number(n);
+    return name;
+}
+
+int CorpusStore::*dirtyFlagOf(TableId id) {
+    switch (id) {
+    case TableId::Dat:
+        return &CorpusStore::DatMemoDirty;
+    case TableId::Hok:
+        return &CorpusStore::HokMemoDirty;
+    case TableId::SDat:
+        return &CorpusStore::SDatMemoDirty;
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+QString MemoJournalName() {
+    return QStringLiteral("memo-journal.dat");
+}
+
+QString MemoJournalPath(const QString& folder) {
+    return inFolder(folder, MemoJournalName());
+}
+
+QString EncodeJournalRecord(const MemoJournalRecord& record) {
+    const QString head = record.file + QLatin1Char(',') + MemoLine(record.key, record.memo);
+    return head + QLatin1Char(',') + crcText(crcOf(head));
+}
+
+bool ParseJournalRecord(QStringView line, MemoJournalRecord& record) {
+    const qsizetype lastComma = line.lastIndexOf(QLatin1Char(','));
+    if (lastComma < 0 || line.size() - lastComma - 1 != kCrcDigits)
+        return false;
+    bool ok = false;
+    const std::uint32_t crc = line.mid(lastComma + 1).toUInt(&ok, 16);
+    const QStringView head = line.left(lastComma);
+    if (!ok || crc != crcOf(head))
+        return false;
+    const qsizetype firstComma = head.indexOf(QLatin1Char(','));
+    if (firstComma <= 0 || !MemoFileNamed(head.left(firstComma)))
+        return false;
+    const QStringView rest = head.mid(firstComma + 1);
+    QString key, memo;
+    if (!ParseMemoLine(rest, key, memo) || key.isEmpty() || MemoLine(key, memo) != rest ||
+        memo.contains(QLatin1Char('\r')) || memo.contains(QLatin1Char('\n')))
+        return false;
+    record = {head.left(firstComma).toString(), key, memo};
+    return true;
+}
+
+bool AppendMemoJournal(const QString& folder, const QList<MemoJournalRecord>& records,
+                       QString* error) {
+    QStringList lines;
+    lines.reserve(records.size());
+    for (const MemoJournalRecord& r : records)
+        lines.append(EncodeJournalRecord({r.file, r.key, MemoWithoutLineBreaks(r.memo)}));
+    return AppendLinesDurably(MemoJournalPath(folder), lines, error);
+}
+
+bool JournalMemoChange(const CorpusStore& s, TableId table, int field, int row,
+                       QString* error) {
+    const MemoFileDef* def = MemoFileOf(table, field);
+    if (s.DataPath.isEmpty() || !def || row < 1 || row > s.itemCount(table))
+        return true;
+    const Table& t = s.table(table);
+    return AppendMemoJournal(
+        s.DataPath, {{QString::fromUtf16(def->name), MemoKeyOf(*def, t, row), t(field, row)}},
+        error);
+}
+
+MemoJournalReplay ApplyMemoJournal(const QString& folder) {
+    MemoJournalReplay replay;
+    if (folder.isEmpty())
+        return replay;
+    const QString path = MemoJournalPath(folder);
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return replay;
+    replay.present = true;
+
+    QList<MemoJournalRecord> records;
+    QFile file(path);
+    if (info.isSymLink() || !info.isFile() || !file.open(QIODevice::ReadOnly))
+        replay.damaged = true;
+    else
+        records = readRecords(file.readAll(), replay.damaged);
+    replay.records = static_cast<int>(records.size());
+
+    CorpusStore& s = Store();
+    // Per memo file: its system-number index, and the cells touched with
+    // their texts of before.
+    std::map<const MemoFileDef*, std::unique_ptr<RowIndex>> indexes;
+    QHash<QPair<const MemoFileDef*, qint32>, QString> before;
+    QList<QPair<const MemoFileDef*, qint32>> touched;
+    for (const MemoJournalRecord& r : std::as_const(records)) {
+        const MemoFileDef* def = MemoFileNamed(r.file);
+        Table& t = s.table(def->table);
+        const qint32 last = s.itemCount(def->table);
+        auto& index = indexes[def];
+        if (!index && def->key == MemoKey::SystemNumber)
+            index = std::make_unique<RowIndex>(t, def->keyField, last);
+        const qint32 row = MemoRowOfKey(*def, r.key, t, last, index.get());
+        if (row == 0) {
+            const OrphanMemo orphan{r.file, r.key, r.memo};
+            qsizetype i = 0;
+            while (i < replay.orphans.size() &&
+                   (replay.orphans[i].file != r.file || replay.orphans[i].key != r.key))
+                ++i;
+            if (i < replay.orphans.size())
+                replay.orphans[i] = orphan;
+            else
+                replay.orphans.append(orphan);
+            continue;
+        }
+        const QPair<const MemoFileDef*, qint32> cell{def, row};
+        if (!before.contains(cell)) {
+            before.insert(cell, t(def->memoField, row));
+            touched.append(cell);
+        }
+        t.set(def->memoField, row, r.memo);
+    }
+    for (const auto& cell : std::as_const(touched)) {
+        const MemoFileDef* def = cell.first;
+        if (s.table(def->table)(def->memoField, cell.second) == before.value(cell))
+            continue;
+        ++replay.changed;
+        if (!replay.changedTables.contains(def->table))
+            replay.changedTables.append(def->table);
+    }
+    return replay;
+}
+
+bool RetireMemoJournal(const QString& folder, MemoJournalReplay& replay, QString* error) {
+    if (!replay.present)
+        return true;
+    if (!replay.orphans.isEmpty() &&
+        !KeepOrphanMemos(folder, replay.orphans, &replay.orphansPath, error))
+        return false;
+    const QString path = MemoJournalPath(folder);
+    if (!SyncFolder(FolderOfPath(path))) {
+        if (error)
+            *error = msg::fileUnwritable(folder);
+        return false;
+    }
+    if (!replay.damaged)
+        return RemoveDurably(path, error);
+    const QString kept = damagedName(path);
+    if (!RenameDurably(path, kept, error))
+        return false;
+    replay.damagedPath = kept;
+    return true;
+}
+
+bool ReplayMemoJournal(const QString& folder, MemoJournalReplay& replay, QString* error) {
+    replay = ApplyMemoJournal(folder);
+    if (!replay.present)
+        return true;
+    CorpusStore& s = Store();
+    for (TableId id : std::as_const(replay.changedTables)) {
+        if (!WriteCache(id, error)) {
+            // The memos are in memory: the end of the program writes them.
+            for (TableId changed : std::as_const(replay.changedTables))
+                s.*dirtyFlagOf(changed) = 1;
+            return false;
+        }
+    }
+    return RetireMemoJournal(folder, replay, error);
+}
+
+bool EndMemoJournal(const QString& folder, QString* error) {
+    if (folder.isEmpty())
+        return true;
+    const QString path = MemoJournalPath(folder);
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return true;
+    if (!SyncFolder(FolderOfPath(path))) {
+        if (error)
+            *error = msg::fileUnwritable(folder);
+        return false;
+    }
+    return RemoveDurably(path, error);
+}
+
+} // namespace tavelor

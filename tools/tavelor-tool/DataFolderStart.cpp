@@ -1,0 +1,43 @@
+#include "DataFolderStart.h"
+
+#include "ToolCommands.h"
+
+#include "store/DataFolder.h"
+#include "store/Loader.h"
+#include "store/MemoTransfer.h"
+#include "store/Store.h"
+
+#include <QDir>
+#include <cstdio>
+
+namespace tavelor::tool {
+
+int ClaimDataFolderForTool(const QString& command, const QString& dir) {
+    QString holder;
+    if (ClaimDataFolder(dir, &holder) == DataFolderClaim::Elsewhere)
+        return Fail(QStringLiteral("%1: the data folder is in use by %2: %3")
+                        .arg(command, holder, QDir(dir).absolutePath()));
+    RemoveDataFolderLeftovers(dir);
+    return 0;
+}
+
+int RunMemoStepsForTool(const QString& command) {
+    CorpusStore& s = Store();
+    if (MemoRestorePending(s.DataPath))
+        s.MemoRestore = 1;
+    LoaderServices services;
+    services.message = [&command](const QString& text, MessageKind) {
+        Fail(QStringLiteral("%1: %2").arg(command, text), 0);
+    };
+    StartMemoSteps steps;
+    QString reason;
+    if (!RunStartMemoSteps(services, steps, reason))
+        return Fail(QStringLiteral("%1: %2").arg(command, reason));
+    if (steps.journal.present) {
+        Out(QStringLiteral("replayed %1 memos").arg(steps.journal.changed));
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
+} // namespace tavelor::tool
