@@ -6,6 +6,7 @@
 
 #include "platform/LineFile.h"
 #include "store/CacheFiles.h"
+#include "store/MemoJournal.h"
 #include "store/Orders.h"
 #include "store/Store.h"
 #include "support/SmallCorpus.h"
@@ -274,6 +275,36 @@ TEST_F(WriteBackTest, RetryWritesOnlyWhatFailedAndCancelKeepsTheMemos) {
     EXPECT_EQ(calls, (QList<TableId>{TableId::Dat, TableId::Hok}));
     EXPECT_EQ(s.Dat(48, 1), QStringLiteral("新しいメモ"));
     EXPECT_EQ(run.previousGk, kCacheEdition); // the first run left the store in edition 29
+}
+
+TEST_F(WriteBackTest, TheJournalGoesOnlyOnceEveryChangedCacheIsWritten) {
+    CorpusStore& s = Store();
+    s.Dat.set(48, 1, QStringLiteral("記録済みのメモ"));
+    s.DatMemoDirty = 1;
+    s.HokMemoDirty = 1;
+    ASSERT_TRUE(JournalMemoChange(s, TableId::Dat, 48, 1, nullptr));
+    const QString journal = MemoJournalPath(s.DataPath);
+    const QByteArray recorded = ReadBytes(journal);
+
+    // A cache that cannot be written, whatever the user then chooses: the
+    // journal stays for the next start.
+    for (WriteBackChoice choice : {WriteBackChoice::QuitAnyway, WriteBackChoice::CancelQuit}) {
+        const WriteBackRun run = RunWriteBack(
+            [choice](const WriteBackOutcome&) { return choice; },
+            [](TableId id, QString* error) {
+                return id == TableId::Hok ? (*error = QStringLiteral("full"), false)
+                                          : WriteCache(id, error);
+            });
+        EXPECT_EQ(run.failed, QList<TableId>{TableId::Hok});
+        EXPECT_FALSE(run.journalEnded);
+        EXPECT_EQ(ReadBytes(journal), recorded);
+    }
+
+    const WriteBackRun run = RunWriteBack({});
+    EXPECT_TRUE(run.failed.isEmpty());
+    EXPECT_TRUE(run.journalEnded);
+    EXPECT_FALSE(QFileInfo::exists(journal));
+    EXPECT_TRUE(strayFiles().isEmpty()) << strayFiles().join(' ').toStdString();
 }
 
 TEST(FoldMemoLineBreaks, TouchesOnlyTheMemoFields) {

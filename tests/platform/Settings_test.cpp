@@ -2,6 +2,7 @@
 #include "platform/Settings.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <gtest/gtest.h>
@@ -162,4 +163,22 @@ TEST(Settings, AForeignFileThatCannotBeCopiedIsLeftAsItWas) {
     EXPECT_FALSE(QFile::exists(SettingsFilePath() + QStringLiteral(".damaged")));
     EXPECT_EQ(GetSetting(QStringLiteral("opts"), QStringLiteral("GmL1"), QStringLiteral("none")),
               QStringLiteral("none"));
+}
+
+// A settings file that cannot be written is reported: the first time through
+// the notice, naming the file, then on the error output only.
+TEST(Settings, AWriteThatFailsIsToldOnceNamingTheFile) {
+    tavelor::test::IsolatedSettings isolated;
+    EXPECT_TRUE(SaveSetting(QStringLiteral("@設定"), QStringLiteral("Helper"), QStringLiteral("0")));
+    QFile::remove(SettingsFilePath());
+    ASSERT_TRUE(QDir().mkpath(SettingsFilePath())); // a folder in the file's place
+    QStringList told;
+    SetSettingsFailureNotice([&](const QString& message) { told << message; });
+    EXPECT_FALSE(SaveSetting(QStringLiteral("@設定"), QStringLiteral("Helper"), QStringLiteral("1")));
+    EXPECT_FALSE(SaveSetting(QStringLiteral("@本文"), QStringLiteral("x"), QStringLiteral("120")));
+    SetSettingsFailureNotice({});
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told[0], QStringLiteral("設定ファイルに書き込めません。変えた設定はこの起動の間だけ有効です: ") +
+                           SettingsFilePath());
+    EXPECT_TRUE(SettingsFilePath().endsWith(QStringLiteral("/TavelorViewer.ini")));
 }

@@ -7,6 +7,8 @@
 #include "platform/Ini.h"
 #include "platform/Settings.h"
 #include "store/CacheFiles.h"
+#include "platform/LineFile.h"
+#include "store/MemoJournal.h"
 #include "store/MemoTransfer.h"
 #include "store/Store.h"
 #include "support/StartupFixtures.h"
@@ -100,6 +102,30 @@ TEST_F(Loader, ACacheThatCannotBeLoadedStopsTheStart) {
     EXPECT_TRUE(messages[0].contains(data() + u"辞書事典.dax"_s));
     EXPECT_TRUE(mainWindow.isEmpty());
     EXPECT_FALSE(QFile::exists(data() + u"vovaz.ini"_s));
+}
+
+TEST_F(Loader, MemosTheLastRunDidNotWriteBackComeBackFromTheJournal) {
+    // The last run committed two memos of a unit and died before the end.
+    ASSERT_TRUE(ReadData(0));
+    const QString key = MemoKeyOf(MemoFiles()[1], Store().Dat, 3);
+    const QString lines[] = {EncodeJournalRecord({u"memo3.dat"_s, key, u"先"_s}),
+                             EncodeJournalRecord({u"memo3.dat"_s, key, u"記録のメモ"_s})};
+    QByteArray journal;
+    ASSERT_TRUE(EncodeLines({lines[0], lines[1]}, journal));
+    WriteBytes(data() + u"memo-journal.dat"_s, journal);
+    ResetStore();
+    Store().DataPath = data();
+
+    ASSERT_TRUE(LoadStore(services()));
+    EXPECT_EQ(messages,
+              QStringList{u"前回の終了時に保存されていなかったメモ 1 件を記録から戻しました。"_s});
+    EXPECT_EQ(Store().Dat(49, 3), u"記録のメモ"_s);
+    EXPECT_EQ(Store().DatMemoDirty, 0); // in the cache already
+    EXPECT_FALSE(QFile::exists(data() + u"memo-journal.dat"_s));
+    ResetStore();
+    Store().DataPath = data();
+    ASSERT_TRUE(ReadData(0));
+    EXPECT_EQ(Store().Dat(49, 3), u"記録のメモ"_s);
 }
 
 // An unclosed section, and a value Qt would decode as a binary object.

@@ -8,7 +8,9 @@
 #include "store/CacheFiles.h"
 #include "store/ExportFiles.h"
 #include "store/Loader.h"
+#include "platform/LineFile.h"
 #include "store/Lookups.h"
+#include "store/MemoJournal.h"
 #include "store/MemoTransfer.h"
 #include "store/StartupMessages.h"
 #include "store/Store.h"
@@ -378,4 +380,44 @@ TEST_F(Rebuild, UnreadableOldCachesStopItBeforeAnythingIsWritten) {
     ASSERT_EQ(display.messages.size(), 1);
     EXPECT_TRUE(display.messages[0].contains(data() + u"法華経.dax"_s));
     EXPECT_EQ(FolderBytes(data()), before);
+}
+
+TEST_F(Rebuild, TheJournalOfTheOldCachesGoesIntoTheMemoFilesThenGoes) {
+    // The last run of the old version committed memos it never wrote back.
+    const QString journal = data() + u"memo-journal.dat"_s;
+    QByteArray bytes;
+    ASSERT_TRUE(EncodeLines(
+        {EncodeJournalRecord({u"memo2.dat"_s, u"10103"_s, u"記録の注記"_s}),
+         EncodeJournalRecord({u"memoh.dat"_s, QString::number(kSutraRow), u"経の記録"_s}),
+         EncodeJournalRecord({u"memo3.dat"_s, u"10105"_s, u"消える単位の記録"_s})},
+        bytes));
+    WriteBytes(journal, bytes);
+
+    // Stopped once the memo files are written: they hold the journal's
+    // memos, and the journal is gone.
+    const StartResult r =
+        start(services([](StartupPoint p) { return p != StartupPoint::MemoFilesWritten; }));
+    EXPECT_FALSE(r.started);
+    EXPECT_FALSE(QFile::exists(journal));
+    EXPECT_EQ(DecodeMemoFile(ReadBytes(data() + u"memo2.dat"_s)),
+              (QStringList{u"10102,\"引用\"\"あ\"\",い 𠮷\""_s, u"10103,\"記録の注記\""_s,
+                           u"10105,\"消える単位の注記\""_s}));
+    EXPECT_EQ(DecodeMemoFile(ReadBytes(data() + u"memoh.dat"_s)),
+              QStringList{u"4,\"経の記録\""_s});
+
+    // A journal that outlived them (killed before it went) is replayed after
+    // the restore, to the same effect.
+    WriteBytes(journal, bytes);
+    const StartResult next = start(services());
+    ASSERT_TRUE(next.started) << display.messages.join(u" | "_s).toStdString();
+    EXPECT_FALSE(QFile::exists(journal));
+    const CorpusStore& s = Store();
+    EXPECT_EQ(s.Dat(48, SysNo(kSecondUnit)), u"記録の注記"_s);
+    EXPECT_EQ(s.Dat(49, SysNo(kSecondUnit)), kSecondMemo);
+    EXPECT_EQ(s.Hok(36, kSutraRow), u"経の記録"_s);
+    // The journal's memo of the unit the rebuild dropped is kept with the
+    // memo files' one.
+    EXPECT_EQ(DecodeMemoFile(ReadBytes(data() + u"memo-orphans.txt"_s)),
+              (QStringList{u"memo2.dat,10105,\"消える単位の注記\""_s,
+                           u"memo3.dat,10105,\"消える単位の記録\""_s}));
 }

@@ -1,9 +1,13 @@
-// tavelor-tool writeback: the write-back of the program's end from the
-// command line, its output, and a child killed in the middle of it (each
-// cache is then the old file or the new one, never a broken one). The long
-// run of the kill test on a full-size corpus is tests/tools/writeback_kill.sh.
+// tavelor-tool writeback and memos: the write-back of the program's end from
+// the command line, its output, the edits committed through the memo
+// journal, and a child killed in the middle of it (each cache is then the old
+// file or the new one, never a broken one, and no acknowledged edit is
+// lost). The long runs of the kill tests are tests/tools/writeback_kill.sh
+// and tests/tools/memo_kill.sh.
 
+#include "platform/LineFile.h"
 #include "store/CacheFiles.h"
+#include "store/MemoJournal.h"
 #include "store/Store.h"
 #include "support/TestSupport.h"
 #include "tools/ToolRun.h"
@@ -14,6 +18,10 @@
 #include <QRegularExpression>
 #include <QThread>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 using namespace tavelor;
 using namespace tavelor::test;
@@ -128,3 +136,109 @@ TEST_F(WriteBackTool, AChildKilledWhileWritingLeavesTheOldOrTheNewFile) {
 }
 
 } // namespace
+
+namespace {
+
+// "<file>\t<key>\t<text>" lines of `memos`, by text.
+QMap<QString, QString> MemosByText(const ToolRun& run) {
+    QMap<QString, QString> byText;
+    for (const QString& line : run.lines()) {
+        const QStringList cells = line.split(QLatin1Char('\t'));
+        if (cells.size() == 3)
+            byText[cells[2]] = cells[0] + QLatin1Char('\t') + cells[1];
+    }
+    return byText;
+}
+
+} // namespace
+
+TEST_F(WriteBackTool, EditsGoThroughTheJournalAndMemosListsThem) {
+    const QString journal = path(QStringLiteral("memo-journal.dat"));
+    const ToolRun run = RunTool({QStringLiteral("writeback"), dir->path(), QStringLiteral("--memo"),
+                                 QStringLiteral("甲"), QStringLiteral("--edits"), QStringLiteral("6")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QStringList lines = run.lines();
+    ASSERT_EQ(lines.size(), 14) << run.out.toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("loaded in ")));
+    for (int k = 1; k <= 6; ++k)
+        EXPECT_EQ(lines[k], QStringLiteral("committed %1").arg(k));
+    EXPECT_EQ(lines[7], QStringLiteral("writing 御書本文.dax"));
+    EXPECT_FALSE(QFile::exists(journal)) << "every cache written: the journal went";
+
+    const ToolRun memos = RunTool({QStringLiteral("memos"), dir->path()});
+    ASSERT_EQ(memos.exitCode, 0) << memos.err.toStdString();
+    const QMap<QString, QString> found = MemosByText(memos);
+    // Change k went to MemoFiles() entry (k - 1) mod 4, on row k + 1.
+    const QStringList files = {QStringLiteral("memo2.dat"), QStringLiteral("memo3.dat"),
+                               QStringLiteral("memoh.dat"), QStringLiteral("memos.dat")};
+    for (int k = 1; k <= 6; ++k) {
+        const QString text = QStringLiteral("甲-%1").arg(k);
+        ASSERT_TRUE(found.contains(text)) << text.toStdString();
+        EXPECT_TRUE(found[text].startsWith(files[(k - 1) % 4] + QLatin1Char('\t')));
+    }
+    EXPECT_EQ(found.value(QStringLiteral("甲-3")), QStringLiteral("memoh.dat\t4"));
+    EXPECT_EQ(memos.lines().last(), QStringLiteral("%1 memos").arg(memos.lines().size() - 1));
+    EXPECT_FALSE(memos.out.contains(QStringLiteral("replayed")));
+
+    // A journal left by a run that died is replayed first, with its writes.
+    const QByteArray before = ReadBytes(path(QStringLiteral("法華経.dax")));
+    QByteArray bytes;
+    ASSERT_TRUE(EncodeLines({EncodeJournalRecord({QStringLiteral("memoh.dat"), QStringLiteral("4"),
+                                                  QStringLiteral("記録から")})},
+                            bytes));
+    WriteBytes(journal, bytes);
+    const ToolRun replay = RunTool({QStringLiteral("memos"), dir->path()});
+    ASSERT_EQ(replay.exitCode, 0) << replay.err.toStdString();
+    EXPECT_EQ(replay.lines().first(), QStringLiteral("replayed 1 memos"));
+    EXPECT_EQ(MemosByText(replay).value(QStringLiteral("記録から")), QStringLiteral("memoh.dat\t4"));
+    EXPECT_NE(ReadBytes(path(QStringLiteral("法華経.dax"))), before);
+    EXPECT_FALSE(QFile::exists(journal));
+}
+
+TEST_F(WriteBackTool, AFolderAnotherProgramHoldsIsRefused) {
+    const QByteArray lock = QFile::encodeName(path(QStringLiteral("tavelor.lock")));
+    const int fd = ::open(lock.constData(), O_RDWR | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    const QMap<QString, QByteArray> before = caches();
+    for (const QString& command : {QStringLiteral("writeback"), QStringLiteral("memos")}) {
+        const ToolRun run = RunTool({command, dir->path()});
+        EXPECT_EQ(run.exitCode, 1) << command.toStdString();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("in use"))) << run.err.toStdString();
+    }
+    EXPECT_EQ(caches(), before);
+    ::close(fd);
+}
+
+TEST_F(WriteBackTool, AChildKilledWhileCommittingLosesNoAcknowledgedEdit) {
+    QRandomGenerator random(44);
+    for (int i = 0; i < 4; ++i) {
+        const QString prefix = QStringLiteral("run%1").arg(i);
+        QProcess child;
+        child.start(QStringLiteral(TAVELOR_TOOL_PATH),
+                    {QStringLiteral("writeback"), dir->path(), QStringLiteral("--memo"), prefix,
+                     QStringLiteral("--edits"), QStringLiteral("40")});
+        ASSERT_TRUE(child.waitForStarted());
+        // Killed after a random number of acknowledged edits.
+        const int after = 1 + static_cast<int>(random.bounded(30u));
+        QByteArray out;
+        while (!out.contains(QStringLiteral("committed %1\n").arg(after).toUtf8()) &&
+               child.state() == QProcess::Running) {
+            child.waitForReadyRead(100);
+            out += child.readAllStandardOutput();
+        }
+        child.kill();
+        child.waitForFinished(10000);
+        out += child.readAllStandardOutput();
+        const int acknowledged = static_cast<int>(out.count("committed "));
+        ASSERT_GE(acknowledged, after);
+
+        const ToolRun memos = RunTool({QStringLiteral("memos"), dir->path()});
+        ASSERT_EQ(memos.exitCode, 0) << memos.err.toStdString();
+        const QMap<QString, QString> found = MemosByText(memos);
+        for (int k = 1; k <= acknowledged; ++k)
+            EXPECT_TRUE(found.contains(QStringLiteral("%1-%2").arg(prefix).arg(k)))
+                << "run " << i << " edit " << k;
+        EXPECT_FALSE(QFile::exists(path(QStringLiteral("memo-journal.dat"))));
+    }
+}

@@ -1,11 +1,17 @@
 // Memo editing without a window: the stored and edited forms, the changed
-// flag, and the row a memo is stored into.
+// flag, the row a memo is stored into, and the journal a change goes to.
 
 #include "viewer/MemoEditing.h"
 
+#include "platform/LineFile.h"
+#include "store/MemoJournal.h"
 #include "store/Store.h"
+#include "support/FakeNotices.h"
+#include "support/TestSupport.h"
 #include "viewer/WritingsFixture.h"
 
+#include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace tavelor;
@@ -92,4 +98,40 @@ TEST_F(Memos, TheMemoGoesIntoTheRowItWasOpenedFor) {
         memos.open(Store(), pane, row);
         EXPECT_FALSE(memos.isOpen()) << pane << " " << row;
     }
+}
+
+TEST_F(Memos, AChangeIsInTheJournalWhenSaveReturnsAndAFailureIsToldOnce) {
+    ScratchDir data;
+    Store().DataPath = data.path() + QLatin1Char('/');
+    const QString journal = MemoJournalPath(Store().DataPath);
+    const QString key = MemoKeyOf(MemoFiles()[0], Store().Dat, 2);
+
+    // An unchanged memo adds nothing; a changed one is on the disk.
+    memos.open(Store(), 5, 2);
+    memos.save(Store(), QStringLiteral("a\nb"));
+    EXPECT_FALSE(QFile::exists(journal));
+    memos.open(Store(), 5, 2);
+    memos.save(Store(), QStringLiteral("新しい\nメモ"));
+    EXPECT_TRUE(memos.journalError().isEmpty());
+    QStringList lines;
+    ASSERT_TRUE(ReadLines(journal, lines, nullptr));
+    EXPECT_EQ(lines, QStringList{EncodeJournalRecord(
+                         {QStringLiteral("memo2.dat"), key, QStringLiteral("新しい／メモ")})});
+
+    // The journal cannot take more: the memo stays in memory, the user is
+    // told once, and later failures only go to the error output.
+    FakeNotices notices;
+    QFile::remove(journal);
+    ASSERT_TRUE(QDir().mkpath(journal));
+    for (const QString& text : {QStringLiteral("一"), QStringLiteral("二")}) {
+        memos.open(Store(), 6, 3);
+        EXPECT_TRUE(memos.save(Store(), text));
+        EXPECT_FALSE(memos.journalError().isEmpty());
+        EXPECT_EQ(Store().Dat(49, 3), text);
+    }
+    EXPECT_EQ(notices.messages,
+              QStringList{QStringLiteral("メモの記録を書き込めません。"
+                                         "メモは終了時の保存まで画面上にだけ残ります: ") +
+                          journal});
+    EXPECT_EQ(dirtyCalls, 3);
 }

@@ -1,0 +1,140 @@
+// The writer that replaces whole files and the one that appends records:
+// what they leave on a symbolic link, a torn end, a folder in the file's
+// place and a full disk, and which temporary names count as their leftovers.
+
+#include "platform/DurableFiles.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+using namespace tavelor;
+using namespace Qt::StringLiterals;
+using namespace tavelor::test;
+
+namespace {
+
+QStringList entries(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                  QDir::NoDotAndDotDot, QDir::Name);
+}
+
+} // namespace
+
+TEST(DurableFiles, ALinkedFileIsReplacedByARegularFileAndItsTargetNeverWritten) {
+    ScratchDir dir;
+    const QString target = dir.file(u"elsewhere.dax"_s);
+    const QString cache = dir.file(u"御書本文.dax"_s);
+    WriteBytes(target, "the target's own bytes");
+    ASSERT_TRUE(QFile::link(target, cache));
+
+    QString error;
+    ASSERT_TRUE(WriteFileAtomically(cache, "new cache", &error)) << error.toStdString();
+    EXPECT_FALSE(QFileInfo(cache).isSymLink());
+    EXPECT_TRUE(QFileInfo(cache).isFile());
+    EXPECT_EQ(ReadBytes(cache), "new cache");
+    EXPECT_EQ(ReadBytes(target), "the target's own bytes");
+    EXPECT_EQ(entries(dir.path()), (QStringList{u"elsewhere.dax"_s, u"御書本文.dax"_s}));
+}
+
+TEST(DurableFiles, TheNewFileKeepsTheOldOnesPermissions) {
+    ScratchDir dir;
+    const QString path = dir.file(u"vovaz.ini"_s);
+    WriteBytes(path, "old");
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+    ASSERT_TRUE(WriteFileAtomically(path, "new", nullptr));
+    EXPECT_EQ(ReadBytes(path), "new");
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+TEST(DurableFiles, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
+    ScratchDir dir;
+    const QString path = dir.file(u"法華経.dax"_s);
+    WriteBytes(path, "old");
+    {
+        FileSizeLimit limit(10); // a full disk
+        QString error;
+        EXPECT_FALSE(WriteFileAtomically(path, QByteArray(100, 'x'), &error));
+        EXPECT_TRUE(error.contains(path)) << error.toStdString();
+    }
+    // A folder in the file's place cannot be replaced either.
+    const QString folder = dir.file(u"史料本文.dax"_s);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_FALSE(WriteFileAtomically(folder, "new", nullptr));
+    EXPECT_EQ(ReadBytes(path), "old");
+    EXPECT_EQ(entries(dir.path()), (QStringList{u"史料本文.dax"_s, u"法華経.dax"_s}));
+}
+
+TEST(DurableFiles, AppendsAfterAHeaderAndRefusesATornEndOrANameThatIsNoFile) {
+    ScratchDir dir;
+    const QString path = dir.file(u"records"_s);
+    const QByteArray tail = "|";
+    ASSERT_TRUE(AppendDurably(path, "H:", "one|", tail, nullptr));
+    ASSERT_TRUE(AppendDurably(path, "H:", "two|", tail, nullptr));
+    EXPECT_EQ(ReadBytes(path), "H:one|two|");
+
+    // The last record is torn: nothing more is added after it.
+    WriteBytes(path, "H:one|tw");
+    QString error;
+    EXPECT_FALSE(AppendDurably(path, "H:", "three|", tail, &error));
+    EXPECT_TRUE(error.contains(path));
+    EXPECT_EQ(ReadBytes(path), "H:one|tw");
+
+    // An empty file (created, then killed) takes the header.
+    WriteBytes(path, "");
+    ASSERT_TRUE(AppendDurably(path, "H:", "one|", tail, nullptr));
+    EXPECT_EQ(ReadBytes(path), "H:one|");
+
+    // A link or a folder under the name is left alone.
+    const QString target = dir.file(u"target"_s);
+    WriteBytes(target, "T|");
+    const QString link = dir.file(u"link"_s);
+    ASSERT_TRUE(QFile::link(target, link));
+    EXPECT_FALSE(AppendDurably(link, "H:", "x|", tail, nullptr));
+    EXPECT_EQ(ReadBytes(target), "T|");
+    const QString folder = dir.file(u"folder"_s);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_FALSE(AppendDurably(folder, "H:", "x|", tail, nullptr));
+
+    // A full disk: the file is as it was.
+    {
+        FileSizeLimit limit(8);
+        EXPECT_FALSE(AppendDurably(path, "H:", "a long record|", tail, nullptr));
+    }
+    EXPECT_EQ(ReadBytes(path), "H:one|");
+}
+
+TEST(DurableFiles, RemovingAndRenamingAreDoneOnceTheyReturn) {
+    ScratchDir dir;
+    const QString path = dir.file(u"a"_s);
+    WriteBytes(path, "x");
+    ASSERT_TRUE(RenameDurably(path, dir.file(u"b"_s), nullptr));
+    EXPECT_EQ(entries(dir.path()), QStringList{u"b"_s});
+    ASSERT_TRUE(RemoveDurably(dir.file(u"b"_s), nullptr));
+    EXPECT_TRUE(RemoveDurably(dir.file(u"b"_s), nullptr)) << "nothing to remove is done too";
+    EXPECT_TRUE(entries(dir.path()).isEmpty());
+}
+
+TEST(DurableFiles, OnlyTheWritersOwnTemporaryNamesAreLeftovers) {
+    const QStringList names = {u"御書本文.dax"_s, u"vovaz.ini"_s, u"memo-journal.dat"_s};
+    const struct {
+        const char16_t* name;
+        bool leftover;
+    } cases[] = {
+        {u"御書本文.dax.a1B2c3", true},   {u"vovaz.ini.Zz9Yy8", true},
+        {u"memo-journal.dat.000000", true}, {u"notes.txt.a1B2c3", false},
+        {u"御書本文.dax.bak", false},      {u"御書本文.dax.a1B2c", false},
+        {u"御書本文.dax.a1B2c3d", false},  {u"御書本文.dax.a1-2c3", false},
+        {u"御書本文.dax", false},          {u"memo-journal.dat.damaged", false},
+        {u".a1B2c3", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsWriterLeftover(QString::fromUtf16(c.name), names), c.leftover)
+            << QString::fromUtf16(c.name).toStdString();
+}

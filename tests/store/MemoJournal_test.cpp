@@ -1,0 +1,296 @@
+// The memo journal on the small corpus with its caches in a scratch data
+// folder: a committed change is on the disk at once, the start's replay puts
+// it back into the tables and the caches (healing caches a killed write-back
+// left mixed), and a damaged journal gives what it can and is kept.
+
+#include "store/MemoJournal.h"
+
+#include "platform/LineFile.h"
+#include "store/CacheFiles.h"
+#include "store/MemoTransfer.h"
+#include "store/Store.h"
+#include "support/SmallCorpus.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+using namespace tavelor;
+using namespace Qt::StringLiterals;
+using namespace tavelor::test;
+
+namespace {
+
+ino_t Inode(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+// The bytes of a journal holding these lines.
+QByteArray JournalBytes(const QStringList& lines) {
+    QByteArray bytes;
+    EXPECT_TRUE(EncodeLines(lines, bytes));
+    return bytes;
+}
+
+class MemoJournalTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FillSmallCorpus();
+        Store().DataPath = folder();
+        for (const TableDef& def : TableDefs()) {
+            if (Store().colMax(def.id) != 0) {
+                ASSERT_TRUE(WriteCache(def.id));
+            }
+        }
+        reload();
+    }
+    void TearDown() override { ResetStore(); }
+
+    QString folder() const { return dir.path() + u"/"_s; }
+    QString journal() const { return MemoJournalPath(folder()); }
+    // The memo tables as the caches on disk hold them.
+    void reload() {
+        ResetStore();
+        Store().DataPath = folder();
+        for (int group : {0, 2, 6})
+            ASSERT_TRUE(ReadData(group));
+    }
+    // The record that a change of (table, field, row) to text gives.
+    MemoJournalRecord record(TableId table, int field, int row, const QString& text) const {
+        const MemoFileDef* def = MemoFileOf(table, field);
+        return {QString::fromUtf16(def->name), MemoKeyOf(*def, Store().table(table), row), text};
+    }
+    QString line(TableId table, int field, int row, const QString& text) const {
+        return EncodeJournalRecord(record(table, field, row, text));
+    }
+
+    ScratchDir dir;
+};
+
+} // namespace
+
+TEST_F(MemoJournalTest, RecordsCarryEveryMemoAndADamagedOneIsRefused) {
+    const MemoJournalRecord quoted{u"memo3.dat"_s, u"10102"_s, u"引用\"あ\",い 𠮷／二行目"_s};
+    const QString text = EncodeJournalRecord(quoted);
+    EXPECT_TRUE(text.startsWith(u"memo3.dat,10102,\"引用\"\"あ\"\",い 𠮷／二行目\","_s))
+        << text.toStdString();
+    MemoJournalRecord back;
+    ASSERT_TRUE(ParseJournalRecord(text, back));
+    EXPECT_EQ(back, quoted);
+
+    const QString good = EncodeJournalRecord({u"memoh.dat"_s, u"3"_s, u"経"_s});
+    const QString crc = good.right(8);
+    const struct {
+        const char* what;
+        QString line;
+    } bad[] = {
+        {"a changed text", QString(good).replace(u"経"_s, u"綱"_s)},
+        {"a changed check", good.left(good.size() - 1) + (crc.endsWith(u'0') ? u'1' : u'0')},
+        {"no check", good.left(good.size() - 9)},
+        {"a cut line", good.left(good.size() - 3)},
+        {"an unknown file",
+         EncodeJournalRecord({u"memo9.dat"_s, u"3"_s, u"経"_s})},
+        {"no key", EncodeJournalRecord({u"memoh.dat"_s, QString(), u"経"_s})},
+        {"a line break in the memo",
+         EncodeJournalRecord({u"memoh.dat"_s, u"3"_s, u"a\rb"_s})},
+        {"an empty line", QString()},
+        {"garbage", u"\u3042\u3044\u3046"_s},
+    };
+    for (const auto& c : bad)
+        EXPECT_FALSE(ParseJournalRecord(c.line, back)) << c.what;
+}
+
+TEST_F(MemoJournalTest, ACommittedChangeIsOnTheDiskAndTheStartPutsItBack) {
+    CorpusStore& s = Store();
+    // Two changes of one memo, then one in each other memo file.
+    s.Dat.set(48, 2, u"先の版"_s);
+    ASSERT_TRUE(JournalMemoChange(s, TableId::Dat, 48, 2, nullptr));
+    s.Dat.set(48, 2, u"後の版"_s);
+    ASSERT_TRUE(JournalMemoChange(s, TableId::Dat, 48, 2, nullptr));
+    s.Dat.set(49, 3, u"メモ３"_s);
+    ASSERT_TRUE(JournalMemoChange(s, TableId::Dat, 49, 3, nullptr));
+    s.Hok.set(36, 1, u"経のメモ"_s);
+    ASSERT_TRUE(JournalMemoChange(s, TableId::Hok, 36, 1, nullptr));
+    s.SDat.set(8, 4, u"史料のメモ"_s);
+    ASSERT_TRUE(JournalMemoChange(s, TableId::SDat, 8, 4, nullptr));
+    // A field no memo file carries is not journaled.
+    ASSERT_TRUE(JournalMemoChange(s, TableId::Dat, 8, 2, nullptr));
+
+    QStringList lines;
+    ASSERT_TRUE(ReadLines(journal(), lines, nullptr));
+    EXPECT_EQ(lines, (QStringList{line(TableId::Dat, 48, 2, u"先の版"_s),
+                                  line(TableId::Dat, 48, 2, u"後の版"_s),
+                                  line(TableId::Dat, 49, 3, u"メモ３"_s),
+                                  line(TableId::Hok, 36, 1, u"経のメモ"_s),
+                                  line(TableId::SDat, 8, 4, u"史料のメモ"_s)}));
+
+    // The program dies: the next start finds the caches without the memos.
+    reload();
+    EXPECT_EQ(Store().Dat(48, 2), QString());
+    MemoJournalReplay replay;
+    QString error;
+    ASSERT_TRUE(ReplayMemoJournal(folder(), replay, &error)) << error.toStdString();
+    EXPECT_TRUE(replay.present);
+    EXPECT_FALSE(replay.damaged);
+    EXPECT_EQ(replay.records, 5);
+    EXPECT_EQ(replay.changed, 4);
+    EXPECT_EQ(replay.changedTables, (QList<TableId>{TableId::Dat, TableId::Hok, TableId::SDat}));
+    EXPECT_FALSE(QFile::exists(journal()));
+    // In the tables and, written at once, in the caches.
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1)
+            reload();
+        const CorpusStore& t = Store();
+        EXPECT_EQ(t.Dat(48, 2), u"後の版"_s) << pass;
+        EXPECT_EQ(t.Dat(49, 3), u"メモ３"_s) << pass;
+        EXPECT_EQ(t.Hok(36, 1), u"経のメモ"_s) << pass;
+        EXPECT_EQ(t.SDat(8, 4), u"史料のメモ"_s) << pass;
+        EXPECT_EQ(t.DatMemoDirty, 0) << "nothing is left for the end to write";
+    }
+    // No journal: nothing happens.
+    ASSERT_TRUE(ReplayMemoJournal(folder(), replay, &error));
+    EXPECT_FALSE(replay.present);
+}
+
+TEST_F(MemoJournalTest, CachesLeftMixedByAKilledWriteBackAreHealedAndNothingElseIsWritten) {
+    // The write-back wrote the writings' cache and was killed before the
+    // sutra's: the journal still holds both changes.
+    WriteBytes(journal(), JournalBytes({line(TableId::Dat, 48, 2, u"書けた"_s),
+                                        line(TableId::Hok, 36, 1, u"書けなかった"_s)}));
+    Store().Dat.set(48, 2, u"書けた"_s);
+    ASSERT_TRUE(WriteCache(TableId::Dat));
+    reload();
+    const ino_t writings = Inode(CachePath(TableId::Dat));
+    const ino_t documents = Inode(CachePath(TableId::SDat));
+
+    MemoJournalReplay replay;
+    ASSERT_TRUE(ReplayMemoJournal(folder(), replay, nullptr));
+    EXPECT_EQ(replay.changed, 1);
+    EXPECT_EQ(replay.changedTables, QList<TableId>{TableId::Hok});
+    EXPECT_EQ(Inode(CachePath(TableId::Dat)), writings);
+    EXPECT_EQ(Inode(CachePath(TableId::SDat)), documents);
+    reload();
+    EXPECT_EQ(Store().Hok(36, 1), u"書けなかった"_s);
+
+    // Killed after the last cache, before the journal went: the replay
+    // changes nothing and removes it without a word.
+    WriteBytes(journal(), JournalBytes({line(TableId::Hok, 36, 1, u"書けなかった"_s)}));
+    const ino_t sutra = Inode(CachePath(TableId::Hok));
+    ASSERT_TRUE(ReplayMemoJournal(folder(), replay, nullptr));
+    EXPECT_TRUE(replay.present);
+    EXPECT_EQ(replay.changed, 0);
+    EXPECT_EQ(Inode(CachePath(TableId::Hok)), sutra);
+    EXPECT_FALSE(QFile::exists(journal()));
+
+    // A journal created but killed before its first record is no damage.
+    WriteBytes(journal(), QByteArray());
+    ASSERT_TRUE(ReplayMemoJournal(folder(), replay, nullptr));
+    EXPECT_FALSE(replay.damaged);
+    EXPECT_FALSE(QFile::exists(journal()));
+}
+
+TEST_F(MemoJournalTest, AKeyWithoutARowIsKeptAsAnOrphanOnce) {
+    WriteBytes(journal(), JournalBytes({
+                              EncodeJournalRecord({u"memo2.dat"_s, u"99999"_s, u"先"_s}),
+                              EncodeJournalRecord({u"memoh.dat"_s, u"9999"_s, u"経"_s}),
+                              EncodeJournalRecord({u"memo2.dat"_s, u"99999"_s, u"後"_s}),
+                          }));
+    MemoJournalReplay replay;
+    ASSERT_TRUE(ReplayMemoJournal(folder(), replay, nullptr));
+    EXPECT_EQ(replay.changed, 0);
+    ASSERT_EQ(replay.orphans.size(), 2);
+    EXPECT_EQ(replay.orphansPath, folder() + u"memo-orphans.txt"_s);
+    const QStringList kept = {u"memo2.dat,99999,\"後\""_s, u"memoh.dat,9999,\"経\""_s};
+    EXPECT_EQ(DecodeMemoFile(ReadBytes(replay.orphansPath)), kept);
+
+    // Killed before the journal went: the same orphans are not kept twice.
+    WriteBytes(journal(), JournalBytes({EncodeJournalRecord({u"memo2.dat"_s, u"99999"_s, u"後"_s})}));
+    ASSERT_TRUE(ReplayMemoJournal(folder(), replay, nullptr));
+    EXPECT_EQ(DecodeMemoFile(ReadBytes(replay.orphansPath)), kept);
+}
+
+TEST_F(MemoJournalTest, ADamagedJournalGivesTheRecordsBeforeTheDamageAndIsKept) {
+    const QString first = line(TableId::Dat, 48, 2, u"一つ目"_s);
+    const QString second = line(TableId::Hok, 36, 1, u"二つ目"_s);
+    const QString third = line(TableId::SDat, 8, 4, u"三つ目"_s);
+    QString badCrc = second;
+    badCrc.replace(u"二つ目"_s, u"二つ日"_s);
+    const QByteArray whole = JournalBytes({first, second, third});
+    const struct {
+        const char* what;
+        QByteArray bytes; // empty: a folder in the journal's place
+        int records;
+    } cases[] = {
+        {"torn end", whole.left(whole.size() - 7), 2},
+        {"torn in the middle of a code unit", whole.left(whole.size() - 3), 2},
+        {"bad check mid-file", JournalBytes({first, badCrc, third}), 1},
+        {"an unknown file",
+         JournalBytes({first, EncodeJournalRecord({u"memo9.dat"_s, u"1"_s, u"x"_s})}), 1},
+        {"garbage", QByteArray("\x00\x01garbage\xff", 11), 0},
+        {"text without the mark", first.toUtf8() + "\r\n", 0},
+        {"directory", QByteArray(), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(journal() + u".damaged"_s).removeRecursively();
+        QFile::remove(journal() + u".damaged"_s);
+        SetUp(); // the caches as they were
+        if (c.bytes.isEmpty())
+            ASSERT_TRUE(QDir().mkpath(journal()));
+        else
+            WriteBytes(journal(), c.bytes);
+
+        MemoJournalReplay replay;
+        QString error;
+        ASSERT_TRUE(ReplayMemoJournal(folder(), replay, &error)) << error.toStdString();
+        EXPECT_TRUE(replay.damaged);
+        EXPECT_EQ(replay.records, c.records);
+        EXPECT_EQ(replay.damagedPath, journal() + u".damaged"_s);
+        EXPECT_FALSE(QFile::exists(journal()));
+        if (c.bytes.isEmpty())
+            EXPECT_TRUE(QFileInfo(replay.damagedPath).isDir());
+        else
+            EXPECT_EQ(ReadBytes(replay.damagedPath), c.bytes);
+        reload();
+        EXPECT_EQ(Store().Dat(48, 2), c.records >= 1 ? u"一つ目"_s : QString());
+        EXPECT_EQ(Store().Hok(36, 1), c.records >= 2 ? u"二つ目"_s : QString());
+        EXPECT_EQ(Store().SDat(8, 4), QString());
+    }
+    // A second damaged journal does not replace the first one kept.
+    WriteBytes(journal(), "garbage");
+    MemoJournalReplay replay;
+    ASSERT_TRUE(ReplayMemoJournal(folder(), replay, nullptr));
+    EXPECT_EQ(replay.damagedPath, journal() + u".damaged-2"_s);
+    EXPECT_TRUE(QFileInfo(journal() + u".damaged"_s).isDir());
+}
+
+TEST_F(MemoJournalTest, CachesThatCannotBeWrittenKeepTheJournalAndTheMemosForTheEnd) {
+    WriteBytes(journal(), JournalBytes({line(TableId::Dat, 48, 2, u"戻すメモ"_s)}));
+    const QByteArray before = ReadBytes(journal());
+    MemoJournalReplay replay;
+    {
+        FileSizeLimit full(100); // the disk takes nothing more
+        EXPECT_FALSE(ReplayMemoJournal(folder(), replay, nullptr));
+    }
+    EXPECT_EQ(ReadBytes(journal()), before);
+    EXPECT_EQ(Store().Dat(48, 2), u"戻すメモ"_s);
+    EXPECT_EQ(Store().DatMemoDirty, 1);
+    EXPECT_EQ(Store().HokMemoDirty, 0);
+}
+
+TEST_F(MemoJournalTest, TheEndOfAWriteBackRemovesTheJournal) {
+    WriteBytes(journal(), JournalBytes({line(TableId::Dat, 48, 2, u"x"_s)}));
+    ASSERT_TRUE(EndMemoJournal(folder(), nullptr));
+    EXPECT_FALSE(QFile::exists(journal()));
+    EXPECT_TRUE(EndMemoJournal(folder(), nullptr)) << "no journal: nothing to do";
+    // Without a data folder there is nothing to journal or end.
+    Store().DataPath.clear();
+    EXPECT_TRUE(JournalMemoChange(Store(), TableId::Dat, 48, 2, nullptr));
+    EXPECT_TRUE(EndMemoJournal(QString(), nullptr));
+    EXPECT_FALSE(ApplyMemoJournal(QString()).present);
+}
