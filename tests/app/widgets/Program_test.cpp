@@ -1,11 +1,19 @@
 // The program as the README's run command starts it: on the caches of the
 // sample corpus it shows the start-up window, then the main window. Their
 // pictures land in <build>/screenshots/startup.png and program.png
-// (ctest --test-dir build -R 'Program\.').
+// (ctest --test-dir build -R 'Program\.'). Then what a start does with the
+// memo journal a run left (a memo typed in the viewer comes back after the
+// program died; a damaged journal is told and kept), and with a data folder
+// another program holds.
 
 #include "main/widgets/RegisterWindows.h"
 #include "platform/InstanceLock.h"
+#include "platform/LineFile.h"
 #include "platform/Paths.h"
+#include "platform/widgets/HtmlPane.h"
+#include "store/CacheFiles.h"
+#include "store/Lookups.h"
+#include "store/MemoJournal.h"
 #include "store/Startup.h"
 #include "store/Store.h"
 #include "store/widgets/Form0.h"
@@ -14,12 +22,20 @@
 #include "support/StartupFixtures.h"
 #include "support/TestSupport.h"
 #include "support/widgets/WindowTestSupport.h"
+#include "text/Openers.h"
+#include "viewer/widgets/Form2.h"
+#include "viewer/widgets/MemoEditor.h"
+#include "viewer/widgets/ViewerPanes.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QInputMethodEvent>
 #include <QProcess>
 #include <QTableWidget>
+#include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -31,6 +47,45 @@ namespace {
 
 QWidget* widgetOf(WindowKind kind) {
     return dynamic_cast<QWidget*>(WindowRegistry::instance().find(kind));
+}
+
+// The program started in this process on a data folder, its messages
+// recorded; end() lets it die as a killed process would: no quit, no
+// write-back, every window gone, the store and the locks given up.
+struct InProcessProgram {
+    QString data;
+    EnvVar dataDir{"TAVELOR_DATA_DIR", data.toUtf8()};
+    QStringList messages;
+
+    explicit InProcessProgram(const QString& folder)
+        : data(folder) {
+        RegisterWindows();
+    }
+    ~InProcessProgram() { end(); }
+    // StartProgram; the exit code when the program does not go on, else -1.
+    int start() {
+        ProgramStartOptions options;
+        options.messages = [this](const QString& text, MessageKind) { messages << text; };
+        int exitCode = -1;
+        if (StartProgram(exitCode, options))
+            return -1;
+        return exitCode;
+    }
+    void end() {
+        for (AppWindow* w : WindowRegistry::instance().windows())
+            delete dynamic_cast<QWidget*>(w);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ResetStore();
+        ReleaseInstanceLock(data);
+        ReleaseFolderLock(data);
+    }
+};
+
+// The memo journal's bytes from its lines.
+QByteArray JournalBytes(const QStringList& lines) {
+    QByteArray bytes;
+    EXPECT_TRUE(EncodeLines(lines, bytes));
+    return bytes;
 }
 
 } // namespace
@@ -157,4 +212,157 @@ TEST(Program, ASignalToEndClosesItNormallyWithoutTouchingTheCaches) {
         << program.readAllStandardError().toStdString();
     EXPECT_EQ(program.exitCode(), 0);
     EXPECT_EQ(caches(), before);
+}
+
+TEST(Program, AMemoTypedInTheViewerIsInTheJournalAndComesBackAfterTheProgramDied) {
+    ScratchDir scratch;
+    const QString data = scratch.path() + u"/Data/"_s;
+    BuildSampleData(data);
+    const QString journal = data + u"memo-journal.dat"_s;
+    const QString memo = u"記録に残るメモ"_s;
+    int row = 0;
+    {
+        InProcessProgram program(data);
+        ASSERT_EQ(program.start(), -1) << program.messages.join(u" | "_s).toStdString();
+        EXPECT_TRUE(program.messages.isEmpty());
+        OpenGosyo(QString(), 1, 0, 0, 0, family::GosyoRoot);
+        auto* f = dynamic_cast<Form2*>(WindowRegistry::instance().find(WindowKind::Form2));
+        ASSERT_NE(f, nullptr);
+        f->activateWindow();
+        ASSERT_TRUE(f->panes()->waitWritten());
+        HtmlPane* pane = f->Web(5);
+        DoubleClick(pane->focusProxy() ? pane->focusProxy() : pane, QPoint(30, 12),
+                    Qt::ControlModifier);
+        ASSERT_TRUE(WaitFor([f] { return f->EditBox->isVisible() && f->EditBox->hasFocus(); }));
+        row = f->EditBox->memos().row();
+        QInputMethodEvent typed;
+        typed.setCommitString(memo);
+        QApplication::sendEvent(f->EditBox, &typed);
+        EXPECT_FALSE(QFile::exists(journal)) << "nothing is committed while the box is open";
+        QTest::keyClick(f->EditBox, Qt::Key_Return);
+        EXPECT_FALSE(f->EditBox->isVisible());
+
+        // In the journal, on the disk, the moment the editor closed.
+        QStringList lines;
+        ASSERT_TRUE(ReadLines(journal, lines, nullptr));
+        const QString key = MemoKeyOf(MemoFiles()[0], Store().Dat, row);
+        EXPECT_EQ(lines, QStringList{EncodeJournalRecord({u"memo2.dat"_s, key, memo})});
+        // The program dies here: the caches never got the memo.
+    }
+    {
+        InProcessProgram program(data);
+        ASSERT_EQ(program.start(), -1) << program.messages.join(u" | "_s).toStdString();
+        EXPECT_EQ(program.messages,
+                  QStringList{u"前回の終了時に保存されていなかったメモ 1 件を記録から戻しました。"_s});
+        EXPECT_FALSE(QFile::exists(journal));
+        EXPECT_EQ(Store().Dat(48, row), memo);
+        // The viewer shows it on its unit.
+        OpenGosyo(QString(), 1, 0, 0, 0, family::GosyoRoot);
+        auto* f = dynamic_cast<Form2*>(WindowRegistry::instance().find(WindowKind::Form2));
+        ASSERT_NE(f, nullptr);
+        ASSERT_TRUE(f->panes()->waitWritten());
+        EXPECT_TRUE(f->Web(5)
+                        ->runScriptAndWait(u"document.body.textContent"_s)
+                        .toString()
+                        .contains(memo));
+        SaveScreenshot(f, u"program_memo_from_journal"_s);
+        program.end();
+    }
+    // In the cache itself: a third start has nothing to replay.
+    InProcessProgram program(data);
+    ASSERT_EQ(program.start(), -1);
+    EXPECT_TRUE(program.messages.isEmpty());
+    EXPECT_EQ(Store().Dat(48, row), memo);
+}
+
+TEST(Program, ADamagedJournalIsToldKeptAndGivesTheMemosBeforeTheDamage) {
+    ScratchDir scratch;
+    const QString data = scratch.path() + u"/Data/"_s;
+    BuildSampleData(data);
+    const QString journal = data + u"memo-journal.dat"_s;
+    const QString first = EncodeJournalRecord({u"memo2.dat"_s, u"10101"_s, u"一つ目"_s});
+    const QString second = EncodeJournalRecord({u"memo3.dat"_s, u"10101"_s, u"二つ目"_s});
+    QString badCheck = second;
+    badCheck.replace(u"二つ目"_s, u"二つ日"_s);
+    const QByteArray whole = JournalBytes({first, second});
+    const struct {
+        const char* what;
+        QByteArray bytes; // empty: a folder in the journal's place
+        int read;
+    } cases[] = {
+        {"torn end", whole.left(whole.size() - 5), 1},
+        {"bad check mid-file",
+         JournalBytes({first, badCheck, EncodeJournalRecord({u"memoh.dat"_s, u"1"_s, u"x"_s})}), 1},
+        {"garbage", QByteArray("\x89PNG\r\n\x1a\n", 8), 0},
+        {"directory", QByteArray(), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString kept = journal + u".damaged"_s;
+        QDir(kept).removeRecursively();
+        QFile::remove(kept);
+        if (c.bytes.isEmpty())
+            ASSERT_TRUE(QDir().mkpath(journal));
+        else
+            WriteBytes(journal, c.bytes);
+
+        InProcessProgram program(data);
+        ASSERT_EQ(program.start(), -1) << program.messages.join(u" | "_s).toStdString();
+        EXPECT_EQ(program.messages,
+                  QStringList{u"メモの記録の一部が読めませんでした。読めた %1 件を戻し、"
+                              u"元の記録を次の名前で残しました: "_s.arg(c.read) +
+                              kept});
+        EXPECT_FALSE(QFileInfo::exists(journal));
+        if (c.bytes.isEmpty())
+            EXPECT_TRUE(QFileInfo(kept).isDir());
+        else
+            EXPECT_EQ(ReadBytes(kept), c.bytes);
+        EXPECT_EQ(Store().Dat(48, SysNo(10101)), c.read > 0 ? u"一つ目"_s : QString());
+        EXPECT_EQ(Store().Dat(49, SysNo(10101)), QString());
+        // The good record is in the cache: undo it for the next case.
+        Store().Dat.set(48, SysNo(10101), QString());
+        ASSERT_TRUE(WriteCache(TableId::Dat));
+    }
+}
+
+TEST(Program, ASecondStartOfTheSameUserOnAHeldFolderEndsSilently) {
+    ProgramProcess program;
+    ASSERT_NO_FATAL_FAILURE(program.startAndWait());
+    const auto before = FolderBytes(program.data);
+
+    InProcessProgram second(program.data);
+    EXPECT_EQ(second.start(), 0);
+    EXPECT_TRUE(second.messages.isEmpty());
+    EXPECT_EQ(widgetOf(WindowKind::Form0), nullptr);
+    EXPECT_EQ(FolderBytes(program.data), before);
+
+    program.process.kill();
+    program.process.waitForFinished();
+}
+
+TEST(Program, AFolderHeldFromAnotherSessionIsNamedAndTheStartEndsWithStatus1) {
+    ProgramProcess program;
+    ScratchDir otherRuntime;
+    program.env.insert(u"XDG_RUNTIME_DIR"_s, otherRuntime.path());
+    program.process.setProcessEnvironment(program.env);
+    ASSERT_NO_FATAL_FAILURE(program.startAndWait());
+    const auto before = FolderBytes(program.data);
+    const QString holder = QString::fromUtf8(ReadBytes(program.data + u"tavelor.lock"_s)).trimmed();
+    EXPECT_TRUE(holder.endsWith(u" のプロセス "_s + QString::number(program.process.processId())))
+        << holder.toStdString();
+
+    InProcessProgram second(program.data);
+    EXPECT_EQ(second.start(), 1);
+    EXPECT_EQ(second.messages,
+              QStringList{u"このデータフォルダーは別のプログラム（"_s + holder +
+                          u"）が使用中のため起動できません。そちらを終了してから起動してください: "_s +
+                          program.data});
+    EXPECT_EQ(widgetOf(WindowKind::Form0), nullptr);
+    EXPECT_EQ(FolderBytes(program.data), before);
+    // It gave its own instance lock back.
+    EXPECT_TRUE(AcquireInstanceLock(program.data));
+    ReleaseInstanceLock(program.data);
+
+    program.process.kill();
+    program.process.waitForFinished();
 }

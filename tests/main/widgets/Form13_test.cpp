@@ -19,6 +19,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -117,6 +118,27 @@ TEST_F(SettingsDialog, StoredValuesOutOfRangeOpenAsTheDefaults) {
     QTest::mouseClick(d.Command3, Qt::LeftButton);
     EXPECT_EQ(stored(QStringLiteral("BTFont")), QStringLiteral("0"));
     EXPECT_EQ(stored(QStringLiteral("GmL1")), QStringLiteral("16"));
+}
+
+// A settings file that cannot be written: "確定" says so once, naming the
+// file, and the choice holds for the rest of the run.
+TEST_F(SettingsDialog, ConfirmOnASettingsFileThatCannotBeWrittenTellsOnce) {
+    ASSERT_TRUE(QDir().mkpath(SettingsFilePath())); // a folder in the file's place
+    for (int round = 0; round < 2; ++round) {
+        Form13 d;
+        d.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        QTest::mouseClick(d.Check4, Qt::LeftButton); // compact on, then off
+        QTest::mouseClick(d.Command3, Qt::LeftButton);
+        if (round == 0) {
+            EXPECT_EQ(Store().Gcm1, QStringLiteral("1")) << "in use for this run";
+        }
+    }
+    EXPECT_EQ(notices.messages,
+              QStringList{QStringLiteral("設定ファイルに書き込めません。"
+                                         "変えた設定はこの起動の間だけ有効です: ") +
+                          SettingsFilePath()});
+    EXPECT_TRUE(notices.messages.value(0).endsWith(QStringLiteral("/TavelorViewer.ini")));
 }
 
 TEST_F(SettingsDialog, UninstallAnsweredNoKeepsTheDialogWithTheStoredSizes) {

@@ -8,11 +8,13 @@
 #include "button/widgets/nqButtons_H.h"
 #include "help/Help.h"
 #include "main/ListGridExtras.h"
+#include "main/widgets/QuitSequence.h"
 #include "platform/LineFile.h"
 #include "platform/Units.h"
 #include "platform/widgets/QtColors.h"
 #include "store/CacheBuild.h"
 #include "store/CacheFiles.h"
+#include "store/MemoJournal.h"
 #include "store/Store.h"
 #include "support/FakeNotices.h"
 #include "support/FakeWindows.h"
@@ -446,6 +448,7 @@ TEST_F(Form9Test, TheQuitStoresEditsClosesEveryWindowThenWritesAndEnds) {
     viewer->shown = records->shown = true;
     // When the caches are written, every other window is gone.
     bool othersGone = false;
+    WriteBytes(MemoJournalPath(Store().DataPath), QByteArray()); // an edit's journal
     w->cacheWriter = [&](TableId id, QString* error) {
         othersGone = !WindowRegistry::instance().contains(viewer) &&
                      !WindowRegistry::instance().contains(records);
@@ -468,8 +471,10 @@ TEST_F(Form9Test, TheQuitStoresEditsClosesEveryWindowThenWritesAndEnds) {
     EXPECT_EQ(file.value(1 + 1 * s.DatColMax + 47), QStringLiteral("閉じる前のメモ"));
     EXPECT_EQ(s.Gk, 29);
     EXPECT_EQ(ReadBytes(CachePath(TableId::Hok)), oldSutra);
-    // The window is gone.
+    // The window is gone; nothing is left for a journal to keep.
     EXPECT_FALSE(WindowRegistry::instance().contains(w));
+    EXPECT_FALSE(QFile::exists(MemoJournalPath(s.DataPath)));
+    EXPECT_EQ(ProgramExitStatus(0), 0);
     settle();
     EXPECT_TRUE(w.isNull());
 }
@@ -517,11 +522,15 @@ TEST_F(Form9Test, AFailedWriteAsksAndCancelKeepsTheProgramWithItsMemos) {
     EXPECT_EQ(file.value(1 + 1 * Store().DatColMax + 47), QStringLiteral("残すメモ"));
 }
 
-TEST_F(Form9Test, TheQuitOfASignalAsksNothing) {
+TEST_F(Form9Test, TheQuitOfASignalAsksNothingAndACacheItCannotWriteKeepsTheJournal) {
     ScratchDir dir;
     WriteCaches(dir.path());
     const QByteArray oldWritings = ReadBytes(CachePath(TableId::Dat));
+    Store().Dat.set(48, 2, QStringLiteral("記録したメモ"));
     Store().DatMemoDirty = 1;
+    ASSERT_TRUE(JournalMemoChange(Store(), TableId::Dat, 48, 2, nullptr));
+    const QString journal = MemoJournalPath(Store().DataPath);
+    const QByteArray recorded = ReadBytes(journal);
     open();
     w->cacheWriter = [](TableId, QString* error) {
         *error = QStringLiteral("disk full");
@@ -531,6 +540,12 @@ TEST_F(Form9Test, TheQuitOfASignalAsksNothing) {
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_FALSE(WindowRegistry::instance().contains(w));
     EXPECT_EQ(ReadBytes(CachePath(TableId::Dat)), oldWritings);
+    // The memo waits in the journal for the next start, and the program
+    // says by its status that it ended without it.
+    EXPECT_EQ(ReadBytes(journal), recorded);
+    EXPECT_EQ(ProgramExitStatus(0), 1);
+    NoteWriteBackEnd(WriteBackRun(), true); // for the tests after this one
+    EXPECT_EQ(ProgramExitStatus(0), 0);
 }
 
 } // namespace

@@ -1,10 +1,16 @@
 #include "platform/widgets/HtmlPane.h"
+#include "support/TestSupport.h"
 #include "support/widgets/WindowTestSupport.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace tavelor;
 using namespace tavelor::test;
@@ -116,4 +122,35 @@ TEST(HtmlPane, AfterQuickSuccessiveDocumentsTheLastOneIsLoaded) {
         ASSERT_TRUE(ok);
         EXPECT_EQ(body.toString().toStdString(), "second") << gapMs;
     }
+}
+
+// A document too large for a data URL is shown from a file, which may hold
+// the user's memos: only its owner can read it, in a folder of the
+// program's own, and it is gone once the page has loaded.
+TEST(HtmlPane, ALargePageGoesThroughAPrivateFileThatIsRemovedOnceLoaded) {
+    ScratchDir temp;
+    EnvVar tempFolder("TEMP", temp.path().toUtf8());
+    PaneWindow w;
+    const QString memo = QStringLiteral("私のメモ");
+    const QString html = QStringLiteral("<p>") + memo + QStringLiteral("</p><p>") +
+                         QString(1600 * 1000, QLatin1Char('x')) + QStringLiteral("</p>");
+    w.pane->setDocument(html);
+
+    const QFileInfoList folders = QDir(temp.path()).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(folders.size(), 1);
+    EXPECT_TRUE(folders[0].fileName().startsWith(QStringLiteral("tavelor-pane-")));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(folders[0].filePath()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    const QFileInfoList files = QDir(folders[0].filePath()).entryInfoList(QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_TRUE(files[0].fileName().endsWith(QStringLiteral(".html")));
+    ASSERT_EQ(::stat(QFile::encodeName(files[0].filePath()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    ASSERT_TRUE(w.pane->waitLoaded());
+    EXPECT_FALSE(QFile::exists(files[0].filePath())) << "removed once loaded";
+    const QVariant first =
+        w.pane->runScriptAndWait(QStringLiteral("document.getElementsByTagName('P')[0].textContent"));
+    EXPECT_EQ(first.toString(), memo);
 }
