@@ -7,6 +7,7 @@
 // the best time against the budget of 10 s.
 
 #include "corpus/ExportWriter.h"
+#include "corpus/StartViews.h"
 #include "corpus/SyntheticCorpus.h"
 #include "store/CacheBuild.h"
 #include "store/Store.h"
@@ -42,11 +43,6 @@ double buildRun(const QString& exports, const QString& data, int& marks) {
     if (!ReadDataFirst(options, &error))
         fail(error);
     return timer.nsecsElapsed() / 1e6;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 } // namespace
@@ -92,6 +88,6 @@ int main(int argc, char* argv[]) {
                 s.DatItemCount, s.MokItemCount, s.DicItemCount, s.SDatItemCount, s.NenItemCount,
                 marks);
     std::printf("build (ReadDataFirst): median %.0f ms, best %.0f ms (budget 10000 ms)\n",
-                median(ms), *std::min_element(ms.begin(), ms.end()));
+                tool::Median(ms), *std::min_element(ms.begin(), ms.end()));
     return 0;
 }

@@ -8,6 +8,7 @@
 // is generated into a temporary folder first. Prints the median and the best
 // time of each, and their ratio.
 
+#include "corpus/StartViews.h"
 #include "corpus/SyntheticCorpus.h"
 #include "platform/LineFile.h"
 #include "store/CacheFiles.h"
@@ -65,11 +66,6 @@ double loadRun(const QString& dataPath) {
     return ms;
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -111,7 +107,7 @@ int main(int argc, char* argv[]) {
         floorMs.push_back(floorRun(dataPath, lines));
         loadMs.push_back(loadRun(dataPath));
     }
-    const double f = median(floorMs), l = median(loadMs);
+    const double f = tool::Median(floorMs), l = tool::Median(loadMs);
     std::printf("cache lines read: %lld in 8 files\n", static_cast<long long>(lines));
     std::printf("floor (read, decode, split): median %.1f ms, best %.1f ms\n", f,
                 *std::min_element(floorMs.begin(), floorMs.end()));

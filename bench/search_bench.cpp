@@ -45,11 +45,6 @@ std::vector<int> walkOrder(const SearchCorpus& corpus) {
     return order;
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 struct Query {
     const char16_t* text;
     SearchOp op;
@@ -115,8 +110,8 @@ int main(int argc, char* argv[]) {
             bareMs.push_back(timer.nsecsElapsed() / 1e6);
             bareHits = n;
         }
-        const double a = median(searchMs);
-        const double b = median(bareMs);
+        const double a = tool::Median(searchMs);
+        const double b = tool::Median(bareMs);
         // The query padded to twelve columns (a kanji takes two).
         int columns = 0;
         for (QChar c : query)

@@ -11,6 +11,7 @@ packages=(
   fonts-noto-cjk
   clang-14 libclang-rt-14-dev
   xvfb xauth
+  strace
 )
 
 missing=()

@@ -64,13 +64,29 @@ QList<MemoJournalRecord> readRecords(const QByteArray& bytes, bool& damaged) {
     return records;
 }
 
+// Whether anything stands under the name (a dangling link too).
+bool nameTaken(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
 // A name beside the journal that no file has yet.
 QString damagedName(const QString& journal) {
     const QString base = journal + QStringLiteral(".damaged");
     QString name = base;
-    for (int n = 2; QFileInfo(name).exists() || QFileInfo(name).isSymLink(); ++n)
+    for (int n = 2; nameTaken(name); ++n)
         name = base + QLatin1Char('-') + QString::number(n);
     return name;
+}
+
+// Syncs the journal's folder, so that what was renamed into it before (the
+// caches) is on the disk before the journal goes.
+bool syncJournalFolder(const QString& folder, QString* error) {
+    if (SyncFolder(FolderOfPath(MemoJournalPath(folder))))
+        return true;
+    if (error)
+        *error = msg::fileUnwritable(folder);
+    return false;
 }
 
 int CorpusStore::*dirtyFlagOf(TableId id) {
@@ -147,12 +163,12 @@ MemoJournalReplay ApplyMemoJournal(const QString& folder) {
     if (folder.isEmpty())
         return replay;
     const QString path = MemoJournalPath(folder);
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink())
+    if (!nameTaken(path))
         return replay;
     replay.present = true;
 
     QList<MemoJournalRecord> records;
+    const QFileInfo info(path);
     QFile file(path);
     if (info.isSymLink() || !info.isFile() || !file.open(QIODevice::ReadOnly))
         replay.damaged = true;
@@ -161,16 +177,16 @@ MemoJournalReplay ApplyMemoJournal(const QString& folder) {
     replay.records = static_cast<int>(records.size());
 
     CorpusStore& s = Store();
-    // Per memo file: its system-number index, and the cells touched with
-    // their texts of before.
-    std::map<const MemoFileDef*, std::unique_ptr<RowIndex>> indexes;
+    // Per table: its system-number index (one key field a table); per
+    // cell touched: its text of before.
+    std::map<TableId, std::unique_ptr<RowIndex>> indexes;
     QHash<QPair<const MemoFileDef*, qint32>, QString> before;
     QList<QPair<const MemoFileDef*, qint32>> touched;
     for (const MemoJournalRecord& r : std::as_const(records)) {
         const MemoFileDef* def = MemoFileNamed(r.file);
         Table& t = s.table(def->table);
         const qint32 last = s.itemCount(def->table);
-        auto& index = indexes[def];
+        auto& index = indexes[def->table];
         if (!index && def->key == MemoKey::SystemNumber)
             index = std::make_unique<RowIndex>(t, def->keyField, last);
         const qint32 row = MemoRowOfKey(*def, r.key, t, last, index.get());
@@ -211,11 +227,8 @@ bool RetireMemoJournal(const QString& folder, MemoJournalReplay& replay, QString
         !KeepOrphanMemos(folder, replay.orphans, &replay.orphansPath, error))
         return false;
     const QString path = MemoJournalPath(folder);
-    if (!SyncFolder(FolderOfPath(path))) {
-        if (error)
-            *error = msg::fileUnwritable(folder);
+    if (!syncJournalFolder(folder, error))
         return false;
-    }
     if (!replay.damaged)
         return RemoveDurably(path, error);
     const QString kept = damagedName(path);
@@ -245,15 +258,9 @@ bool EndMemoJournal(const QString& folder, QString* error) {
     if (folder.isEmpty())
         return true;
     const QString path = MemoJournalPath(folder);
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink())
+    if (!nameTaken(path))
         return true;
-    if (!SyncFolder(FolderOfPath(path))) {
-        if (error)
-            *error = msg::fileUnwritable(folder);
-        return false;
-    }
-    return RemoveDurably(path, error);
+    return syncJournalFolder(folder, error) && RemoveDurably(path, error);
 }
 
 } // namespace tavelor

@@ -1,5 +1,9 @@
 #include "FuzzSupport.h"
 
+#include "platform/NumberText.h"
+#include "store/MemoTransfer.h"
+#include "store/Store.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -63,6 +67,33 @@ void Fail(const char* condition, const char* file, int line, const QString& deta
 
 QString OwnedCopy(QStringView text) {
     return QString(text.data(), text.size());
+}
+
+void FillMemoStore() {
+    ResetStore();
+    CorpusStore& s = Store();
+    s.DatColMax = Def(TableId::Dat).fields - 1;
+    s.DatItemCount = 40;
+    for (int r = 1; r <= s.DatItemCount; ++r)
+        s.Dat.set(2, r, NumText(1000 + r));
+    s.HokColMax = Def(TableId::Hok).fields - 1;
+    s.HokItemCount = 12;
+    for (int r = 1; r <= s.HokItemCount; ++r)
+        s.Hok.set(1, r, NumText(r));
+    s.SDatColMax = Def(TableId::SDat).fields - 1;
+    s.SDatItemCount = 15;
+    for (int r = 1; r <= s.SDatItemCount; ++r)
+        s.SDat.set(2, r, NumText(2000 + r));
+}
+
+QStringList MemoCells() {
+    const CorpusStore& s = Store();
+    QStringList cells;
+    for (const MemoFileDef& def : MemoFiles()) {
+        for (int r = 1; r <= s.itemCount(def.table); ++r)
+            cells.append(OwnedCopy(s.table(def.table)(def.memoField, r)));
+    }
+    return cells;
 }
 
 } // namespace tavelor::fuzz

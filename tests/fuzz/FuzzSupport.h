@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <cstddef>
 #include <cstdint>
@@ -33,6 +34,13 @@ void Link(const QString& target, const QString& link);
 // The same text as a new string that owns its characters (cells loaded from
 // a cache point into the file's text, which goes with the store).
 QString OwnedCopy(QStringView text);
+
+// The store replaced by a small one for the memo readers: writings units
+// with system numbers 1001..1040, sutra lines 1..12, document lines with
+// system numbers 2001..2015.
+void FillMemoStore();
+// Every memo cell of that store, owned, in memo file and row order.
+QStringList MemoCells();
 
 } // namespace tavelor::fuzz
 

@@ -6,13 +6,13 @@
 //  - the restore of readable files succeeds;
 //  - the tables with their restored memos can be written as caches (no memo
 //    holds a line break);
-//  - the memos without a home are kept one a line in "memo-orphans.txt";
+//  - the memos without a home are kept one a line in "memo-orphans.txt"
+//    (the same one twice only once);
 //  - written out again and read back, every restored memo comes back as it
 //    was, to its row, and none is left over.
 
 #include "FuzzSupport.h"
 
-#include "platform/NumberText.h"
 #include "store/CacheFiles.h"
 #include "store/MemoTransfer.h"
 #include "store/Store.h"
@@ -44,36 +44,6 @@ void setUp() {
     (void)done;
 }
 
-// A small store: units with system numbers 1001.., sutra lines, document
-// lines with system numbers 2001...
-void fillStore() {
-    ResetStore();
-    CorpusStore& s = Store();
-    s.DatColMax = Def(TableId::Dat).fields - 1;
-    s.DatItemCount = 40;
-    for (int r = 1; r <= s.DatItemCount; ++r)
-        s.Dat.set(2, r, NumText(1000 + r));
-    s.HokColMax = Def(TableId::Hok).fields - 1;
-    s.HokItemCount = 12;
-    for (int r = 1; r <= s.HokItemCount; ++r)
-        s.Hok.set(1, r, NumText(r));
-    s.SDatColMax = Def(TableId::SDat).fields - 1;
-    s.SDatItemCount = 15;
-    for (int r = 1; r <= s.SDatItemCount; ++r)
-        s.SDat.set(2, r, NumText(2000 + r));
-}
-
-// Every memo cell of the store, owned.
-QStringList memoCells() {
-    const CorpusStore& s = Store();
-    QStringList cells;
-    for (const MemoFileDef& def : MemoFiles()) {
-        for (int r = 1; r <= s.itemCount(def.table); ++r)
-            cells.append(OwnedCopy(s.table(def.table)(def.memoField, r)));
-    }
-    return cells;
-}
-
 void clearMemoCells() {
     CorpusStore& s = Store();
     for (const MemoFileDef& def : MemoFiles()) {
@@ -87,7 +57,7 @@ void clearMemoCells() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     setUp();
     WriteFile(ScratchPath(QStringLiteral("input.dat")), InputBytes(data, size));
-    fillStore();
+    FillMemoStore();
 
     MemoRestoreReport report;
     QString error;
@@ -104,17 +74,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QString orphansPath;
     FUZZ_CHECK(KeepOrphanMemos(outFolder(), report.orphans, &orphansPath, &error), error);
     const QStringList kept = DecodeMemoFile(ReadFile(orphansPath));
-    FUZZ_CHECK(kept.size() == report.orphans.size(),
-               QStringLiteral("%1 orphans, %2 lines").arg(report.orphans.size()).arg(kept.size()));
+    QStringList distinct; // the same orphan twice is kept once
+    for (const OrphanMemo& o : report.orphans) {
+        const QString line = o.file + QLatin1Char(',') + MemoLine(o.key, o.memo);
+        if (!distinct.contains(line))
+            distinct.append(line);
+    }
+    FUZZ_CHECK(kept == distinct,
+               QStringLiteral("%1 orphans, %2 lines").arg(distinct.size()).arg(kept.size()));
 
     // Out and back in.
-    const QStringList restored = memoCells();
+    const QStringList restored = MemoCells();
     FUZZ_CHECK(WriteMemoFiles(outFolder(), &error), error);
     clearMemoCells();
     MemoRestoreReport again;
     FUZZ_CHECK(RestoreMemos(outFolder(), again, &error), error);
     FUZZ_CHECK(again.orphans.isEmpty(), again.orphans.first().memo);
-    const QStringList back = memoCells();
+    const QStringList back = MemoCells();
     for (qsizetype i = 0; i < restored.size(); ++i)
         FUZZ_CHECK(back[i] == restored[i],
                    restored[i] + QStringLiteral(" came back as ") + back[i]);

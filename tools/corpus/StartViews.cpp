@@ -89,3 +89,12 @@ BenchOptions ReadBenchOptions(int defaultRounds) {
 }
 
 } // namespace tavelor::tool
+
+namespace tavelor::tool {
+
+double Median(std::vector<double> times) {
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+} // namespace tavelor::tool

@@ -6,6 +6,7 @@
 // keeps its own defaults (Itaiji 1, AutoDiv 1).
 
 #include <QString>
+#include <vector>
 
 namespace tavelor::tool {
 
@@ -33,5 +34,8 @@ struct BenchOptions {
 };
 // From the application's arguments (a QCoreApplication must exist).
 BenchOptions ReadBenchOptions(int defaultRounds);
+
+// The median of a benchmark's times (the upper one of an even count).
+double Median(std::vector<double> times);
 
 } // namespace tavelor::tool
