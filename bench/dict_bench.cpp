@@ -27,11 +27,6 @@ using namespace tavelor;
 
 namespace {
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 struct Query {
     const char* name;
     const char16_t* text;
@@ -75,7 +70,7 @@ int main(int argc, char* argv[]) {
             else
                 again.push_back(ms);
         }
-        const double a = median(again);
+        const double a = tool::Median(again);
         std::printf("%-12s %6lld %6d %10.1f %10.1f %8.0f%s\n", q.name,
                     static_cast<long long>(text.size()), search.Srn(), first, a, q.goalMs,
                     search.Srn() >= q.leastHits ? "" : "  (too few hits!)");
