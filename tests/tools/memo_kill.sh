@@ -6,7 +6,8 @@
 # start: leftovers removed, journal replayed) must find every acknowledged
 # change, the caches must load, and nothing of the writer may be left.
 #
-#  - random kills: at a random moment of a run (RUNS of them);
+#  - random kills: at a random moment of a run, until RUNS runs were killed
+#    (a run that ends before its kill is checked as well, and counted apart);
 #  - --exact: at every call of write, fdatasync, fsync, linkat, rename(at),
 #    unlink(at) that a clean run makes, one run per call (strace -f -e
 #    inject=<call>:signal=KILL:when=N), first in the write-back run, then in
@@ -144,7 +145,10 @@ check() {
 }
 
 # --- random kills --------------------------------------------------------
-for ((i = 1; i <= runs; i++)); do
+# RUNS runs that were killed: a run that finished before its kill counts
+# apart and makes the moments of the next ones earlier.
+killed=0
+for ((i = 1; killed < runs && i <= 3 * runs; i++)); do
   prefix="r$i"
   "$tool" writeback "$data" --memo "$prefix" --edits "$edits" >"$work/out" 2>&1 &
   pid=$!
@@ -153,19 +157,25 @@ for ((i = 1; i <= runs; i++)); do
   delay=$((RANDOM * 32768 + RANDOM))
   if ((i % 2 == 0)); then
     until_loaded "$pid"
-    delay=$((delay % (tail_ms * 11 / 10 + 1)))
+    delay=$((delay % (tail_ms + 1)))
     state="killed ${delay} ms after the load"
   else
-    delay=$((delay % (run_ms * 11 / 10 + 1)))
+    delay=$((delay % (run_ms + 1)))
     state="killed at ${delay} ms"
   fi
   sleep "$(printf '%d.%03d' $((delay / 1000)) $((delay % 1000)))"
   kill -9 "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   acked=$(grep -c '^committed ' "$work/out" || true)
-  if grep -q '^written in' "$work/out"; then state="finished first"; fi
+  if grep -q '^written in' "$work/out"; then
+    state="finished first"
+    if ((i % 2 == 0)); then tail_ms=$((tail_ms * 9 / 10)); else run_ms=$((run_ms * 9 / 10)); fi
+  else
+    killed=$((killed + 1))
+  fi
   check "$prefix" "$acked" "random $i ($state)"
 done
+echo "random: $killed runs killed, $((i - 1 - killed)) finished before their kill"
 
 # --- exact kills ---------------------------------------------------------
 count_calls() { # count_calls TRACE CALL
@@ -182,16 +192,16 @@ if [ "$exact" = 1 ]; then
     echo "write-back: $n calls of $call"
     for ((when = 1; when <= n; when++)); do
       prefix="x$call$when"
-      strace -f -qq -o /dev/null -e trace="$call" -e inject="$call:signal=KILL:when=$when" \
-        "$tool" writeback "$data" --memo "$prefix" --edits "$edits" >"$work/out" 2>/dev/null || true
+      { strace -f -qq -o /dev/null -e trace="$call" -e inject="$call:signal=KILL:when=$when" \
+          "$tool" writeback "$data" --memo "$prefix" --edits "$edits" >"$work/out" || true; } 2>/dev/null
       check "$prefix" "$(grep -c '^committed ' "$work/out" || true)" "write-back $call #$when"
     done
   done
 
   # The replay: a journal of fifty changes that the write-back never
   # reached (killed at its first rename), replayed by `memos`.
-  strace -f -qq -o /dev/null -e trace=rename -e inject=rename:signal=KILL:when=1 \
-    "$tool" writeback "$data" --memo rep --edits "$edits" >"$work/out" 2>/dev/null || true
+  { strace -f -qq -o /dev/null -e trace=rename -e inject=rename:signal=KILL:when=1 \
+      "$tool" writeback "$data" --memo rep --edits "$edits" >"$work/out" || true; } 2>/dev/null
   [ "$(grep -c '^committed ' "$work/out")" = "$edits" ] || { echo "no journal to replay" >&2; exit 1; }
   [ -f "$data/memo-journal.dat" ] || { echo "no journal to replay" >&2; exit 1; }
   cp -a "$data" "$work/journaled"
@@ -208,8 +218,8 @@ if [ "$exact" = 1 ]; then
     echo "replay: $n calls of $call"
     for ((when = 1; when <= n; when++)); do
       restore
-      strace -f -qq -o /dev/null -e trace="$call" -e inject="$call:signal=KILL:when=$when" \
-        "$tool" memos "$data" >/dev/null 2>&1 || true
+      { strace -f -qq -o /dev/null -e trace="$call" -e inject="$call:signal=KILL:when=$when" \
+          "$tool" memos "$data" >/dev/null || true; } 2>/dev/null
       # Every change of the journal was acknowledged.
       check rep "$edits" "replay $call #$when"
     done
