@@ -121,8 +121,15 @@ bool ParseJournalRecord(QStringView line, MemoJournalRecord& record) {
     const qsizetype lastComma = line.lastIndexOf(QLatin1Char(','));
     if (lastComma < 0 || line.size() - lastComma - 1 != kCrcDigits)
         return false;
+    // The check is written as exactly eight upper-case hex digits; anything else
+    // (lower case, a sign, a 0x, blanks) is not a line this program wrote.
+    const QStringView crcDigits = line.mid(lastComma + 1);
+    for (QChar c : crcDigits)
+        if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+              (c >= QLatin1Char('A') && c <= QLatin1Char('F'))))
+            return false;
     bool ok = false;
-    const std::uint32_t crc = line.mid(lastComma + 1).toUInt(&ok, 16);
+    const std::uint32_t crc = crcDigits.toUInt(&ok, 16);
     const QStringView head = line.left(lastComma);
     if (!ok || crc != crcOf(head))
         return false;

@@ -85,6 +85,7 @@ TEST_F(MemoJournalTest, RecordsCarryEveryMemoAndADamagedOneIsRefused) {
 
     const QString good = EncodeJournalRecord({u"memoh.dat"_s, u"3"_s, u"経"_s});
     const QString crc = good.right(8);
+    ASSERT_NE(crc.toLower(), crc) << "the fixture's check needs a letter";
     const struct {
         const char* what;
         QString line;
@@ -92,6 +93,7 @@ TEST_F(MemoJournalTest, RecordsCarryEveryMemoAndADamagedOneIsRefused) {
         {"a changed text", QString(good).replace(u"経"_s, u"綱"_s)},
         {"a changed check", good.left(good.size() - 1) + (crc.endsWith(u'0') ? u'1' : u'0')},
         {"no check", good.left(good.size() - 9)},
+        {"the check in lower case", good.left(good.size() - 8) + crc.toLower()},
         {"a cut line", good.left(good.size() - 3)},
         {"an unknown file",
          EncodeJournalRecord({u"memo9.dat"_s, u"3"_s, u"経"_s})},
