@@ -49,10 +49,10 @@ const ListSearchProfile& MainWindowSearchProfile() {
     return profile;
 }
 
-int SelRowTopRow(int n, double gridHeight, double rowHeight) {
-    if (rowHeight <= 0)
+int SelRowTopRow(int n, double gridHeight, double rowHeight, double divisor) {
+    if (rowHeight <= 0 || divisor <= 0)
         return std::max(n, 1);
-    return std::max(RoundHalfEven(n - gridHeight / rowHeight / 2.3), 1);
+    return std::max(RoundHalfEven(n - gridHeight / rowHeight / divisor), 1);
 }
 
 // Counts the procedures that run, also when one ends early.

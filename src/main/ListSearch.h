@@ -64,10 +64,11 @@ struct ListSearchProfile {
 // (both spellings), the first unit of each hit, counter Mok field 41.
 const ListSearchProfile& MainWindowSearchProfile();
 
-// The grid row shown at the top when row n becomes current: a little above
-// the middle of the rows that fit (grid height / row height / 2.3 rows before
-// n), at least 1. Heights in any one unit; without a row height, n.
-int SelRowTopRow(int n, double gridHeight, double rowHeight);
+// The grid row shown at the top when row n becomes current: grid height /
+// row height / divisor rows before n (2.3: a little above the middle of the
+// rows that fit), at least 1. Heights in any one unit; without a row height,
+// n.
+int SelRowTopRow(int n, double gridHeight, double rowHeight, double divisor = 2.3);
 
 // One hit: its list position and the key field of its record.
 struct ListHit {

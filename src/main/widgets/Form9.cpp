@@ -4,6 +4,7 @@
 #include "button/widgets/nqButtons_H.h"
 #include "help/Help.h"
 #include "main/ListGridExtras.h"
+#include "main/widgets/CategoryStrip.h"
 #include "main/widgets/DialogFrame.h"
 #include "main/widgets/MainDialogs.h"
 #include "main/widgets/QuitSequence.h"
@@ -53,7 +54,6 @@ constexpr QRect kCheck1(12480, 150, 900, 360);
 constexpr QPoint kPin(13740, 150);
 constexpr QRect kLabel1(120, 660, 2000, 360);
 constexpr QRect kPicture3(2200, 660, 2970, 360);
-constexpr int kClevWidth = 270;
 
 ListFrameDesign Design() {
     ListFrameDesign d;
@@ -74,30 +74,6 @@ ListFrameDesign Design() {
 
 // The grid's row height, every row and the header, in twips.
 constexpr int kRowHeight = 300;
-
-void SetBackground(QWidget* w, std::uint32_t ole) {
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, OleColor(ole));
-    p.setColor(QPalette::Base, OleColor(ole));
-    p.setColor(QPalette::Button, OleColor(ole));
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-}
-
-// Grid drawing off for a scope.
-class DrawingOff {
-public:
-    explicit DrawingOff(QWidget* w)
-        : m_w(w) {
-        m_w->setUpdatesEnabled(false);
-    }
-    ~DrawingOff() { m_w->setUpdatesEnabled(true); }
-    DrawingOff(const DrawingOff&) = delete;
-    DrawingOff& operator=(const DrawingOff&) = delete;
-
-private:
-    QWidget* m_w;
-};
 
 // The windows on screen and the minimised ones, for Esc.
 void CountWindows(int& visible, int& minimised) {
@@ -199,31 +175,10 @@ void Form9::buildControls() {
     Pin->setObjectName(QStringLiteral("Pin"));
     Pin->move(TwipsToPx(kPin.x()), TwipsToPx(kPin.y()));
 
-    Label1 = new QLineEdit(w);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(TwipsToPx(kLabel1));
-    Label1->setReadOnly(true);
-    Label1->setFocusPolicy(Qt::NoFocus);
-    Label1->setAlignment(Qt::AlignCenter);
-    Label1->setCursor(Qt::PointingHandCursor);
-
-    Picture3 = new QFrame(w);
-    Picture3->setObjectName(QStringLiteral("Picture3"));
-    Picture3->setGeometry(TwipsToPx(kPicture3));
-    static const char* const kClevCaptions[] = {"0", "1", "2", "3", "4", "5",
-                                                "6", "7", "8", "9", "S"};
-    for (size_t i = 0; i < Clev.size(); ++i) {
-        auto* label = new QLabel(QString::fromLatin1(kClevCaptions[i]), Picture3);
-        label->setObjectName(QStringLiteral("Clev_%1").arg(i));
-        label->setGeometry(
-            TwipsToPx(QRect(static_cast<int>(i) * kClevWidth, 0, kClevWidth, kPicture3.height())));
-        label->setAlignment(Qt::AlignCenter);
-        label->setFrameShape(QFrame::Box);
-        label->setCursor(Qt::PointingHandCursor);
-        SetBackground(label, color::CategoryOff);
-        label->installEventFilter(this);
-        Clev[i] = label;
-    }
+    const CategoryStrip strip = MakeCategoryStrip(w, kLabel1, kPicture3, this);
+    Label1 = strip.Label1;
+    Picture3 = strip.Picture3;
+    Clev = strip.Clev;
 
     // The grid: the header is the grid's first row; nothing in it reacts to
     // the mouse.
@@ -316,11 +271,7 @@ void Form9::Hyouji() {
 }
 
 void Form9::ClevWrite() {
-    const ClevLook look = ClevWriteLook();
-    for (size_t i = 0; i < Clev.size(); ++i)
-        SetBackground(Clev[i], look.clev[i]);
-    Label1->setText(look.caption);
-    SetBackground(Label1, look.captionColor);
+    PaintCategoryStrip({Label1, Picture3, Clev});
 }
 
 bool Form9::isPinned() const {

@@ -187,17 +187,25 @@ void ListWindowFrame<Interface>::paintRow(int qtRow, std::uint32_t color) {
     }
 }
 
-// Leaving a row paints it back, entering one paints it and makes it the
-// window's position; the title column stays current.
+template <class Interface> void ListWindowFrame<Interface>::leaveRow(int qtRow) {
+    paintRow(qtRow, list_frame_color::LeftRow);
+}
+
+template <class Interface> void ListWindowFrame<Interface>::enterRow(int qtRow) {
+    paintRow(qtRow, list_frame_color::CurrentRow);
+}
+
+// The row left and the row entered, each once; the park column stays
+// current (moving to it is no change of row).
 template <class Interface>
 void ListWindowFrame<Interface>::cellChanged(int row, int column, int previousRow) {
     if (row < 0)
         return;
     Grid->setUpdatesEnabled(false);
-    if (previousRow != row)
-        paintRow(previousRow, list_frame_color::LeftRow);
-    paintRow(row, list_frame_color::CurrentRow);
-    const int park = std::min(m_design.parkColumn, Grid->columnCount() - 1);
+    if (previousRow >= 0)
+        leaveRow(previousRow);
+    enterRow(row);
+    const int park = std::min(parkColumn(), Grid->columnCount() - 1);
     if (column != park && park >= 0) {
         const QSignalBlocker block(Grid);
         Grid->setCurrentCell(row, park);
@@ -209,7 +217,7 @@ void ListWindowFrame<Interface>::cellChanged(int row, int column, int previousRo
 template <class Interface> void ListWindowFrame<Interface>::SelRow(int n) {
     if (m_search.listCount() == 0 || n < 1 || n > Grid->rowCount())
         return;
-    const int park = std::max(0, std::min(m_design.parkColumn, Grid->columnCount() - 1));
+    const int park = std::max(0, std::min(parkColumn(), Grid->columnCount() - 1));
     if (Grid->currentRow() == n - 1)
         cellChanged(n - 1, Grid->currentColumn(), n - 1);
     else
@@ -217,7 +225,7 @@ template <class Interface> void ListWindowFrame<Interface>::SelRow(int n) {
 
     int top = KeepTopRow;
     if (top == 0)
-        top = SelRowTopRow(n, Grid->height(), Grid->rowHeight(0));
+        top = SelRowTopRow(n, Grid->height(), Grid->rowHeight(0), m_design.topRowDivisor);
     KeepTopRow = 0;
     Grid->verticalScrollBar()->setValue(top - 1);
 }
@@ -369,7 +377,7 @@ bool ListWindowFrame<Interface>::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonDblClick:
         // Below the header: the header is a control of its own.
         if (watched == Grid->viewport() && !m_search.busy()) {
-            OpenText();
+            GridDoubleClick();
             return true;
         }
         break;

@@ -79,6 +79,24 @@ struct ListFrameDesign {
     std::array<int, 2> selColumns{};
     // The grid column that stays current while the row changes.
     int parkColumn = 0;
+    // SelRow puts the new current row this part of the rows that fit below
+    // the top (grid height / row height / divisor rows).
+    double topRowDivisor = 2.3;
+};
+
+// A widget's drawing off for a scope (the grid while it is filled).
+class DrawingOff {
+public:
+    explicit DrawingOff(QWidget* w)
+        : m_w(w) {
+        m_w->setUpdatesEnabled(false);
+    }
+    ~DrawingOff() { m_w->setUpdatesEnabled(true); }
+    DrawingOff(const DrawingOff&) = delete;
+    DrawingOff& operator=(const DrawingOff&) = delete;
+
+private:
+    QWidget* m_w;
 };
 
 // The list position of the window kinds: Mpos, or the chronology's Npos.
@@ -171,6 +189,15 @@ protected:
     // Opens the current row (a double click below the header, Enter in the
     // grid).
     virtual void OpenText() {}
+    // A double click below the header; the frame's opens the current row.
+    virtual void GridDoubleClick() { OpenText(); }
+    // The current row moves from one grid row (Qt row) to another, or is
+    // entered again: the frame's paints the row left and the row entered.
+    // The window's position follows after enterRow.
+    virtual void leaveRow(int qtRow);
+    virtual void enterRow(int qtRow);
+    // The grid column that stays current while the row changes.
+    virtual int parkColumn() const { return m_design.parkColumn; }
 
     // ListSearchHost.
     QString boxText() const override;

@@ -1,5 +1,6 @@
 #include "main/widgets/RegisterWindows.h"
 
+#include "chronology/widgets/Form12.h"
 #include "main/widgets/Form9.h"
 #include "records/widgets/Form5.h"
 #include "text/WindowProtocol.h"
@@ -15,6 +16,7 @@ void RegisterWindows() {
     factory.setCreator(WindowKind::Form2, [] { return new Form2; });
     factory.setCreator(WindowKind::Form4, [] { return new Form4; });
     factory.setCreator(WindowKind::Form5, [] { return new Form5; });
+    factory.setCreator(WindowKind::Form12, [] { return new Form12; });
 }
 
 } // namespace tavelor

@@ -1,0 +1,65 @@
+#include "main/widgets/CategoryStrip.h"
+
+#include "main/MainWindowModel.h"
+#include "platform/Units.h"
+#include "platform/widgets/QtColors.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace tavelor {
+
+namespace {
+constexpr int kClevWidth = 270;
+} // namespace
+
+void SetBackground(QWidget* w, std::uint32_t ole) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, OleColor(ole));
+    p.setColor(QPalette::Base, OleColor(ole));
+    p.setColor(QPalette::Button, OleColor(ole));
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+CategoryStrip MakeCategoryStrip(QWidget* parent, const QRect& label1, const QRect& picture3,
+                                QObject* filter) {
+    CategoryStrip strip;
+    strip.Label1 = new QLineEdit(parent);
+    strip.Label1->setObjectName(QStringLiteral("Label1"));
+    strip.Label1->setGeometry(TwipsToPx(label1));
+    strip.Label1->setReadOnly(true);
+    strip.Label1->setFocusPolicy(Qt::NoFocus);
+    strip.Label1->setAlignment(Qt::AlignCenter);
+    strip.Label1->setCursor(Qt::PointingHandCursor);
+
+    strip.Picture3 = new QFrame(parent);
+    strip.Picture3->setObjectName(QStringLiteral("Picture3"));
+    strip.Picture3->setGeometry(TwipsToPx(picture3));
+    static const char* const kClevCaptions[] = {"0", "1", "2", "3", "4", "5",
+                                                "6", "7", "8", "9", "S"};
+    for (size_t i = 0; i < strip.Clev.size(); ++i) {
+        auto* label = new QLabel(QString::fromLatin1(kClevCaptions[i]), strip.Picture3);
+        label->setObjectName(QStringLiteral("Clev_%1").arg(i));
+        label->setGeometry(
+            TwipsToPx(QRect(static_cast<int>(i) * kClevWidth, 0, kClevWidth, picture3.height())));
+        label->setAlignment(Qt::AlignCenter);
+        label->setFrameShape(QFrame::Box);
+        label->setCursor(Qt::PointingHandCursor);
+        SetBackground(label, main_window_color::CategoryOff);
+        label->installEventFilter(filter);
+        strip.Clev[i] = label;
+    }
+    return strip;
+}
+
+void PaintCategoryStrip(const CategoryStrip& strip) {
+    const ClevLook look = ClevWriteLook();
+    for (size_t i = 0; i < strip.Clev.size(); ++i)
+        SetBackground(strip.Clev[i], look.clev[i]);
+    strip.Label1->setText(look.caption);
+    SetBackground(strip.Label1, look.captionColor);
+}
+
+} // namespace tavelor
