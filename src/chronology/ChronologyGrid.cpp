@@ -25,10 +25,19 @@ bool IsAsciiDigit(QChar c) {
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
+const QString kLineBreakMark = QStringLiteral("／");
+
 QString RelationsText(const QString& related) {
+    if (!related.contains(kLineBreakMark))
+        return related;
     QString t = related;
-    t.replace(QStringLiteral("／"), QStringLiteral("\n"));
+    t.replace(kLineBreakMark, QStringLiteral("\n"));
     return t;
+}
+
+// EraCell of a table cell, sharing the cell's text when it is short.
+QString EraOf(const QString& era) {
+    return era.size() <= 10 ? era : era.left(10);
 }
 
 } // namespace
@@ -160,7 +169,7 @@ ChronologyGridData BuildChronologyGrid(const CorpusStore& s, bool folded,
     grid.rows.reserve(grid.view.size());
     QString previousEra = kEraHeader;
     for (qint32 row : grid.view) {
-        const QString era = EraCell(n(3, row));
+        const QString era = EraOf(n(3, row));
         if (folded && !FoldKeepsEra(era, previousEra))
             continue;
         previousEra = era;

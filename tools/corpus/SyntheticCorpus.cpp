@@ -520,6 +520,16 @@ void generateRelations(CorpusStore& s, int years) {
     setCounts(s, TableId::Nek, years);
 }
 
+// The era of a year: eras of 11 years in turn, the first year "元年".
+QString eraOfYear(int year) {
+    const int k = year / 11;
+    const int inEra = year % 11 + 1;
+    const QString& name = eraNames()[k % eraNames().size()];
+    return name + (inEra == 1 ? QStringLiteral("元年") : QStringLiteral("%1年").arg(inEra));
+}
+
+// Events in the order of their years, about ten a year: the eras run over
+// many rows, as the chronology merges and folds them.
 void generateChronology(CorpusStore& s, const CorpusSize& size) {
     Random rnd(5);
     Table& n = s.Nen;
@@ -533,7 +543,8 @@ void generateChronology(CorpusStore& s, const CorpusSize& size) {
         n.set(0, r, RowText(r));
         n.set(1, r, NumText(r));
         n.set(2, r, NumText(r));
-        n.set(3, r, era(rnd));
+        n.set(3, r, eraOfYear(year));
+        n.set(6, r, QStringLiteral("%1月%2日").arg(month).arg(day));
         n.set(7, r, QStringLiteral("%1年%2月%3日").arg(year).arg(month).arg(day));
         n.set(10, r, monthDay(month, day));
         n.set(13, r, NumText(year));
@@ -565,7 +576,7 @@ void generateChronology(CorpusStore& s, const CorpusSize& size) {
             n.set(25, r, number);
         }
         // Links that this event does not have stay empty; the rulers follow.
-        fillRest(n, r, rnd, {9, 12, 16, 18, 19, 20, 21, 22, 23, 25});
+        fillRest(n, r, rnd, {9, 12, 16, 17, 18, 19, 20, 21, 22, 23, 25});
     }
     setCounts(s, TableId::Nen, size.events);
     // The rulers and tradition flags, as the cache build derives them.

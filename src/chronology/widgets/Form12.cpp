@@ -145,6 +145,7 @@ Form12::Form12(QWidget* parent)
 
     Parent = tag::Nenpyo;
     proportionalLayout()->setAfterScale([this](double, double) { afterScale(); });
+    proportionalLayout()->setCellsAligned(true);
     LayoutLoadWork work;
     work.mainControl = Grid;
     proportionalLayout()->load(work);
@@ -332,8 +333,8 @@ void Form12::fillGrid() {
     const ListGridDesign* design = ListGridDesignOf(WindowKind::Form12);
     const bool folded = m_grid.folded;
     const int n = static_cast<int>(m_grid.rows.size());
+    // The rows already there are written over; those left over go.
     Grid->clearSpans();
-    Grid->setRowCount(0);
     Grid->setColumnCount(kChronologyColumns);
     Grid->setRowCount(n);
 
@@ -352,23 +353,36 @@ void Form12::fillGrid() {
         brushes[static_cast<size_t>(c)] = BrushesOf(c, folded);
         alignment[static_cast<size_t>(c)] = GridAlignment(design->alignments[c]);
     }
-    for (int r = 0; r < n; ++r) {
-        const ChronologyRow& row = m_grid.rows[static_cast<size_t>(r)];
-        for (int c = 0; c < kChronologyColumns; ++c) {
-            const size_t k = static_cast<size_t>(c);
-            auto* item = new QTableWidgetItem(row.cells[k]);
-            item->setTextAlignment(alignment[k]);
-            if (brushes[k].own) {
-                item->setBackground(brushes[k].back);
-                if (folded || (c != kEventColumn && c != kRelationsColumn))
-                    item->setForeground(brushes[k].text);
-                else
-                    item->setForeground(
-                        Brush(c == kEventColumn ? row.eventColor : row.linkColor));
+    // The cells are written without a signal each; the view hears of them
+    // once, at the end.
+    QAbstractItemModel* model = Grid->model();
+    {
+        const QSignalBlocker quiet(model);
+        for (int r = 0; r < n; ++r) {
+            const ChronologyRow& row = m_grid.rows[static_cast<size_t>(r)];
+            for (int c = 0; c < kChronologyColumns; ++c) {
+                const size_t k = static_cast<size_t>(c);
+                QTableWidgetItem* item = Grid->item(r, c);
+                const bool added = !item;
+                if (added)
+                    item = new QTableWidgetItem;
+                item->setText(row.cells[k]);
+                item->setTextAlignment(alignment[k]);
+                if (brushes[k].own) {
+                    item->setBackground(brushes[k].back);
+                    if (folded || (c != kEventColumn && c != kRelationsColumn))
+                        item->setForeground(brushes[k].text);
+                    else
+                        item->setForeground(
+                            Brush(c == kEventColumn ? row.eventColor : row.linkColor));
+                }
+                if (added)
+                    Grid->setItem(r, c, item);
             }
-            Grid->setItem(r, c, item);
         }
     }
+    if (n > 0)
+        emit model->dataChanged(model->index(0, 0), model->index(n - 1, kChronologyColumns - 1));
     for (const CellRun& run : m_grid.runs)
         Grid->setSpan(run.first, run.column, run.count, 1);
 }

@@ -83,9 +83,11 @@ void SetIfDifferent(QAbstractItemModel* model, const QModelIndex& index, int rol
         model->setData(index, value, role);
 }
 
-// The list window's grid at the width ratio g.
+// The list window's grid at the width ratio g; alignCells: the data cells
+// take the designed alignments (a window that fills its cells aligned leaves
+// them alone).
 void ApplyListGrid(QTableView* grid, const ListGridDesign& d, double g, QSize client,
-                   int listCount) {
+                   int listCount, bool alignCells) {
     QAbstractItemModel* model = grid->model();
     if (!model)
         return;
@@ -123,7 +125,7 @@ void ApplyListGrid(QTableView* grid, const ListGridDesign& d, double g, QSize cl
         return;
 
     // 4. Cell alignment and width per column.
-    for (int c = 0; c < std::min<int>(columns, d.alignments.size()); ++c) {
+    for (int c = 0; alignCells && c < std::min<int>(columns, d.alignments.size()); ++c) {
         const QVariant a = int(GridAlignment(d.alignments[c]));
         for (int r = 0; r < dataRows; ++r)
             SetIfDifferent(model, model->index(r, c), Qt::TextAlignmentRole, a);
@@ -395,7 +397,8 @@ void ProportionalLayout::applyExtras(double f, double g) {
         const QList<QWidget*> list = grids();
         auto* grid = list.isEmpty() ? nullptr : qobject_cast<QTableView*>(list.first());
         if (design && grid)
-            ApplyListGrid(grid, *design, g, client, ListCountOf(m_config->kind));
+            ApplyListGrid(grid, *design, g, client, ListCountOf(m_config->kind),
+                          !m_cellsAligned);
         break;
     }
     case ResizeExtras::OwnGrids:

@@ -99,6 +99,11 @@ public:
     using AfterScale = std::function<void(double f, double g)>;
     void setAfterScale(AfterScale afterScale) { m_afterScale = std::move(afterScale); }
 
+    // The list windows: the window gives every cell of its grid the designed
+    // alignment when it fills it, so that a resize need not (a grid of many
+    // thousand cells is laid out faster).
+    void setCellsAligned(bool aligned) { m_cellsAligned = aligned; }
+
     // --- Load -----------------------------------------------------------
     void load(const LayoutLoadWork& work = {});
 
@@ -154,6 +159,7 @@ private:
     int m_ownSkip = 0;
     int* m_skip = &m_ownSkip;
     AfterScale m_afterScale;
+    bool m_cellsAligned = false;
     QTimer* m_dragEnd = nullptr;
     bool m_snapPending = false;
     int m_dragSide = 0;

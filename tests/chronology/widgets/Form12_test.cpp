@@ -14,6 +14,7 @@
 #include "support/widgets/SampleWindows.h"
 #include "support/widgets/WindowTestSupport.h"
 #include "text/Openers.h"
+#include "text/Refresh.h"
 #include "text/widgets/Menu1.h"
 
 #include <QApplication>
@@ -88,8 +89,11 @@ protected:
         }
         return 0;
     }
+    // The centre of one cell, also inside a merged band.
     static QPoint cellCentre(Form12* w, int qtRow, int column) {
-        return w->Grid->visualRect(w->Grid->model()->index(qtRow, column)).center();
+        const QTableWidget* g = w->Grid;
+        return QPoint(g->columnViewportPosition(column) + g->columnWidth(column) / 2,
+                      g->rowViewportPosition(qtRow) + g->rowHeight(qtRow) / 2);
     }
     static void press(Form12* w, int qtRow, int column) {
         QTest::mouseClick(w->Grid->viewport(), Qt::LeftButton, {}, cellCentre(w, qtRow, column));
@@ -105,6 +109,8 @@ TEST_F(Chronology, ShowsTheChronologyWithItsRulersColoursAndCount) {
     EXPECT_EQ(w->Label5->text(), QStringLiteral("30/30"));
     EXPECT_EQ(w->windowTitle(), QStringLiteral("年表"));
     EXPECT_EQ(w->Label2->text(), QStringLiteral("年　表"));
+    EXPECT_EQ(w->Command13->text(), QStringLiteral("▲"));
+    EXPECT_EQ(w->Parent, QStringLiteral("@年表"));
 
     QStringList headers;
     for (int c = 0; c < g->columnCount(); ++c)
@@ -112,16 +118,400 @@ TEST_F(Chronology, ShowsTheChronologyWithItsRulersColoursAndCount) {
     EXPECT_EQ(headers, (QStringList{"天\n皇", "院\n政", "摂\n関", "将\n軍", "執\n権", "年　号",
                                     "聖寿", "月　日", "事　　項", "関連・備考", "C"}));
 
-    // Row 1: 貞応1年, age 1 (1222), the emperor's line break from "@".
+    // Row 1: 貞応1年, age 1 (1222), an event of kind 1.
     EXPECT_EQ(Cell(g, 0, 5), QStringLiteral("貞応1年"));
     EXPECT_EQ(Cell(g, 0, 6), QStringLiteral("1"));
+    EXPECT_EQ(Cell(g, 0, 7), QStringLiteral("2月16日"));
     EXPECT_EQ(Cell(g, 0, 8), QStringLiteral("聖人、生まると伝う。"));
     EXPECT_EQ(Back(g, 0, 5), OleColor(0xEAF6FE));
+    EXPECT_EQ(Fore(g, 0, 5), OleColor(0x000000));
     EXPECT_EQ(Fore(g, 0, 6), OleColor(0x777777));
     EXPECT_EQ(Fore(g, 0, 8), OleColor(0x660066)); // kind 1
+    // The rulers take their line breaks from the cache's "@".
+    EXPECT_EQ(Cell(g, 5, 0), QStringLiteral("四条\n後嵯峨"));
+    // Rows 15..17 are 文永1年: one era cell and one age cell over three rows;
+    // the events never merge.
+    EXPECT_EQ(g->rowSpan(14, 5), 3);
+    EXPECT_EQ(g->rowSpan(14, 6), 3);
+    EXPECT_EQ(g->rowSpan(14, 8), 1);
+    // Row 15 links a document, row 17 a writing (live, blue); row 2 none (grey).
+    EXPECT_EQ(Cell(g, 14, 9), QStringLiteral("史料番号1"));
+    EXPECT_EQ(Fore(g, 14, 9), OleColor(0xAA5555));
+    EXPECT_EQ(Fore(g, 16, 9), OleColor(0xAA5555));
+    EXPECT_EQ(Fore(g, 1, 9), OleColor(0x777777));
+    EXPECT_EQ(w->LinkFlag[15], 1);
+    EXPECT_EQ(w->LinkFlag[2], 0);
+    // The first row is current: its columns 7..10 yellow, its serial shown.
+    EXPECT_EQ(w->Npos, 1);
+    EXPECT_EQ(w->Label4->text(), QStringLiteral("1"));
+    EXPECT_EQ(Back(g, 0, 8), OleColor(0x00FFFF));
+    EXPECT_EQ(Back(g, 0, 6), OleColor(0xEAF6FE));
 
-    SaveScreenshot(w, QStringLiteral("chronology"));
+    // The categories switched off by the selection: the loader's refresh
+    // shows the writings of category 1 as dead links.
+    Store().CSel[1] = 0;
+    ConvGos();
+    EXPECT_EQ(Cell(g, 16, 9), QStringLiteral("  ------ "));
+    EXPECT_EQ(Fore(g, 16, 9), OleColor(0x777777));
+    EXPECT_EQ(w->LinkFlag[17], 0);
+    EXPECT_EQ(Cell(g, 14, 9), QStringLiteral("史料番号1"));
+    EXPECT_EQ(w->Label5->text(), QStringLiteral("30/30"));
     delete w;
 }
 
+TEST_F(Chronology, AnEmptyViewKeepsItsHeaderAndItsCount) {
+    CountingForm12* w = open();
+    QTableWidget* g = w->Grid;
+    Store().NenSel = {0, 0, 0, 0, 0, 0, 0, 0};
+    w->NenSort();
+    w->Hyouji();
+    EXPECT_EQ(Store().NenListCount, 0);
+    EXPECT_EQ(g->rowCount(), 1);
+    EXPECT_EQ(g->rowHeight(0), 0);
+    EXPECT_EQ(w->Label5->text(), QStringLiteral("30/30"));
+    EXPECT_EQ(g->horizontalHeaderItem(8)->text(), QStringLiteral("事　　項"));
+    // Keys do nothing; nothing grows or shows over the row.
+    g->setFocus();
+    for (Qt::Key key : {Qt::Key_Shift, Qt::Key_Down, Qt::Key_Space, Qt::Key_Return})
+        QTest::keyClick(g, key);
+    w->ShowEdit();
+    EXPECT_FALSE(w->Edit->isVisible());
+    EXPECT_EQ(g->rowHeight(0), 0);
+    EXPECT_EQ(w->links, 0);
+    EXPECT_FALSE(w->fold().folded());
+    // The window's resize keeps the row hidden.
+    w->resize(w->width() + 30, w->height());
+    EXPECT_EQ(g->rowHeight(0), 0);
+    delete w;
+}
+
+TEST_F(Chronology, ARowGrowsForItsTextsAndTheOverlayShowsTheEvent) {
+    loadChronology();
+    CorpusStore& s = Store();
+    // Serial 5: an event of five lines; serial 7: one of three lines.
+    const QString line = QStringLiteral("聖人、諸国の寺々を巡りて経論を学び、");
+    s.Nen.set(14, rowOfSerial(5), line.repeated(7));
+    s.Nen.set(14, rowOfSerial(7), line.repeated(4));
+    CountingForm12* w = open();
+    QTableWidget* g = w->Grid;
+    const int normal = w->NormalRowHeight;
+    ASSERT_GT(normal, 0);
+    EXPECT_EQ(g->rowHeight(0), normal); // a short row keeps its height
+
+    w->SelRow(5);
+    EXPECT_EQ(g->rowHeight(4), 2 * normal);
+    EXPECT_FALSE(w->Edit->isVisible());
+    EXPECT_EQ(Back(g, 0, 8), OleColor(0xEAF6FE)); // the row left is yellow no more
+    EXPECT_EQ(Back(g, 0, 9), OleColor(0xEDE8E0));
+    EXPECT_EQ(g->rowHeight(0), normal);
+    w->ShowEdit();
+    EXPECT_EQ(g->rowHeight(4), 4 * normal);
+    EXPECT_TRUE(w->Edit->isVisible());
+    EXPECT_EQ(w->Edit->toPlainText(), line.repeated(7));
+    EXPECT_FALSE(w->Edit->hasFocus());
+    QTest::keyClick(g, Qt::Key_Shift);
+    EXPECT_EQ(g->rowHeight(4), 8 * normal);
+    QTest::keyClick(g, Qt::Key_Shift);
+    EXPECT_EQ(g->rowHeight(4), 8 * normal);
+    // The overlay lies over the event cell, centred, in the event's colour.
+    const QRect cell = g->visualRect(g->model()->index(4, 8));
+    const QRect over(g->viewport()->mapFrom(w, w->Edit->pos()), w->Edit->size());
+    EXPECT_LE(over.left(), cell.left() + 4);
+    EXPECT_GE(over.right(), cell.right() - 4);
+    EXPECT_NEAR(over.center().y(), cell.center().y(), 2);
+    EXPECT_EQ(w->Edit->palette().color(QPalette::Text), OleColor(0x660066));
+    EXPECT_TRUE(w->Edit->isReadOnly());
+
+    // Scrolling hides it and gives the row its height; the row stays yellow.
+    g->verticalScrollBar()->setValue(g->verticalScrollBar()->value() + 1);
+    EXPECT_FALSE(w->Edit->isVisible());
+    EXPECT_EQ(g->rowHeight(4), normal);
+    EXPECT_EQ(Back(g, 4, 8), OleColor(0x00FFFF));
+
+    // A click on the row of three lines: twice as high on entry, four times
+    // with the overlay, which now fits in the cell.
+    g->verticalScrollBar()->setValue(0);
+    press(w, 6, 5);
+    EXPECT_EQ(w->Npos, 7);
+    EXPECT_EQ(g->rowHeight(6), 4 * normal);
+    EXPECT_TRUE(w->Edit->isVisible());
+    EXPECT_EQ(w->links, 0);
+    SaveScreenshot(w, QStringLiteral("chronology"));
+
+    // Leaving it: height and colours back.
+    QTest::keyClick(g, Qt::Key_Down);
+    EXPECT_EQ(w->Npos, 8);
+    EXPECT_EQ(g->rowHeight(6), normal);
+    EXPECT_EQ(Back(g, 6, 8), OleColor(0xEAF6FE));
+    EXPECT_EQ(Back(g, 7, 8), OleColor(0x00FFFF));
+    delete w;
+}
+
+TEST_F(Chronology, LinkButtonsFollowTheRow) {
+    loadChronology();
+    CorpusStore& s = Store();
+    // Serial 19 names a writing without "番号"; serial 17 with it; serial 20
+    // a document; serial 2 nothing.
+    CountingForm12* w = open();
+    const struct {
+        int pos;
+        bool gosyo, siryou, shiryo;
+    } cases[] = {
+        {17, true, true, false},
+        {19, true, false, false},
+        {20, false, false, true},
+        {2, false, false, false},
+    };
+    for (const auto& c : cases) {
+        w->SelRow(c.pos);
+        EXPECT_EQ(w->Command4->isEnabled(), c.gosyo) << c.pos;
+        EXPECT_EQ(w->Command5->isEnabled(), c.siryou) << c.pos;
+        EXPECT_EQ(w->Command9->isEnabled(), c.shiryo) << c.pos;
+    }
+    // A dead link enables none of them.
+    s.CSel = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    w->Hyouji();
+    w->SelRow(17);
+    EXPECT_EQ(Cell(w->Grid, 16, 9), QStringLiteral("  ------ "));
+    EXPECT_FALSE(w->Command4->isEnabled());
+    EXPECT_FALSE(w->Command5->isEnabled());
+    delete w;
+}
+
+TEST_F(Chronology, TheFoldShowsOneRowPerEraAndYearAndComesBack) {
+    CountingForm12* w = open();
+    QTableWidget* g = w->Grid;
+    CorpusStore& s = Store();
+    // From serial 17, the third row of 文永1年.
+    w->SelRow(17);
+    ASSERT_EQ(s.Nen.intAt(2, s.NenList(w->Npos)), 17);
+    QTest::mouseClick(w->Command13, Qt::LeftButton);
+    ASSERT_TRUE(w->fold().folded());
+    EXPECT_EQ(w->Command13->text(), QStringLiteral("▼"));
+    // 24 eras and years in 30 rows; the view is the folded rows.
+    EXPECT_EQ(s.NenListCount, 24);
+    EXPECT_EQ(g->rowCount(), 24);
+    EXPECT_EQ(w->Label5->text(), QStringLiteral("24/30"));
+    EXPECT_EQ(g->horizontalHeaderItem(8)->text(), QString());
+    EXPECT_EQ(g->rowSpan(0, 8), 24);
+    // The era row that holds serial 17: 文永1年, its era cell alone yellow.
+    const int current = g->currentRow();
+    EXPECT_EQ(Cell(g, current, 5), QStringLiteral("文永1年"));
+    EXPECT_EQ(Back(g, current, 5), OleColor(0x00FFFF));
+    EXPECT_EQ(Back(g, current, 8), OleColor(0xDCE5EC));
+    for (QPushButton* b : {w->Command4, w->Command5, w->Command9, w->Command10})
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    EXPECT_FALSE(w->Edit->isVisible());
+    EXPECT_EQ(g->rowHeight(current), w->NormalRowHeight);
+    for (size_t i = 1; i < w->LinkFlag.size(); ++i)
+        EXPECT_EQ(w->LinkFlag[i], 0) << i;
+    SaveScreenshot(w, QStringLiteral("chronology_folded"));
+
+    // Enter unfolds on the same era: back at serial 17.
+    g->setFocus();
+    QTest::keyClick(g, Qt::Key_Return);
+    ASSERT_FALSE(w->fold().folded());
+    EXPECT_EQ(s.NenListCount, 30);
+    EXPECT_EQ(s.Nen.intAt(2, s.NenList(w->Npos)), 17);
+    EXPECT_EQ(w->links, 0);
+    EXPECT_EQ(g->horizontalHeaderItem(8)->text(), QStringLiteral("事　　項"));
+
+    // Space folds; Down moves to the next era; a double click on its era
+    // unfolds there, at the era's first row.
+    QTest::keyClick(g, Qt::Key_Space);
+    ASSERT_TRUE(w->fold().folded());
+    QTest::keyClick(g, Qt::Key_Down);
+    EXPECT_EQ(Cell(g, g->currentRow(), 5), QStringLiteral("文永2年"));
+    EXPECT_EQ(Back(g, g->currentRow() - 1, 5), OleColor(0xEAF6FE));
+    DoubleClick(g->viewport(), cellCentre(w, g->currentRow(), 8)); // not the era: nothing
+    EXPECT_TRUE(w->fold().folded());
+    DoubleClick(g->viewport(), cellCentre(w, g->currentRow(), 5));
+    ASSERT_FALSE(w->fold().folded());
+    EXPECT_EQ(s.Nen.intAt(2, s.NenList(w->Npos)), 18);
+    EXPECT_EQ(w->Label4->text(), QStringLiteral("18"));
+
+    // Unfolded, Enter follows the links and a double click does nothing.
+    QTest::keyClick(g, Qt::Key_Return);
+    EXPECT_EQ(w->links, 1);
+    DoubleClick(g->viewport(), cellCentre(w, g->currentRow(), 5));
+    EXPECT_FALSE(w->fold().folded());
+    delete w;
+}
+
+TEST_F(Chronology, TheHandShowsOnlyOverLiveLinksAndAClickThereFollowsThem) {
+    CountingForm12* w = open();
+    QTableWidget* g = w->Grid;
+    QWidget* v = g->viewport();
+    ASSERT_EQ(w->LinkFlag[15], 1);
+    ASSERT_EQ(w->LinkFlag[14], 0);
+    QTest::mouseMove(v, cellCentre(w, 14, 9));
+    EXPECT_EQ(v->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(w->GridMouseY, cellCentre(w, 14, 9).y());
+    QTest::mouseMove(v, cellCentre(w, 14, 8));
+    EXPECT_EQ(v->cursor().shape(), Qt::ArrowCursor);
+    QTest::mouseMove(v, cellCentre(w, 13, 9));
+    EXPECT_EQ(v->cursor().shape(), Qt::ArrowCursor);
+
+    // A click on the relations follows the links, live or not; elsewhere
+    // and on the header nothing does.
+    press(w, 13, 9);
+    EXPECT_EQ(w->links, 1);
+    EXPECT_EQ(w->Npos, 14);
+    press(w, 14, 9);
+    EXPECT_EQ(w->links, 2);
+    press(w, 14, 7);
+    EXPECT_EQ(w->links, 2);
+    QTest::mouseClick(g->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                      QPoint(g->columnViewportPosition(9) + 5, 5));
+    EXPECT_EQ(w->links, 2);
+    EXPECT_EQ(w->Npos, 15);
+    // The right button makes no row current.
+    QTest::mouseClick(v, Qt::RightButton, {}, cellCentre(w, 3, 8));
+    EXPECT_EQ(w->Npos, 15);
+    EXPECT_EQ(w->MouseButton, 2);
+    delete w;
+}
+
+TEST_F(Chronology, KeysOfTheWindow) {
+    CountingForm12* w = open();
+    QTableWidget* g = w->Grid;
+    g->setFocus();
+    // Ctrl+F goes to the search box.
+    QTest::keyClick(g, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(w->Combo1->hasFocus());
+    g->setFocus();
+    // Right and Left without hits stay; other keys show the overlay.
+    w->SelRow(3);
+    QTest::keyClick(g, Qt::Key_Right);
+    EXPECT_EQ(w->Npos, 3);
+    EXPECT_TRUE(w->Edit->isVisible());
+    // F1: the settings over the window.
+    auto settings = ActOnNextModal();
+    QTest::keyClick(g, Qt::Key_F1);
+    EXPECT_EQ(settings->name, QStringLiteral("Form13"));
+    // Enter in the overlay follows the links as in the grid.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->ShowEdit();
+    w->Edit->setFocus();
+    QTest::keyClick(w->Edit, Qt::Key_Return);
+    EXPECT_EQ(w->links, 1);
+    // The overlay's focus goes to the search box: the overlay goes.
+    w->ShowEdit();
+    w->Edit->setFocus();
+    w->Combo1->setFocus();
+    EXPECT_FALSE(w->Edit->isVisible());
+    EXPECT_TRUE(w->Combo1->hasFocus());
+    // Esc, once an opener armed it, closes the window.
+    g->setFocus();
+    w->setEscapeCloses(true);
+    QTest::keyClick(g, Qt::Key_Escape);
+    EXPECT_FALSE(w->isVisible());
+    delete w;
+}
+
+TEST_F(Chronology, ClosingHidesUnlessPinnedOrAMenuIsOpenAndTheQuitUnloads) {
+    QPointer<CountingForm12> w = open();
+    // Pinned: it stays.
+    QTest::mouseClick(w->Pin, Qt::LeftButton);
+    ASSERT_TRUE(w->isPinned());
+    EXPECT_FALSE(w->close());
+    EXPECT_TRUE(w->isVisible());
+    // A menu open: only the menu closes.
+    QTest::mouseClick(w->Pin, Qt::LeftButton);
+    ASSERT_FALSE(w->isPinned());
+    PopMenu(w->Combo1);
+    ASSERT_TRUE(MenuIsOpen());
+    EXPECT_FALSE(w->close());
+    EXPECT_FALSE(MenuIsOpen());
+    EXPECT_TRUE(w->isVisible());
+    // Else it hides and stays loaded.
+    EXPECT_FALSE(w->close());
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(WindowRegistry::instance().contains(w));
+    // Quitting, it unloads.
+    w->showWindow();
+    Store().QuitFlag = 1;
+    EXPECT_TRUE(w->close());
+    EXPECT_FALSE(WindowRegistry::instance().contains(w.data()));
+    EXPECT_TRUE(WaitFor([&] { return w.isNull(); }));
+}
+
+TEST_F(Chronology, TheMainWindowOpensTheChronologyOnceAndFindsItAgain) {
+    auto* main = new Form9;
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    main->Grid->setCurrentCell(1, 3); // 題目功徳抄
+    QTest::mouseClick(main->Command7, Qt::LeftButton);
+    auto chronology = [] {
+        QList<Form12*> found;
+        for (AppWindow* w : WindowRegistry::instance().windows()) {
+            if (auto* f = dynamic_cast<Form12*>(w))
+                found.append(f);
+        }
+        return found;
+    };
+    ASSERT_EQ(chronology().size(), 1);
+    Form12* w = chronology().front();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->ParentForm, QStringLiteral("御書"));
+    EXPECT_TRUE(w->escapeCloses());
+    // At the row that names the writing, with the overlay over it.
+    const CorpusStore& s = Store();
+    EXPECT_EQ(s.Nen(20, s.NenList(w->Npos)), QStringLiteral("10201"));
+    EXPECT_TRUE(w->Edit->isVisible());
+    EXPECT_TRUE(w->Combo1->text().isEmpty());
+
+    // The items the user chose stay for the run.
+    Store().NenSel[0] = 0;
+    EXPECT_FALSE(w->close());
+    EXPECT_FALSE(w->isVisible());
+    main->showNormal();
+    QTest::mouseClick(main->Command7, Qt::LeftButton);
+    ASSERT_EQ(chronology().size(), 1);
+    EXPECT_EQ(chronology().front(), w);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(Store().NenSel[0], 0);
+}
+
+TEST_F(Chronology, ADamagedChronologyCacheIsToldOnceAndTheWindowOpensEmpty) {
+    const QString path = Store().DataPath + QStringLiteral("年表.dax");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QByteArray("\xFF\xFE" "0\0\r\0\n\0", 8));
+    file.close();
+    const QByteArray damaged = ReadBytes(path);
+
+    CountingForm12* w = open();
+    EXPECT_EQ(m_notices.messages,
+              QStringList{QStringLiteral("ファイルの形式が正しくありません: ") + path});
+    EXPECT_EQ(m_notices.messagedOver, QList<AppWindow*>{w});
+    EXPECT_EQ(Store().NenListCount, 0);
+    EXPECT_EQ(w->Grid->rowCount(), 1);
+    EXPECT_EQ(w->Grid->rowHeight(0), 0);
+    delete w;
+
+    // A window made again later says nothing more, and nothing was written.
+    w = open();
+    EXPECT_EQ(m_notices.messages.size(), 1);
+    EXPECT_EQ(ReadBytes(path), damaged);
+    delete w;
+}
+
+TEST_F(Chronology, TheWindowsResizeScalesTheRowsAndPutsTheGrownRowBack) {
+    loadChronology();
+    Store().Nen.set(14, rowOfSerial(5), QStringLiteral("長い事項、").repeated(40));
+    CountingForm12* w = open();
+    QTableWidget* g = w->Grid;
+    const int normal = w->NormalRowHeight;
+    const int width = g->columnWidth(8);
+    w->SelRow(5);
+    w->ShowEdit();
+    ASSERT_GT(g->rowHeight(4), normal);
+    w->resize(w->width() * 5 / 4, w->height());
+    EXPECT_FALSE(w->Edit->isVisible());
+    EXPECT_NEAR(w->NormalRowHeight, normal * 5 / 4, 1);
+    EXPECT_EQ(g->rowHeight(4), w->NormalRowHeight);
+    EXPECT_NEAR(g->columnWidth(8), width * 5 / 4, 1);
+    delete w;
+}
 } // namespace

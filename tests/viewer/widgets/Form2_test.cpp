@@ -7,6 +7,7 @@
 
 #include "button/widgets/ButtonFactories.h"
 #include "button/widgets/nqButtons_H.h"
+#include "chronology/widgets/Form12.h"
 #include "platform/NumberText.h"
 #include "platform/Settings.h"
 #include "platform/widgets/HtmlPane.h"
@@ -371,9 +372,14 @@ TEST_F(Viewer, TheButtonsLeadToTheOtherParts) {
 
     // 年表 and 資料.
     QTest::mouseClick(f->Command7, Qt::LeftButton);
-    auto* chronology = dynamic_cast<FakeChronology*>(m_world->created.back());
+    auto* chronology = dynamic_cast<Form12*>(WindowRegistry::instance().find(WindowKind::Form12));
     ASSERT_NE(chronology, nullptr);
-    EXPECT_EQ(chronology->box, QStringLiteral("題目功徳抄"));
+    EXPECT_EQ(Store().Nen(14, Store().NenList(chronology->Npos)),
+              QStringLiteral("『題目功徳抄』を記す。"));
+    // The chronology came to the front: it goes, the viewer is taken back.
+    chronology->hideWindow();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
     QTest::mouseClick(f->Command5, Qt::LeftButton);
     auto* records = WindowRegistry::instance().findAs<RecordsWindow>(WindowKind::Form5);
     ASSERT_NE(dynamic_cast<Form5*>(records), nullptr);

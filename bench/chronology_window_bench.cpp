@@ -1,0 +1,190 @@
+// Chronology benchmark: the redisplay of the chronology window (Hyouji) on
+// the full-size synthetic corpus, with the real window on screen: the time
+// from the call of Hyouji to its return (drawing on again), and to the first
+// paint of the grid after it, for
+//   - the whole chronology, 7,200 rows, after another view (every cell
+//     written anew);
+//   - the same folded (one row per era and year), after another view;
+//   - a redisplay over the view shown (after the categories changed), which
+//     writes only the relations cells that differ.
+// Goals (medians): 150 ms, 150 ms and 30 ms, each to the return and to the
+// first paint. Shown besides: the whole chronology after an empty view, when
+// every cell of the grid is made.
+//
+//   chronology_window_bench [DIR] [--rounds N]
+// DIR holds a corpus written by "tavelor-tool gen DIR"; without it the corpus
+// is generated in memory. Runs on the offscreen platform unless
+// QT_QPA_PLATFORM says otherwise.
+
+#include "chronology/ChronologyView.h"
+#include "chronology/widgets/Form12.h"
+#include "corpus/SyntheticCorpus.h"
+#include "platform/widgets/AppSetup.h"
+#include "store/CacheFiles.h"
+#include "store/Orders.h"
+#include "store/Store.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTableWidget>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace tavelor;
+
+namespace {
+
+// Counts the paints of a widget.
+class PaintWatch : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+double median(std::vector<double> ms) {
+    std::sort(ms.begin(), ms.end());
+    return ms[ms.size() / 2];
+}
+
+struct Timing {
+    std::vector<double> toReturn;
+    std::vector<double> toPaint;
+};
+
+// One redisplay timed to its return and to the grid's next paint.
+void timeHyouji(Form12& w, PaintWatch& watch, Timing& t) {
+    const int before = watch.paints;
+    QElapsedTimer timer;
+    timer.start();
+    w.Hyouji();
+    t.toReturn.push_back(timer.nsecsElapsed() / 1e6);
+    while (watch.paints == before)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    t.toPaint.push_back(timer.nsecsElapsed() / 1e6);
+}
+
+// The whole chronology in the view (the lifetime item counts only at 1, so
+// 2 lets every kind through and keeps every year); or, between two timed
+// redisplays, another view (kinds 1 and 4 left out), so that each timed one
+// writes its cells anew.
+void wholeView() {
+    CorpusStore& s = Store();
+    s.NenSel = {1, 1, 1, 1, 1, 1, 1, 2};
+    SortChronologyView(s);
+}
+void otherView() {
+    CorpusStore& s = Store();
+    s.NenSel = {1, 0, 1, 1, 0, 1, 1, 2};
+    SortChronologyView(s);
+}
+
+bool report(const char* what, const Timing& t, double goal) {
+    const double ret = median(t.toReturn);
+    const double paint = median(t.toPaint);
+    std::printf("%-40s to return %6.1f ms, to first paint %6.1f ms (goal %3.0f ms)\n", what, ret,
+                paint, goal);
+    return ret < goal && paint < goal;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    PrepareApplication();
+    QApplication app(argc, argv);
+    SetUpApplication();
+    QStringList args = QApplication::arguments();
+    args.removeFirst();
+    int rounds = 15;
+    QString dir;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--rounds") && i + 1 < args.size())
+            rounds = std::max(1, args[++i].toInt());
+        else
+            dir = args[i];
+    }
+    CorpusStore& s = Store();
+    if (dir.isEmpty()) {
+        std::printf("generating the full-size corpus in memory\n");
+        tool::GenerateCorpus(1.0);
+        // As a load from the cache leaves them: line feeds in the rulers.
+        for (qint32 r = 1; r <= s.NenItemCount; ++r) {
+            for (int f : kNenRulerFields) {
+                QString t = s.Nen(f, r);
+                s.Nen.set(f, r, t.replace(QLatin1Char('@'), QLatin1Char('\n')));
+            }
+        }
+        s.DataLoaded[3] = 1;
+    } else {
+        s.DataPath = QDir(dir).absolutePath() + QLatin1Char('/');
+        for (int group : {0, 3, 6}) {
+            QString error;
+            if (!ReadData(group, &error)) {
+                std::fprintf(stderr, "%s\n", error.toUtf8().constData());
+                return 1;
+            }
+        }
+    }
+    s.CSel = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0};
+    s.Gk = 0;
+    s.Kn = 0;
+    ConvDat2();
+    s.GkChanged = 1;
+    ConvMok();
+    s.Helper = QStringLiteral("0");
+
+    Form12 w;
+    w.show();
+    PaintWatch watch;
+    w.Grid->viewport()->installEventFilter(&watch);
+    QCoreApplication::processEvents();
+    std::printf("chronology rows %d\n", s.NenItemCount);
+
+    Timing first, whole, folded, unchanged;
+    // From an empty view (a grid of one row) to the whole chronology.
+    s.NenSel = {0, 0, 0, 0, 0, 0, 0, 0};
+    SortChronologyView(s);
+    w.Hyouji();
+    wholeView();
+    timeHyouji(w, watch, first);
+    for (int k = 0; k < rounds; ++k) {
+        otherView();
+        w.Hyouji();
+        wholeView();
+        timeHyouji(w, watch, whole);
+    }
+    std::printf("rows shown %d\n", w.Grid->rowCount());
+
+    // The unchanged view: each round another category switched off.
+    for (int k = 0; k < rounds; ++k) {
+        s.CSel[static_cast<size_t>(k % 10)] = 0;
+        timeHyouji(w, watch, unchanged);
+        s.CSel[static_cast<size_t>(k % 10)] = 1;
+    }
+
+    w.Command13_Click();
+    for (int k = 0; k < rounds; ++k) {
+        otherView();
+        w.Hyouji();
+        wholeView();
+        timeHyouji(w, watch, folded);
+    }
+    std::printf("rows folded %d\n", w.Grid->rowCount());
+
+    std::printf("%-40s to return %6.1f ms, to first paint %6.1f ms (once)\n",
+                "7,200 rows after an empty view:", first.toReturn[0], first.toPaint[0]);
+    bool met = report("7,200 rows, built afresh:", whole, 150);
+    met = report("folded, built afresh:", folded, 150) && met;
+    met = report("unchanged view, relations only:", unchanged, 30) && met;
+    std::printf("goals (medians 150, 150 and 30 ms): %s\n", met ? "met" : "NOT met");
+    return 0;
+}
