@@ -228,12 +228,12 @@ void Form12::buildControls() {
     Command13 = PlacedButton(w, m_fold.caption(), kCommand13, QStringLiteral("Command13"));
     QObject::connect(Command13, &QPushButton::clicked, this, [this] { Command13_Click(); });
 
-    // The overlay: read-only, its text selectable; it takes the focus only
-    // from a click.
+    // The overlay: read-only, its text selectable with the mouse (and copied
+    // with Ctrl+C), without a caret; it takes the focus only from a click.
     Edit = new QTextEdit(w);
     Edit->setObjectName(QStringLiteral("Edit"));
     Edit->setReadOnly(true);
-    Edit->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    Edit->setTextInteractionFlags(Qt::TextSelectableByMouse);
     Edit->setFrameShape(QFrame::NoFrame);
     Edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -8,6 +8,7 @@
 #include "button/widgets/nqButtons_H.h"
 #include "main/widgets/Form9.h"
 #include "platform/LineFile.h"
+#include "platform/Settings.h"
 #include "platform/widgets/QtColors.h"
 #include "store/CacheFiles.h"
 #include "store/Store.h"
@@ -128,14 +129,14 @@ TEST_F(Chronology, ShowsTheChronologyWithItsRulersColoursAndCount) {
     EXPECT_EQ(Fore(g, 0, 6), OleColor(0x777777));
     EXPECT_EQ(Fore(g, 0, 8), OleColor(0x660066)); // kind 1
     // The rulers take their line breaks from the cache's "@".
-    EXPECT_EQ(Cell(g, 5, 0), QStringLiteral("四条\n後嵯峨"));
+    EXPECT_EQ(Cell(g, 5, 0), QStringLiteral("後\n嵯\n峨"));
     // Rows 15..17 are 文永1年: one era cell and one age cell over three rows;
     // the events never merge.
     EXPECT_EQ(g->rowSpan(14, 5), 3);
     EXPECT_EQ(g->rowSpan(14, 6), 3);
     EXPECT_EQ(g->rowSpan(14, 8), 1);
     // Row 15 links a document, row 17 a writing (live, blue); row 2 none (grey).
-    EXPECT_EQ(Cell(g, 14, 9), QStringLiteral("史料番号1"));
+    EXPECT_EQ(Cell(g, 14, 9), QStringLiteral("史料1"));
     EXPECT_EQ(Fore(g, 14, 9), OleColor(0xAA5555));
     EXPECT_EQ(Fore(g, 16, 9), OleColor(0xAA5555));
     EXPECT_EQ(Fore(g, 1, 9), OleColor(0x777777));
@@ -154,7 +155,7 @@ TEST_F(Chronology, ShowsTheChronologyWithItsRulersColoursAndCount) {
     EXPECT_EQ(Cell(g, 16, 9), QStringLiteral("  ------ "));
     EXPECT_EQ(Fore(g, 16, 9), OleColor(0x777777));
     EXPECT_EQ(w->LinkFlag[17], 0);
-    EXPECT_EQ(Cell(g, 14, 9), QStringLiteral("史料番号1"));
+    EXPECT_EQ(Cell(g, 14, 9), QStringLiteral("史料1"));
     EXPECT_EQ(w->Label5->text(), QStringLiteral("30/30"));
     delete w;
 }
@@ -209,10 +210,20 @@ TEST_F(Chronology, ARowGrowsForItsTextsAndTheOverlayShowsTheEvent) {
     EXPECT_TRUE(w->Edit->isVisible());
     EXPECT_EQ(w->Edit->toPlainText(), line.repeated(7));
     EXPECT_FALSE(w->Edit->hasFocus());
-    QTest::keyClick(g, Qt::Key_Shift);
+    // A key in the overlay doubles it again; typing changes nothing.
+    w->Edit->setFocus();
+    QTest::keyClick(w->Edit, Qt::Key_Shift);
     EXPECT_EQ(g->rowHeight(4), 8 * normal);
+    QTest::keyClicks(w->Edit, QStringLiteral("abc"));
+    EXPECT_EQ(w->Edit->toPlainText(), line.repeated(7));
+    // The focus back in the grid: the overlay goes and the row is as high
+    // as any; a key shows it again, the row doubled once.
+    g->setFocus();
+    EXPECT_FALSE(w->Edit->isVisible());
+    EXPECT_EQ(g->rowHeight(4), normal);
     QTest::keyClick(g, Qt::Key_Shift);
-    EXPECT_EQ(g->rowHeight(4), 8 * normal);
+    EXPECT_EQ(g->rowHeight(4), 2 * normal);
+    EXPECT_TRUE(w->Edit->isVisible());
     // The overlay lies over the event cell, centred, in the event's colour.
     const QRect cell = g->visualRect(g->model()->index(4, 8));
     const QRect over(g->viewport()->mapFrom(w, w->Edit->pos()), w->Edit->size());
@@ -494,6 +505,20 @@ TEST_F(Chronology, ADamagedChronologyCacheIsToldOnceAndTheWindowOpensEmpty) {
     w = open();
     EXPECT_EQ(m_notices.messages.size(), 1);
     EXPECT_EQ(ReadBytes(path), damaged);
+    delete w;
+}
+
+TEST_F(Chronology, ThePlacementIsKeptUnderItsSection) {
+    CountingForm12* w = open();
+    w->move(40, 30);
+    w->resize(w->width() + 60, w->height() + 40);
+    const QSize size = w->size();
+    w->ResizeEnd();
+    EXPECT_FALSE(GetSetting(QStringLiteral("@年表"), QStringLiteral("w")).isEmpty());
+    EXPECT_FALSE(GetSetting(QStringLiteral("@年表"), QStringLiteral("h")).isEmpty());
+    delete w;
+    w = open();
+    EXPECT_EQ(w->size(), size);
     delete w;
 }
 
