@@ -18,14 +18,11 @@
 
 #include "chronology/ChronologyView.h"
 #include "chronology/widgets/Form12.h"
-#include "corpus/SyntheticCorpus.h"
+#include "corpus/StartViews.h"
 #include "platform/widgets/AppSetup.h"
-#include "store/CacheFiles.h"
-#include "store/Orders.h"
 #include "store/Store.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QTableWidget>
 #include <algorithm>
@@ -102,44 +99,11 @@ int main(int argc, char* argv[]) {
     PrepareApplication();
     QApplication app(argc, argv);
     SetUpApplication();
-    QStringList args = QApplication::arguments();
-    args.removeFirst();
-    int rounds = 15;
-    QString dir;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--rounds") && i + 1 < args.size())
-            rounds = std::max(1, args[++i].toInt());
-        else
-            dir = args[i];
-    }
+    const tool::BenchOptions options = tool::ReadBenchOptions(15);
+    const int rounds = options.rounds;
+    if (!tool::StartFromCorpus(options.dir, {3}))
+        return 1;
     CorpusStore& s = Store();
-    if (dir.isEmpty()) {
-        std::printf("generating the full-size corpus in memory\n");
-        tool::GenerateCorpus(1.0);
-        // As a load from the cache leaves them: line feeds in the rulers.
-        for (qint32 r = 1; r <= s.NenItemCount; ++r) {
-            for (int f : kNenRulerFields) {
-                QString t = s.Nen(f, r);
-                s.Nen.set(f, r, t.replace(QLatin1Char('@'), QLatin1Char('\n')));
-            }
-        }
-        s.DataLoaded[3] = 1;
-    } else {
-        s.DataPath = QDir(dir).absolutePath() + QLatin1Char('/');
-        for (int group : {0, 3, 6}) {
-            QString error;
-            if (!ReadData(group, &error)) {
-                std::fprintf(stderr, "%s\n", error.toUtf8().constData());
-                return 1;
-            }
-        }
-    }
-    s.CSel = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0};
-    s.Gk = 0;
-    s.Kn = 0;
-    ConvDat2();
-    s.GkChanged = 1;
-    ConvMok();
     s.Helper = QStringLiteral("0");
 
     Form12 w;

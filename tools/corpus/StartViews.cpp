@@ -56,7 +56,7 @@ bool WriteSyntheticCaches(const QString& dir, double scale, QString* error) {
     return true;
 }
 
-bool StartFromCorpus(const QString& dir) {
+bool StartFromCorpus(const QString& dir, const QList<int>& laterGroups) {
     QString error;
     QTemporaryDir temp;
     QString from = dir;
@@ -71,6 +71,12 @@ bool StartFromCorpus(const QString& dir) {
     if (!LoadStartViews(from, &error)) {
         std::fprintf(stderr, "%s\n", error.toUtf8().constData());
         return false;
+    }
+    for (int group : laterGroups) {
+        if (!ReadData(group, &error)) {
+            std::fprintf(stderr, "%s\n", error.toUtf8().constData());
+            return false;
+        }
     }
     return true;
 }

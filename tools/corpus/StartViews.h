@@ -5,6 +5,7 @@
 // category on but "真蹟検索"). The user's settings are never read: the store
 // keeps its own defaults (Itaiji 1, AutoDiv 1).
 
+#include <QList>
 #include <QString>
 #include <vector>
 
@@ -23,9 +24,10 @@ void BuildStartViews();
 bool WriteSyntheticCaches(const QString& dir, double scale, QString* error);
 
 // For the benchmarks: LoadStartViews over the caches in dir, or, when dir is
-// empty, over the full-size corpus generated into a temporary folder first.
-// Says so on stdout; a failure goes to stderr.
-bool StartFromCorpus(const QString& dir);
+// empty, over the full-size corpus generated into a temporary folder first;
+// then the load groups the program reads later (3, the chronology, when its
+// window first opens). Says so on stdout; a failure goes to stderr.
+bool StartFromCorpus(const QString& dir, const QList<int>& laterGroups = {});
 
 // A benchmark's arguments: [DIR] [--rounds N].
 struct BenchOptions {

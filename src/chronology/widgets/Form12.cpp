@@ -61,21 +61,11 @@ constexpr QRect kCommand7(8400, 120, 1100, 420);
 constexpr QRect kCXL(9600, 120, 720, 420);
 constexpr QRect kLabel4(13080, 180, 1500, 300);
 constexpr QPoint kPin(15375, 150);
-constexpr QRect kLabel1(120, 660, 2000, 360);
-constexpr QRect kPicture3(2200, 660, 2970, 360);
 constexpr QRect kCommand13(14220, 630, 480, 420);
 
 ListFrameDesign Design() {
-    ListFrameDesign d;
+    ListFrameDesign d = MainBarsDesign();
     d.Grid = {120, 1140, 15615, 8640};
-    d.Combo1 = {5300, 660, 2400, 360};
-    d.Command12 = {7700, 660, 300, 360};
-    d.Command1 = {8080, 630, 700, 420};
-    d.Label3 = {8860, 630, 1000, 420};
-    d.Command14 = {9940, 630, 650, 420};
-    d.Command15 = {10650, 630, 650, 420};
-    d.RefineLevel = {11380, 660, 1100, 360};
-    d.Label5 = {12560, 660, 1540, 360};
     d.parkColumn = kEventColumn;
     d.topRowDivisor = 3;
     return d;
@@ -169,19 +159,9 @@ Form12::~Form12() = default;
 
 void Form12::buildControls() {
     QWidget* w = this;
-    Picture1 = new QFrame(w);
-    Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setFrameShape(QFrame::Box);
-    Picture1->setGeometry(TwipsToPx(kPicture1));
-    Picture1->lower();
-
-    Label2 = new QLabel(text::Title, w);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setGeometry(TwipsToPx(kLabel2));
-    QFont title(QStringLiteral("ＭＳ 明朝"));
-    title.setPointSizeF(14);
-    title.setBold(true);
-    Label2->setFont(title);
+    const TitleBar bar = MakeTitleBar(w, text::Title, kPicture1, kLabel2);
+    Picture1 = bar.Picture1;
+    Label2 = bar.Label2;
 
     const std::array<std::tuple<QPushButton**, QString, const char*>, 8> parts{{
         {&Command2, text::Mokuji, "Command2"},
@@ -220,7 +200,7 @@ void Form12::buildControls() {
         UpdatePinPicture(Pin);
     });
 
-    m_strip = MakeCategoryStrip(w, kLabel1, kPicture3, this);
+    m_strip = MakeCategoryStrip(w, this);
     Label1 = m_strip.Label1;
     Picture3 = m_strip.Picture3;
     Clev = m_strip.Clev;

@@ -14,7 +14,7 @@
 // program quits.
 
 #include "chronology/ChronologyGrid.h"
-#include "main/widgets/CategoryStrip.h"
+#include "main/widgets/MainBars.h"
 #include "main/widgets/ListWindowFrame.h"
 
 #include <array>

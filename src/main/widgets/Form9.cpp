@@ -4,7 +4,7 @@
 #include "button/widgets/nqButtons_H.h"
 #include "help/Help.h"
 #include "main/ListGridExtras.h"
-#include "main/widgets/CategoryStrip.h"
+#include "main/widgets/MainBars.h"
 #include "main/widgets/DialogFrame.h"
 #include "main/widgets/MainDialogs.h"
 #include "main/widgets/QuitSequence.h"
@@ -52,20 +52,10 @@ constexpr QRect kCommand2(9660, 120, 720, 420);
 constexpr QRect kLabel4(10560, 180, 1600, 300);
 constexpr QRect kCheck1(12480, 150, 900, 360);
 constexpr QPoint kPin(13740, 150);
-constexpr QRect kLabel1(120, 660, 2000, 360);
-constexpr QRect kPicture3(2200, 660, 2970, 360);
 
 ListFrameDesign Design() {
-    ListFrameDesign d;
+    ListFrameDesign d = MainBarsDesign();
     d.Grid = {120, 1140, 13980, 5400};
-    d.Combo1 = {5300, 660, 2400, 360};
-    d.Command12 = {7700, 660, 300, 360};
-    d.Command1 = {8080, 630, 700, 420};
-    d.Label3 = {8860, 630, 1000, 420};
-    d.Command14 = {9940, 630, 650, 420};
-    d.Command15 = {10650, 630, 650, 420};
-    d.RefineLevel = {11380, 660, 1100, 360};
-    d.Label5 = {12560, 660, 1540, 360};
     d.SelT = {text::SelT0, text::SelT1};
     d.selColumns = {3, 7};
     d.parkColumn = 3;
@@ -123,19 +113,9 @@ Form9::~Form9() = default;
 
 void Form9::buildControls() {
     QWidget* w = this;
-    Picture1 = new QFrame(w);
-    Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setFrameShape(QFrame::Box);
-    Picture1->setGeometry(TwipsToPx(kPicture1));
-    Picture1->lower();
-
-    Label2 = new QLabel(text::Title, w);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setGeometry(TwipsToPx(kLabel2));
-    QFont title(QStringLiteral("ＭＳ 明朝"));
-    title.setPointSizeF(14);
-    title.setBold(true);
-    Label2->setFont(title);
+    const TitleBar bar = MakeTitleBar(w, text::Title, kPicture1, kLabel2);
+    Picture1 = bar.Picture1;
+    Label2 = bar.Label2;
 
     const std::array<std::pair<QPushButton**, QString>, 8> parts{{
         {&Command4, text::Honbun},
@@ -175,7 +155,7 @@ void Form9::buildControls() {
     Pin->setObjectName(QStringLiteral("Pin"));
     Pin->move(TwipsToPx(kPin.x()), TwipsToPx(kPin.y()));
 
-    const CategoryStrip strip = MakeCategoryStrip(w, kLabel1, kPicture3, this);
+    const CategoryStrip strip = MakeCategoryStrip(w, this);
     Label1 = strip.Label1;
     Picture3 = strip.Picture3;
     Clev = strip.Clev;

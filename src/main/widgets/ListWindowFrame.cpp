@@ -69,6 +69,19 @@ bool CtrlOnly(Qt::KeyboardModifiers m) {
 
 } // namespace
 
+ListFrameDesign MainBarsDesign() {
+    ListFrameDesign d;
+    d.Combo1 = {5300, 660, 2400, 360};
+    d.Command12 = {7700, 660, 300, 360};
+    d.Command1 = {8080, 630, 700, 420};
+    d.Label3 = {8860, 630, 1000, 420};
+    d.Command14 = {9940, 630, 650, 420};
+    d.Command15 = {10650, 630, 650, 420};
+    d.RefineLevel = {11380, 660, 1100, 360};
+    d.Label5 = {12560, 660, 1540, 360};
+    return d;
+}
+
 template <class Interface> void ListWindowFrame<Interface>::setUpFrame() {
     QWidget* w = this;
     const ListFrameDesign& d = m_design;

@@ -84,6 +84,11 @@ struct ListFrameDesign {
     double topRowDivisor = 2.3;
 };
 
+// The frame's controls on the second bar of the main window, below its
+// button bar, from the search box to the list count; the chronology has the
+// same bars. The grid and the rest are the window's.
+ListFrameDesign MainBarsDesign();
+
 // A widget's drawing off for a scope (the grid while it is filled).
 class DrawingOff {
 public:

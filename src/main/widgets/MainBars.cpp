@@ -1,4 +1,4 @@
-#include "main/widgets/CategoryStrip.h"
+#include "main/widgets/MainBars.h"
 
 #include "main/MainWindowModel.h"
 #include "platform/Units.h"
@@ -23,8 +23,27 @@ void SetBackground(QWidget* w, std::uint32_t ole) {
     w->setAutoFillBackground(true);
 }
 
-CategoryStrip MakeCategoryStrip(QWidget* parent, const QRect& label1, const QRect& picture3,
-                                QObject* filter) {
+TitleBar MakeTitleBar(QWidget* parent, const QString& title, const QRect& picture1,
+                      const QRect& label2) {
+    TitleBar bar;
+    bar.Picture1 = new QFrame(parent);
+    bar.Picture1->setObjectName(QStringLiteral("Picture1"));
+    bar.Picture1->setFrameShape(QFrame::Box);
+    bar.Picture1->setGeometry(TwipsToPx(picture1));
+    bar.Picture1->lower();
+
+    bar.Label2 = new QLabel(title, parent);
+    bar.Label2->setObjectName(QStringLiteral("Label2"));
+    bar.Label2->setGeometry(TwipsToPx(label2));
+    QFont font(QStringLiteral("ＭＳ 明朝"));
+    font.setPointSizeF(14);
+    font.setBold(true);
+    bar.Label2->setFont(font);
+    return bar;
+}
+
+CategoryStrip MakeCategoryStrip(QWidget* parent, QObject* filter, const QRect& label1,
+                                const QRect& picture3) {
     CategoryStrip strip;
     strip.Label1 = new QLineEdit(parent);
     strip.Label1->setObjectName(QStringLiteral("Label1"));
