@@ -29,6 +29,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace tavelor;
@@ -51,13 +52,23 @@ QColor Fore(QTableWidget* grid, int qtRow, int column) {
     return item ? item->foreground().color() : QColor();
 }
 
-// A window whose links are counted.
+// A window whose links, rows left and rows entered are counted.
 class CountingForm12 : public Form12 {
 public:
     int links = 0;
+    int left = 0;
+    int entered = 0;
 
 protected:
     void LinkGo(int) override { ++links; }
+    void leaveRow(int qtRow) override {
+        ++left;
+        Form12::leaveRow(qtRow);
+    }
+    void enterRow(int qtRow) override {
+        ++entered;
+        Form12::enterRow(qtRow);
+    }
 };
 
 class Chronology : public SampleWindowsTest {
@@ -380,6 +391,33 @@ TEST_F(Chronology, TheHandShowsOnlyOverLiveLinksAndAClickThereFollowsThem) {
     QTest::mouseClick(v, Qt::RightButton, {}, cellCentre(w, 3, 8));
     EXPECT_EQ(w->Npos, 15);
     EXPECT_EQ(w->MouseButton, 2);
+    delete w;
+}
+
+TEST_F(Chronology, EachMoveLeavesARowAndEntersOneOnce) {
+    CountingForm12* w = open();
+    const struct {
+        const char* what;
+        std::function<void()> move;
+    } moves[] = {
+        {"SelRow to another row", [&] { w->SelRow(5); }},
+        {"SelRow to the same row", [&] { w->SelRow(5); }},
+        {"a press on another row", [&] { press(w, 7, 2); }},
+        {"a press on the row, no overlay", [&] {
+             w->Edit->hide();
+             press(w, 7, 8);
+         }},
+        {"Down", [&] { QTest::keyClick(w->Grid, Qt::Key_Down); }},
+    };
+    for (const auto& m : moves) {
+        w->left = 0;
+        w->entered = 0;
+        m.move();
+        EXPECT_EQ(w->left, 1) << m.what;
+        EXPECT_EQ(w->entered, 1) << m.what;
+        EXPECT_EQ(w->Grid->currentColumn(), 8) << m.what;
+    }
+    EXPECT_EQ(w->Npos, 9);
     delete w;
 }
 
