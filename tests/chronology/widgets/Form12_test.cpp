@@ -6,6 +6,7 @@
 #include "chronology/widgets/Form12.h"
 
 #include "button/widgets/nqButtons_H.h"
+#include "help/Help.h"
 #include "main/widgets/Form9.h"
 #include "platform/LineFile.h"
 #include "platform/Settings.h"
@@ -168,6 +169,23 @@ TEST_F(Chronology, ShowsTheChronologyWithItsRulersColoursAndCount) {
     EXPECT_EQ(w->LinkFlag[17], 0);
     EXPECT_EQ(Cell(g, 14, 9), QStringLiteral("史料1"));
     EXPECT_EQ(w->Label5->text(), QStringLiteral("30/30"));
+    delete w;
+}
+
+TEST_F(Chronology, TheBalloonHelpFindsEveryControlItNames) {
+    Store().Helper = QStringLiteral("1");
+    QStringList warnings;
+    static QStringList* seen = nullptr;
+    seen = &warnings;
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& message) {
+            if (message.startsWith(QStringLiteral("balloon help")))
+                seen->append(message);
+        });
+    CountingForm12* w = open();
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(HasTips(w));
+    EXPECT_EQ(warnings, QStringList());
     delete w;
 }
 
