@@ -306,6 +306,10 @@ void Form12::Hyouji() {
         // The window's resize: heights, font, alignments and widths.
         proportionalLayout()->relayout();
     }
+    // The search box looks as without the focus.
+    QPalette box = Combo1->palette();
+    box.setColor(QPalette::Text, OleColor(list_frame_color::Box));
+    Combo1->setPalette(box);
     Label5->setText(m_grid.label5);
 }
 

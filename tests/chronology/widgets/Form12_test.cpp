@@ -120,6 +120,7 @@ TEST_F(Chronology, ShowsTheChronologyWithItsRulersColoursAndCount) {
     ASSERT_EQ(s.NenListCount, 30);
     ASSERT_EQ(g->rowCount(), 30);
     EXPECT_EQ(w->Label5->text(), QStringLiteral("30/30"));
+    EXPECT_EQ(w->Combo1->palette().color(QPalette::Text), OleColor(0xA0A0A0));
     EXPECT_EQ(w->windowTitle(), QStringLiteral("年表"));
     EXPECT_EQ(w->Label2->text(), QStringLiteral("年　表"));
     EXPECT_EQ(w->Command13->text(), QStringLiteral("▲"));
