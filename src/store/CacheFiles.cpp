@@ -168,6 +168,9 @@ void ForgetLoadedGroups() {
     s.MokMarkOnCount = 0;
     s.MokMarkOff.assign(1, 0);
     s.MokMarkOffCount = 0;
+    s.DatOrderRead = {};
+    s.DatHeading.assign(1, 0);
+    s.SDatHeading.assign(1, 0);
 }
 
 bool WriteCache(TableId id, QString* error) {

@@ -35,9 +35,9 @@ QString CachePath(TableId id);
 bool ReadData(int group, QString* error = nullptr);
 
 // After a build has replaced the caches: every group is read again from the
-// new caches at its next ReadData, and the heading marks remembered by the
-// last table-of-contents build (which name rows of the old tables) are
-// forgotten.
+// new caches at its next ReadData, and what was derived from the old tables
+// is forgotten: the heading marks remembered by the last table-of-contents
+// build, the heading flags and the unit orders read back.
 void ForgetLoadedGroups();
 
 // Writes a table's cache file from its cells and counts, through an atomic

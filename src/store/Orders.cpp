@@ -417,28 +417,73 @@ void SortDatSiryo() {
     writeView(s.SDatOrder, s.SDatOrderCount, arr, n);
 }
 
+namespace {
+
+// The flags of an order: whether the row at each position holds "◆" in
+// field 9.
+void flagHeadings(std::vector<quint8>& flags, const Table& table, const View& order,
+                  qint32 count) {
+    flags.assign(static_cast<size_t>(std::max<qint32>(count, 0)) + 1, 0);
+    for (qint32 p = 1; p <= count; ++p)
+        flags[static_cast<size_t>(p)] = table(9, order(p)).contains(kHeadingMark) ? 1 : 0;
+}
+
+// Writes rows[1..n] into a view and 0 into the elements that the previous,
+// longer content used.
+void fillView(View& view, qint32& count, const std::vector<qint32>& rows, qint32 n) {
+    const qint32 old = count;
+    qint32* elements = view.data();
+    std::copy(rows.begin() + 1, rows.begin() + 1 + n, elements + 1);
+    if (old > n)
+        std::fill(elements + n + 1, elements + old + 1, 0);
+    count = n;
+}
+
+} // namespace
+
+void FlagDatHeadings() {
+    CorpusStore& s = Store();
+    flagHeadings(s.DatHeading, s.Dat, s.DatOrder, s.DatOrderCount);
+}
+
+void FlagSDatHeadings() {
+    CorpusStore& s = Store();
+    flagHeadings(s.SDatHeading, s.SDat, s.SDatOrder, s.SDatOrderCount);
+}
+
 void ConvDat() {
     SortDatGosyo();
+    Store().DatHeading.assign(1, 0); // the marks are set by the table of contents
 }
 
 void ConvSDat() {
     SortDatSiryo();
+    FlagSDatHeadings();
 }
 
 void ConvDat2() {
     CorpusStore& s = Store();
+    // The order changes: its flags come with the next table of contents.
+    s.DatHeading.assign(1, 0);
     const Edition* e = FindEdition(s.Gk);
-    qint32 n = 0;
-    if (e) {
-        n = std::clamp<qint32>(s.Dat.intAt(e->orderField, 0), 0,
-                               std::min<qint32>(s.DatItemCount, s.DatOrder.capacity()));
+    if (!e) {
+        fillView(s.DatOrder, s.DatOrderCount, {0}, 0);
+        return;
     }
-    const qint32 old = s.DatOrderCount;
-    for (qint32 i = 1; i <= n; ++i)
-        s.DatOrder.set(i, s.Dat.intAt(e->orderField, i));
-    for (qint32 i = n + 1; i <= old; ++i)
-        s.DatOrder.set(i, 0);
-    s.DatOrderCount = n;
+    CorpusStore::StoredOrder& kept =
+        s.DatOrderRead[static_cast<size_t>(e - Editions().data())];
+    const quint64 stamp = s.Dat.stamp(e->orderField);
+    if (!kept.read || kept.stamp != stamp || kept.itemCount != s.DatItemCount) {
+        const qint32 n = std::clamp<qint32>(s.Dat.intAt(e->orderField, 0), 0,
+                                            std::min<qint32>(s.DatItemCount, s.DatOrder.capacity()));
+        kept.rows.assign(static_cast<size_t>(n) + 1, 0);
+        for (qint32 i = 1; i <= n; ++i)
+            kept.rows[static_cast<size_t>(i)] = s.Dat.intAt(e->orderField, i);
+        kept.read = true;
+        kept.stamp = stamp;
+        kept.itemCount = s.DatItemCount;
+    }
+    fillView(s.DatOrder, s.DatOrderCount, kept.rows, static_cast<qint32>(kept.rows.size()) - 1);
 }
 
 void ConvSDat2() {
@@ -451,6 +496,7 @@ void ConvSDat2() {
     for (qint32 i = n + 1; i <= old; ++i)
         s.SDatOrder.set(i, 0);
     s.SDatOrderCount = n;
+    FlagSDatHeadings();
 }
 
 // --- Tables of contents -----------------------------------------------------------
@@ -554,6 +600,7 @@ ContentsBuildReport ConvMok() {
         }
     }
 
+    FlagDatHeadings();
     s.GkChanged = 0;
     return report;
 }
@@ -562,6 +609,7 @@ void ConvMok2() {
     CorpusStore& s = Store();
     listContents(s, true, nullptr);
     sortContents(s);
+    FlagDatHeadings();
 }
 
 void ConvSMok() {

@@ -52,10 +52,20 @@ void ConvDat();
 // order.
 void ConvSDat();
 // DatOrder read back from the stored column of the edition Gk (empty for an
-// edition that does not exist).
+// edition that does not exist). Each edition's column is read once and kept
+// (see CorpusStore::DatOrderRead), so that switching editions only copies it.
 void ConvDat2();
 // SDatOrder read back from SDat field 1.
 void ConvSDat2();
+
+// The heading flags of the current orders (DatHeading, SDatHeading in the
+// store): whether the unit at each position starts a writing, the line a
+// document. The documents' flags follow SDatOrder wherever it is built
+// (ConvSDat, ConvSDat2); the writings' flags follow every build of the table
+// of contents (ConvMok, ConvMok2), which sets the marks; ConvDat and
+// ConvDat2 drop them until then.
+void FlagDatHeadings();
+void FlagSDatHeadings();
 
 // The six sorts: each fills one view and sorts it.
 void SortDatGosyo();   // DatOrder by page.line in edition Gk

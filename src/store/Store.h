@@ -104,6 +104,26 @@ public:
     View SMokList{950}; // SMok rows of the documents index
     qint32 SMokListCount = 0;
 
+    // Heading flags: for each position p of DatOrder (1..DatOrderCount)
+    // whether its unit starts a writing (Dat field 9 holds "◆"), as the last
+    // build of the table of contents left the marks; for each position of
+    // SDatOrder whether its line starts a document (SDat field 9 holds "◆").
+    // Element 0 is 0. Views made without these builds have no flags (a
+    // single element).
+    std::vector<quint8> DatHeading{0};
+    std::vector<quint8> SDatHeading{0};
+
+    // Each edition's unit order as read back from its stored Dat column
+    // (ConvDat2), by the edition's place in Editions(); kept while that
+    // column is unchanged (Table::stamp) and until ForgetLoadedGroups.
+    struct StoredOrder {
+        bool read = false;
+        quint64 stamp = 0;      // of the Dat column when it was read
+        qint32 itemCount = 0;   // DatItemCount when it was read
+        std::vector<qint32> rows; // entries 1..count, element 0 unused
+    };
+    std::array<StoredOrder, 11> DatOrderRead;
+
     // --- Selection state ----------------------------------------------------
     int Gk = 0;                      // chosen edition (see Editions())
     int Kn = 0;                      // 1 = the writings' contents in chronological order

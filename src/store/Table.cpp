@@ -9,7 +9,13 @@ namespace tavelor {
 Table::Table(TableId id)
     : m_id(id)
     , m_fields(Def(id).fields)
-    , m_rowCapacity(Def(id).rows) {}
+    , m_rowCapacity(Def(id).rows)
+    , m_stamps(static_cast<size_t>(m_fields), 0) {}
+
+void Table::stampAll() {
+    for (quint64& stamp : m_stamps)
+        ++stamp;
+}
 
 const QString& Table::empty() {
     static const QString none;
@@ -49,6 +55,7 @@ bool Table::set(int field, int row, const QString& value) {
     if (!ensureRows(row + 1))
         return false;
     m_cells[index(field, row)] = std::move(kept);
+    ++m_stamps[static_cast<size_t>(field)];
     return true;
 }
 
@@ -56,6 +63,7 @@ bool Table::set(int field, int row, QString&& value) {
     if (!inCapacity(field, row) || !ensureRows(row + 1))
         return false;
     m_cells[index(field, row)] = std::move(value);
+    ++m_stamps[static_cast<size_t>(field)];
     return true;
 }
 
@@ -63,12 +71,14 @@ void Table::clear() {
     m_cells.clear();
     m_cells.shrink_to_fit();
     m_rows = 0;
+    stampAll();
 }
 
 void Table::adopt(LineFileText&& text, Cells&& cells, int rows) {
     m_texts.push_back(std::move(text));
     m_cells = std::move(cells);
     m_rows = rows;
+    stampAll();
 }
 
 } // namespace tavelor

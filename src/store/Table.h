@@ -64,6 +64,15 @@ public:
     // Empties every cell (the texts loaded so far stay kept, see above).
     void clear();
 
+    // A count of the writes into a field that only grows while the table
+    // lives (every write, clear and load counts), so that what was derived
+    // from a field can tell whether the field changed since.
+    quint64 stamp(int field) const {
+        return static_cast<unsigned>(field) < static_cast<unsigned>(m_fields)
+                   ? m_stamps[static_cast<size_t>(field)]
+                   : 0;
+    }
+
     // Set while a load of this table has begun and not completed; a table so
     // marked holds no trustworthy data and is never written to a cache.
     bool loadIncomplete = false;
@@ -81,12 +90,14 @@ private:
                static_cast<size_t>(field);
     }
     bool inCapacity(int field, int row) const;
+    void stampAll();
 
     TableId m_id;
     int m_fields;
     int m_rowCapacity;
     int m_rows = 0;
     Cells m_cells;
+    std::vector<quint64> m_stamps; // per field, see stamp()
     std::vector<LineFileText> m_texts; // loaded file texts that cells point into
 };
 

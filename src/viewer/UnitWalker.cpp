@@ -5,12 +5,17 @@
 namespace tavelor {
 
 namespace {
-const QString kHeadingMark = QStringLiteral("◆");
+constexpr QChar kHeadingMark(0x25C6); // ◆
 }
 
 bool WritingsWalker::startsWriting(int lpos) const {
     if (lpos < 1 || lpos > m_store.DatOrderCount)
         return false;
+    // The flags of the last table-of-contents build; an order made without
+    // one (it has no flags for its positions) is read from the marks.
+    const std::vector<quint8>& flags = m_store.DatHeading;
+    if (flags.size() == static_cast<size_t>(m_store.DatOrderCount) + 1)
+        return flags[static_cast<size_t>(lpos)] != 0;
     return m_store.Dat(9, m_store.DatOrder(lpos)).contains(kHeadingMark);
 }
 

@@ -28,8 +28,9 @@ public:
 };
 
 // The writings: units in DatOrder, writings in MokList; a unit starts a
-// writing when its Dat field 9 holds "◆", and Mok field 1 of a writing is the
-// DatOrder position of its first unit. With limit (the window's Limit box)
+// writing when its Dat field 9 holds "◆" (read from the heading flags that
+// every build of the table of contents leaves, DatHeading), and Mok field 1
+// of a writing is the DatOrder position of its first unit. With limit (the window's Limit box)
 // the steps never leave the current writing.
 class WritingsWalker : public UnitWalker {
 public:

@@ -12,8 +12,11 @@
 //    refuses the table;
 //  - after a complete start, the groups read later (chronology, notes,
 //    sutra lines), the refresh after a change of edition and of both orders,
-//    and the end's write-back of edited memos run; every memo table is
-//    written, and reading those files again gives the cells written.
+//    a word search over the listed writings (as a viewer opened at the start
+//    makes it, damaged texts and all: a lone surrogate is no fault) and the
+//    end's write-back of edited memos run; every hit of the search names a
+//    listed unit, every memo table is written, and reading those files again
+//    gives the cells written.
 
 #include "FuzzSupport.h"
 
@@ -23,6 +26,7 @@
 #include "store/Loader.h"
 #include "store/Store.h"
 #include "text/Refresh.h"
+#include "viewer/WritingsSearch.h"
 
 #include <QDir>
 #include <QFile>
@@ -170,6 +174,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ConvGos();
     s.SKn = 1;
     ConvSir();
+
+    // A search over the writings, OR of two words (no split search after it).
+    {
+        PlainSearchHost host;
+        WritingsSearchCorpus corpus(s);
+        ViewerSearch search(WritingsSearchProfile(), corpus, host);
+        host.pos = {1, corpus.firstUnit(1)};
+        host.box = QStringLiteral("法 仏");
+        search.Command1_MouseUp(true);
+        search.Kensaku(0);
+        FUZZ_CHECK(search.Srn() <= s.DatOrderCount, QStringLiteral("more hits than units"));
+        for (int k = 1; k <= search.Srn(); ++k) {
+            const int lpos = search.getSr(k, 1);
+            FUZZ_CHECK(lpos >= 1 && lpos <= s.DatOrderCount, QStringLiteral("a hit outside"));
+        }
+    }
 
     // Memos edited (one with a line break) and the end's write-back.
     for (const MemoCache& c : MemoCaches()) {

@@ -5,6 +5,7 @@
 #include "store/Orders.h"
 
 #include "platform/NumberText.h"
+#include "store/CacheFiles.h"
 #include "store/Store.h"
 #include "support/SmallCorpus.h"
 
@@ -61,6 +62,13 @@ TEST(Orders, UnitOrderOfEveryEditionIsStoredAndReadBack) {
     EXPECT_EQ(s.Dat(9, 21), QStringLiteral("断簡の続き"));
     EXPECT_EQ(s.Dat(9, 22), QString());
 
+    // Read back again, in another order of editions: the same orders.
+    for (auto c = std::rbegin(cases); c != std::rend(cases); ++c) {
+        s.Gk = c->gk;
+        ConvDat2();
+        EXPECT_EQ(viewRows(s.DatOrder, s.DatOrderCount), c->rows) << c->gk << " again";
+    }
+
     // A shorter order leaves no old entries behind it; an edition that does
     // not exist has an empty order; a count past the units is cut to them.
     s.Gk = 22;
@@ -74,6 +82,11 @@ TEST(Orders, UnitOrderOfEveryEditionIsStoredAndReadBack) {
     s.Gk = 0;
     ConvDat2();
     EXPECT_EQ(s.DatOrderCount, s.DatItemCount);
+
+    // New caches: the orders read back from the old ones are forgotten.
+    ForgetLoadedGroups();
+    for (const CorpusStore::StoredOrder& kept : s.DatOrderRead)
+        EXPECT_FALSE(kept.read);
 }
 
 // The tables of contents, each built from the start's views as the program
@@ -239,6 +252,65 @@ TEST(Orders, HeadingMarksReturnAfterSwitchingEditions) {
     EXPECT_EQ(HeadingTexts(), stored);
 }
 
+// The heading flags follow every change of the selection: after each build of
+// the table of contents (a full one or a re-listing), one flag per position
+// of DatOrder, set exactly where the unit's field 9 holds "◆".
+TEST(Orders, HeadingFlagsFollowEverySelectionChange) {
+    FillSmallCorpus();
+    StartViews();
+    CorpusStore& s = Store();
+    const auto expectFlagsFollowMarks = [&](const std::string& when) {
+        ASSERT_EQ(s.DatHeading.size(), static_cast<size_t>(s.DatOrderCount) + 1) << when;
+        EXPECT_EQ(s.DatHeading[0], 0) << when;
+        for (int p = 1; p <= s.DatOrderCount; ++p) {
+            const bool marked = s.Dat(9, s.DatOrder(p)).contains(QChar(0x25C6));
+            EXPECT_EQ(s.DatHeading[static_cast<size_t>(p)] != 0, marked) << when << " at " << p;
+        }
+    };
+    // The position of a Dat row in the current order (0: none).
+    const auto positionOf = [&](int row) {
+        for (int p = 1; p <= s.DatOrderCount; ++p) {
+            if (s.DatOrder(p) == row)
+                return p;
+        }
+        return 0;
+    };
+    expectFlagsFollowMarks("start");
+    // 開目抄下 (row 6) starts nothing in the system order...
+    EXPECT_EQ(s.DatHeading[static_cast<size_t>(positionOf(6))], 0);
+
+    struct Step {
+        int gk;
+        int kn;
+        Categories categories;
+    };
+    const Step steps[] = {
+        {22, 0, kAllCategories}, {22, 1, without({0, 2})}, {31, 0, kAllCategories},
+        {35, 0, kAllCategories}, {35, 1, without({1, 3})}, {0, 1, kAllCategories},
+        {0, 0, without({1})},    {29, 0, kAllCategories}, {0, 0, kAllCategories},
+    };
+    for (const Step& step : steps) {
+        const std::string when = std::to_string(step.gk) + "/" + std::to_string(step.kn);
+        Select(step.gk, step.kn, step.categories);
+        expectFlagsFollowMarks(when);
+        if (step.gk == 35 && step.categories == kAllCategories) {
+            // ...but a listed group of its own in edition 35, which the build
+            // marks.
+            EXPECT_EQ(s.DatHeading[static_cast<size_t>(positionOf(6))], 1) << when;
+        }
+        // A re-listing (a category or a refine step) keeps them right.
+        s.CSel = without({4});
+        ConvMok2();
+        expectFlagsFollowMarks(when + " re-listed");
+    }
+    EXPECT_EQ(s.DatHeading[static_cast<size_t>(positionOf(6))], 0);
+
+    // A new unit order has no flags until its table of contents is built.
+    s.Gk = 22;
+    ConvDat2();
+    EXPECT_EQ(s.DatHeading.size(), 1u);
+}
+
 TEST(Orders, ReListingWithRefineCounters) {
     FillSmallCorpus();
     StartViews();
@@ -334,6 +406,8 @@ TEST(Orders, DocumentsIndex) {
     CorpusStore& s = Store();
     // Line 3 has an empty field 11 and is in no order.
     EXPECT_EQ(viewRows(s.SDatOrder, s.SDatOrderCount), (std::vector<int>{1, 2, 4, 5, 6, 7}));
+    // The lines that start a document, flagged per position of the order.
+    EXPECT_EQ(s.SDatHeading, (std::vector<quint8>{0, 1, 0, 1, 0, 1, 0}));
     // Each document starts at the position of its "◆" line.
     EXPECT_EQ(s.SMok(1, 1), QStringLiteral("1"));
     EXPECT_EQ(s.SMok(1, 2), QStringLiteral("3"));

@@ -5,6 +5,7 @@
 // of each writing's first unit).
 
 #include "platform/NumberText.h"
+#include "store/Orders.h"
 #include "store/Store.h"
 
 #include <QString>
@@ -73,6 +74,8 @@ inline void BuildWritings(const std::vector<FixtureWriting>& writings) {
     s.MokItemCount0 = mok;
     s.MokListCount = mok;
     s.MokColMax = 52;
+    // The heading flags, as a build of the table of contents leaves them.
+    FlagDatHeadings();
 }
 
 // A unit of plain text with its translation.
