@@ -2,7 +2,9 @@
 // corpus builds back into the caches it came from, and a failed build leaves
 // the data folder as it was.
 
+#include "corpus/ExportWriter.h"
 #include "store/CacheFiles.h"
+#include "store/ExportFiles.h"
 #include "store/Store.h"
 #include "store/Version.h"
 #include "support/StartupFixtures.h"
@@ -170,24 +172,60 @@ TEST(BuildTool, TheSampleHasWhatTheWindowsShow) {
     EXPECT_EQ(documentLinks, 3);
 }
 
+// In UTF-16LE, and with --cp932 as the outside database writes them (ten
+// tables in code page 932, the sutra's two texts in UTF-16LE).
 TEST(BuildTool, GeneratedExportsBuildBackIntoTheirCaches) {
-    ScratchDir dir;
-    const QString gen = dir.path() + u"/gen"_s;
-    const QString data = dir.path() + u"/data"_s;
-    const ToolResult made = runTool({u"gen"_s, gen, u"--scale"_s, u"0.02"_s, u"--exports"_s});
-    ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
-    const ToolResult build = runTool({u"build"_s, gen, u"--out"_s, data});
-    ASSERT_EQ(build.exitCode, 0) << build.err.toStdString();
-    EXPECT_EQ(build.err, tavelor::test::SampleCorrectionMessages().join(u'\n') + u'\n');
-    EXPECT_EQ(build.out.mid(0, 12), made.out);
-    // The build derives what the generator derived (stored orders, addressee
-    // marks, headword patterns, dictionary views, links, what the corrections
-    // derive): every cache comes back byte for byte.
-    for (const TableDef& def : TableDefs()) {
-        const QString name = QString::fromUtf16(def.stem) + u".dax"_s;
-        EXPECT_EQ(ReadBytes(data + u"/"_s + name), ReadBytes(gen + u"/"_s + name))
-            << name.toStdString();
+    for (const bool cp932 : {false, true}) {
+        SCOPED_TRACE(cp932 ? "--cp932" : "UTF-16LE");
+        ScratchDir dir;
+        const QString gen = dir.path() + u"/gen"_s;
+        const QString data = dir.path() + u"/data"_s;
+        QStringList genArgs{u"gen"_s, gen, u"--scale"_s, u"0.02"_s, u"--exports"_s};
+        if (cp932)
+            genArgs << u"--cp932"_s;
+        const ToolResult made = runTool(genArgs);
+        ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
+        for (const TableDef& def : TableDefs()) {
+            const QString name = QString::fromUtf16(def.stem) + u".dat"_s;
+            const bool unicode = !cp932 || def.id == TableId::Hok || def.id == TableId::Tyu;
+            EXPECT_EQ(ReadBytes(gen + u"/"_s + name).startsWith("\xFF\xFE"), unicode)
+                << name.toStdString();
+        }
+        const ToolResult build = runTool({u"build"_s, gen, u"--out"_s, data});
+        ASSERT_EQ(build.exitCode, 0) << build.err.toStdString();
+        EXPECT_EQ(build.err, tavelor::test::SampleCorrectionMessages().join(u'\n') + u'\n');
+        EXPECT_EQ(build.out.mid(0, 12), made.out);
+        // The build derives what the generator derived (stored orders,
+        // addressee marks, headword patterns, dictionary views, links, what
+        // the corrections derive): every cache comes back byte for byte.
+        for (const TableDef& def : TableDefs()) {
+            const QString name = QString::fromUtf16(def.stem) + u".dax"_s;
+            EXPECT_EQ(ReadBytes(data + u"/"_s + name), ReadBytes(gen + u"/"_s + name))
+                << name.toStdString();
+        }
     }
+}
+
+// A character that code page 932 cannot carry stops the export of its table,
+// named with its row and field; one that it carries goes in.
+TEST(BuildTool, ACharacterWithoutCodeStopsTheCodePageExport) {
+    ScratchDir dir;
+    ResetStore();
+    CorpusStore& s = Store();
+    s.SokColMax = ListColMax(TableId::Sok);
+    s.SokItemCount = 2;
+    s.Sok.set(2, 1, u"序品①"_s);
+    s.Sok.set(2, 2, u"方便品♬"_s); // U+266C
+    QString error;
+    EXPECT_FALSE(tool::WriteExportFile(TableId::Sok, dir.path(), &error, tool::ExportEncoding::Cp932));
+    EXPECT_TRUE(error.contains(u"Sok row 2, field 2"_s)) << error.toStdString();
+    EXPECT_TRUE(error.contains(u"U+266c"_s, Qt::CaseInsensitive)) << error.toStdString();
+    EXPECT_FALSE(QFile::exists(ExportPath(TableId::Sok, dir.path())));
+
+    s.Sok.set(2, 2, u"方便品"_s);
+    ASSERT_TRUE(tool::WriteExportFile(TableId::Sok, dir.path(), &error, tool::ExportEncoding::Cp932))
+        << error.toStdString();
+    EXPECT_TRUE(ReadBytes(ExportPath(TableId::Sok, dir.path())).contains(QByteArray("\x87\x40", 2)));
 }
 
 TEST(BuildTool, AFailedBuildLeavesTheDataFolderAsItWas) {

@@ -199,6 +199,7 @@ TEST(ToolErrors, BadArgumentsAndBadCachesAreNamed) {
         {{QStringLiteral("gen"), dir.path(), QStringLiteral("--scale"), QStringLiteral("x")},
          QStringLiteral("x")},
         {{QStringLiteral("gen")}, QStringLiteral("folder")},
+        {{QStringLiteral("gen"), dir.path(), QStringLiteral("--cp932")}, QStringLiteral("--exports")},
         {{QStringLiteral("load"), dir.file(QStringLiteral("none"))}, QStringLiteral("none")},
         // An empty folder: the first cache of group 0 is missing.
         {{QStringLiteral("load"), dir.path()}, QStringLiteral("御書本文.dax")},

@@ -1,5 +1,6 @@
 #include "corpus/ExportWriter.h"
 
+#include "platform/Cp932.h"
 #include "platform/LineFile.h"
 #include "platform/Messages.h"
 #include "platform/NumberText.h"
@@ -15,6 +16,18 @@ namespace {
 
 bool isBlank(QChar c) {
     return c == u' ' || c == u'\t';
+}
+
+// The first character of text that code page 932 cannot carry, or -1.
+qsizetype firstWithoutCode(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.unicode() < 0x80)
+            continue;
+        if (!cp932::hasCode(c) || cp932::fromCode(cp932::code(c)) != c)
+            return i;
+    }
+    return -1;
 }
 
 } // namespace
@@ -44,7 +57,12 @@ bool ExportValue(const QString& cell, QString& out) {
     return true;
 }
 
-bool WriteExportFile(TableId id, const QString& folder, QString* error) {
+ExportEncoding Cp932ExportEncoding(TableId id) {
+    return id == TableId::Hok || id == TableId::Tyu ? ExportEncoding::Utf16
+                                                    : ExportEncoding::Cp932;
+}
+
+bool WriteExportFile(TableId id, const QString& folder, QString* error, ExportEncoding encoding) {
     const CorpusStore& s = Store();
     const Table& t = s.table(id);
     const QString path = ExportPath(id, folder);
@@ -77,11 +95,26 @@ bool WriteExportFile(TableId id, const QString& folder, QString* error) {
                                  .arg(f);
                 return false;
             }
+            if (encoding == ExportEncoding::Cp932) {
+                if (const qsizetype at = firstWithoutCode(value); at >= 0) {
+                    if (error)
+                        *error = QStringLiteral("%1: %2 row %3, field %4: \"%5\" (U+%6) has no "
+                                                "code in code page 932")
+                                     .arg(path, QString::fromUtf16(Def(id).code))
+                                     .arg(r)
+                                     .arg(f)
+                                     .arg(value[at])
+                                     .arg(value[at].unicode(), 4, 16, QLatin1Char('0'));
+                    return false;
+                }
+            }
             text += value;
         }
         text += QStringLiteral("\r\n");
     }
 
+    if (encoding == ExportEncoding::Cp932)
+        return WriteFileAtomically(path, cp932::encode(text), error);
     QStringEncoder encoder(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
     const QByteArray bytes = encoder(text);
     return WriteFileAtomically(path, bytes, error);

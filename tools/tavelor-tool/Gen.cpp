@@ -1,6 +1,10 @@
-// tavelor-tool gen DIR [--scale F] [--exports]: writes a synthetic corpus's
-// caches into DIR (with --exports also the twelve export files the caches can
-// be built from) and prints "<code> <ItemCount>" for each table.
+// tavelor-tool gen DIR [--scale F] [--exports [--cp932]]: writes a synthetic
+// corpus's caches into DIR (with --exports also the twelve export files the
+// caches can be built from: in UTF-16LE, or with --cp932 as the outside
+// database writes them, ten tables in code page 932 and the sutra's two texts
+// in UTF-16LE) and prints "<code> <ItemCount>" for each table. A character
+// that code page 932 lacks stops it, naming the table, the row and the field
+// (exit 1).
 
 #include "ToolCommands.h"
 
@@ -16,10 +20,13 @@ namespace tavelor::tool {
 
 namespace {
 
+const char* const kUsage = "gen DIR [--scale F] [--exports [--cp932]]";
+
 int RunGen(const QStringList& args) {
     QString dir;
     double scale = 1.0;
     bool exports = false;
+    bool cp932 = false;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& arg = args[i];
         if (arg == QLatin1String("--scale")) {
@@ -31,6 +38,8 @@ int RunGen(const QStringList& args) {
                     QStringLiteral("gen: --scale must be a number in (0, 1]: %1").arg(value), 2);
         } else if (arg == QLatin1String("--exports")) {
             exports = true;
+        } else if (arg == QLatin1String("--cp932")) {
+            cp932 = true;
         } else if (arg.startsWith(QLatin1String("--")) || !dir.isEmpty()) {
             return Fail(QStringLiteral("gen: unexpected argument: %1").arg(arg), 2);
         } else {
@@ -38,8 +47,9 @@ int RunGen(const QStringList& args) {
         }
     }
     if (dir.isEmpty())
-        return Fail(QStringLiteral("gen: no folder given\nusage: gen DIR [--scale F] [--exports]"),
-                    2);
+        return Fail(QStringLiteral("gen: no folder given\nusage: %1").arg(QLatin1String(kUsage)), 2);
+    if (cp932 && !exports)
+        return Fail(QStringLiteral("gen: --cp932 needs --exports"), 2);
     if (!QDir().mkpath(dir))
         return Fail(QStringLiteral("gen: cannot create the folder: %1").arg(dir));
 
@@ -55,8 +65,10 @@ int RunGen(const QStringList& args) {
         UnmarkForExport();
         for (const TableDef& def : TableDefs()) {
             QString error;
-            if (!WriteExportFile(def.id, s.DataPath, &error))
-                return Fail(error);
+            const ExportEncoding encoding =
+                cp932 ? Cp932ExportEncoding(def.id) : ExportEncoding::Utf16;
+            if (!WriteExportFile(def.id, s.DataPath, &error, encoding))
+                return Fail(QStringLiteral("gen: ") + error);
         }
     }
     for (const TableDef& def : TableDefs())
@@ -64,7 +76,7 @@ int RunGen(const QStringList& args) {
     return 0;
 }
 
-Registration reg("gen", "gen DIR [--scale F] [--exports]", &RunGen);
+Registration reg("gen", kUsage, &RunGen);
 
 } // namespace
 
