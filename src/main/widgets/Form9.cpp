@@ -215,10 +215,14 @@ void Form9::Hyouji() {
         const DrawingOff drawing(Grid);
         // The refill moves no position of the window.
         const QSignalBlocker block(Grid);
-        Grid->setRowCount(0);
+        // The rows' items are kept from the last list and only cells whose
+        // text changes are set: a selection change that keeps most of the
+        // writings touches few cells.
+        const int rows = count > 0 ? count : 1; // an empty list keeps one data row, hidden
+        if (count == 0)
+            Grid->setRowCount(0); // its blank row has no items
         Grid->setColumnCount(kTocColumns);
-        // An empty list keeps one data row, hidden.
-        Grid->setRowCount(count > 0 ? count : 1);
+        Grid->setRowCount(rows);
         const int rowHeight = TwipsToPx(kRowHeight);
         Grid->verticalHeader()->setDefaultSectionSize(rowHeight);
         Grid->horizontalHeader()->setFixedHeight(rowHeight);
@@ -228,17 +232,39 @@ void Form9::Hyouji() {
                 h->setTextAlignment(GridAlignment(4));
             Grid->setColumnWidth(c, TwipsToPx(design->widths[c]));
         }
+        // The blank row of an empty list was hidden: a list shows it again.
+        if (count > 0 && Grid->rowHeight(0) == 0)
+            Grid->setRowHeight(0, Grid->verticalHeader()->defaultSectionSize());
 
         const bool merrow = Check1->isChecked();
         const QBrush titleText(OleColor(color::TitleText));
+        const QVariant noData;
         for (int i = 1; i <= count; ++i) {
             const std::array<QString, kTocColumns> cells = TocRowCells(i, merrow);
             for (int c = 0; c < kTocColumns; ++c) {
-                auto* item = new QTableWidgetItem(cells[static_cast<size_t>(c)]);
-                item->setTextAlignment(GridAlignment(design->alignments[c]));
-                if (c == 3)
-                    item->setForeground(titleText);
-                Grid->setItem(i - 1, c, item);
+                const QString& text = cells[static_cast<size_t>(c)];
+                QTableWidgetItem* item = Grid->item(i - 1, c);
+                if (!item) {
+                    item = new QTableWidgetItem(text);
+                    item->setTextAlignment(GridAlignment(design->alignments[c]));
+                    if (c == 3)
+                        item->setForeground(titleText);
+                    Grid->setItem(i - 1, c, item);
+                    continue;
+                }
+                // A kept item reads as a new one: its text, alignment and
+                // colour, without the paint of a current or left row (the
+                // blank row of an empty list was painted as plain items).
+                if (item->text() != text)
+                    item->setText(text);
+                const int alignment = int(GridAlignment(design->alignments[c]));
+                if (item->textAlignment() != alignment)
+                    item->setTextAlignment(alignment);
+                const QVariant foreground = c == 3 ? QVariant(titleText) : noData;
+                if (item->data(Qt::ForegroundRole) != foreground)
+                    item->setData(Qt::ForegroundRole, foreground);
+                if (item->data(Qt::BackgroundRole).isValid())
+                    item->setData(Qt::BackgroundRole, noData);
             }
         }
         // The window's resize once: rows, font and widths follow its width.

@@ -38,6 +38,7 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace tavelor;
 using namespace tavelor::test;
@@ -374,6 +375,73 @@ TEST_F(Form9Test, AnEmptyListKeepsItsHeaderAndOpensNothingFromARow) {
     QTest::mouseClick(w->Command8, Qt::LeftButton); // 辞書, with an empty term
     EXPECT_EQ(createdOf(WindowKind::Form6), 1);
     EXPECT_EQ(boxes(), QStringList{QStringLiteral("Form6 ")});
+}
+
+// A refill after a change of the selection keeps the rows' items and sets
+// what changed: the list then reads as that of a window opened on the new
+// selection (texts, alignment, colours, the hidden blank row of an empty
+// list and its return).
+TEST_F(Form9Test, ARefillReadsAsAFreshListAfterEverySelectionChange) {
+    struct Cell {
+        QString text;
+        QVariant alignment, foreground, background;
+        bool operator==(const Cell&) const = default;
+    };
+    struct Look {
+        int rows = 0;
+        int firstRowHeight = 0;
+        QString count;
+        std::vector<Cell> cells;
+        bool operator==(const Look&) const = default;
+    };
+    // The current row's paint is left out: a shown window paints it when it
+    // gets the focus, a refill when the position moves.
+    const auto look = [](Form9* f) {
+        Look l{f->Grid->rowCount(), f->Grid->rowHeight(0), f->Label5->text(), {}};
+        for (int r = 0; r < f->Grid->rowCount(); ++r) {
+            for (int c = 0; c < f->Grid->columnCount(); ++c) {
+                const QTableWidgetItem* item = f->Grid->item(r, c);
+                const QVariant paint =
+                    item && r != f->Grid->currentRow() ? item->data(Qt::BackgroundRole) : QVariant();
+                l.cells.push_back(item ? Cell{item->text(), item->data(Qt::TextAlignmentRole),
+                                              item->data(Qt::ForegroundRole), paint}
+                                       : Cell{});
+            }
+        }
+        return l;
+    };
+    Categories some = kAllCategories;
+    some[1] = 0;
+    some[3] = 0;
+    struct Step {
+        int gk, kn;
+        Categories categories;
+    };
+    const Step steps[] = {{31, 0, kAllCategories}, {0, 0, some},          {0, 0, Categories{}},
+                          {22, 1, kAllCategories}, {0, 0, kAllCategories}};
+    open();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(::testing::Message() << step.gk << "/" << step.kn);
+        const QTableWidgetItem* kept = w->Grid->item(0, 0);
+        const int rowsBefore = w->Grid->rowCount();
+        Select(step.gk, step.kn, step.categories);
+        w->Hyouji();
+        const Look refilled = look(w);
+        if (Store().MokListCount > 0 && rowsBefore > 0 && kept) {
+            EXPECT_EQ(w->Grid->item(0, 0), kept); // the item was kept
+        }
+        EXPECT_EQ(refilled.firstRowHeight == 0, Store().MokListCount == 0);
+
+        delete w;
+        settle();
+        open();
+        EXPECT_TRUE(refilled == look(w));
+        // Paint a row left and the first current, for the next refill.
+        if (Store().MokListCount > 1) {
+            w->Grid->setCurrentCell(1, 3);
+            w->Grid->setCurrentCell(0, 3);
+        }
+    }
 }
 
 TEST_F(Form9Test, LeavingTheWindowKeepsItsRecordOrNothingOutsideTheLists) {
