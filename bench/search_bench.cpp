@@ -1,6 +1,6 @@
 // A writings viewer's word search over every writing of the full-size
-// synthetic corpus, with variant folding, against bare QRegularExpression
-// matching of the same pattern over the same texts in the same run.
+// synthetic corpus, with variant folding, against raw PCRE2 matching of the
+// same pattern over the same texts in the same run.
 //
 //   search_bench [DIR] [--rounds N]
 // DIR holds a corpus written by "tavelor-tool gen DIR"; without it the corpus
@@ -10,10 +10,12 @@
 //
 // The search is timed from the call of Kensaku until it returns (pattern
 // built and compiled, every listed unit walked and tested, the hits
-// recorded); the bare matching compiles the same pattern and tests the same
-// texts in the same order: each unit's system text, and its second system
-// text where the first does not match, as the search of the system-text tab
-// does. Rounds alternate between the two.
+// recorded); the raw matching compiles the same pattern with the 16-bit
+// library alone (UTF, multi-line, CR, LF and CR LF ending a line,
+// JIT-compiled, one match-data block, the library's own check of each text)
+// and tests the same texts in the same order: each unit's system text, and
+// its second system text where the first does not match, as the search of
+// the system-text tab does. Rounds alternate between the two.
 
 #include "corpus/StartViews.h"
 #include "store/Store.h"
@@ -22,10 +24,12 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QRegularExpression>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
+
+#define PCRE2_CODE_UNIT_WIDTH 16
+#include <pcre2.h>
 
 using namespace tavelor;
 
@@ -43,6 +47,40 @@ std::vector<int> walkOrder(const SearchCorpus& corpus) {
             break;
     }
     return order;
+}
+
+// The raw matching of one round: compiled, JIT-compiled and freed in the
+// timed span; the number of units with a match.
+int rawMatches(const QString& pattern, const CorpusStore& s, const std::vector<int>& order) {
+    pcre2_compile_context* context = pcre2_compile_context_create(nullptr);
+    pcre2_set_newline(context, PCRE2_NEWLINE_ANYCRLF);
+    int error = 0;
+    PCRE2_SIZE offset = 0;
+    pcre2_code* code =
+        pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.utf16()), size_t(pattern.size()),
+                      PCRE2_UTF | PCRE2_MULTILINE, &error, &offset, context);
+    if (!code) {
+        std::fprintf(stderr, "the raw matching cannot compile %s\n", pattern.toUtf8().constData());
+        std::exit(1);
+    }
+    pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);
+    pcre2_match_data* block = pcre2_match_data_create_from_pattern(code, nullptr);
+    const auto matches = [&](const QString& text) {
+        static const char16_t empty[1] = {0};
+        const auto* subject = text.isNull() ? reinterpret_cast<PCRE2_SPTR>(empty)
+                                            : reinterpret_cast<PCRE2_SPTR>(text.utf16());
+        return pcre2_match(code, subject, size_t(text.size()), 0, 0, block, nullptr) >= 0;
+    };
+    int n = 0;
+    for (int lpos : order) {
+        const int row = s.DatOrder(lpos);
+        if (matches(s.Dat(8, row)) || matches(s.Dat(9, row)))
+            ++n;
+    }
+    pcre2_match_data_free(block);
+    pcre2_code_free(code);
+    pcre2_compile_context_free(context);
+    return n;
 }
 
 struct Query {
@@ -67,11 +105,11 @@ int main(int argc, char* argv[]) {
     const std::vector<int> order = walkOrder(corpus);
     std::printf("%d units listed, %zu walked, variant folding %s\n", s.DatOrderCount, order.size(),
                 itaiji ? "on" : "off");
-    std::printf("%-12s %-4s %6s %10s %10s %6s\n", "query", "op", "hits", "search ms", "bare ms",
+    std::printf("%-12s %-4s %6s %10s %10s %6s\n", "query", "op", "hits", "search ms", "raw ms",
                 "ratio");
 
     // Words with hits (a word search without hits would go on with the split
-    // search, which is other work than the bare matching).
+    // search, which is other work than the raw matching).
     const Query queries[] = {
         {u"妙法", SearchOp::And},     {u"仏", SearchOp::And},     {u"妙法 唱", SearchOp::And},
         {u"南無 題目", SearchOp::Or}, {u"法華経", SearchOp::And}, {u"仏 法", SearchOp::Not},
@@ -83,9 +121,9 @@ int main(int argc, char* argv[]) {
             search.Command1_MouseUp(true);
         const QString pattern = JoinPattern(QueryWords(query, itaiji), q.op);
         std::vector<double> searchMs;
-        std::vector<double> bareMs;
+        std::vector<double> rawMs;
         int hits = 0;
-        int bareHits = 0;
+        int rawHits = 0;
         for (int r = 0; r < rounds; ++r) {
             QElapsedTimer timer;
             window.box = query;
@@ -95,23 +133,12 @@ int main(int argc, char* argv[]) {
             searchMs.push_back(timer.nsecsElapsed() / 1e6);
             hits = search.Srn();
 
-            // The matcher the searches use: case-sensitive, multi-line, CR,
-            // LF and CR LF ending a line (text/SearchRegex.cpp).
             timer.start();
-            QRegularExpression regex(QStringLiteral("(*ANYCRLF)") + pattern,
-                                     QRegularExpression::MultilineOption);
-            regex.optimize();
-            int n = 0;
-            for (int lpos : order) {
-                const int row = s.DatOrder(lpos);
-                if (regex.match(s.Dat(8, row)).hasMatch() || regex.match(s.Dat(9, row)).hasMatch())
-                    ++n;
-            }
-            bareMs.push_back(timer.nsecsElapsed() / 1e6);
-            bareHits = n;
+            rawHits = rawMatches(pattern, s, order);
+            rawMs.push_back(timer.nsecsElapsed() / 1e6);
         }
         const double a = tool::Median(searchMs);
-        const double b = tool::Median(bareMs);
+        const double b = tool::Median(rawMs);
         // The query padded to twelve columns (a kanji takes two).
         int columns = 0;
         for (QChar c : query)
@@ -121,10 +148,10 @@ int main(int argc, char* argv[]) {
                     q.op == SearchOp::And  ? "AND"
                     : q.op == SearchOp::Or ? "OR"
                                            : "NOT",
-                    hits, a, b, a / b, hits == bareHits ? "" : "  (the bare matching differs!)");
-        withinGoal = withinGoal && a < 50 && a <= 1.5 * b;
+                    hits, a, b, a / b, hits == rawHits ? "" : "  (the raw matching differs!)");
+        withinGoal = withinGoal && a < 50 && a <= 1.2 * b;
     }
-    std::printf("goal (under 50 ms, at most 1.5 x the bare matching): %s\n",
+    std::printf("goal (under 50 ms, at most 1.2 x the raw matching): %s\n",
                 withinGoal ? "met" : "NOT met");
     return 0;
 }
