@@ -431,6 +431,8 @@ TEST_F(Form9Test, ARefillReadsAsAFreshListAfterEverySelectionChange) {
             EXPECT_EQ(w->Grid->item(0, 0), kept); // the item was kept
         }
         EXPECT_EQ(refilled.firstRowHeight == 0, Store().MokListCount == 0);
+        if (&step == &std::end(steps)[-1])
+            SaveScreenshot(w, QStringLiteral("main_window_refilled"));
 
         delete w;
         settle();
