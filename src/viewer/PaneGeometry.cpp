@@ -202,6 +202,9 @@ Arrangement WritingsTateInit(const LayoutBoxes& current, const WritingsLayoutSet
         web2.height = web1.height;
         web2.top = web1.top;
         pic4.height = b.at(QStringLiteral("Pic12")).height;
+        const QString front = QString::number(s.FrontPane == 0 ? 0 : 1);
+        a.toFront = {QStringLiteral("Web_%1").arg(s.FrontPane == 0 ? 1 : 2),
+                     QStringLiteral("TagT_") + front, QStringLiteral("TagB_") + front};
     }
     a.clientHeight = pic4.top + pic4.height;
 

@@ -61,6 +61,7 @@ struct WritingsLayoutSettings {
     int GmL2 = 18;        // and of pane 2
     int TateFold = 0;     // vertical: pane 1 also covers pane 2
     int YokoFold = 0;     // horizontal compact display: panes 3 and 4 covered
+    int FrontPane = 0;    // compact vertical display: 0 pane 1 in front, 1 pane 2 (切替)
     double twipsPerPixelX = 15;
     double twipsPerPixelY = 15;
 };
@@ -71,8 +72,9 @@ Arrangement WritingsYokoInit(const LayoutBoxes& current, const WritingsLayoutSet
 
 // TateInit's arrangement: panes 1 and 2 of GmL1 and GmL2 characters a column
 // (pane 1 alone over both with the fold; both of 26 characters on top of
-// each other in the compact display), the tabs at the right edge, the paging
-// box right of pane 2.
+// each other in the compact display, the one FrontPane names in front with
+// its tab and scope button), the tabs at the right edge, the paging box right
+// of pane 2.
 Arrangement WritingsTateInit(const LayoutBoxes& current, const WritingsLayoutSettings& settings);
 
 // The process-wide horizontal fold of the writings viewers (shared by all of

@@ -534,6 +534,7 @@ WritingsLayoutSettings Form2::layoutSettings() const {
     s.GmL2 = store.GmL2;
     s.TateFold = TateFold;
     s.YokoFold = YokoFold();
+    s.FrontPane = FrontPane;
     return s;
 }
 
