@@ -289,6 +289,15 @@ TEST_F(ViewerFrame, TheSearchBarUnderAnotherProfile) {
     EXPECT_EQ(counterColour(), OleColor(0x00C0C0FF));
     EXPECT_EQ(hits(), std::vector<int>{4});
     EXPECT_TRUE(m_notices.notFound.isEmpty());
+
+    // A query that makes no pattern finds nothing and says so; the position
+    // stays.
+    const UnitPos at = v->position();
+    enter(QStringLiteral("妙法("));
+    EXPECT_TRUE(hits().empty());
+    EXPECT_EQ(m_notices.notFound, QList<AppWindow*>{v});
+    EXPECT_EQ(v->position(), at);
+    EXPECT_EQ(v->Label3->text(), QStringLiteral("0/0"));
 }
 
 TEST_F(ViewerFrame, RefineLimitAndKeys) {
