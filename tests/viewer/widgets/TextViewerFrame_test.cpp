@@ -274,10 +274,13 @@ TEST_F(ViewerFrame, TheSearchBarUnderAnotherProfile) {
     v->setEnabled(true);
     EXPECT_EQ(v->search().Srk(), 1);
 
-    // Enter on 検索 searches; Ctrl+V there pastes nothing.
+    // Tab reaches 検索 from the box; Enter on it searches; Ctrl+V there
+    // pastes nothing.
     v->TagB[0]->click();
     v->setSearchText(QStringLiteral("蓮華"));
-    v->Command1->setFocus();
+    v->Combo1->setFocus();
+    QTest::keyClick(v->Combo1, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), v->Command1);
     QTest::keyClick(v->Command1, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(v->searchText(), QStringLiteral("蓮華"));
     QTest::keyClick(v->Command1, Qt::Key_Return);
