@@ -121,4 +121,14 @@ int CompareReadings(QStringView a, QStringView b) {
     return QStringView(ReadingOrderKey(a)).compare(ReadingOrderKey(b), Qt::CaseSensitive);
 }
 
+QString WithoutLineBreaks(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        if (c != u'\r' && c != u'\n' && c != QChar(0x2028) && c != QChar(0x2029))
+            out.append(c);
+    }
+    return out;
+}
+
 } // namespace tavelor

@@ -37,4 +37,8 @@ QString ReadingOrderKey(QStringView text);
 // <0, 0 or >0 as a sorts before, with or after b in the reading order.
 int CompareReadings(QStringView a, QStringView b);
 
+// The text on one line: every line break (CR LF, CR, LF, the line and the
+// paragraph separators U+2028 and U+2029) taken out.
+QString WithoutLineBreaks(const QString& text);
+
 } // namespace tavelor

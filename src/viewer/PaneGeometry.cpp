@@ -2,26 +2,13 @@
 
 namespace tavelor {
 
-const Box& LayoutBoxes::at(const QString& name) const {
-    static const Box none;
-    const auto it = m_boxes.find(name);
-    return it == m_boxes.end() ? none : it->second;
-}
-
 int& YokoFold() {
     static int fold = 0;
     return fold;
 }
 
 LayoutBoxes WritingsDesignBoxes() {
-    struct Row {
-        const char* name;
-        const char* container;
-        double left, top, width, height;
-        bool visible;
-        const char16_t* caption;
-    };
-    static const Row rows[] = {
+    return DesignBoxes({
         {"Pic2", "", 0, 0, 11715, 690, true, u""},
         {"Pic1", "", -120, 480, 11205, 3135, true, u""},
         {"Pic4", "", 0, 3600, 11055, 5205, true, u""},
@@ -58,30 +45,33 @@ LayoutBoxes WritingsDesignBoxes() {
         {"BTdown", "UD", 0, 0, 435, 435, true, u"▼"},
         {"BTup", "UD", 720, 0, 435, 435, true, u"▲"},
         {"Okuri", "UD", 480, 0, 180, 180, true, u""},
-    };
-    LayoutBoxes boxes;
-    for (const Row& r : rows) {
-        Box& b = boxes[QString::fromLatin1(r.name)];
-        b = {r.left, r.top, r.width, r.height, r.visible, QString::fromLatin1(r.container),
-             QString::fromUtf16(r.caption)};
-    }
-    return boxes;
+    });
 }
 
 namespace {
 
-// The scope buttons sit on their tabs, 15 twips right and 20 down.
-void placeScopeButtons(LayoutBoxes& b) {
-    for (int i : {0, 1}) {
-        const QString n = QString::number(i);
-        b[QStringLiteral("TagB_") + n].left = b[QStringLiteral("TagT_") + n].left + 15;
-        b[QStringLiteral("TagB_") + n].top = b[QStringLiteral("TagT_") + n].top + 20;
-    }
+const QString kPix24 = QStringLiteral("Pix24");
+const QString kPix32 = QStringLiteral("Pix32");
+
+ViewerLayoutState AsState(const WritingsLayoutSettings& s) {
+    ViewerLayoutState state;
+    state.twipsPerPixelX = s.twipsPerPixelX;
+    state.twipsPerPixelY = s.twipsPerPixelY;
+    state.lines1 = s.GmL1;
+    state.lines2 = s.GmL2;
+    return state;
 }
 
-void setTabOneVisible(LayoutBoxes& b, bool visible) {
-    b[QStringLiteral("TagT_1")].visible = visible;
-    b[QStringLiteral("TagB_1")].visible = visible;
+WritingsLayoutSettings AsSettings(const ViewerLayoutState& state) {
+    WritingsLayoutSettings s;
+    s.compact = state.compact;
+    s.GmL1 = state.lines1;
+    s.GmL2 = state.lines2;
+    (state.vertical ? s.TateFold : s.YokoFold) = state.fold;
+    s.FrontPane = state.front;
+    s.twipsPerPixelX = state.twipsPerPixelX;
+    s.twipsPerPixelY = state.twipsPerPixelY;
+    return s;
 }
 
 } // namespace
@@ -91,8 +81,8 @@ Arrangement WritingsYokoInit(const LayoutBoxes& current, const WritingsLayoutSet
     a.boxes = current;
     a.TateFold = s.TateFold;
     LayoutBoxes& b = a.boxes;
-    Box& web1 = b[QStringLiteral("Web_1")];
-    Box& web2 = b[QStringLiteral("Web_2")];
+    Box& web1 = b[PaneName(1)];
+    Box& web2 = b[PaneName(2)];
     Box& pic1 = b[QStringLiteral("Pic1")];
     Box& pic4 = b[QStringLiteral("Pic4")];
     Box& pic5 = b[QStringLiteral("Pic5")];
@@ -103,48 +93,30 @@ Arrangement WritingsYokoInit(const LayoutBoxes& current, const WritingsLayoutSet
     web1.height = pic6.height;
     web2.height = pic7.height;
     web2.top = pic7.top;
-    web1.left = pic6.left;
-    web2.left = pic6.left;
-    setTabOneVisible(b, true);
-    pic4.height = web2.top + web2.height + 90;
+    ShowTab(b, 1, true);
+    pic4.height = web2.bottom() + 90;
 
     // The stack: the pane block under the header, or (compact display with
     // the fold) over the header from the top of pane 4 down.
     if (!s.compact || s.YokoFold == 0)
-        pic4.top = pic1.top + pic1.height;
+        pic4.top = pic1.bottom();
     else
-        pic4.top = b.at(QStringLiteral("Web_4")).top + pic1.top;
-    pic5.top = pic4.top + pic4.height;
-    a.clientHeight = pic5.top + pic5.height;
+        pic4.top = b.at(PaneName(4)).top + pic1.top;
+    pic5.top = pic4.bottom();
+    ClientHeightTo(a, QStringLiteral("Pic5"));
 
-    // The tabs at the left.
-    Box& tab0 = b[QStringLiteral("TagT_0")];
-    Box& tab1 = b[QStringLiteral("TagT_1")];
-    tab0.left = b.at(QStringLiteral("TagT_8")).left;
-    tab1.left = tab0.left;
-    tab1.top = web2.top + tab0.top - web1.top;
-    placeScopeButtons(b);
+    // The panes at their placeholders' left, the tabs at the memo tab's.
+    ToColumns(b, {1, 2}, pic6.left, {0, 1}, b.at(TabName(8)).left);
+    TabKeepsOffset(b, 1, 2, 0, 1);
+    ScopeButtonsOnTabs(b, {0, 1});
 
     // The paging box at the bottom right of pane 2: ▼ left, ▲ right.
-    Box& ud = b[QStringLiteral("UD")];
-    Box& up = b[QStringLiteral("BTup")];
-    Box& down = b[QStringLiteral("BTdown")];
-    ud.height = up.height + 2 * s.twipsPerPixelY;
-    ud.width = 2.5 * up.width + 2 * s.twipsPerPixelX;
-    up.left = (ud.width - 2 * s.twipsPerPixelX) - up.width;
-    down.left = 0;
-    down.top = 0;
-    ud.left = web2.left + web2.width - ud.width;
-    ud.top = pic4.top + pic4.height - ud.height;
-    b[QStringLiteral("Okuri")].visible = false;
+    PagingBoxAcross(b, AsState(s), PaneName(2), QStringLiteral("Pic4"));
 
     Box& fold = b[QStringLiteral("Command10")];
-    if (s.compact) {
-        fold.visible = true;
+    fold.visible = s.compact;
+    if (s.compact)
         fold.caption = s.YokoFold == 1 ? QStringLiteral("△") : QStringLiteral("▽");
-    } else {
-        fold.visible = false;
-    }
     b[QStringLiteral("Command13")].visible = false;
     b[QStringLiteral("Command16")].visible = false;
     return a;
@@ -154,89 +126,80 @@ Arrangement WritingsTateInit(const LayoutBoxes& current, const WritingsLayoutSet
     Arrangement a;
     a.boxes = current;
     LayoutBoxes& b = a.boxes;
-    Box& web1 = b[QStringLiteral("Web_1")];
-    Box& web2 = b[QStringLiteral("Web_2")];
-    Box& pic1 = b[QStringLiteral("Pic1")];
+    Box& web1 = b[PaneName(1)];
+    Box& web2 = b[PaneName(2)];
     Box& pic4 = b[QStringLiteral("Pic4")];
-    Box& pic9 = b[QStringLiteral("Pic9")];
-    Box& pic10 = b[QStringLiteral("Pic10")];
-    Box& pic11 = b[QStringLiteral("Pic11")];
-    const double gap = b.at(QStringLiteral("PicSp")).height;
-    const double cell = b.at(QStringLiteral("Pix16")).height;
+    const ViewerLayoutState state = AsState(s);
 
-    // The placeholders from the column lengths: pane 1 GmL1 characters and
-    // 24 pixels, pane 2 GmL2 characters and 32 pixels, 6-pixel gaps.
-    pic10.height = cell * s.GmL1 + b.at(QStringLiteral("Pix24")).height;
-    pic11.height = cell * s.GmL2 + b.at(QStringLiteral("Pix32")).height;
-    pic11.top = pic10.height + gap;
-    pic9.height = pic10.height + gap + pic11.height + gap;
+    // Pane 1 GmL1 characters and 24 pixels, pane 2 GmL2 characters and 32
+    // pixels, 6-pixel gaps.
+    VerticalPanePlaceholders(b, state, kPix24, kPix32);
+    const Box& pic11 = b.at(QStringLiteral("Pic11"));
 
     Box& fold = b[QStringLiteral("Command13")];
     Box& swap = b[QStringLiteral("Command16")];
-    const double panesTop = b.at(QStringLiteral("Web_4")).top + pic1.top;
+    pic4.top = b.at(PaneName(4)).top + b.at(QStringLiteral("Pic1")).top;
     if (!s.compact) {
         a.TateFold = s.TateFold;
         swap.visible = false;
         if (s.TateFold == 0) {
             fold.caption = QStringLiteral("▽");
-            web1.height = pic10.height;
-            setTabOneVisible(b, true);
+            web1.height = b.at(QStringLiteral("Pic10")).height;
         } else {
             fold.caption = QStringLiteral("△");
-            web1.height = pic11.top + pic11.height;
+            web1.height = pic11.bottom();
             a.pane1ScrollBarsOff = true;
-            setTabOneVisible(b, false);
         }
-        a.toFront.push_back(QStringLiteral("Web_1"));
+        ShowTab(b, 1, s.TateFold == 0);
+        BringToFront(a, {"Web_1"});
         web2.height = pic11.height;
         web2.top = pic11.top;
-        pic4.top = panesTop;
-        pic4.height = pic9.height;
+        pic4.height = b.at(QStringLiteral("Pic9")).height;
     } else {
         // Both panes of 26 characters on top of each other; 切替 chooses the
         // one in front.
         a.TateFold = 0;
         swap.visible = true;
-        pic4.top = panesTop;
         web1.height = b.at(QStringLiteral("Pic13")).height;
         web2.height = web1.height;
         web2.top = web1.top;
         pic4.height = b.at(QStringLiteral("Pic12")).height;
+        BringPaneToFront(a, s.FrontPane == 0 ? 1 : 2, s.FrontPane == 0 ? 0 : 1);
     }
-    a.clientHeight = pic4.top + pic4.height;
+    ClientHeightTo(a, QStringLiteral("Pic4"));
 
     // Panes at the vertical left mark, tabs at the right edge.
-    web1.left = b.at(QStringLiteral("Command9")).left;
-    web2.left = web1.left;
-    Box& tab0 = b[QStringLiteral("TagT_0")];
-    Box& tab1 = b[QStringLiteral("TagT_1")];
-    tab0.left = fold.left;
-    tab1.left = fold.left;
-    tab1.top = web2.top + tab0.top - web1.top;
-    placeScopeButtons(b);
+    ToColumns(b, {1, 2}, b.at(QStringLiteral("Command9")).left, {0, 1}, fold.left);
+    TabKeepsOffset(b, 1, 2, 0, 1);
+    ScopeButtonsOnTabs(b, {0, 1});
 
-    // The paging box right of pane 2: ▲ at the top, the single-step box in
-    // the middle, ▼ at the bottom.
-    Box& ud = b[QStringLiteral("UD")];
-    Box& up = b[QStringLiteral("BTup")];
-    Box& down = b[QStringLiteral("BTdown")];
-    Box& okuri = b[QStringLiteral("Okuri")];
-    ud.visible = true;
-    ud.width = 2 * s.twipsPerPixelX + up.width;
-    ud.height = 3 * up.height + 2 * s.twipsPerPixelY;
+    // The paging box right of pane 2, two of its heights below pane 2's tab:
+    // ▲ at the top, the single-step box in the middle, ▼ at the bottom.
+    Box& ud = PagingBoxStacked(b, state);
     ud.left = web2.left + web2.width;
-    up.left = 0;
-    down.left = 0;
-    down.top = (ud.height - 2 * s.twipsPerPixelY) - down.height;
-    ud.top = web2.top + tab1.height + 2 * ud.height;
-    okuri.left = (ud.width - okuri.width) / 2;
-    okuri.top = (ud.height - okuri.height) / 2;
-    okuri.visible = true;
+    ud.top = web2.top + b.at(TabName(1)).height + 2 * ud.height;
 
     b[QStringLiteral("Command9")].visible = false;
     b[QStringLiteral("Command10")].visible = false;
     fold.visible = !s.compact;
     return a;
+}
+
+const ArrangementTable& WritingsArrangements() {
+    static const ArrangementTable table{WritingsDesignBoxes(),
+                                        {
+                                            {QStringLiteral("horizontal"),
+                                             {When::No},
+                                             [](const LayoutBoxes& b, const ViewerLayoutState& s) {
+                                                 return WritingsYokoInit(b, AsSettings(s));
+                                             }},
+                                            {QStringLiteral("vertical"),
+                                             {When::Yes},
+                                             [](const LayoutBoxes& b, const ViewerLayoutState& s) {
+                                                 return WritingsTateInit(b, AsSettings(s));
+                                             }},
+                                        }};
+    return table;
 }
 
 } // namespace tavelor

@@ -8,6 +8,8 @@
 // (0 plain reading "直", 1 source forms "活"). The scope tabs beside the
 // panes follow the choice; the scope of a tab is its index.
 
+#include "viewer/ViewerProfile.h"
+
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -19,29 +21,21 @@ inline constexpr std::uint32_t kButtonFace = 0x8000000F;
 inline constexpr std::uint32_t kOfferCopies = 0x0099FFFF;    // light yellow "写"
 inline constexpr std::uint32_t kOfferAutograph = 0x00FF80FF; // pink "真"
 inline constexpr std::uint32_t kKakkoColor = 0x00FFC0C0;
-inline constexpr std::uint32_t kClevOn = 0x0000FFFF;         // yellow
-inline constexpr std::uint32_t kClevOff = 0x00808080;        // grey
+inline constexpr std::uint32_t kClevOn = 0x0000FFFF;             // yellow
+inline constexpr std::uint32_t kClevOff = 0x00808080;            // grey
 inline constexpr std::uint32_t kEditionSystemOrder = 0x00FFFFC0; // light cyan
 inline constexpr std::uint32_t kEditionByDate = 0x00DDD7FF;      // light pink
 
 inline const QString kKakkoCaption = QStringLiteral("()");
 
-// One scope tab: its text (an ideographic blank first), the pane it stands
-// beside, its colour and its scope button's colour (button face: the
-// button's default look).
-struct ScopeTab {
-    const char16_t* text;
-    int pane;
-    std::uint32_t tabColor;
-    std::uint32_t buttonColor;
-};
+// The writings viewer's eleven scope tabs.
 inline constexpr int kScopeTabCount = 11;
 const std::array<ScopeTab, kScopeTabCount>& ScopeTabs();
 
 // One row of the variant table.
 struct TextVariant {
-    int textScope;           // pane 3: the scope (and tab) of the variant text
-    int noteScope;           // pane 4: the scope of the note
+    int textScope;            // pane 3: the scope (and tab) of the variant text
+    int noteScope;            // pane 4: the scope of the note
     std::uint32_t background; // pane 3's background number
 };
 const TextVariant& VariantOf(int SinSyaFlag, int TyoKatFlag);

@@ -15,6 +15,15 @@ ViewerClose ViewerCloseDecision(bool menuOpen, bool quitting, bool pinned) {
     return pinned ? ViewerClose::Stay : ViewerClose::Close;
 }
 
+bool PageBoxKeepsKey(int keyAscii, QStringView kept) {
+    constexpr int kBackspace = 8;
+    constexpr int kCtrlC = 3;
+    constexpr int kCtrlV = 22;
+    if (keyAscii == kBackspace || keyAscii == kCtrlC || keyAscii == kCtrlV)
+        return true;
+    return keyAscii > 0 && keyAscii <= 0xFFFF && kept.contains(QChar(keyAscii));
+}
+
 ClickGuard::ClickGuard(Clock clock)
     : m_clock(std::move(clock)) {
     if (!m_clock) {

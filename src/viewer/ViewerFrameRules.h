@@ -5,6 +5,7 @@
 // when it is deactivated.
 
 #include <QString>
+#include <QStringView>
 #include <QtGlobal>
 #include <cstdint>
 #include <functional>
@@ -40,6 +41,11 @@ private:
     qint64 m_last = 0;
     bool m_any = false;
 };
+
+// Whether a key typed into a page box reaches it: a character of kept,
+// Backspace (8), Ctrl+C (3) or Ctrl+V (22); keyAscii as the key press gives
+// it.
+bool PageBoxKeepsKey(int keyAscii, QStringView kept);
 
 // "年表" and "辞書": a writing's title up to its first blank (" ").
 QString TitleUpToBlank(const QString& title);

@@ -78,32 +78,63 @@ PaneKey PaneKeyAction(int key, int shift, bool menuWasOpen) {
     return PaneKey::PassOn;
 }
 
-ViewerKeyAction KeyMapAction(int key, int shift) {
-    switch (key) {
-    case vk::F1:
-        return ViewerKeyAction::Settings;
-    case vk::A:
-        return ViewerKeyAction::FoldOrSwap;
-    case vk::Space:
-        return ViewerKeyAction::SwitchLayout;
-    case vk::S:
-        return ViewerKeyAction::TextVariant;
-    case vk::V:
-        return ViewerKeyAction::VerticalFold;
-    case vk::X:
-        return ViewerKeyAction::ToggleLimit;
-    case vk::F:
-        return shift == kCtrlBit ? ViewerKeyAction::FocusSearch : ViewerKeyAction::None;
-    case vk::Up:
-    case vk::Down:
-        return ViewerKeyAction::Arrow;
-    case vk::Right:
-        return ViewerKeyAction::NextHit;
-    case vk::Left:
-        return ViewerKeyAction::PreviousHit;
-    default:
-        return ViewerKeyAction::None;
+namespace {
+
+using A = ViewerKeyAction;
+
+constexpr KeyBinding kWritingsKeys[] = {
+    {vk::F1, kAnyShift, A::Settings},        {vk::A, kAnyShift, A::FoldOrSwap},
+    {vk::Space, kAnyShift, A::SwitchLayout}, {vk::S, kAnyShift, A::TextVariant},
+    {vk::V, kAnyShift, A::VerticalFold},     {vk::X, kAnyShift, A::ToggleLimit},
+    {vk::F, kCtrlBit, A::FocusSearch},       {vk::Up, kAnyShift, A::Arrow},
+    {vk::Down, kAnyShift, A::Arrow},         {vk::Right, kAnyShift, A::NextHit},
+    {vk::Left, kAnyShift, A::PreviousHit},
+};
+
+// A: 切替; S: 真訓, vertical only.
+constexpr KeyBinding kSutraKeys[] = {
+    {vk::F1, kAnyShift, A::Settings},        {vk::A, kAnyShift, A::FoldOrSwap},
+    {vk::Space, kAnyShift, A::SwitchLayout}, {vk::S, kAnyShift, A::TextVariant, true},
+    {vk::X, kAnyShift, A::ToggleLimit},      {vk::F, kCtrlBit, A::FocusSearch},
+    {vk::Up, kAnyShift, A::Arrow},           {vk::Down, kAnyShift, A::Arrow},
+    {vk::Right, kAnyShift, A::NextHit},      {vk::Left, kAnyShift, A::PreviousHit},
+};
+
+// A: 切替; S: 漢文, vertical only; V: ▽.
+constexpr KeyBinding kDocumentsKeys[] = {
+    {vk::F1, kAnyShift, A::Settings},        {vk::A, kAnyShift, A::FoldOrSwap},
+    {vk::Space, kAnyShift, A::SwitchLayout}, {vk::S, kAnyShift, A::TextVariant, true},
+    {vk::V, kAnyShift, A::VerticalFold},     {vk::X, kAnyShift, A::ToggleLimit},
+    {vk::F, kCtrlBit, A::FocusSearch},       {vk::Up, kAnyShift, A::Arrow},
+    {vk::Down, kAnyShift, A::Arrow},         {vk::Right, kAnyShift, A::NextHit},
+    {vk::Left, kAnyShift, A::PreviousHit},
+};
+
+} // namespace
+
+std::span<const KeyBinding> WritingsKeys() {
+    return kWritingsKeys;
+}
+
+std::span<const KeyBinding> SutraKeys() {
+    return kSutraKeys;
+}
+
+std::span<const KeyBinding> DocumentsKeys() {
+    return kDocumentsKeys;
+}
+
+ViewerKeyAction KeyMapAction(std::span<const KeyBinding> keys, int key, int shift, bool vertical) {
+    for (const KeyBinding& k : keys) {
+        if (k.key == key && (k.shift == kAnyShift || k.shift == shift) &&
+            (!k.verticalOnly || vertical))
+            return k.action;
     }
+    return ViewerKeyAction::None;
+}
+
+ViewerKeyAction KeyMapAction(int key, int shift) {
+    return KeyMapAction(WritingsKeys(), key, shift, false);
 }
 
 } // namespace tavelor

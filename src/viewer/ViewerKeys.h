@@ -1,12 +1,14 @@
 #pragma once
 // The keyboard of the text viewers, without a window: the key codes the
 // viewers work with, what a key pressed in a pane does before the engine
-// sees it, and the writings viewer's key map.
+// sees it, and the viewers' key maps as tables.
 //
 // Keys are numbered as the viewers' designs number them (37 Left, 38 Up,
 // 39 Right, 40 Down, 27 Esc, 32 Space, 112 F1, 116 F5, 48 "0", 65 "A" ..
 // 90 "Z", 187 the plus key, 189 the minus key), with a Shift mask of 1 Shift,
 // 2 Ctrl and 4 Alt added up.
+
+#include <span>
 
 namespace tavelor {
 
@@ -61,20 +63,42 @@ enum class PaneKey {
 };
 PaneKey PaneKeyAction(int key, int shift, bool menuWasOpen);
 
-// The writings viewer's key map (KeyDownAll): the first row that matches.
+// What a key of a viewer's key map (KeyDownAll) does. The frame acts on
+// Settings, SwitchLayout, ToggleLimit, FocusSearch, NextHit and PreviousHit;
+// the viewer on the others.
 enum class ViewerKeyAction {
     None,
     Settings,     // F1
-    FoldOrSwap,   // A: the horizontal fold, or 切替 in the compact vertical layout
+    FoldOrSwap,   // A: the writings' horizontal fold, or 切替
     SwitchLayout, // Space: 縦横
-    TextVariant,  // S
-    VerticalFold, // V
+    TextVariant,  // S: the writings' variant text; 真訓, 漢文
+    VerticalFold, // V: the vertical fold (▽)
     ToggleLimit,  // X
     FocusSearch,  // Ctrl+F
     Arrow,        // Up and Down, with or without Ctrl: paging (see Paging.h)
     NextHit,      // Right
     PreviousHit,  // Left
 };
+
+// One row of a viewer's key table: the key, the Shift mask it takes
+// (kAnyShift: any), what it does, and whether it acts only in the vertical
+// layout.
+inline constexpr int kAnyShift = -1;
+struct KeyBinding {
+    int key;
+    int shift;
+    ViewerKeyAction action;
+    bool verticalOnly = false;
+};
+
+// The key tables of the three viewers.
+std::span<const KeyBinding> WritingsKeys();
+std::span<const KeyBinding> SutraKeys();
+std::span<const KeyBinding> DocumentsKeys();
+
+// The action of the first row that takes the key; None when none does.
+ViewerKeyAction KeyMapAction(std::span<const KeyBinding> keys, int key, int shift, bool vertical);
+// The writings viewer's.
 ViewerKeyAction KeyMapAction(int key, int shift);
 
 } // namespace tavelor

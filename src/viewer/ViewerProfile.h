@@ -1,17 +1,21 @@
 #pragma once
-// What makes one text viewer different from another as far as the frame's
-// panes and pages go: how many panes it has, how many units a vertical page
-// takes at most, and which skeleton each pane gets in each layout. The
-// writings viewer has seven panes and pages of up to 35 units; the sutra
-// viewer four panes and pages of up to 20 lines; the documents viewer four
-// panes and up to 35 lines. The records window shows its seven panes in the
-// one horizontal layout of this kind.
+// What makes one text viewer different from another as far as the frame
+// goes: how many panes it has, how many units a vertical page takes at most,
+// which skeleton each pane gets in each layout, its scope tabs, its key
+// table, the characters its page boxes take, its layouts, and two small
+// differences of its buttons. The writings viewer has seven panes, pages of
+// up to 35 units and eleven scope tabs; the sutra viewer four panes, pages
+// of up to 20 lines and four tabs; the documents viewer four panes, up to 35
+// lines and four tabs. The records window shows its seven panes in the one
+// horizontal layout of this kind.
 
 #include "viewer/PageHtml.h"
+#include "viewer/ViewerKeys.h"
 
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <span>
 
 namespace tavelor {
 
@@ -26,12 +30,37 @@ struct PaneSkeletonSpec {
     std::uint32_t background = kBgWhite;
 };
 
+// One scope tab (`TagT`, with its scope button `TagB`): its text (an
+// ideographic blank first), the pane it stands beside, its colour and its
+// scope button's colour (0x00BBGGRR; the button face 0x8000000F: the
+// button's default look). The tab's index is its scope.
+struct ScopeTab {
+    const char16_t* text;
+    int pane;
+    std::uint32_t tabColor;
+    std::uint32_t buttonColor;
+};
+
+struct ArrangementTable;
+
 struct ViewerProfile {
-    int paneCount;       // 7 or 4
-    int maxPageUnits;    // units a vertical page takes at most
-    double wheelStep;    // CSS pixels a wheel notch scrolls a vertical pane
+    int paneCount;    // 7 or 4
+    int maxPageUnits; // units a vertical page takes at most
+    double wheelStep; // CSS pixels a wheel notch scrolls a vertical pane
     std::array<PaneSkeletonSpec, kMaxPanes + 1> horizontal; // [1..paneCount]
     std::array<PaneSkeletonSpec, kMaxPanes + 1> vertical;   // [1..paneCount]
+    std::span<const ScopeTab> tabs;
+    std::span<const KeyBinding> keys;
+    // What a page box takes besides Backspace, Ctrl+C and Ctrl+V.
+    const char16_t* pageBoxKeeps = u"";
+    // 縦横 takes no second click within 50 ms (the writings); else every
+    // click switches.
+    bool guardsLayoutSwitch = false;
+    // Tab reaches 検索, Enter on it searches and Ctrl+V there does nothing
+    // (the sutra and documents viewers); else it never takes the focus.
+    bool searchButtonTakesFocus = false;
+    // The layouts (viewer/PaneArrangement.h).
+    const ArrangementTable* arrangements = nullptr;
 };
 
 const ViewerProfile& WritingsProfile();

@@ -420,11 +420,13 @@ void ViewerSearch::TagB_Click(int scope) {
 void ViewerSearch::Limit_Click(bool checked) {
     if (m_busy)
         return;
-    m_busy = true;
     m_limit = checked;
-    getBack(0);
-    kensaku(0);
-    m_busy = false;
+    if (m_profile.limitReplays) {
+        m_busy = true;
+        getBack(0);
+        kensaku(0);
+        m_busy = false;
+    }
     changed();
 }
 

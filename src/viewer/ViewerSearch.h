@@ -126,6 +126,10 @@ struct SearchProfile {
     bool pageSearchWholeContents;
     // A page search looks only at the units of the refine level.
     bool pageSearchInsideLevel;
+    // A change of the Limit box replays the refine levels and searches again
+    // (the writings); else it only changes what the next search and the
+    // steps do.
+    bool limitReplays = false;
 };
 
 // The kind of the search on show; the hit counter's colour tells it.
@@ -202,7 +206,8 @@ public:
     SearchOutcome Command1_Click(const QString& selection);
     // A scope tab chosen; searches when the box is not empty.
     void TagB_Click(int scope);
-    // The Limit box changed.
+    // The Limit box changed: with limitReplays the levels are replayed and
+    // the box's query searched again.
     void Limit_Click(bool checked);
     // The hit counter clicked: clears the search, or rebuilds the levels.
     void Label3_Click();

@@ -2,6 +2,8 @@
 
 #include "platform/NumberText.h"
 #include "store/Store.h"
+#include "viewer/ViewerFrameRules.h"
+#include "viewer/ViewerProfile.h"
 
 namespace tavelor {
 
@@ -45,6 +47,7 @@ SearchProfile makeProfile() {
     // A page jump names a place in the whole writings: Limit plays no part.
     p.pageSearchWholeContents = true;
     p.pageSearchInsideLevel = true;
+    p.limitReplays = true;
     return p;
 }
 
@@ -145,11 +148,7 @@ QString PageBoxQuery(int box, const QString& text, const CorpusStore& store) {
 }
 
 bool PageBoxKeepsKey(int keyAscii) {
-    constexpr int kBackspace = 8;
-    constexpr int kCtrlC = 3;
-    constexpr int kCtrlV = 22;
-    return (keyAscii >= '0' && keyAscii <= '9') || keyAscii == '-' || keyAscii == kBackspace ||
-           keyAscii == kCtrlC || keyAscii == kCtrlV;
+    return PageBoxKeepsKey(keyAscii, QStringView(WritingsProfile().pageBoxKeeps));
 }
 
 } // namespace tavelor

@@ -36,12 +36,6 @@ template <class W> W* Designed(W* w, const QRect& twips, const QString& name) {
     return w;
 }
 
-void SetColor(QWidget* w, QPalette::ColorRole role, std::uint32_t ole) {
-    QPalette p = w->palette();
-    p.setColor(role, OleColor(ole));
-    w->setPalette(p);
-}
-
 // A read-only box that only shows a text and never keeps the focus.
 QLineEdit* ShowBox(QWidget* parent) {
     auto* box = new QLineEdit(parent);
@@ -93,7 +87,7 @@ template <class Interface> void ListWindowFrame<Interface>::setUpFrame() {
     Grid->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     Grid->setTabKeyNavigation(false);
     Grid->viewport()->setMouseTracking(true);
-    SetColor(Grid, QPalette::Base, list_frame_color::LeftRow);
+    SetControlColor(Grid, QPalette::Base, list_frame_color::LeftRow);
     QObject::connect(Grid, &QTableWidget::currentCellChanged, w,
                      [this](int row, int column, int previousRow, int) {
                          cellChanged(row, column, previousRow);
@@ -102,9 +96,16 @@ template <class Interface> void ListWindowFrame<Interface>::setUpFrame() {
     // The history list drops down from under the search box, which hides it.
     Combo = Designed(new QComboBox(w), d.Combo1, QStringLiteral("Combo"));
     Combo->setFocusPolicy(Qt::NoFocus);
-    QObject::connect(Combo, &QComboBox::activated, w, [this](int i) { Combo_Click(i); });
-    Combo1 = Designed(new QLineEdit(w), d.Combo1, QStringLiteral("Combo1"));
-    setBoxLook(false);
+    SearchBox::Options box;
+    box.pasteOverWholeSelection = true;
+    Combo1 = Designed(new SearchBox(box, w), d.Combo1, QStringLiteral("Combo1"));
+    Combo1->setHistoryBox(Combo);
+    QObject::connect(Combo1, &SearchBox::enterPressed, w, [this] {
+        if (!m_search.busy()) {
+            focusGrid();
+            m_search.Kensaku(0);
+        }
+    });
 
     Command12 = Designed(new QPushButton(list_frame_text::History, w), d.Command12,
                          QStringLiteral("Command12"));
@@ -134,7 +135,7 @@ template <class Interface> void ListWindowFrame<Interface>::setUpFrame() {
             SelT[k]->setObjectName(QStringLiteral("SelT_%1").arg(i));
             SelT[k]->setText(d.SelT[k]);
             SelT[k]->setFrame(false);
-            SetColor(SelT[k], QPalette::Base, list_frame_color::Header);
+            SetControlColor(SelT[k], QPalette::Base, list_frame_color::Header);
             Sel[k] = new QRadioButton(w);
             Sel[k]->setObjectName(QStringLiteral("Sel_%1").arg(i));
             Sel[k]->setFocusPolicy(Qt::NoFocus);
@@ -152,7 +153,6 @@ template <class Interface> void ListWindowFrame<Interface>::setUpFrame() {
     refineChanged(m_search.refineLook());
 
     this->installEventFilter(this);
-    Combo1->installEventFilter(this);
     Grid->viewport()->installEventFilter(this);
     for (QWidget* c : std::initializer_list<QWidget*>{Label5, RefineLevel, SelT[0], SelT[1]}) {
         if (c)
@@ -312,74 +312,16 @@ bool ListWindowFrame<Interface>::previewKey(QObject* watched, QKeyEvent* event) 
 
 // --- Search box -------------------------------------------------------------------
 
-template <class Interface> void ListWindowFrame<Interface>::setBoxLook(bool focused) {
-    SetColor(Combo1, QPalette::Text,
-             focused ? list_frame_color::BoxFocused : list_frame_color::Box);
-}
-
-template <class Interface> bool ListWindowFrame<Interface>::boxEvent(QEvent* event) {
-    switch (event->type()) {
-    case QEvent::FocusIn:
-        setBoxLook(true);
-        return false;
-    case QEvent::FocusOut:
-        setBoxLook(false);
-        m_comboFocus = false;
-        return false;
-    case QEvent::MouseButtonRelease: {
-        // The first release after the box got the focus selects the whole
-        // text, unless the press selected a part of it.
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        if (!m_comboFocus && (mouse->button() == Qt::RightButton || !Combo1->hasSelectedText()))
-            Combo1->selectAll();
-        m_comboFocus = true;
-        return false;
-    }
-    case QEvent::MouseButtonDblClick:
-        Combo1->selectAll();
-        return true;
-    case QEvent::KeyPress: {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (IsEnter(key->key())) {
-            if (!m_search.busy()) {
-                focusGrid();
-                m_search.Kensaku(0);
-            }
-            return true;
-        }
-        if (key->key() == Qt::Key_V && CtrlOnly(key->modifiers())) {
-            MenuPaste();
-            return true;
-        }
-        if (key->key() == Qt::Key_A && CtrlOnly(key->modifiers())) {
-            Combo1->selectAll();
-            return true;
-        }
-        if (key->key() == Qt::Key_Escape)
-            CloseMenu();
-        return false;
-    }
-    default:
-        return false;
-    }
-}
-
 template <class Interface> void ListWindowFrame<Interface>::MenuPaste() {
     QWidget* active = QApplication::focusWidget();
-    if (active == Combo1 && Combo1->selectedText().size() == Combo1->text().size()) {
-        Combo1->paste();
-        Combo1->home(false); // the beginning in sight, the caret at the end
-        Combo1->end(false);
-        return;
-    }
-    if (auto* box = qobject_cast<QLineEdit*>(active))
+    if (active == Combo1)
+        Combo1->pasteOneLine();
+    else if (auto* box = qobject_cast<QLineEdit*>(active))
         box->paste();
 }
 
 template <class Interface>
 bool ListWindowFrame<Interface>::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Combo1 && boxEvent(event))
-        return true;
     switch (event->type()) {
     case QEvent::Show:
         if (watched == this)
@@ -428,16 +370,11 @@ template <class Interface> void ListWindowFrame<Interface>::Command1_Click() {
 
 template <class Interface> void ListWindowFrame<Interface>::Command12_Click() {
     focusGrid();
-    Combo->showPopup();
+    Combo1->showHistory();
 }
 
 template <class Interface> void ListWindowFrame<Interface>::Combo_Click(int index) {
-    if (index < 0)
-        return;
-    Combo1->setText(Combo->itemText(index));
-    Combo1->end(false);
-    Combo1->setFocus(Qt::OtherFocusReason);
-    Combo->setCurrentIndex(-1);
+    Combo1->takeHistoryEntry(index);
 }
 
 template <class Interface> void ListWindowFrame<Interface>::Label3_Click() {
@@ -522,8 +459,7 @@ template <class Interface> void ListWindowFrame<Interface>::searchStarts() {
     // waits now is handled after it.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    setBoxLook(false);
-    m_comboFocus = false;
+    Combo1->settle();
 }
 
 template <class Interface> void ListWindowFrame<Interface>::searchEnds() {
@@ -541,8 +477,8 @@ template <class Interface>
 void ListWindowFrame<Interface>::counterChanged(const CounterLook& look) {
     Label3->setText(look.caption);
     Label3->setEnabled(look.enabled);
-    SetColor(Label3, QPalette::Button,
-             look.searched ? list_frame_color::Searched : list_frame_color::ButtonFace);
+    SetControlColor(Label3, QPalette::Button,
+                    look.searched ? list_frame_color::Searched : list_frame_color::ButtonFace);
 }
 
 template <class Interface> void ListWindowFrame<Interface>::refineChanged(const RefineLook& look) {
@@ -557,10 +493,7 @@ template <class Interface> void ListWindowFrame<Interface>::refineChanged(const 
 
 template <class Interface>
 void ListWindowFrame<Interface>::historyChanged(const QStringList& history) {
-    const QSignalBlocker block(Combo);
-    Combo->clear();
-    Combo->addItems(history);
-    Combo->setCurrentIndex(-1);
+    Combo1->setHistory(history);
 }
 
 template class ListWindowFrame<ListWindow>;

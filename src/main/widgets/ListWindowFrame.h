@@ -25,6 +25,7 @@
 // row (OpenText).
 
 #include "main/ListSearch.h"
+#include "text/widgets/SearchBox.h"
 #include "text/widgets/WidgetWindow.h"
 
 #include <QRect>
@@ -52,9 +53,10 @@ inline const QString History = QStringLiteral("▼");
 
 // Colours of the frame (0x00BBGGRR; 0x800000nn system colours).
 namespace list_frame_color {
-inline constexpr std::uint32_t BoxFocused = 0x80000008; // search box text with the focus
-inline constexpr std::uint32_t Box = 0x00A0A0A0;        // search box text otherwise
-inline constexpr std::uint32_t ButtonFace = 0x8000000F; // the counter while no search shows
+inline constexpr std::uint32_t BoxFocused =
+    search_box_color::Focused;                               // search box text with the focus
+inline constexpr std::uint32_t Box = search_box_color::Grey; // search box text otherwise
+inline constexpr std::uint32_t ButtonFace = 0x8000000F;      // the counter while no search shows
 inline constexpr std::uint32_t Searched = 0x00C0FFFF;   // the counter after a search with terms
 inline constexpr std::uint32_t CurrentRow = 0x0000FFFF; // the grid row that is current
 inline constexpr std::uint32_t LeftRow = 0x00DCE5EC;    // a row the current row left, the grid
@@ -127,7 +129,7 @@ public:
 
     // --- Controls -----------------------------------------------------------
     QTableWidget* Grid = nullptr;
-    QLineEdit* Combo1 = nullptr; // the search box
+    SearchBox* Combo1 = nullptr; // the search box
     QComboBox* Combo = nullptr;  // the history; only its list is used
     QPushButton* Command12 = nullptr;
     QPushButton* Command1 = nullptr;
@@ -172,8 +174,8 @@ public:
     void SetSel();
     // The frame's keys; true when the key was used and must go no further.
     bool KeyDownAll(int key, Qt::KeyboardModifiers modifiers);
-    // Ctrl+V in the search box: the clipboard text replaces a box that is
-    // empty or wholly selected, and the caret ends at its end.
+    // Ctrl+V in the search box: the clipboard text on one line; it replaces
+    // a box that is empty or wholly selected, and the caret ends at its end.
     void MenuPaste();
 
     // --- Handlers -----------------------------------------------------------
@@ -226,16 +228,13 @@ protected:
 
 private:
     void setUpFrame();
-    bool boxEvent(QEvent* event);
     bool previewKey(QObject* watched, QKeyEvent* event);
-    void setBoxLook(bool focused);
     void paintRow(int qtRow, std::uint32_t color);
     void cellChanged(int row, int column, int previousRow);
 
     ListFrameDesign m_design;
     ListSearch m_search;
     QButtonGroup* m_selGroup = nullptr;
-    bool m_comboFocus = false; // the box had its first mouse-up since it got the focus
 };
 
 extern template class ListWindowFrame<ListWindow>;

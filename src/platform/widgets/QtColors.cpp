@@ -2,6 +2,8 @@
 
 #include "platform/Colors.h"
 
+#include <QWidget>
+
 namespace tavelor {
 
 QColor OleColor(std::uint32_t value) {
@@ -12,6 +14,12 @@ std::uint32_t ToOleColor(const QColor& color) {
     return static_cast<std::uint32_t>(color.red()) |
            (static_cast<std::uint32_t>(color.green()) << 8) |
            (static_cast<std::uint32_t>(color.blue()) << 16);
+}
+
+void SetControlColor(QWidget* w, QPalette::ColorRole role, std::uint32_t ole) {
+    QPalette p = w->palette();
+    p.setColor(role, OleColor(ole));
+    w->setPalette(p);
 }
 
 } // namespace tavelor

@@ -6,36 +6,118 @@
 #include "main/LayoutRules.h"
 #include "main/widgets/MainDialogs.h"
 #include "platform/Units.h"
+#include "platform/widgets/Fonts.h"
 #include "platform/widgets/KeyPreview.h"
+#include "platform/widgets/QtColors.h"
 #include "platform/widgets/Screen.h"
 #include "store/Store.h"
+#include "text/Notices.h"
 #include "text/Openers.h"
 #include "text/widgets/Menu1.h"
+#include "text/widgets/SearchBox.h"
+#include "viewer/PageHtml.h"
 #include "viewer/TextRules.h"
 #include "viewer/ViewerKeys.h"
-#include "viewer/widgets/ViewerClose.h"
+#include "viewer/WritingsPage.h"
+#include "viewer/widgets/ArrangementWidgets.h"
 #include "viewer/widgets/MemoEditor.h"
+#include "viewer/widgets/VerticalTab.h"
+#include "viewer/widgets/ViewerClose.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <algorithm>
 
 namespace tavelor {
 
+namespace {
+
+// The scope buttons on their tabs (twips).
+constexpr int kOptionRight = 15;
+constexpr int kOptionDown = 20;
+constexpr QSize kOptionSize(190, 173);
+
+template <class W> W* Named(W* w, const QString& name) {
+    w->setObjectName(name);
+    return w;
+}
+
+QPushButton* FrameButton(const QString& caption, const QString& name, QWidget* parent) {
+    auto* b = Named(new QPushButton(caption, parent), name);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+bool IsEnter(int key) {
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+// The code a typed key has for the page boxes' filter: 8 Backspace, 13
+// Enter, 3 Ctrl+C, 22 Ctrl+V, else the character typed; 0 for keys that
+// type nothing (arrows, Delete...).
+int KeyAscii(const QKeyEvent* e) {
+    if (IsEnter(e->key()))
+        return 13;
+    if (e->key() == Qt::Key_Backspace)
+        return 8;
+    if (e->modifiers() & Qt::ControlModifier) {
+        if (e->key() >= Qt::Key_A && e->key() <= Qt::Key_Z)
+            return e->key() - Qt::Key_A + 1;
+        return 0;
+    }
+    const QString text = e->text();
+    return text.isEmpty() || !text[0].isPrint() ? 0 : text[0].unicode();
+}
+
+} // namespace
+
+// What the search asks of the window.
+template <class Interface> class TextViewerFrame<Interface>::FrameSearchHost : public SearchHost {
+public:
+    explicit FrameSearchHost(TextViewerFrame& frame)
+        : m_frame(frame) {}
+    QString boxText() const override { return m_frame.searchText(); }
+    void setBoxText(const QString& text) override { m_frame.setSearchText(text); }
+    void boxLostFocus() override { m_frame.boxLostFocus(); }
+    UnitPos position() const override { return m_frame.position(); }
+    void setPosition(const UnitPos& pos) override { m_frame.setPosition(pos); }
+    void Hyouji() override { m_frame.Hyouji(); }
+    void resultListPage(int page) override { m_frame.resultListPage(page); }
+    void resultListRebuild() override { m_frame.resultListRebuild(); }
+    void resultListHide() override { m_frame.resultListHide(); }
+    void notFound() override { NotFound(&m_frame); }
+    void searching(bool on) override { m_frame.searching(on); }
+    void searchControlsChanged() override { m_frame.searchControlsChanged(); }
+
+private:
+    TextViewerFrame& m_frame;
+};
+
 template <class Interface>
-void TextViewerFrame<Interface>::setUpFrame(const ViewerProfile& profile, WordFold fold) {
+std::unique_ptr<SearchHost> TextViewerFrame<Interface>::makeSearchHost() {
+    return std::make_unique<FrameSearchHost>(*this);
+}
+
+template <class Interface> void TextViewerFrame<Interface>::setUpFrame(WordFold fold) {
     QWidget* w = this;
     w->setMouseTracking(true);
+    QFont font(html::DesignFace);
+    font.setPointSizeF(kViewerPoints);
+    w->setFont(font);
 
-    Pic1 = new QFrame(w);
-    Pic1->setObjectName(QStringLiteral("Pic1"));
+    Pic1 = Named(new QFrame(w), QStringLiteral("Pic1"));
     Pic1->setFocusPolicy(Qt::ClickFocus);
 
     Pin = MakePin(w);
@@ -43,53 +125,126 @@ void TextViewerFrame<Interface>::setUpFrame(const ViewerProfile& profile, WordFo
     QObject::connect(Pin, &nqButtons_H::Click, w, [this] { Pin_Click(); });
     QObject::connect(BMark, &nqButtons_H::Click, w, [this] { BMark_Click(); });
 
-    CXL = new QPushButton(viewer_text::Close, w);
-    CXL->setObjectName(QStringLiteral("CXL"));
-    CXL->setFocusPolicy(Qt::NoFocus);
+    CXL = FrameButton(viewer_text::Close, QStringLiteral("CXL"), w);
     CXL->hide();
     QObject::connect(CXL, &QPushButton::clicked, w, [w] { w->close(); });
 
-    Command3 = new QPushButton(viewer_text::TateYoko, w);
-    Command3->setObjectName(QStringLiteral("Command3"));
+    Command3 = FrameButton(viewer_text::TateYoko, QStringLiteral("Command3"), w);
     QObject::connect(Command3, &QPushButton::clicked, w, [this] { Command3_Click(); });
 
-    UD = new QFrame(w);
-    UD->setObjectName(QStringLiteral("UD"));
-    BTup = new QPushButton(viewer_text::PageUp, UD);
-    BTup->setObjectName(QStringLiteral("BTup"));
-    BTdown = new QPushButton(viewer_text::PageDown, UD);
-    BTdown->setObjectName(QStringLiteral("BTdown"));
-    Okuri = new QCheckBox(UD);
-    Okuri->setObjectName(QStringLiteral("Okuri"));
+    UD = Named(new QFrame(w), QStringLiteral("UD"));
+    BTup = FrameButton(viewer_text::PageUp, QStringLiteral("BTup"), UD);
+    BTdown = FrameButton(viewer_text::PageDown, QStringLiteral("BTdown"), UD);
+    Okuri = Named(new QCheckBox(UD), QStringLiteral("Okuri"));
+    Okuri->setFocusPolicy(Qt::NoFocus);
     QObject::connect(BTup, &QPushButton::clicked, w, [this] { BTup_Click(); });
     QObject::connect(BTdown, &QPushButton::clicked, w, [this] { BTdown_Click(); });
     QObject::connect(Okuri, &QCheckBox::clicked, w, [this] { Okuri_Click(); });
     BTup->installEventFilter(this);
     BTdown->installEventFilter(this);
-    for (QWidget* c : std::initializer_list<QWidget*>{Command3, BTup, BTdown, Okuri})
-        c->setFocusPolicy(Qt::NoFocus);
 
-    m_panes = new ViewerPanes(profile, w);
-    for (int i = 1; i <= profile.paneCount; ++i) {
+    m_panes = new ViewerPanes(m_profile, w);
+    for (int i = 1; i <= m_profile.paneCount; ++i) {
         HtmlPane* pane = m_panes->Web(i);
         pane->addScript(QStringLiteral("tavelor-words"), WordWidenScript(fold));
         pane->setInputHandler([this, i](HtmlPane*, QEvent* e) { return paneInput(i, e); });
         QObject::connect(pane, &HtmlPane::linkClicked, w,
                          [this](const QUrl& url) { linkActivated(LinkTarget(url)); });
     }
+    createSearchControls();
 
     // The panes zoom with the window's width; they keep the zoom when a new
     // document loads.
+    this->proportionalLayout()->bindSkipFlag(&ResizeSkip);
     this->proportionalLayout()->setAfterScale([this](double, double g) {
         m_panes->setZoom(PaneZoomFactor(PaneZoomPercent(g, GetDpi())));
     });
     w->installEventFilter(this);
 }
 
+// The search bar, the refine controls and the scope tabs, in their designed
+// look; the viewer places them.
+template <class Interface> void TextViewerFrame<Interface>::createSearchControls() {
+    QWidget* w = this;
+    SearchBox::Options box;
+    box.selectAllAfterFocus = true;
+    box.dropCtrlEnter = true;
+    Combo = Named(new QComboBox(w), QStringLiteral("Combo"));
+    Combo->setFocusPolicy(Qt::NoFocus);
+    Combo1 = Named(new SearchBox(box, w), QStringLiteral("Combo1"));
+    Combo1->setHistoryBox(Combo);
+    Command12 = FrameButton(viewer_text::History, QStringLiteral("Command12"), w);
+    Command1 = FrameButton(Command1Caption(SearchOp::And), QStringLiteral("Command1"), w);
+    SetFontPoints(Command1, kViewerSmallPoints);
+    if (m_profile.searchButtonTakesFocus)
+        Command1->setFocusPolicy(Qt::TabFocus);
+    Label3 = FrameButton(viewer_text::Counter, QStringLiteral("Label3"), w);
+    Limit = Named(new QCheckBox(w), QStringLiteral("Limit"));
+    Limit->setFocusPolicy(Qt::NoFocus);
+    Command14 = FrameButton(viewer_text::Refine, QStringLiteral("Command14"), w);
+    Command15 = FrameButton(viewer_text::Undo, QStringLiteral("Command15"), w);
+    RefineLevel = Named(new QLineEdit(w), QStringLiteral("RefineLevel"));
+    RefineLevel->setReadOnly(true);
+    RefineLevel->setFocusPolicy(Qt::NoFocus);
+    RefineLevel->setAlignment(Qt::AlignCenter);
+    SetFontPoints(RefineLevel, kViewerSmallPoints);
+
+    m_scopes = new QButtonGroup(w);
+    const int tabs = static_cast<int>(m_profile.tabs.size());
+    for (int i = 0; i < tabs; ++i) {
+        const ScopeTab& t = m_profile.tabs[static_cast<size_t>(i)];
+        auto* tab = Named(new VerticalTab(w), QStringLiteral("TagT_%1").arg(i));
+        tab->setText(QString::fromUtf16(t.text));
+        tab->setColor(t.tabColor);
+        SetFontPoints(tab, kViewerSmallPoints);
+        TagT.push_back(tab);
+        auto* option = Named(new QRadioButton(w), QStringLiteral("TagB_%1").arg(i));
+        option->setFocusPolicy(Qt::NoFocus);
+        if (t.buttonColor != kButtonFace) {
+            option->setAutoFillBackground(true);
+            SetControlColor(option, QPalette::Window, t.buttonColor);
+        }
+        m_scopes->addButton(option, i);
+        TagB.push_back(option);
+        // A click on a tab chooses its scope, which searches when it changes.
+        QObject::connect(tab, &VerticalTab::clicked, w, [this, i] {
+            QRadioButton* b = TagB[static_cast<size_t>(i)];
+            if (!b->isChecked() && !b->isHidden())
+                b->click();
+        });
+        parkOnPress(tab);
+        option->installEventFilter(this);
+    }
+    if (!TagB.empty())
+        TagB.front()->setChecked(true);
+
+    QObject::connect(Command1, &QPushButton::clicked, w, [this] { Command1_Click(); });
+    QObject::connect(Command12, &QPushButton::clicked, w, [this] { Command12_Click(); });
+    QObject::connect(Command14, &QPushButton::clicked, w, [this] { Command14_Click(); });
+    QObject::connect(Command15, &QPushButton::clicked, w, [this] { Command15_Click(); });
+    QObject::connect(Label3, &QPushButton::clicked, w, [this] { Label3_Click(); });
+    QObject::connect(Limit, &QCheckBox::clicked, w, [this] { Limit_Click(); });
+    QObject::connect(m_scopes, &QButtonGroup::idClicked, w, [this](int i) { TagB_Click(i); });
+    QObject::connect(Combo1, &QLineEdit::textChanged, w, [this] { FitQueryBox(); });
+    QObject::connect(Combo1, &SearchBox::enterPressed, w, [this] {
+        if (!m_search.busy()) {
+            parkFocus();
+            m_search.Kensaku(0);
+        }
+    });
+    QObject::connect(Combo1, &SearchBox::focusGained, w, [this] {
+        DocMouseDown(0);
+        FitQueryBox();
+    });
+    QObject::connect(Combo1, &SearchBox::focusLost, w, [this] { boxLostFocus(); });
+    Command1->installEventFilter(this);
+    parkOnPress(RefineLevel);
+}
+
 template <class Interface> TextViewerFrame<Interface>::~TextViewerFrame() {
     // The controls go after this part of the window: nothing of theirs may
     // reach it any more.
-    for (int i = 1; i <= m_panes->profile().paneCount; ++i)
+    for (int i = 1; i <= m_profile.paneCount; ++i)
         m_panes->Web(i)->setInputHandler({});
     for (QObject* c : this->template findChildren<QObject*>()) {
         c->removeEventFilter(this);
@@ -107,6 +262,84 @@ template <class Interface> void TextViewerFrame<Interface>::parkFocus() {
         Pic1->setFocus(Qt::OtherFocusReason);
 }
 
+// --- Placing the controls ------------------------------------------------------------
+
+template <class Interface>
+void TextViewerFrame<Interface>::addContainer(const QString& name, QWidget* container) {
+    m_containers[name] = container;
+}
+
+template <class Interface>
+QWidget* TextViewerFrame<Interface>::container(const QString& name) const {
+    if (name.isEmpty())
+        return const_cast<TextViewerFrame*>(this);
+    const auto it = m_containers.find(name);
+    return it == m_containers.end() ? nullptr : it->second;
+}
+
+template <class Interface>
+bool TextViewerFrame<Interface>::placeArranged(QWidget* c, const QString& name) {
+    const LayoutBoxes& design = m_profile.arrangements->design;
+    if (!design.has(name))
+        return false;
+    const Box& b = design.at(name);
+    c->setObjectName(name);
+    if (QWidget* home = container(b.container))
+        c->setParent(home);
+    c->setGeometry(TwipsToPx(QRect(static_cast<int>(b.left), static_cast<int>(b.top),
+                                   static_cast<int>(b.width), static_cast<int>(b.height))));
+    c->setVisible(b.visible);
+    if (auto* button = qobject_cast<QAbstractButton*>(c); button && !b.caption.isEmpty())
+        button->setText(b.caption);
+    m_arranged[name] = c;
+    return true;
+}
+
+template <class Interface> void TextViewerFrame<Interface>::placeGuideBoxes() {
+    for (const auto& [name, box] : m_profile.arrangements->design.all()) {
+        if (m_arranged.count(name) == 0 && container(box.container))
+            placeArranged(new QWidget(this), name);
+    }
+}
+
+template <class Interface> void TextViewerFrame<Interface>::sitOnTab(int i) {
+    QWidget* tab = TagT[static_cast<size_t>(i)];
+    QWidget* option = TagB[static_cast<size_t>(i)];
+    if (option->parentWidget() != tab->parentWidget())
+        option->setParent(tab->parentWidget());
+    option->setGeometry(tab->x() + TwipsToPx(kOptionRight), tab->y() + TwipsToPx(kOptionDown),
+                        TwipsToPx(kOptionSize.width()), TwipsToPx(kOptionSize.height()));
+}
+
+template <class Interface>
+void TextViewerFrame<Interface>::watchPageBox(int index, QLineEdit* box) {
+    m_pageBoxes[box] = index;
+    box->installEventFilter(this);
+}
+
+template <class Interface> void TextViewerFrame<Interface>::watchReadOnlyBox(QLineEdit* box) {
+    m_readOnlyBoxes.append(box);
+    box->installEventFilter(this);
+}
+
+template <class Interface> void TextViewerFrame<Interface>::parkOnPress(QWidget* control) {
+    m_parkOnPress.append(control);
+    control->installEventFilter(this);
+}
+
+template <class Interface>
+void TextViewerFrame<Interface>::watchSurface(QWidget* frame, bool showsPaging, bool tips,
+                                              bool tipsOnClick) {
+    frame->setMouseTracking(true);
+    frame->installEventFilter(this);
+    if (showsPaging)
+        m_pagingSurfaces.append(frame);
+    if (tips)
+        m_tipSurfaces.append(frame);
+    if (tipsOnClick)
+        m_tipClickSurfaces.append(frame);
+}
+
 // --- Pane events ------------------------------------------------------------------
 
 template <class Interface> void TextViewerFrame<Interface>::clearSelection(int i) {
@@ -117,7 +350,7 @@ template <class Interface> void TextViewerFrame<Interface>::clearSelection(int i
 }
 
 template <class Interface> void TextViewerFrame<Interface>::DocMouseDown(int n) {
-    for (int i = 1; i <= m_panes->profile().paneCount; ++i) {
+    for (int i = 1; i <= m_profile.paneCount; ++i) {
         if (i != n)
             clearSelection(i);
     }
@@ -129,6 +362,10 @@ template <class Interface> void TextViewerFrame<Interface>::DocMouseDown(int n) 
 template <class Interface> void TextViewerFrame<Interface>::DocMouseOver(int n) {
     if (HtmlPane* pane = Web(n))
         pane->takeFocusFromMouse();
+}
+
+template <class Interface> void TextViewerFrame<Interface>::FocusAway() {
+    DocMouseDown(0);
 }
 
 template <class Interface> bool TextViewerFrame<Interface>::paneInput(int n, QEvent* event) {
@@ -206,7 +443,7 @@ template <class Interface> void TextViewerFrame<Interface>::copySelection(int n)
 
 template <class Interface> QString TextViewerFrame<Interface>::GetSelection() {
     QString text;
-    for (int i = 1; i <= m_panes->profile().paneCount; ++i) {
+    for (int i = 1; i <= m_profile.paneCount; ++i) {
         text += Web(i)->selectedText();
         clearSelection(i);
     }
@@ -246,10 +483,16 @@ template <class Interface> void TextViewerFrame<Interface>::commitPendingEdits()
 
 template <class Interface>
 bool TextViewerFrame<Interface>::previewsKeys(const QWidget* focus) const {
-    // Controls that type text see their keys first; read-only boxes do not.
+    if (!focus)
+        return true;
+    if (focus == Combo1 || m_pageBoxes.count(focus) != 0)
+        return false;
+    if (m_memoEditor && (focus == m_memoEditor || m_memoEditor->isAncestorOf(focus)))
+        return false;
+    // Other controls that type text see their keys first; read-only boxes do not.
     if (const auto* box = qobject_cast<const QLineEdit*>(focus))
         return box->isReadOnly();
-    return !focus || !TakesTypedText(focus);
+    return !TakesTypedText(focus);
 }
 
 // The window sees a key once, at the control it is for, before the control.
@@ -268,11 +511,226 @@ bool TextViewerFrame<Interface>::previewKey(QObject* watched, QKeyEvent* event) 
     return Form_KeyDown(key, ShiftMask(static_cast<int>(event->modifiers())));
 }
 
+template <class Interface> bool TextViewerFrame<Interface>::KeyDownAll(int key, int shift) {
+    TipOff(this);
+    if (position().Mpos == 0)
+        return false;
+    const ViewerKeyAction action = KeyMapAction(m_profile.keys, key, shift, this->Muki1 == 1);
+    switch (action) {
+    case ViewerKeyAction::None:
+        return false;
+    case ViewerKeyAction::Settings:
+        OpenSettings();
+        break;
+    case ViewerKeyAction::SwitchLayout:
+        Command3_Click();
+        break;
+    case ViewerKeyAction::ToggleLimit:
+        Limit->click();
+        break;
+    case ViewerKeyAction::FocusSearch:
+        focusSearchBox();
+        break;
+    case ViewerKeyAction::NextHit:
+        SrnNext();
+        break;
+    case ViewerKeyAction::PreviousHit:
+        SrnBack();
+        break;
+    default:
+        return viewerKey(action, key, shift);
+    }
+    return true;
+}
+
+template <class Interface> void TextViewerFrame<Interface>::ComboMenu(QWidget* h) {
+    if (h == Combo1)
+        Combo1->setFocus(Qt::OtherFocusReason);
+}
+
+template <class Interface> void TextViewerFrame<Interface>::focusSearchBox() {
+    Combo1->setFocus(Qt::ShortcutFocusReason);
+    Combo1->selectAll();
+}
+
+// --- The page boxes ---------------------------------------------------------------
+
+template <class Interface>
+bool TextViewerFrame<Interface>::pageBoxEvent(int index, QLineEdit* box, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonRelease:
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            DocMouseDown(0);
+            box->selectAll();
+        }
+        return false;
+    case QEvent::KeyPress: {
+        const int ascii = KeyAscii(static_cast<QKeyEvent*>(event));
+        if (ascii == 13) {
+            if (!m_search.busy())
+                pageBoxEnter(index, box->text());
+            return true;
+        }
+        return ascii != 0 && !PageBoxKeepsKey(ascii, m_profile.pageBoxKeeps);
+    }
+    default:
+        return false;
+    }
+}
+
+// --- The search -------------------------------------------------------------------
+
+template <class Interface> QString TextViewerFrame<Interface>::searchText() const {
+    return Combo1->text();
+}
+
+template <class Interface> void TextViewerFrame<Interface>::setSearchText(const QString& text) {
+    Combo1->setText(text);
+}
+
+template <class Interface> void TextViewerFrame<Interface>::Kensaku(int clr) {
+    m_search.Kensaku(clr);
+}
+
+template <class Interface> void TextViewerFrame<Interface>::GetBack(int k) {
+    m_search.GetBack(k);
+}
+
+template <class Interface>
+void TextViewerFrame<Interface>::KensakuPage(int& Gkk, const QString& PageNo) {
+    m_search.KensakuPage(Gkk, PageNo);
+}
+
+template <class Interface> void TextViewerFrame<Interface>::SrnBack() {
+    m_search.SrnBack();
+}
+
+template <class Interface> void TextViewerFrame<Interface>::SrnNext() {
+    m_search.SrnNext();
+}
+
+template <class Interface> void TextViewerFrame<Interface>::Hyouji2() {
+    const int pos = CurrentHitNumber(
+        m_search.Srn(), m_search.SrnPos(),
+        [this](int i) {
+            return UnitPos{m_search.getSr(i, 0), m_search.getSr(i, 1)};
+        },
+        position());
+    m_search.setSrnPos(pos);
+    Label3->setText(HitCounterCaption(m_search.SrnPos(), m_search.Srn()));
+}
+
+template <class Interface>
+QString TextViewerFrame<Interface>::HiLight(const QString& text, int scope) {
+    return m_search.HiLight(text, scope, position().Lpos);
+}
+
+// Back in the history box's place, grey, the caret at the start.
+template <class Interface> void TextViewerFrame<Interface>::boxLostFocus() {
+    Combo1->settle();
+    Combo1->setGeometry(Combo->x(), Combo->y(), Command12->x() - Combo->x(), Combo->height());
+    Combo1->setSelection(0, 0);
+    Combo1->setCursorPosition(0);
+}
+
+template <class Interface> void TextViewerFrame<Interface>::FitQueryBox() {
+    const int w1 = Command12->x() - Combo->x();
+    const int w2 = Command12->x() - queryBoxLeftEdge();
+    const QFontMetrics fm(Combo1->font());
+    const int need =
+        fm.horizontalAdvance(QStringLiteral("12")) + fm.horizontalAdvance(Combo1->text());
+    if (need <= w1 || !Combo1->hasFocus()) {
+        Combo1->setGeometry(Combo->x(), Combo->y(), w1, Combo->height());
+    } else {
+        Combo1->setGeometry(queryBoxLeftEdge(), 0, w2, Pic1->y());
+        Combo1->raise();
+    }
+}
+
+template <class Interface> void TextViewerFrame<Interface>::searching(bool on) {
+    if (on) {
+        // The counter's new look is drawn before the search; a click or key
+        // that waits now is handled after it.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else {
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+template <class Interface> void TextViewerFrame<Interface>::searchControlsChanged() {
+    SetControlColor(Label3, QPalette::Button, m_search.Label3Color());
+    Label3->setEnabled(m_search.Label3Enabled());
+    Command1->setText(Command1Caption(m_search.SrOp()));
+    const LimitLook look = LimitBoxLook(m_search.Limit());
+    {
+        const QSignalBlocker block(Limit);
+        Limit->setChecked(m_search.Limit());
+    }
+    Limit->setText(look.caption);
+    SetControlColor(Limit, QPalette::WindowText, look.color);
+    SetFontPoints(Limit, Limit->font().pointSizeF(), look.bold);
+    Combo1->setHistory(m_search.History());
+    const int scope = m_search.TagB();
+    if (scope >= 0 && scope < static_cast<int>(TagB.size()) &&
+        !TagB[static_cast<size_t>(scope)]->isChecked()) {
+        const QSignalBlocker block(m_scopes);
+        TagB[static_cast<size_t>(scope)]->setChecked(true);
+    }
+    const RefineButtons& b = m_search.Buttons();
+    Command14->setVisible(b.Command14Visible);
+    Command14->setEnabled(b.Command14Enabled);
+    Command15->setVisible(b.Command15Visible);
+    Command15->setEnabled(b.Command15Enabled);
+    RefineLevel->setVisible(b.RefineLevelVisible);
+    RefineLevel->setText(b.RefineLevel);
+    refineLookChanged(b);
+}
+
+// --- The search's handlers ----------------------------------------------------------
+
+template <class Interface> void TextViewerFrame<Interface>::Command1_Click() {
+    parkFocus();
+    m_search.Command1_Click(GetSelection());
+}
+
+template <class Interface> void TextViewerFrame<Interface>::Command12_Click() {
+    parkFocus();
+    Combo1->showHistory();
+}
+
+template <class Interface> void TextViewerFrame<Interface>::Command14_Click() {
+    parkFocus();
+    m_search.Command14_Click();
+}
+
+template <class Interface> void TextViewerFrame<Interface>::Command15_Click() {
+    parkFocus();
+    m_search.Command15_Click();
+}
+
+template <class Interface> void TextViewerFrame<Interface>::Label3_Click() {
+    parkFocus();
+    m_search.Label3_Click();
+}
+
+template <class Interface> void TextViewerFrame<Interface>::Limit_Click() {
+    parkFocus();
+    m_search.Limit_Click(Limit->isChecked());
+}
+
+template <class Interface> void TextViewerFrame<Interface>::TagB_Click(int index) {
+    if (!this->isEnabled())
+        return;
+    parkFocus();
+    m_search.TagB_Click(index);
+}
+
 // --- Buttons ----------------------------------------------------------------------
 
 template <class Interface> void TextViewerFrame<Interface>::Command3_Click() {
     parkFocus();
-    if (m_switchGuard.take())
+    if (!m_profile.guardsLayoutSwitch || m_switchGuard.take())
         TateYoko();
 }
 
@@ -313,20 +771,68 @@ template <class Interface> void TextViewerFrame<Interface>::OpenSettings() {
     ShowSettingsDialog(this);
 }
 
-// --- The window -------------------------------------------------------------------
+// --- Layouts ----------------------------------------------------------------------
 
-template <class Interface>
-void TextViewerFrame<Interface>::watchSurface(QWidget* frame, bool showsPaging, bool tips,
-                                              bool tipsOnClick) {
-    frame->setMouseTracking(true);
-    frame->installEventFilter(this);
-    if (showsPaging)
-        m_pagingSurfaces.append(frame);
-    if (tips)
-        m_tipSurfaces.append(frame);
-    if (tipsOnClick)
-        m_tipClickSurfaces.append(frame);
+template <class Interface> LayoutBoxes TextViewerFrame<Interface>::currentBoxes() const {
+    LayoutBoxes boxes;
+    for (const auto& [name, c] : m_arranged) {
+        const QRect g = c->geometry();
+        Box& b = boxes[name];
+        b.left = PixelsToTwips(g.x());
+        b.top = PixelsToTwips(g.y());
+        b.width = PixelsToTwips(g.width());
+        b.height = PixelsToTwips(g.height());
+        b.visible = !c->isHidden();
+        b.container = c->parentWidget() == this ? QString() : c->parentWidget()->objectName();
+        if (auto* button = qobject_cast<QAbstractButton*>(c))
+            b.caption = button->text();
+    }
+    return boxes;
 }
+
+template <class Interface> void TextViewerFrame<Interface>::arrange(bool vertical) {
+    this->Muki1 = vertical ? 1 : 0;
+    ViewerLayoutState state = layoutState();
+    state.vertical = vertical;
+    const Arrangement a = m_profile.arrangements->arrange(currentBoxes(), state);
+    // A change of the window's height is the window's own: it does not
+    // rescale the controls.
+    if (TwipsToPx(a.clientHeight) != this->height())
+        ResizeSkip = 1;
+    ApplyArrangement(a, m_arranged, this);
+    layoutApplied(a);
+    this->proportionalLayout()->ClipControl();
+    m_panes->writeSkeletons(vertical ? VerticalSkeletons(m_profile, a.pane1ScrollBarsOff)
+                                     : HorizontalSkeletons(m_profile));
+    m_layoutMuki = this->Muki1;
+    PageBack = 0;
+}
+
+template <class Interface> void TextViewerFrame<Interface>::YokoInit() {
+    arrange(false);
+}
+
+template <class Interface> void TextViewerFrame<Interface>::TateInit() {
+    arrange(true);
+}
+
+template <class Interface> void TextViewerFrame<Interface>::ensureLayout() {
+    if (m_layoutMuki != this->Muki1)
+        arrange(this->Muki1 == 1);
+}
+
+template <class Interface> void TextViewerFrame<Interface>::Gcm1Change() {
+    arrange(this->Muki1 == 1);
+    this->Hyouji();
+}
+
+template <class Interface> void TextViewerFrame<Interface>::TateYoko() {
+    arrange(this->Muki1 == 0);
+    this->Hyouji();
+    FitScreen2(this, this->proportionalLayout()->DpiRatio(), [this] { this->ResizeEnd(); });
+}
+
+// --- The window -------------------------------------------------------------------
 
 template <class Interface> void TextViewerFrame<Interface>::mouseMoveEvent(QMouseEvent* event) {
     UD->show();
@@ -335,21 +841,60 @@ template <class Interface> void TextViewerFrame<Interface>::mouseMoveEvent(QMous
 
 template <class Interface>
 bool TextViewerFrame<Interface>::eventFilter(QObject* watched, QEvent* event) {
+    if (const auto it = m_pageBoxes.find(qobject_cast<QWidget*>(watched));
+        it != m_pageBoxes.end()) {
+        if (pageBoxEvent(it->second, static_cast<QLineEdit*>(watched), event))
+            return true;
+    }
     switch (event->type()) {
     case QEvent::Show:
         if (watched == this)
             InstallKeyPreview(this);
         break;
-    case QEvent::KeyPress:
-        if (previewKey(watched, static_cast<QKeyEvent*>(event)))
+    case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (previewKey(watched, key))
             return true;
+        // Enter on 検索 searches; Ctrl+V there pastes nothing.
+        if (watched == Command1 && m_profile.searchButtonTakesFocus) {
+            if (IsEnter(key->key())) {
+                if (!m_search.busy())
+                    m_search.Kensaku(0);
+                return true;
+            }
+            if (key->key() == Qt::Key_V && (key->modifiers() & Qt::ControlModifier))
+                return true;
+        }
+        break;
+    }
+    case QEvent::FocusIn:
+        if (m_readOnlyBoxes.contains(watched))
+            FocusAway();
         break;
     case QEvent::MouseButtonPress: {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (watched == BTup || watched == BTdown)
             BtShift = ShiftMask(static_cast<int>(mouse->modifiers()));
+        if (watched == Command1)
+            m_search.Command1_MouseDown(mouse->button() == Qt::LeftButton,
+                                        ShiftMask(static_cast<int>(mouse->modifiers())));
         if (m_tipClickSurfaces.contains(watched))
             SetTips(this);
+        if (m_parkOnPress.contains(watched)) {
+            parkFocus();
+            // A read-only box takes no focus of its own.
+            if (watched == RefineLevel)
+                return true;
+        }
+        break;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (watched == Command1)
+            m_search.Command1_MouseUp(mouse->button() == Qt::RightButton);
+        if (TagB.end() != std::find(TagB.begin(), TagB.end(), watched))
+            QMetaObject::invokeMethod(
+                this, [this] { parkFocus(); }, Qt::QueuedConnection);
         break;
     }
     case QEvent::MouseMove: {
@@ -370,28 +915,22 @@ bool TextViewerFrame<Interface>::eventFilter(QObject* watched, QEvent* event) {
 }
 
 template <class Interface> bool TextViewerFrame<Interface>::event(QEvent* event) {
-    switch (event->type()) {
-    case QEvent::WindowActivate:
+    if (event->type() == QEvent::WindowActivate)
         activated();
-        break;
-    case QEvent::WindowDeactivate:
+    else if (event->type() == QEvent::WindowDeactivate)
         deactivated();
-        break;
-    default:
-        break;
-    }
     return WidgetWindow<QWidget, Interface>::event(event);
 }
 
 template <class Interface> void TextViewerFrame<Interface>::activated() {
     // What the settings dialog left for the next activation.
     if (this->TateModFlag == 1) {
-        this->TateInit();
+        TateInit();
         this->Hyouji();
         this->TateModFlag = 0;
     }
     if (this->Gcm1ModFlag == 1) {
-        this->Gcm1Change();
+        Gcm1Change();
         this->Gcm1ModFlag = 0;
     }
     if (!m_activatedOnce) {

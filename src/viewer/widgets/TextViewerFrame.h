@@ -1,21 +1,33 @@
 #pragma once
 // The frame the three text viewers share (the writings viewer Form2, and the
 // sutra and documents viewers after it): the HTML panes and what their
-// documents report, the keyboard, the focus parking on Pic1, the pin and the
-// close rules, the bookmark and settings buttons, the paging box UD with ▲,
-// ▼ and the single-step box, the layout button 縦横 and the zoom of the panes
-// when the window is resized.
+// documents report, the keyboard and its key table, the focus parking on
+// Pic1, the pin and the close rules, the bookmark and settings buttons, the
+// search bar (the search box with its history, 検索, the hit counter, the
+// Limit box), the scope tabs, the refine controls, the page boxes' keys, the
+// paging box UD with ▲, ▼ and the single-step box, the layouts with the
+// layout button 縦横, and the zoom of the panes when the window is resized.
 //
-// A viewer derives from it with its interface and its pane profile, creates
-// its own controls, places the frame's controls in its design, registers all
-// of them with its proportional layout and loads it:
+// A viewer derives from it with its interface, its profile (viewer/
+// ViewerProfile.h: panes, scope tabs, keys, layouts), its search profile and
+// its search corpus (viewer/ViewerSearch.h). It creates its own controls,
+// places its own and the frame's in its design (placeArranged puts those the
+// layouts arrange at their designed boxes), registers all of them with its
+// proportional layout, loads it, arranges itself and shows the search's
+// state:
 //
 //   class Form2 : public TextViewerFrame<WritingsViewerWindow> {
-//       Form2() : TextViewerFrame(WritingsProfile(), WordFold::Wide) { ... }
-//       bool KeyDownAll(int key, int shift) override;   // its key map
-//       void TateYoko() override;                        // its layout switch
+//       Form2() : TextViewerFrame(WritingsProfile(), WordFold::Wide,
+//                                 WritingsSearchProfile(),
+//                                 std::make_unique<WritingsSearchCorpus>(Store())) {
+//           ...controls, layout...;  YokoInit();  searchControlsChanged();
+//       }
+//       UnitPos position() const override;            // Mpos, Lpos
+//       ViewerLayoutState layoutState() const override;     // what chooses its layout
+//       bool viewerKey(ViewerKeyAction a, int key, int shift) override;
 //       ...
 //   };
+// The frame's constructor calls no hook.
 //
 // Pane events (the documents run no script of their own; the frame watches
 // the panes' input and injects its word-selection script):
@@ -31,39 +43,58 @@
 //     Ctrl double click on a memo pane, which opens the memo editor
 //     (viewer/widgets/MemoEditor.h); a memo still open when the window
 //     closes is stored first (commitPendingEdits).
-// Keys pressed in the window's own controls reach the viewer's key map
-// first (key preview), except in the controls that type text
-// (previewsKeys()).
+// Keys pressed in the window's own controls reach the key map first (key
+// preview), except in the controls that type text: the search box, the page
+// boxes, the memo editor. The key map (KeyDownAll) takes F1, Space, X,
+// Ctrl+F, Right and Left itself and hands the profile's other keys to the
+// viewer (viewerKey).
 
 #include "platform/widgets/HtmlPane.h"
+#include "text/widgets/SearchBox.h"
 #include "text/widgets/WidgetWindow.h"
+#include "viewer/PaneArrangement.h"
 #include "viewer/ViewerFrameRules.h"
+#include "viewer/ViewerKeys.h"
 #include "viewer/ViewerProfile.h"
+#include "viewer/ViewerSearch.h"
 #include "viewer/ViewerWindows.h"
 #include "viewer/WordSelection.h"
 #include "viewer/widgets/ViewerPanes.h"
 
 #include <QWidget>
 #include <functional>
+#include <map>
+#include <memory>
+#include <vector>
 
 class QCheckBox;
+class QComboBox;
 class QFrame;
 class QKeyEvent;
+class QLineEdit;
 class QPushButton;
+class QRadioButton;
+class QButtonGroup;
 
 namespace tavelor {
 
 class MemoEditor;
 class MemoEditing;
+class VerticalTab;
 class nqButtons_H;
 
 template <class Interface> class TextViewerFrame : public WidgetWindow<QWidget, Interface> {
 public:
     // args: what the interface is made with (the documents viewer: its kind).
     template <class... Args>
-    TextViewerFrame(const ViewerProfile& profile, WordFold fold, Args&&... args)
-        : WidgetWindow<QWidget, Interface>(nullptr, std::forward<Args>(args)...) {
-        setUpFrame(profile, fold);
+    TextViewerFrame(const ViewerProfile& profile, WordFold fold, const SearchProfile& searchProfile,
+                    std::unique_ptr<SearchCorpus> corpus, Args&&... args)
+        : WidgetWindow<QWidget, Interface>(nullptr, std::forward<Args>(args)...)
+        , m_profile(profile)
+        , m_corpus(std::move(corpus))
+        , m_searchHost(makeSearchHost())
+        , m_search(searchProfile, *m_corpus, *m_searchHost) {
+        setUpFrame(fold);
     }
     ~TextViewerFrame() override;
 
@@ -76,16 +107,34 @@ public:
     QFrame* UD = nullptr;            // the paging box
     QPushButton* BTup = nullptr;
     QPushButton* BTdown = nullptr;
-    QCheckBox* Okuri = nullptr; // single steps
+    QCheckBox* Okuri = nullptr;       // single steps
+    SearchBox* Combo1 = nullptr;      // the search box
+    QComboBox* Combo = nullptr;       // its history; only its list shows
+    QPushButton* Command12 = nullptr; // drops the history down
+    QPushButton* Command1 = nullptr;  // 検索
+    QPushButton* Label3 = nullptr;    // the hit counter; a click clears the search
+    QCheckBox* Limit = nullptr;       // searches and steps inside the group shown
+    QPushButton* Command14 = nullptr; // 絞込
+    QPushButton* Command15 = nullptr; // 解除
+    QLineEdit* RefineLevel = nullptr; // the refine gauge
+    std::vector<VerticalTab*> TagT;   // the scope tabs, one a scope
+    std::vector<QRadioButton*> TagB;  // the scope buttons on them
 
     ViewerPanes* panes() const { return m_panes; }
     HtmlPane* Web(int i) const { return m_panes->Web(i); }
     HtmlPane* Web9() const { return m_panes->Web9(); }
+    const ViewerProfile& profile() const { return m_profile; }
+    ViewerSearch& search() { return m_search; }
+    const ViewerSearch& search() const { return m_search; }
 
     // The pane last pressed (1..n), 0 after the focus went to a text box.
     int ActivePane = 0;
     // The Shift mask of the last press on a paging button.
     int BtShift = 0;
+    // 1: the next vertical page is built backwards; the layouts clear it.
+    int PageBack = 0;
+    // 1: the next resize only clears it (a layout changed the height).
+    int ResizeSkip = 0;
 
     // --- The window protocol --------------------------------------------------
     bool isPinned() const override;
@@ -93,6 +142,17 @@ public:
     void commitPendingEdits() override;
     void setEscapeCloses(bool on) override { m_escapeCloses = on; }
     bool escapeCloses() const { return m_escapeCloses; }
+    QString searchText() const override;
+    void setSearchText(const QString& text) override;
+    void Kensaku(int clr) override;
+    void GetBack(int k) override;
+    // The hit counter for the position shown.
+    void Hyouji2() override;
+    int getSr(int I, int J) const override { return m_search.getSr(I, J); }
+    // The text of a pane of the scope with the hits of the unit shown marked.
+    QString HiLight(const QString& text, int scope) override;
+    void TateInit() override;
+    void Gcm1Change() override;
 
     // --- Procedures -----------------------------------------------------------
     // Moves the focus to Pic1.
@@ -101,6 +161,8 @@ public:
     // n the active pane.
     void DocMouseDown(int n);
     void DocMouseOver(int n);
+    // A read-only box got the focus: no pane keeps a selection.
+    void FocusAway();
     // Clears the selection of pane i.
     void clearSelection(int i);
     // The text selected in the panes (each pane's selection, in pane order,
@@ -111,30 +173,79 @@ public:
     // Where the bookmark dialog opens (screen twips): just below BMark.
     QPointF bookmarkDialogPosition() const;
     // The key map: true when the key did something (it then goes no further).
-    virtual bool KeyDownAll(int key, int shift) = 0;
-    // The switch between the vertical and the horizontal layout.
-    virtual void TateYoko() = 0;
+    bool KeyDownAll(int key, int shift);
+    // The layouts: horizontal, vertical, the switch between them.
+    void YokoInit();
+    void TateYoko();
+    // The page search (column Gkk) for the number in PageNo.
+    void KensakuPage(int& Gkk, const QString& PageNo);
+    void SrnBack();
+    void SrnNext();
+    // The search box is as wide as its text needs: over the buttons left of
+    // it when its place is too narrow, while it has the focus.
+    void FitQueryBox();
+    // The search controls show the search's state.
+    void searchControlsChanged();
+    // After the context menu acted: the search box gets the focus back when
+    // the menu was opened over it.
+    void ComboMenu(QWidget* h);
+    // The search's words and hits, as the result list reads them.
+    int Swn() const { return m_search.Swn(); }
+    int getSrf(int I) const { return m_search.getSrf(I); }
+    QString getSw(int I) const { return m_search.getSw(I); }
+    // The window's frame: outer minus client width, outer minus client height.
+    int Xwaku() const { return this->proportionalLayout()->Xwaku(); }
+    int Ywaku() const { return this->proportionalLayout()->Ywaku(); }
 
     // --- Handlers ---------------------------------------------------------------
+    void Command1_Click();
     void Command3_Click();
+    void Command12_Click();
+    void Command14_Click();
+    void Command15_Click();
+    void Label3_Click();
+    void Limit_Click();
+    void TagB_Click(int index);
     void BTdown_Click();
     void BTup_Click();
     void Okuri_Click();
     void Pin_Click();
     void BMark_Click();
 
-    // The layout button's guard (tests give it their clock).
+    // The layout button's guard, where the profile has one (tests give it
+    // their clock).
     ClickGuard& switchGuard() { return m_switchGuard; }
 
 protected:
+    // --- What the viewer tells the frame ------------------------------------------
+    // The group and unit shown (Mpos 0: nothing shown, no key acts).
+    virtual UnitPos position() const = 0;
+    virtual void setPosition(const UnitPos& pos) = 0;
+    // What chooses the viewer's layout (the frame sets `vertical`).
+    virtual ViewerLayoutState layoutState() const = 0;
+    // After a layout was applied, before the snapshot.
+    virtual void layoutApplied(const Arrangement&) {}
+    // The left edge the search box widens to (its container's coordinates).
+    virtual int queryBoxLeftEdge() const = 0;
+    // A key of the profile's table that is the viewer's own.
+    virtual bool viewerKey(ViewerKeyAction, int, int) { return false; }
+    // Enter in a page box.
+    virtual void pageBoxEnter(int, const QString&) {}
+    // The refine controls changed; the viewer shows its own part of them.
+    virtual void refineLookChanged(const RefineButtons&) {}
+    // The result list: its page after a search (0 none, 1 the first), its
+    // rebuild, hiding it.
+    virtual void resultListPage(int) {}
+    virtual void resultListRebuild() {}
+    virtual void resultListHide() {}
+
     // The window's key event: the key map.
     virtual bool Form_KeyDown(int key, int shift) { return KeyDownAll(key, shift); }
     // Whether keys typed while this control has the focus reach the key map
-    // first: not in a control that types text (the search box, the page
-    // boxes, the memo editor); read-only boxes do pass their keys on.
+    // first: not in the search box, the page boxes and the memo editor.
     virtual bool previewsKeys(const QWidget* focus) const;
     // The search box gets the focus with its whole text selected.
-    virtual void focusSearchBox() = 0;
+    void focusSearchBox();
     // A link in a pane was clicked; target is its href.
     virtual void linkActivated(const QString& target) = 0;
     // A pane got the focus.
@@ -154,10 +265,35 @@ protected:
     // After the window became inactive.
     virtual void deactivated() {}
 
+    // --- Placing the controls -----------------------------------------------------
+    // A container of the design, by name ("Pic4").
+    void addContainer(const QString& name, QWidget* container);
+    QWidget* container(const QString& name) const;
+    // Puts a control at its box in the profile's layout design (container,
+    // rectangle, visibility, caption) and has the layouts arrange it; false
+    // when the design has no such box.
+    bool placeArranged(QWidget* control, const QString& name);
+    // Hidden placeholders at every box of the layout design that no control
+    // was placed at (guide and unit boxes), in their containers, so that they
+    // scale with the window; before the controls are registered with the
+    // proportional layout.
+    void placeGuideBoxes();
+    // Scope button i onto its tab: into the tab's container, 15 twips right
+    // of and 20 below its corner.
+    void sitOnTab(int i);
+    // A page box (index as the design numbers it): a click selects its text,
+    // only the profile's characters reach it, Enter asks pageBoxEnter.
+    void watchPageBox(int index, QLineEdit* box);
+    // A read-only box: its focus clears the panes' selections.
+    void watchReadOnlyBox(QLineEdit* box);
+    // A control whose press parks the focus on Pic1.
+    void parkOnPress(QWidget* control);
     // The controls whose surface shows the paging box and gives back the
     // balloon help when the mouse moves over them. Mouse movement over the
     // window itself shows the paging box.
     void watchSurface(QWidget* frame, bool showsPaging, bool tips, bool tipsOnClick = false);
+    // The layout for Muki1, when the panes are set up for the other one.
+    void ensureLayout();
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
@@ -165,19 +301,38 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
-    void setUpFrame(const ViewerProfile& profile, WordFold fold);
+    class FrameSearchHost;
+    std::unique_ptr<SearchHost> makeSearchHost();
+    void setUpFrame(WordFold fold);
+    void createSearchControls();
     bool paneInput(int n, QEvent* event);
     bool paneKey(int n, QKeyEvent* event);
     bool previewKey(QObject* watched, QKeyEvent* event);
+    bool pageBoxEvent(int index, QLineEdit* box, QEvent* event);
+    void boxLostFocus();
+    void searching(bool on);
     void activated();
     void copySelection(int n);
+    LayoutBoxes currentBoxes() const;
+    void arrange(bool vertical);
 
+    const ViewerProfile& m_profile;
+    std::unique_ptr<SearchCorpus> m_corpus;
+    std::unique_ptr<SearchHost> m_searchHost;
+    ViewerSearch m_search;
     ViewerPanes* m_panes = nullptr;
+    QButtonGroup* m_scopes = nullptr;
     ClickGuard m_switchGuard;
     bool m_escapeCloses = false;
     bool m_activatedOnce = false;
-    QPoint m_memoClickAt; // where the double click that opens the memo editor was
+    int m_layoutMuki = -1; // the layout the panes are set up for
+    QPoint m_memoClickAt;  // where the double click that opens the memo editor was
     MemoEditor* m_memoEditor = nullptr;
+    std::map<QString, QWidget*> m_containers;
+    std::map<QString, QWidget*> m_arranged;    // the controls the layouts arrange
+    std::map<const QWidget*, int> m_pageBoxes; // page box -> its index
+    QList<QWidget*> m_readOnlyBoxes;
+    QList<QWidget*> m_parkOnPress;
     QList<QWidget*> m_pagingSurfaces;
     QList<QWidget*> m_tipSurfaces;
     QList<QWidget*> m_tipClickSurfaces;
