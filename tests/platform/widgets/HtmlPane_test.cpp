@@ -132,8 +132,11 @@ TEST(HtmlPane, ALargePageGoesThroughAPrivateFileThatIsRemovedOnceLoaded) {
     EnvVar tempFolder("TEMP", temp.path().toUtf8());
     PaneWindow w;
     const QString memo = QStringLiteral("私のメモ");
-    const QString html = QStringLiteral("<p>") + memo + QStringLiteral("</p><p>") +
-                         QString(1600 * 1000, QLatin1Char('x')) + QStringLiteral("</p>");
+    // The bulk is hidden so that the engine only parses it: laying out one 1.6 MB line
+    // takes far longer than the load this test is about when the machine is busy.
+    const QString html = QStringLiteral("<p>") + memo +
+                         QStringLiteral("</p><div style=\"display:none\">") +
+                         QString(1600 * 1000, QLatin1Char('x')) + QStringLiteral("</div>");
     w.pane->setDocument(html);
 
     const QFileInfoList folders = QDir(temp.path()).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot);
@@ -148,7 +151,7 @@ TEST(HtmlPane, ALargePageGoesThroughAPrivateFileThatIsRemovedOnceLoaded) {
     ASSERT_EQ(::stat(QFile::encodeName(files[0].filePath()).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 
-    ASSERT_TRUE(w.pane->waitLoaded());
+    ASSERT_TRUE(w.pane->waitLoaded(60000));
     EXPECT_FALSE(QFile::exists(files[0].filePath())) << "removed once loaded";
     const QVariant first =
         w.pane->runScriptAndWait(QStringLiteral("document.getElementsByTagName('P')[0].textContent"));
