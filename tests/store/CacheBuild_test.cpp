@@ -434,7 +434,7 @@ TEST_F(MiniBuild, AFailureLeavesTheOldCachesAsTheyWere) {
     ASSERT_EQ(before.size(), 13u);
 
     // The chronology, built last, ends inside a record.
-    replaceExport(TableId::Nen, u"\"年基礎No\",\"事項\"\r\n1,\"甲\"\r\n2\r\n"_s);
+    replaceExport(TableId::Nen, u"\"年基礎No\",\"年表No\",\"事項\"\r\n1,1,\"甲\"\r\n2,2\r\n"_s);
     recorder.events.clear();
     ResetStore();
     Store().DataPath = data();
