@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <new>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -22,13 +23,27 @@ bool openLineFile(const QString& path, QFile& file, qint64& size, QString* error
             *error = message;
         return false;
     };
-    if (!file.exists())
+    // A name that is no regular file (a FIFO would block the read, a device
+    // never end) is refused before it is opened; a link to one counts as one.
+    const QFileInfo info(path);
+    if (!info.exists())
         return fail(msg::fileMissing(path));
+    if (!info.isFile())
+        return fail(msg::notRegularFile(path));
     if (!file.open(QIODevice::ReadOnly))
         return fail(msg::fileUnreadable(path));
     size = file.size();
-    if (size < 2)
-        return fail(size == 0 ? msg::fileTruncated(path) : msg::fileMalformed(path));
+    if (size > kLargestLineFile) {
+        constexpr qint64 mb = 1024 * 1024;
+        return fail(msg::fileTooLarge(path, (size + mb - 1) / mb));
+    }
+    if (size == 0)
+        return fail(msg::fileTruncated(path));
+    // The mark first: a file of another encoding is not a cut-off one.
+    char mark[2] = {};
+    if (size < 2 || file.peek(mark, 2) != 2 || static_cast<unsigned char>(mark[0]) != 0xFF ||
+        static_cast<unsigned char>(mark[1]) != 0xFE)
+        return fail(msg::notUtf16(path));
     if (size % 2 != 0)
         return fail(msg::fileTruncated(path));
     return true;
@@ -39,7 +54,7 @@ bool openLineFile(const QString& path, QFile& file, qint64& size, QString* error
 bool checkUnits(const char16_t* data, qsizetype n, const QString& path, QString* error) {
     QString message;
     if (data[0] != 0xFEFF)
-        message = msg::fileMalformed(path);
+        message = msg::notUtf16(path);
     else if (n > 1 && (n < 3 || data[n - 2] != u'\r' || data[n - 1] != u'\n'))
         message = msg::fileTruncated(path);
     if (message.isEmpty())
@@ -137,7 +152,13 @@ bool ReadLineFileText(const QString& path, LineFileText& out, QString* error) {
         return false;
     LineFileText text;
     text.m_units = size / 2;
-    text.m_block = static_cast<char16_t*>(AllocateBig(static_cast<size_t>(size)));
+    try {
+        text.m_block = static_cast<char16_t*>(AllocateBig(static_cast<size_t>(size)));
+    } catch (const std::bad_alloc&) {
+        if (error)
+            *error = msg::outOfMemory(path);
+        return false;
+    }
     if (file.read(reinterpret_cast<char*>(text.m_block), size) != size) {
         if (error)
             *error = msg::fileUnreadable(path);
@@ -157,7 +178,14 @@ bool ReadLineFile(const QString& path, LineFile& out, QString* error) {
     if (!openLineFile(path, file, size, error))
         return false;
     // Read straight into the string's buffer.
-    QString text(size / 2, Qt::Uninitialized);
+    QString text;
+    try {
+        text = QString(size / 2, Qt::Uninitialized);
+    } catch (const std::bad_alloc&) {
+        if (error)
+            *error = msg::outOfMemory(path);
+        return false;
+    }
     if (file.read(reinterpret_cast<char*>(text.data()), size) != size) {
         if (error)
             *error = msg::fileUnreadable(path);

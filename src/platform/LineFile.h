@@ -17,6 +17,10 @@
 
 namespace tavelor {
 
+// The largest line file the readers take (ten times the largest cache): a
+// larger one is refused with its size, before anything is allocated.
+constexpr qint64 kLargestLineFile = qint64(512) * 1024 * 1024;
+
 // The text of a line file and its lines as views into that text. The views
 // stay valid while the LineFile lives and its text is not modified.
 struct LineFile {

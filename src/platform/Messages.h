@@ -18,6 +18,18 @@ inline QString fileTruncated(const QString& path) {
 inline QString fileMalformed(const QString& path) {
     return QStringLiteral("ファイルの形式が正しくありません: %1").arg(path);
 }
+inline QString notRegularFile(const QString& path) {
+    return QStringLiteral("通常のファイルではないため読み込めません: %1").arg(path);
+}
+inline QString fileTooLarge(const QString& path, qint64 megabytes) {
+    return QStringLiteral("ファイルが大きすぎるため読み込めません（%2 MB）: %1").arg(path).arg(megabytes);
+}
+inline QString outOfMemory(const QString& path) {
+    return QStringLiteral("メモリが足りないため読み込めません: %1").arg(path);
+}
+inline QString notUtf16(const QString& path) {
+    return QStringLiteral("UTF-16 のファイルではないため読み込めません: %1").arg(path);
+}
 inline QString fileUnwritable(const QString& path) {
     return QStringLiteral("ファイルに書き込めません: %1").arg(path);
 }

@@ -21,5 +21,13 @@ inline QString cachesNotReplaced(const QString& path) {
     return QStringLiteral("キャッシュを置き換えられません。元のキャッシュはそのままです: %1")
         .arg(path);
 }
+// An export whose header lacks its table's key column (re-saved in another
+// encoding, a stray first line): nothing is built from it.
+inline QString exportKeyColumnMissing(const QString& path, const QString& column) {
+    return QStringLiteral("書き出しファイルの見出し行に「%2」の列がないため、データの変換を中止しました。"
+                          "文字コードを変えて保存し直していないか、先頭に余分な行がないか確かめてください。"
+                          "データフォルダーは元のままです: %1")
+        .arg(path, column);
+}
 
 } // namespace tavelor::msg

@@ -167,13 +167,16 @@ private:
 };
 
 bool Builder::run(QString* error) {
+    if (!CheckExportHeaders(o.exportFolder, error))
+        return false;
     if (!staged.begin(o.cacheFolder, error))
         return false;
     const bool built = buildDat(error) && buildMok(error) && buildDic(error) && buildHok(error) &&
                        buildAsRead(TableId::Sok, error) && buildAsRead(TableId::Kam, error) &&
                        buildAsRead(TableId::Hon, error) && buildAsRead(TableId::Tyu, error) &&
                        buildSDat(error) && buildSMok(error) && buildAsRead(TableId::Nek, error) &&
-                       buildNen(error) && stageExports(error) && staged.commit(error);
+                       buildNen(error) && stageExports(error) &&
+                       (!o.beforeCommit || o.beforeCommit(error)) && staged.commit(error);
     if (!built) {
         staged.discard();
         // The tables no longer agree with the caches: none may be written back.

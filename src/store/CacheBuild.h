@@ -60,10 +60,16 @@ struct CacheBuildOptions {
     bool copyExports = false;
     BuildFeedback feedback;
     CorrectionSteps corrections;
+    // Called once every table is built and staged, before the new caches
+    // replace the old ones (the store holds the new tables): false stops the
+    // build there, the old caches untouched (error as it left it).
+    std::function<bool(QString* error)> beforeCommit;
 };
 
-// Builds the caches. On failure returns false with a message naming the
-// file; the old caches are untouched.
+// Builds the caches. The headers of the twelve exports are checked first
+// (CheckExportHeaders): a bad one stops the build before anything is written.
+// On failure returns false with a message naming the file; the old caches
+// are untouched.
 bool ReadDataFirst(const CacheBuildOptions& options, QString* error = nullptr);
 
 // --- Steps of the build, each usable alone ----------------------------------

@@ -183,12 +183,14 @@ bool WriteCacheFile(TableId id, const QString& path, QString* error) {
     const Table& table = s.table(id);
     if (table.loadIncomplete)
         return fail(error, msg::tableIncomplete(path));
-    const qint32 colMax = s.colMax(id);
     const qint32 itemCount = s.itemCount(id);
-    if (colMax < def.firstCachedField || itemCount < 0)
+    if (s.colMax(id) < def.firstCachedField || itemCount < 0)
         return fail(error, msg::tableNotFilled(path));
-    if (colMax > def.fields - 1)
+    if (s.colMax(id) > def.fields - 1)
         return fail(error, msg::tooManyFields(path, def.fields - 1));
+    // Every field of the column list: a cache of an older, narrower list
+    // loaded with fewer fields still gets the memos of the fields beyond.
+    const qint32 colMax = ListColMax(id);
     if (itemCount > def.lastRecordRow)
         return fail(error, msg::tooManyRecords(path, def.lastRecordRow));
 
@@ -215,7 +217,10 @@ bool WriteCacheFile(TableId id, const QString& path, QString* error) {
                 return fail(error, msg::lineBreakInValue(path, builder.lineCount() + 1));
         }
     }
-    return WriteFileAtomically(path, builder.bytes(), error);
+    if (!WriteFileAtomically(path, builder.bytes(), error))
+        return false;
+    s.colMax(id) = colMax;
+    return true;
 }
 
 } // namespace tavelor

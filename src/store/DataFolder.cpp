@@ -6,6 +6,7 @@
 #include "store/MemoJournal.h"
 #include "store/MemoTransfer.h"
 #include "store/RegInit.h"
+#include "store/StagedFiles.h"
 #include "store/Tables.h"
 #include "store/Version.h"
 
@@ -29,6 +30,8 @@ QStringList DataFolderOwnFiles() {
 }
 
 QStringList RemoveDataFolderLeftovers(const QString& folder) {
+    // A cache build killed while it replaced the caches: the old ones back.
+    FinishInterruptedCommit(folder);
     return RemoveWriterLeftovers(folder, DataFolderOwnFiles());
 }
 

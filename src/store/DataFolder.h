@@ -16,8 +16,9 @@ namespace tavelor {
 // "memo-orphans.txt", the memo journal, "ver.dax" and "vovaz.ini".
 QStringList DataFolderOwnFiles();
 
-// Removes the whole-file writer's temporary files "<name>.XXXXXX" of those
-// files (nothing else); returns the names removed.
+// Undoes a cache build's commit that was killed half way (the old caches
+// back: StagedFiles.h), then removes the whole-file writer's temporary files
+// "<name>.XXXXXX" of those files (nothing else); returns the names removed.
 QStringList RemoveDataFolderLeftovers(const QString& folder);
 
 enum class DataFolderClaim {

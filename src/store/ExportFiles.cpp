@@ -216,6 +216,41 @@ bool MatchHeader(TableId id, QStringView headerLine, ColumnMap& map, const QStri
     return true;
 }
 
+QString ExportKeyColumn(TableId id) {
+    switch (id) {
+    case TableId::Dat:
+    case TableId::Mok:
+    case TableId::SDat:
+    case TableId::SMok:
+        return QStringLiteral("ｼｽﾃﾑNo.");
+    case TableId::Nen:
+        return QStringLiteral("年表No");
+    case TableId::Dic:
+        return QStringLiteral("見出項目");
+    case TableId::Hok:
+        return QStringLiteral("法華No.");
+    case TableId::Sok:
+    case TableId::Kam:
+        return QStringLiteral("科文");
+    case TableId::Nek:
+        return QStringLiteral("西暦");
+    case TableId::Tyu:
+        return QStringLiteral("注経No.");
+    case TableId::Hon:
+        return QStringLiteral("本尊No");
+    }
+    return QString();
+}
+
+bool CheckKeyColumn(TableId id, const ColumnMap& map, const QString& path, QString* error) {
+    const QString key = ExportKeyColumn(id);
+    if (key.isEmpty() || map.positionOf(key) >= 0)
+        return true;
+    if (error)
+        *error = msg::exportKeyColumnMissing(path, key);
+    return false;
+}
+
 // --- ExportFile -------------------------------------------------------------------
 
 QString ExportPath(TableId id, const QString& folder) {
@@ -252,7 +287,8 @@ bool ExportFile::ReadHeader(TableId id, const QString& folder, QString* error) {
     qsizetype lineEnd = 0;
     while (lineEnd < text.size() && !isLineEnd(text[lineEnd].unicode()))
         ++lineEnd;
-    if (!MatchHeader(id, text.first(lineEnd), m_map, m_path, error))
+    if (!MatchHeader(id, text.first(lineEnd), m_map, m_path, error) ||
+        !CheckKeyColumn(id, m_map, m_path, error))
         return false;
     qsizetype bodyStart = lineEnd;
     if (bodyStart < text.size() && text[bodyStart] == u'\r')
@@ -260,6 +296,15 @@ bool ExportFile::ReadHeader(TableId id, const QString& folder, QString* error) {
     if (bodyStart < text.size() && text[bodyStart] == u'\n')
         ++bodyStart;
     m_values = ExportValues(text.sliced(bodyStart));
+    return true;
+}
+
+bool CheckExportHeaders(const QString& folder, QString* error) {
+    for (const TableDef& def : TableDefs()) {
+        ExportFile file;
+        if (!file.ReadHeader(def.id, folder, error))
+            return false;
+    }
     return true;
 }
 

@@ -91,12 +91,25 @@ struct ColumnMap {
 bool MatchHeader(TableId id, QStringView headerLine, ColumnMap& map, const QString& path,
                  QString* error);
 
+// The column that identifies a table's rows ("ｼｽﾃﾑNo." of the writings). A
+// header without it was not written by the export (another encoding, a stray
+// first line) and is refused: every row and every memo hangs on it.
+QString ExportKeyColumn(TableId id);
+// False with the message naming path when the matched header lacks the key
+// column of the table.
+bool CheckKeyColumn(TableId id, const ColumnMap& map, const QString& path, QString* error);
+
+// Reads the header of each of the twelve export files in folder and checks
+// it as ReadHeader does, before anything is built from them. False with the
+// message of the first file that fails.
+bool CheckExportHeaders(const QString& folder, QString* error);
+
 // One export file, read whole, positioned at its records.
 class ExportFile {
 public:
     // Opens folder + stem + ".dat" of the table, reads the header and fills
     // the column map. Returns false with a message naming the file when it is
-    // missing, unreadable or its header is unusable.
+    // missing, unreadable or its header is unusable or lacks the key column.
     bool ReadHeader(TableId id, const QString& folder, QString* error);
 
     const QString& path() const { return m_path; }

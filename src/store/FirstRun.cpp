@@ -182,6 +182,35 @@ bool CopyFolderInto(const QString& folder, const QString& target, QString* error
     return true;
 }
 
+namespace {
+
+// The first program of KiriPrograms() that is there, with its version.
+QString installedProgram(int* version) {
+    for (const KiriProgram& p : KiriPrograms()) {
+        const QString local = MapWindowsPath(QString::fromUtf16(p.windowsPath));
+        if (QFileInfo(local).isFile()) {
+            *version = p.version;
+            return local;
+        }
+    }
+    return QString();
+}
+
+// The corpus database of a version in the local corpus folder.
+bool corpusDatabaseThere(int version) {
+    const QString corpus = withSlash(MapWindowsPath(KiriCorpusFolder()));
+    const QString database =
+        kCorpusDatabase + (version == 10 ? QStringLiteral(".TBX") : QStringLiteral(".TBL"));
+    return QFileInfo(findEntry(corpus, database)).isFile();
+}
+
+} // namespace
+
+bool KiriCanExport() {
+    int version = 0;
+    return !installedProgram(&version).isEmpty() && corpusDatabaseThere(version);
+}
+
 bool RunFirstRun(StartupDisplay& display, const StartupServices& services, QString& text,
                  FirstRunResult& result) {
     CorpusStore& s = Store();
@@ -201,25 +230,17 @@ bool RunFirstRun(StartupDisplay& display, const StartupServices& services, QStri
     }
 
     // 2. The program and its version.
-    QString program;
-    for (const KiriProgram& p : KiriPrograms()) {
-        const QString local = MapWindowsPath(QString::fromUtf16(p.windowsPath));
-        if (QFileInfo(local).isFile()) {
-            program = local;
-            s.KiriVer = p.version;
-            break;
-        }
-    }
+    int version = 0;
+    const QString program = installedProgram(&version);
     if (program.isEmpty())
         return stop(msg::kKiriNotInstalled);
+    s.KiriVer = version;
     const bool version10 = s.KiriVer == 10;
 
     // 3. The corpus database of that version.
     const QString corpusWindows = KiriCorpusFolder();
     const QString corpus = withSlash(MapWindowsPath(corpusWindows));
-    const QString database =
-        kCorpusDatabase + (version10 ? QStringLiteral(".TBX") : QStringLiteral(".TBL"));
-    if (!QFileInfo(findEntry(corpus, database)).isFile())
+    if (!corpusDatabaseThere(version))
         return stop(msg::kTavelorNotInstalled);
 
     // 4. The command file, byte for byte.

@@ -48,6 +48,11 @@ const QStringList& KiriExportTables();
 // Whether a process name, upper-cased, matches "KIRI*.EXE".
 bool IsKiriProcessName(const QString& name);
 
+// Whether a first run could export: a program of KiriPrograms() is there with
+// the corpus database of its version (checks 2 and 3 of RunFirstRun, which
+// write nothing).
+bool KiriCanExport();
+
 // One export line with its typographic and doubled double quotes turned into
 // "´": "““", "””", "“", "”" and then "\"\"", in this order.
 QString RewriteQuotes(const QString& line);

@@ -9,6 +9,8 @@
 
 #include <QFile>
 #include <cmath>
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace tavelor {
@@ -207,7 +209,15 @@ bool ClearMemoRestorePending(const QString& folder, QString* error) {
     return true;
 }
 
-bool RestoreMemos(const QString& folder, MemoRestoreReport& report, QString* error) {
+namespace {
+
+// Each memo line of the files in folder with the row of the store's table
+// that its key names (0: none; parsed false: a line without a comma).
+using MemoLineVisitor = std::function<void(const MemoFileDef& def, const QString& file,
+                                           const QString& line, bool parsed, const QString& key,
+                                           const QString& memo, qint32 row)>;
+
+bool visitMemoLines(const QString& folder, const MemoLineVisitor& visit, QString* error) {
     CorpusStore& s = Store();
     for (const MemoFileDef& def : MemoFiles()) {
         const QString name = QString::fromUtf16(def.name);
@@ -217,27 +227,60 @@ bool RestoreMemos(const QString& folder, MemoRestoreReport& report, QString* err
             return false;
         if (!there)
             continue;
-        Table& t = s.table(def.table);
+        const Table& t = s.table(def.table);
         const qint32 last = s.itemCount(def.table);
         std::unique_ptr<RowIndex> index;
         if (def.key == MemoKey::SystemNumber)
             index = std::make_unique<RowIndex>(t, def.keyField, last);
         for (const QString& line : DecodeMemoFile(bytes)) {
             QString key, memo;
-            if (!ParseMemoLine(line, key, memo)) {
-                report.orphans.append({name, QString(), line});
-                continue;
-            }
-            const qint32 row = MemoRowOfKey(def, key, t, last, index.get());
-            if (row == 0) {
-                report.orphans.append({name, key, memo});
-                continue;
-            }
-            t.set(def.memoField, row, memo);
-            ++report.restored;
+            const bool parsed = ParseMemoLine(line, key, memo);
+            const qint32 row = parsed ? MemoRowOfKey(def, key, t, last, index.get()) : 0;
+            visit(def, name, line, parsed, key, memo, row);
         }
     }
     return true;
+}
+
+} // namespace
+
+bool RestoreMemos(const QString& folder, MemoRestoreReport& report, QString* error) {
+    CorpusStore& s = Store();
+    return visitMemoLines(
+        folder,
+        [&](const MemoFileDef& def, const QString& name, const QString& line, bool parsed,
+            const QString& key, const QString& memo, qint32 row) {
+            if (!parsed)
+                report.orphans.append({name, QString(), line});
+            else if (row == 0)
+                report.orphans.append({name, key, memo});
+            else {
+                s.table(def.table).set(def.memoField, row, memo);
+                ++report.restored;
+            }
+        },
+        error);
+}
+
+bool CountMemoHomes(const QString& folder, QList<MemoHomes>& homes, QString* error) {
+    homes.clear();
+    for (const MemoFileDef& def : MemoFiles()) {
+        if (std::none_of(homes.begin(), homes.end(),
+                         [&](const MemoHomes& h) { return h.table == def.table; }))
+            homes.append(MemoHomes{def.table});
+    }
+    return visitMemoLines(
+        folder,
+        [&](const MemoFileDef& def, const QString&, const QString&, bool, const QString&,
+            const QString&, qint32 row) {
+            for (MemoHomes& h : homes) {
+                if (h.table == def.table) {
+                    ++h.memos;
+                    h.homeless += row == 0 ? 1 : 0;
+                }
+            }
+        },
+        error);
 }
 
 bool KeepOrphanMemos(const QString& folder, const QList<OrphanMemo>& orphans, QString* path,

@@ -108,6 +108,17 @@ struct MemoRestoreReport {
 // file is skipped). Returns false when a file is there but cannot be read.
 bool RestoreMemos(const QString& folder, MemoRestoreReport& report, QString* error);
 
+// How many memos of the files in folder belong to a table and how many of
+// them would find no row of the store's table (RestoreMemos without writing).
+struct MemoHomes {
+    TableId table;
+    int memos = 0;
+    int homeless = 0;
+};
+// One entry per table that a memo file carries, in the files' order. False
+// when a file is there but cannot be read.
+bool CountMemoHomes(const QString& folder, QList<MemoHomes>& homes, QString* error);
+
 // Appends the orphans to "memo-orphans.txt" in folder (same line form, the
 // file's name first: memo2.dat,1234,"text"); a line the file holds already
 // is not added again. Returns the file's path in path.

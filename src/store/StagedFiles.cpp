@@ -1,5 +1,6 @@
 #include "store/StagedFiles.h"
 
+#include "platform/DurableFiles.h"
 #include "store/BuildMessages.h"
 
 #include <QDir>
@@ -41,6 +42,8 @@ StagedFiles::~StagedFiles() {
 bool StagedFiles::begin(const QString& targetFolder, QString* error) {
     discard();
     m_target = withSlash(QDir(targetFolder).absolutePath());
+    // A commit killed half way is undone before its staging folder goes.
+    FinishInterruptedCommit(m_target);
     m_staging = m_target + stagingFolderName() + QLatin1Char('/');
     m_names.clear();
     m_createdTarget = !QDir(m_target).exists();
@@ -64,6 +67,10 @@ void StagedFiles::add(const QString& name) {
     m_names.append(name);
 }
 
+QString StagedFiles::rollbackListName() {
+    return QStringLiteral(".rollback");
+}
+
 bool StagedFiles::commit(QString* error) {
     if (!m_active)
         return fail(error, msg::cachesNotReplaced(m_target));
@@ -71,6 +78,30 @@ bool StagedFiles::commit(QString* error) {
     if (!QDir().mkpath(backupFolder))
         return fail(error, msg::folderUnwritable(backupFolder));
 
+    // The list first: a process killed from here on is undone by the next
+    // start or build (FinishInterruptedCommit).
+    QByteArray list;
+    for (const QString& name : std::as_const(m_names)) {
+        std::error_code ec;
+        const bool hadOld = fs::exists(fs::symlink_status(toPath(m_target + name), ec));
+        list += (hadOld ? "old " : "new ") + name.toUtf8() + '\n';
+    }
+    if (!SyncFolder(m_staging) ||
+        !WriteFileAtomically(backupFolder + rollbackListName(), list, error))
+        return fail(error, msg::cachesNotReplaced(m_target));
+    if (!moveAll(backupFolder, error))
+        return false;
+
+    m_createdTarget = false; // the folder now holds the committed files
+    // The list goes first: the new files stay, whatever happens next.
+    std::error_code ec;
+    fs::remove(toPath(backupFolder + rollbackListName()), ec);
+    SyncFolder(backupFolder);
+    discard();
+    return true;
+}
+
+bool StagedFiles::moveAll(const QString& backupFolder, QString* error) {
     struct Moved {
         QString name;
         bool hadOld;
@@ -85,9 +116,10 @@ bool StagedFiles::commit(QString* error) {
             else
                 fs::remove(target, ec);
         }
+        SyncFolder(m_target);
     };
 
-    for (const QString& name : m_names) {
+    for (const QString& name : std::as_const(m_names)) {
         const fs::path target = toPath(m_target + name);
         const fs::path backup = toPath(backupFolder + name);
         std::error_code ec;
@@ -103,6 +135,7 @@ bool StagedFiles::commit(QString* error) {
                     return fail(error, msg::cachesNotReplaced(m_target + name));
                 }
             }
+            SyncFolder(backupFolder);
         }
         fs::rename(toPath(m_staging + name), target, ec);
         if (ec) {
@@ -111,9 +144,51 @@ bool StagedFiles::commit(QString* error) {
         }
         moved.push_back({name, hadOld});
     }
+    SyncFolder(m_target);
+    return true;
+}
 
-    m_createdTarget = false; // the folder now holds the committed files
-    discard();
+bool FinishInterruptedCommit(const QString& targetFolder) {
+    const QString target = withSlash(QDir(targetFolder).absolutePath());
+    const QString staging = target + StagedFiles::stagingFolderName() + QLatin1Char('/');
+    const QString backupFolder = staging + QStringLiteral(".old/");
+    QFile file(backupFolder + StagedFiles::rollbackListName());
+    if (!file.open(QIODevice::ReadOnly)) {
+        // A build killed before its commit: nothing of it was moved.
+        std::error_code ec;
+        fs::remove_all(toPath(staging), ec);
+        return false;
+    }
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    file.close();
+    bool complete = true;
+    for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
+        if (it->size() < 5)
+            continue;
+        const QString name = QString::fromUtf8(it->mid(4));
+        // Only plain names of the folder itself.
+        if (name.contains(QLatin1Char('/')) || name == QLatin1String("..") ||
+            name == QLatin1String("."))
+            continue;
+        const fs::path path = toPath(target + name);
+        const fs::path backup = toPath(backupFolder + name);
+        std::error_code ec;
+        if (it->startsWith("old ")) {
+            // Without its second name the old file was never moved away.
+            std::error_code missing;
+            if (fs::exists(fs::symlink_status(backup, missing)))
+                fs::rename(backup, path, ec);
+        } else if (it->startsWith("new ")) {
+            fs::remove(path, ec);
+        }
+        if (ec)
+            complete = false;
+    }
+    SyncFolder(target);
+    if (!complete)
+        return false;
+    std::error_code ec;
+    fs::remove_all(toPath(staging), ec);
     return true;
 }
 

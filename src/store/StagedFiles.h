@@ -14,6 +14,14 @@
 //
 // An object destroyed without a successful commit removes its staging folder,
 // and the target folder too when begin() created it and it is empty again.
+//
+// Before its first move, commit() writes its list (each name, and whether an
+// old file stood there) into its backup folder "<staging>/.old/", where every
+// old file gets a second name before the new one replaces it. A process
+// killed half way leaves that list: FinishInterruptedCommit, called before
+// anything else touches the folder (by begin() and the data folder's
+// leftover removal), puts every old file back from it, so that the folder
+// never keeps old and new files mixed.
 
 #include <QString>
 #include <QStringList>
@@ -49,13 +57,25 @@ public:
 
     // The staging folder's name inside the target folder.
     static QString stagingFolderName();
+    // The list's name in the backup folder.
+    static QString rollbackListName();
 
 private:
+    bool moveAll(const QString& backupFolder, QString* error);
+
     QString m_target;  // ends with "/"
     QString m_staging; // ends with "/"
     QStringList m_names;
     bool m_createdTarget = false;
     bool m_active = false;
 };
+
+// Completes the rollback of a commit killed in targetFolder: each old file
+// listed goes back from the backup folder, each listed name that had none is
+// removed, then the staging folder. True when there was such a commit (and it
+// could be undone); false when there was none (a staging folder without a
+// list, of a build killed before its commit, is removed) or a file could not
+// be put back (the list then stays for the next try).
+bool FinishInterruptedCommit(const QString& targetFolder);
 
 } // namespace tavelor

@@ -1,5 +1,6 @@
 #include "store/Startup.h"
 
+#include "platform/DurableFiles.h"
 #include "platform/NumberText.h"
 #include "platform/Paths.h"
 #include "store/CacheFiles.h"
@@ -54,6 +55,15 @@ bool groupHasCaches(int group) {
     return false;
 }
 
+// Whether any of the twelve caches is in the data folder.
+bool anyCacheThere() {
+    for (const TableDef& def : TableDefs()) {
+        if (QFile::exists(CachePath(def.id)))
+            return true;
+    }
+    return false;
+}
+
 // Rebuild: the memos of the old caches, with the memo journal applied to
 // them, into the memo files (unless a set is still pending from a rebuild
 // that did not finish: then the journal waits for the loader, which replays
@@ -93,6 +103,91 @@ bool saveMemos(const StartDecision& decision, StartupDisplay& display, QString* 
             display.message(
                 msg::memosKept(static_cast<int>(journal.orphans.size()), journal.orphansPath),
                 MessageKind::Warning);
+    }
+    return true;
+}
+
+// The files that saving the memos may write, as they were before: a rebuild
+// the user declines puts them back, so that the data folder is as it was
+// (the old caches still hold every memo, the journal what they lack).
+class MemoSaveSnapshot {
+public:
+    explicit MemoSaveSnapshot(const QString& folder)
+        : m_folder(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/')) {
+        // In the order they are put back: the journal first, so that a
+        // death half way still finds every memo (the journal, or the pending
+        // memo files with it).
+        QStringList names = {MemoJournalName(), MemoOrphansFileName(), MemoPendingMarkerName()};
+        for (const MemoFileDef& def : MemoFiles())
+            names << QString::fromUtf16(def.name);
+        for (const QString& name : names) {
+            QFile file(m_folder + name);
+            std::optional<QByteArray> bytes;
+            if (file.open(QIODevice::ReadOnly))
+                bytes = file.readAll();
+            m_files.push_back({name, bytes});
+        }
+        m_damaged = damagedJournals();
+    }
+
+    // False with a message when a file cannot be put back; false without
+    // one when the services' checkpoint stopped it (tests).
+    bool restore(const StartupServices& services, QString* error) const {
+        for (const auto& [name, bytes] : m_files) {
+            const QString path = m_folder + name;
+            QFile file(path);
+            const bool there = file.open(QIODevice::ReadOnly);
+            if (!bytes) {
+                if (!there)
+                    continue;
+                file.close();
+                if (!RemoveDurably(path, error))
+                    return false;
+            } else {
+                if (there && file.readAll() == *bytes)
+                    continue;
+                file.close();
+                if (!WriteFileAtomically(path, *bytes, error))
+                    return false;
+            }
+            if (!services.reached(StartupPoint::MemoFileUndone))
+                return false;
+        }
+        for (const QString& name : damagedJournals()) {
+            if (!m_damaged.contains(name) && !RemoveDurably(m_folder + name, error))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    QStringList damagedJournals() const {
+        return QDir(m_folder).entryList({MemoJournalName() + QStringLiteral(".damaged*")},
+                                        QDir::Files | QDir::Hidden | QDir::System);
+    }
+
+    QString m_folder;
+    std::vector<std::pair<QString, std::optional<QByteArray>>> m_files;
+    QStringList m_damaged;
+};
+
+// Before the new caches replace the old ones: when over half of a table's
+// memos (at least ten) would find no row of the new tables, the user is
+// asked. False when a table's question is answered いいえ.
+bool memosFindTheirRows(StartupDisplay& display, const QString& folder, QString* error) {
+    constexpr int kFewestMemosAsked = 10;
+    QList<MemoHomes> homes;
+    if (!CountMemoHomes(folder, homes, error))
+        return false;
+    for (const MemoHomes& h : std::as_const(homes)) {
+        if (h.memos < kFewestMemosAsked || h.homeless * 2 <= h.memos)
+            continue;
+        QString orphans = folder;
+        if (!orphans.endsWith(QLatin1Char('/')))
+            orphans += QLatin1Char('/');
+        orphans += MemoOrphansFileName();
+        if (!display.ask(msg::memosWithoutHome(orphans, h.memos, h.homeless)))
+            return false;
     }
     return true;
 }
@@ -150,10 +245,24 @@ StartResult RunStartup(StartupDisplay& display, const StartupServices& given) {
         display.setText(text);
     };
 
-    const StartDecision decision = DecideStart(s.DataPath);
+    StartDecision decision = DecideStart(s.DataPath);
     // Memos of a rebuild that did not finish are restored by the next load.
     if (MemoRestorePending(s.DataPath))
         s.MemoRestore = 1;
+    // "ver.dax" gone from beside caches: their memos are kept as a rebuild
+    // keeps them, then the caches are built from the export files when all
+    // are there, else from a first run's export.
+    bool memosBeforeFirstRun = false;
+    if (decision.kind == StartKind::FirstRun && anyCacheThere()) {
+        if (MissingExportFiles(s.DataPath).isEmpty()) {
+            decision.kind = StartKind::Rebuild;
+        } else if (KiriCanExport()) {
+            memosBeforeFirstRun = true;
+        } else {
+            display.message(msg::versionFileMissing(s.DataPath), MessageKind::Stop);
+            return ended(decision.kind);
+        }
+    }
 
     if (decision.kind == StartKind::Normal) {
         display.showPicture();
@@ -176,7 +285,20 @@ StartResult RunStartup(StartupDisplay& display, const StartupServices& given) {
     CacheBuildOptions options;
     options.cacheFolder = s.DataPath;
     FirstRunResult firstRun;
+    // The memo files as they were before this start saved the memos.
+    std::optional<MemoSaveSnapshot> memoSave;
+    bool declined = false;
     if (decision.kind == StartKind::FirstRun) {
+        if (memosBeforeFirstRun) {
+            s.MemoRestore = 1;
+            if (!MemoRestorePending(s.DataPath))
+                memoSave.emplace(s.DataPath);
+            QString error;
+            if (!saveMemos(decision, display, &error))
+                return stop(error);
+            if (!services.reached(StartupPoint::MemoFilesWritten))
+                return ended(decision.kind);
+        }
         if (!RunFirstRun(display, services, text, firstRun))
             return ended(decision.kind);
         options.exportFolder = firstRun.converted->path();
@@ -190,6 +312,10 @@ StartResult RunStartup(StartupDisplay& display, const StartupServices& given) {
         if (!missing.isEmpty())
             return stop(msg::rebuildExportsMissing(missing));
         QString error;
+        if (!CheckExportHeaders(s.DataPath, &error))
+            return stop(error);
+        if (!MemoRestorePending(s.DataPath))
+            memoSave.emplace(s.DataPath);
         if (!saveMemos(decision, display, &error))
             return stop(error);
         if (!services.reached(StartupPoint::MemoFilesWritten))
@@ -205,14 +331,36 @@ StartResult RunStartup(StartupDisplay& display, const StartupServices& given) {
         display.yield();
     };
     options.corrections = services.corrections;
+    if (s.MemoRestore) {
+        options.beforeCommit = [&](QString* why) {
+            if (!memosFindTheirRows(display, s.DataPath, why)) {
+                declined = !why || why->isEmpty();
+                return false;
+            }
+            return true;
+        };
+    }
     s.ConvBusy = 1;
     QString error;
+    if (!CheckExportHeaders(options.exportFolder, &error)) {
+        firstRun.converted.reset();
+        if (firstRun.createdDataFolder)
+            RemoveCreatedDataFolder(s.DataPath);
+        s.ConvBusy = 0;
+        return stop(error);
+    }
     const bool built = ReadDataFirst(options, &error);
     s.ConvBusy = 0;
     firstRun.converted.reset();
     if (!built) {
         if (firstRun.createdDataFolder)
             RemoveCreatedDataFolder(s.DataPath);
+        if (declined) {
+            // The user keeps the old data: the folder goes back to what it was.
+            if (memoSave && !memoSave->restore(services, &error))
+                return error.isEmpty() ? ended(decision.kind) : stop(msg::conversionStopped(error));
+            return ended(decision.kind);
+        }
         return stop(msg::conversionStopped(error));
     }
     // The loader reads every table again, from the new caches.

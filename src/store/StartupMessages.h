@@ -71,6 +71,24 @@ inline QString memosKept(int count, const QString& path) {
         .arg(path);
 }
 
+// The new tables would leave over half of a table's memos without a row:
+// the user decides before the new caches replace the old ones.
+inline QString memosWithoutHome(const QString& orphansPath, int memos, int homeless) {
+    return QStringLiteral("%2 件のメモのうち %3 件の書き込み先が新しいデータに見つかりません。"
+                          "このまま続けますか？（見つからないメモは %1 に残します）")
+        .arg(orphansPath)
+        .arg(memos)
+        .arg(homeless);
+}
+
+// "ver.dax" is gone from a data folder with caches, and neither the export
+// files nor the outside database program can rebuild them.
+inline QString versionFileMissing(const QString& folder) {
+    return QStringLiteral("ver.dax がないため起動できません。データはそのまま残っています。"
+                          "ver.dax を元に戻すか、書き出しファイル（.dat）を置いてから起動してください: %1")
+        .arg(folder);
+}
+
 // The memos could not be restored; they stay in their transfer files.
 inline QString memoRestoreStopped(const QString& reason) {
     return QStringLiteral("メモを戻せなかったため、起動を中止しました。"

@@ -39,6 +39,12 @@ public:
     virtual void yield() = 0;
     // A message box with the OK button; returns when it was acknowledged.
     virtual void message(const QString& text, MessageKind kind) = 0;
+    // A question with the buttons はい and いいえ; true for はい. A start
+    // without a window to ask in answers いいえ.
+    virtual bool ask(const QString& text) {
+        (void)text;
+        return false;
+    }
     // The screen's size in pixels.
     virtual QSize screenPixels() const = 0;
 };
@@ -49,7 +55,8 @@ enum class StartupPoint {
     MemoFilesWritten, // rebuild: the memo transfer files are written
     CachesBuilt,      // the new caches are committed, "ver.dax" not yet written
     MemosRestored,    // loader: the memos are back in the tables, not yet in the caches
-    MemoCachesWritten // loader: the memo caches are written, "ver.dax" not yet
+    MemoCachesWritten, // loader: the memo caches are written, "ver.dax" not yet
+    MemoFileUndone     // declined rebuild: one more file of the memo save put back
 };
 
 struct StartupServices {

@@ -2,6 +2,8 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QFile>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -97,7 +99,7 @@ TEST(LineFile, BadFilesAreReportedWithTheirName) {
         {"empty", QByteArray(), "途中で切れて"},
         {"odd byte count", odd, "途中で切れて"},
         {"last line without CR LF", utf16(u"12\r\nab"), "途中で切れて"},
-        {"no byte-order mark", utf16(u"12\r\n", false), "形式が正しくありません"},
+        {"no byte-order mark", utf16(u"12\r\n", false), "UTF-16 のファイルではない"},
     };
     ScratchDir dir;
     for (const Case& c : cases) {
@@ -180,5 +182,52 @@ TEST(LineFile, LineEndsAreFoundAndCountedAtEveryPosition) {
                     << length << " " << at;
             }
         }
+    }
+}
+
+TEST(LineFile, NamesThatCannotBeReadAreToldBeforeAnythingIsAllocated) {
+    ScratchDir dir;
+    const QString fifo = dir.file(QStringLiteral("fifo.dax"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString folder = dir.file(QStringLiteral("folder.dax"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString sparse = dir.file(QStringLiteral("sparse.dax"));
+    {
+        QFile file(sparse);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("\xFF\xFE", 2);
+        ASSERT_TRUE(file.resize(qint64(600) * 1024 * 1024)); // a hole, not 600 MB of disk
+    }
+    const QString cp932 = dir.file(QStringLiteral("cp932.dax"));
+    WriteBytes(cp932, QByteArray("36\r\n\x93\xFA\x96\x7B\r\n")); // 日本
+    const QString utf8 = dir.file(QStringLiteral("utf8.dax"));
+    WriteBytes(utf8, QByteArray("\xEF\xBB\xBF" "36\r\n"));
+    const QString good = dir.file(QStringLiteral("good.dax"));
+    WriteBytes(good, utf16(u"36\r\n"));
+    const QString link = dir.file(QStringLiteral("link.dax"));
+    ASSERT_TRUE(QFile::link(good, link));
+
+    struct Case {
+        QString path;
+        QString message; // empty: read
+    };
+    const Case cases[] = {
+        {fifo, QStringLiteral("通常のファイルではないため読み込めません: ") + fifo},
+        {folder, QStringLiteral("通常のファイルではないため読み込めません: ") + folder},
+        {sparse, QStringLiteral("ファイルが大きすぎるため読み込めません（600 MB）: ") + sparse},
+        {cp932, QStringLiteral("UTF-16 のファイルではないため読み込めません: ") + cp932},
+        {utf8, QStringLiteral("UTF-16 のファイルではないため読み込めません: ") + utf8},
+        {link, QString()}, // a link to a regular file counts as one
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        LineFile file;
+        QString error;
+        EXPECT_EQ(ReadLineFile(c.path, file, &error), c.message.isEmpty());
+        EXPECT_EQ(error, c.message);
+        LineFileText text;
+        QString textError;
+        EXPECT_EQ(ReadLineFileText(c.path, text, &textError), c.message.isEmpty());
+        EXPECT_EQ(textError, c.message);
     }
 }

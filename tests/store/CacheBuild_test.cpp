@@ -6,6 +6,7 @@
 
 #include "platform/NumberText.h"
 #include "store/CacheFiles.h"
+#include "store/DataFolder.h"
 #include "store/ExportFiles.h"
 #include "store/StagedFiles.h"
 #include "store/Store.h"
@@ -434,7 +435,7 @@ TEST_F(MiniBuild, AFailureLeavesTheOldCachesAsTheyWere) {
     ASSERT_EQ(before.size(), 13u);
 
     // The chronology, built last, ends inside a record.
-    replaceExport(TableId::Nen, u"\"年基礎No\",\"事項\"\r\n1,\"甲\"\r\n2\r\n"_s);
+    replaceExport(TableId::Nen, u"\"年基礎No\",\"年表No\",\"事項\"\r\n1,1,\"甲\"\r\n2,2\r\n"_s);
     recorder.events.clear();
     ResetStore();
     Store().DataPath = data();
@@ -471,4 +472,30 @@ TEST_F(MiniBuild, AMissingExportIsNamedAndACreatedFolderRemoved) {
     EXPECT_FALSE(ReadDataFirst(options(), &error));
     EXPECT_TRUE(error.contains(u"史料目次.dat"_s)) << error.toStdString();
     EXPECT_FALSE(QDir(data()).exists());
+}
+
+TEST_F(MiniBuild, ACommitKilledHalfWayIsUndoneByTheNextStart) {
+    QString error;
+    ASSERT_TRUE(ReadDataFirst(options(), &error)) << error.toStdString();
+    const auto before = FolderBytes(data());
+    // What a commit killed after its second move leaves: its list; the
+    // writings cache replaced (the old one under its second name); the sutra
+    // cache's second name made, the new one not yet moved; a file that had
+    // no old one moved in; the chronology not reached.
+    const QString staging = data() + StagedFiles::stagingFolderName() + u"/"_s;
+    const QString backup = staging + u".old/"_s;
+    WriteBytes(backup + StagedFiles::rollbackListName(),
+               "old 御書本文.dax\nnew 追加.dax\nold 法華経.dax\nold 年表.dax\n");
+    ASSERT_TRUE(QFile::rename(data() + u"御書本文.dax"_s, backup + u"御書本文.dax"_s));
+    WriteBytes(data() + u"御書本文.dax"_s, "new writings");
+    WriteBytes(data() + u"追加.dax"_s, "new file");
+    ASSERT_TRUE(QFile::copy(data() + u"法華経.dax"_s, backup + u"法華経.dax"_s));
+    WriteBytes(staging + u"法華経.dax"_s, "new sutra");
+    WriteBytes(staging + u"年表.dax"_s, "new chronology");
+
+    RemoveDataFolderLeftovers(data());
+    EXPECT_EQ(FolderBytes(data()), before);
+    EXPECT_FALSE(QDir(staging).exists());
+    // Nothing left to undo.
+    EXPECT_FALSE(FinishInterruptedCommit(data()));
 }

@@ -309,3 +309,32 @@ TEST_F(CacheFilesTest, TheWriterRefusesLineBreaksAndEmptyTables) {
     EXPECT_TRUE(error.contains(QStringLiteral("データのない表")));
     EXPECT_FALSE(QFile::exists(path(TableId::Hok)));
 }
+
+TEST_F(CacheFilesTest, ANarrowerCacheIsWrittenBackWithEveryFieldAndKeepsTheMemosBeyond) {
+    // A writings cache of an older list: 47 fields a row, two units.
+    QStringList narrow{QStringLiteral("47")};
+    for (int r = 0; r <= 2; ++r) {
+        for (int f = 1; f <= 47; ++f)
+            narrow << (f == 2 && r > 0 ? QString::number(10100 + r) : QString());
+    }
+    WriteBytes(path(TableId::Dat), cacheBytes(narrow));
+    WriteBytes(path(TableId::Mok), cacheBytes({QStringLiteral("52")}));
+    ASSERT_TRUE(ReadData(0));
+    ASSERT_EQ(Store().DatColMax, 47);
+    ASSERT_EQ(Store().DatItemCount, 2);
+
+    // The memo editor's fields 48 and 49 are past the loaded ColMax.
+    CorpusStore& s = Store();
+    s.Dat.set(48, 2, QStringLiteral("四十八の注記"));
+    s.Dat.set(49, 1, QStringLiteral("四十九の注記"));
+    QString error;
+    ASSERT_TRUE(WriteCache(TableId::Dat, &error)) << error.toStdString();
+    EXPECT_EQ(s.DatColMax, 53);
+
+    fresh();
+    ASSERT_TRUE(ReadData(0));
+    EXPECT_EQ(Store().DatColMax, 53);
+    EXPECT_EQ(Store().Dat(48, 2), QStringLiteral("四十八の注記"));
+    EXPECT_EQ(Store().Dat(49, 1), QStringLiteral("四十九の注記"));
+    EXPECT_EQ(Store().Dat(2, 2), QStringLiteral("10102"));
+}

@@ -421,3 +421,141 @@ TEST_F(Rebuild, TheJournalOfTheOldCachesGoesIntoTheMemoFilesThenGoes) {
               (QStringList{u"memo2.dat,10105,\"消える単位の注記\""_s,
                            u"memo3.dat,10105,\"消える単位の記録\""_s}));
 }
+
+TEST_F(Rebuild, AnExportWithoutItsKeyColumnStopsItBeforeAnythingIsWritten) {
+    for (const SpoiledExport& c : SpoiledExports()) {
+        SCOPED_TRACE(c.what);
+        const QString path = data() + c.file;
+        const QByteArray good = ReadBytes(path);
+        WriteBytes(path, c.spoil(good));
+        const auto before = FolderBytes(data());
+        const StartResult r = start(services());
+        EXPECT_FALSE(r.started);
+        EXPECT_EQ(display.messages,
+                  QStringList{u"書き出しファイルの見出し行に「"_s + c.column +
+                              u"」の列がないため、データの変換を中止しました。"
+                              u"文字コードを変えて保存し直していないか、先頭に余分な行がないか確かめてください。"
+                              u"データフォルダーは元のままです: "_s +
+                              path});
+        EXPECT_EQ(display.kinds, QList<MessageKind>{MessageKind::Stop});
+        EXPECT_EQ(FolderBytes(data()), before);
+        WriteBytes(path, good);
+    }
+    // Put right, the rebuild keeps every memo.
+    const StartResult r = start(services());
+    ASSERT_TRUE(r.started) << display.messages.join(u" | "_s).toStdString();
+    expectMemosBack();
+}
+
+// The rebuild of a writings export whose system numbers were all shifted:
+// none of the fifteen writings memos (twelve more than Rebuild plants) finds
+// its unit. A journal waits as well.
+class ShiftedUnits : public Rebuild {
+protected:
+    void SetUp() override {
+        Rebuild::SetUp();
+        CorpusStore& s = Store();
+        s.DataPath = data();
+        ASSERT_TRUE(ReadData(0));
+        for (int row = 11; row <= 22; ++row)
+            s.Dat.set(48, row, u"注記%1"_s.arg(row));
+        ASSERT_TRUE(WriteCache(TableId::Dat));
+        ResetStore();
+        QByteArray journal;
+        ASSERT_TRUE(EncodeLines(
+            {EncodeJournalRecord({u"memoh.dat"_s, QString::number(kSutraRow), u"経の記録"_s})},
+            journal));
+        WriteBytes(data() + u"memo-journal.dat"_s, journal);
+        QString dat = DecodeExportText(ReadBytes(data() + u"御書本文.dat"_s));
+        dat.replace(QRegularExpression(u"\\n(\\d+),(\\d+),1(\\d{4}),"_s), u"\n\\1,\\2,9\\3,"_s);
+        WriteBytes(data() + u"御書本文.dat"_s, cp932::encode(dat));
+        before = FolderBytes(data());
+    }
+
+    QString question() const {
+        return u"15 件のメモのうち 15 件の書き込み先が新しいデータに見つかりません。このまま続けますか？"
+               u"（見つからないメモは "_s +
+               data() + u"memo-orphans.txt に残します）"_s;
+    }
+
+    // Answered はい: the rebuild goes on, the memos without a unit kept in
+    // the file, the others back in their rows.
+    void startAndContinue() {
+        ResetStore();
+        display = RecordingDisplay();
+        display.answers = {true};
+        mainWindow.clear();
+        const StartResult r = RunStartup(display, services());
+        ASSERT_TRUE(r.started) << display.messages.join(u" | "_s).toStdString();
+        EXPECT_EQ(display.questions, QStringList{question()});
+        const QStringList orphans = DecodeMemoFile(ReadBytes(data() + u"memo-orphans.txt"_s));
+        EXPECT_EQ(orphans.size(), 15);
+        EXPECT_TRUE(orphans.contains(u"memo2.dat,10102,\"引用\"\"あ\"\",い 𠮷\""_s));
+        for (int row = 11; row <= 22; ++row)
+            EXPECT_EQ(orphans.filter(u",\"注記%1\""_s.arg(row)).size(), 1) << row;
+        EXPECT_EQ(Store().Hok(36, kSutraRow), u"経の記録"_s);
+        EXPECT_EQ(Store().SDat(8, SysNoS(documentKey)), kDocumentMemo);
+    }
+
+    std::map<QString, QByteArray> before;
+};
+
+TEST_F(ShiftedUnits, WhenMostMemosWouldFindNoRowTheUserDecides) {
+    // いいえ: the data folder is as it was, journal and all.
+    const StartResult r = start(services());
+    EXPECT_FALSE(r.started);
+    EXPECT_EQ(display.questions, QStringList{question()});
+    // The build's warnings (links to the shifted units) only: no stop.
+    EXPECT_FALSE(display.kinds.contains(MessageKind::Stop))
+        << display.messages.join(u" | "_s).toStdString();
+    EXPECT_EQ(FolderBytes(data()), before);
+
+    startAndContinue();
+}
+
+TEST_F(ShiftedUnits, ADeathWhileADeclinedRebuildPutsTheFilesBackLosesNoMemo) {
+    for (int step = 1;; ++step) {
+        SCOPED_TRACE(step);
+        QDir(data()).removeRecursively();
+        for (const auto& [name, bytes] : before)
+            WriteBytes(data() + name, bytes);
+        int undone = 0;
+        const StartResult r = start(services([&](StartupPoint p) {
+            return p != StartupPoint::MemoFileUndone || ++undone < step;
+        }));
+        EXPECT_FALSE(r.started);
+        if (undone < step) {
+            // Put back whole before the death.
+            EXPECT_EQ(FolderBytes(data()), before);
+            EXPECT_GT(step, 2);
+            break;
+        }
+        startAndContinue();
+        if (HasFailure())
+            break;
+    }
+}
+
+TEST_F(Rebuild, WithoutTheVersionFileTheExportFilesRebuildAndKeepEveryMemo) {
+    QFile::remove(data() + u"ver.dax"_s);
+    const StartResult r = start(services());
+    ASSERT_TRUE(r.started) << display.messages.join(u" | "_s).toStdString();
+    EXPECT_EQ(r.kind, StartKind::Rebuild);
+    EXPECT_EQ(ReadBytes(data() + u"ver.dax"_s), "0.8.0\r\n");
+    expectMemosBack();
+}
+
+TEST_F(Rebuild, WithoutTheVersionFileTheExportFilesOrTheDatabaseNothingIsTouched) {
+    KiriSide kiri(scratch.path() + u"/C"_s); // nothing installed
+    QFile::remove(data() + u"ver.dax"_s);
+    QFile::remove(data() + u"法華経.dat"_s);
+    const auto before = FolderBytes(data());
+    const StartResult r = start(services());
+    EXPECT_FALSE(r.started);
+    EXPECT_EQ(display.messages,
+              QStringList{u"ver.dax がないため起動できません。データはそのまま残っています。"
+                          u"ver.dax を元に戻すか、書き出しファイル（.dat）を置いてから起動してください: "_s +
+                          data()});
+    EXPECT_EQ(display.kinds, QList<MessageKind>{MessageKind::Stop});
+    EXPECT_EQ(FolderBytes(data()), before);
+}

@@ -20,6 +20,29 @@ QString SampleFolder() {
     return QStringLiteral(TAVELOR_SOURCE_DIR "/sample");
 }
 
+const std::vector<SpoiledExport>& SpoiledExports() {
+    using namespace Qt::StringLiterals;
+    static const std::vector<SpoiledExport> cases = {
+        {"re-saved as UTF-8 without a byte-order mark", u"御書本文.dat"_s, u"ｼｽﾃﾑNo."_s,
+         [](const QByteArray& b) { return DecodeExportText(b).toUtf8(); }},
+        {"a stray first line", u"年表.dat"_s, u"年表No"_s,
+         [](const QByteArray& b) { return cp932::encode(u"年表データ\r\n"_s) + b; }},
+        {"re-saved as UTF-16 without a byte-order mark: NULs in the header", u"御書資料.dat"_s,
+         u"ｼｽﾃﾑNo."_s,
+         [](const QByteArray& b) {
+             const QString text = DecodeExportText(b);
+             return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+         }},
+        {"the sutra outline without its 科文 column", u"法華経総科.dat"_s, u"科文"_s,
+         [](const QByteArray& b) {
+             QString text = DecodeExportText(b);
+             text.replace(u"\"品名\",\"印\",\"科文\""_s, u"\"品名\",\"印\",\"科目\""_s);
+             return cp932::encode(text);
+         }},
+    };
+    return cases;
+}
+
 QString StandInScript() {
     return QStringLiteral(TAVELOR_SOURCE_DIR "/tools/kiri-standin/kiri-standin.sh");
 }

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 namespace tavelor::test {
 
@@ -26,6 +27,10 @@ public:
     QSize screen{1280, 800};
     // Called with each message as it is shown.
     std::function<void(const QString&)> onMessage;
+    // The questions asked, and the answers given in turn (いいえ once they
+    // run out).
+    QStringList questions;
+    QList<bool> answers;
 
     void setText(const QString& t) override { text = t; }
     void showPicture() override { shown << QStringLiteral("picture"); }
@@ -36,6 +41,11 @@ public:
         kinds << kind;
         if (onMessage)
             onMessage(t);
+    }
+    bool ask(const QString& t) override {
+        const qsizetype n = questions.size();
+        questions << t;
+        return n < answers.size() && answers[n];
     }
     QSize screenPixels() const override { return screen; }
 };
@@ -63,6 +73,17 @@ QStringList SampleCorrectionMessages();
 // edit, when given, may change each table's text first (by its name).
 void WriteFixtureExports(const QString& folder, int version, bool bom = true,
                          const std::function<void(const QString&, QString&)>& edit = {});
+
+// Export files spoiled as a user may spoil them: each with its file's name,
+// the key column its header then lacks, and how the file is spoiled (from
+// the sample's bytes).
+struct SpoiledExport {
+    const char* what;
+    QString file;   // "御書本文.dat"
+    QString column; // the key column named by the message
+    std::function<QByteArray(const QByteArray&)> spoil;
+};
+const std::vector<SpoiledExport>& SpoiledExports();
 
 // The program's side under a scratch root, which TAVELOR_DRIVE_C names while
 // the object lives.

@@ -263,6 +263,35 @@ TEST(BuildTool, AFailedBuildLeavesTheDataFolderAsItWas) {
     EXPECT_FALSE(QDir(fresh).exists());
 }
 
+TEST(BuildTool, AnExportWithoutItsKeyColumnIsRefusedBeforeAnythingIsBuilt) {
+    ScratchDir dir;
+    const QString data = dir.path() + u"/Data"_s;
+    ASSERT_EQ(runTool({u"build"_s, sampleFolder(), u"--out"_s, data}).exitCode, 0);
+    const auto withoutLock = [](const QString& folder) {
+        auto files = FolderBytes(folder);
+        files.erase(u"tavelor.lock"_s);
+        return files;
+    };
+    const auto before = withoutLock(data);
+    for (const auto& c : tavelor::test::SpoiledExports()) {
+        SCOPED_TRACE(c.what);
+        const QString source = dir.path() + u"/src"_s;
+        QDir(source).removeRecursively();
+        CopyFolderFiles(sampleFolder(), source);
+        const QString path = source + u"/"_s + c.file;
+        WriteBytes(path, c.spoil(ReadBytes(path)));
+        const ToolResult r = runTool({u"build"_s, source, u"--out"_s, data});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.err, u"書き出しファイルの見出し行に「"_s + c.column +
+                             u"」の列がないため、データの変換を中止しました。"
+                             u"文字コードを変えて保存し直していないか、先頭に余分な行がないか確かめてください。"
+                             u"データフォルダーは元のままです: "_s +
+                             QDir(source).absolutePath() + u"/"_s + c.file + u"\n"_s);
+        EXPECT_TRUE(r.out.isEmpty());
+        EXPECT_EQ(withoutLock(data), before);
+    }
+}
+
 TEST(BuildTool, ArgumentsAreChecked) {
     ScratchDir dir;
     struct Case {

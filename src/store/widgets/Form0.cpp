@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 
@@ -44,6 +45,19 @@ void ShowStartupMessage(QWidget* over, const QString& text, MessageKind kind) {
         break;
     }
     box.exec();
+}
+
+bool AskStartupQuestion(QWidget* over, const QString& text) {
+    QMessageBox box(over);
+    box.setWindowTitle(kTitle);
+    box.setText(shownText(text));
+    box.setIcon(QMessageBox::Question);
+    QPushButton* yes = box.addButton(QStringLiteral("はい"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("いいえ"), QMessageBox::NoRole);
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
 }
 
 Form0::Form0(QWidget* parent)
@@ -131,6 +145,14 @@ void Form0::message(const QString& text, MessageKind kind) {
         return;
     }
     ShowStartupMessage(isVisible() ? this : nullptr, text, kind);
+}
+
+bool Form0::ask(const QString& text) {
+    if (m_questions)
+        return m_questions(text);
+    if (m_sink)
+        return false;
+    return AskStartupQuestion(isVisible() ? this : nullptr, text);
 }
 
 QSize Form0::screenPixels() const {

@@ -23,6 +23,9 @@ public:
 
     // Message boxes go to sink instead (tests); an empty sink shows them.
     void setMessageSink(MessageSink sink) { m_sink = std::move(sink); }
+    // Questions go to sink instead (tests); with a message sink but no
+    // question sink they are answered いいえ.
+    void setQuestionSink(std::function<bool(const QString&)> sink) { m_questions = std::move(sink); }
 
     // The load: runs the start and gives its result.
     StartResult Form_Load(const StartupServices& services);
@@ -37,6 +40,7 @@ public:
     void showProgress() override;
     void yield() override;
     void message(const QString& text, MessageKind kind) override;
+    bool ask(const QString& text) override;
     QSize screenPixels() const override;
 
     // Closing the window (the main window's load does it) hides it at once;
@@ -54,6 +58,7 @@ private:
     void centreOnScreen();
 
     MessageSink m_sink;
+    std::function<bool(const QString&)> m_questions;
     QString m_text;
     bool m_busy = false;
     bool m_unloaded = false;
@@ -62,5 +67,7 @@ private:
 // Shows a message box of the start over the window (a CR in the text breaks
 // the line).
 void ShowStartupMessage(QWidget* over, const QString& text, MessageKind kind);
+// Asks a question of the start (はい / いいえ, いいえ the default); true for はい.
+bool AskStartupQuestion(QWidget* over, const QString& text);
 
 } // namespace tavelor

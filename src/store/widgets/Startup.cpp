@@ -43,6 +43,7 @@ bool StartProgram(int& exitCode, const ProgramStartOptions& options) {
 
     auto* form0 = new Form0;
     form0->setMessageSink(options.messages);
+    form0->setQuestionSink(options.questions);
     StartupServices services = options.services;
     if (!services.loadLoader) {
         const auto messages = options.messages;

@@ -17,6 +17,9 @@ struct ProgramStartOptions {
     StartupServices services;
     // Message boxes of the start go here instead (tests).
     std::function<void(const QString& text, MessageKind kind)> messages;
+    // Questions of the start go here instead (tests); with messages set but
+    // no questions, every question is answered いいえ.
+    std::function<bool(const QString& text)> questions;
 };
 
 // Takes the data folder's single-instance lock (this user's program running
