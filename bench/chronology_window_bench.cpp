@@ -6,9 +6,11 @@
 //     written anew);
 //   - the same folded (one row per era and year), after another view;
 //   - a redisplay over the view shown (after the categories changed), which
-//     writes only the relations cells that differ.
+//     writes only the relations cells that differ;
+//   - a refine ("絞込") by the first word of the first event, and its undo
+//     ("解除"), each from the click to its return.
 // Goals (medians): 150 ms, 150 ms and 30 ms, each to the return and to the
-// first paint. Shown besides: the whole chronology after an empty view, when
+// first paint; 400 ms for a refine and its undo together. Shown besides: the whole chronology after an empty view, when
 // every cell of the grid is made.
 //
 //   chronology_window_bench [DIR] [--rounds N]
@@ -24,6 +26,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
 #include <algorithm>
 #include <cstdio>
@@ -144,11 +148,46 @@ int main(int argc, char* argv[]) {
     }
     std::printf("rows folded %d\n", w.Grid->rowCount());
 
+    // Refine and undo over the whole chronology, unfolded.
+    w.Command13_Click();
+    s.NenSel = {1, 1, 1, 1, 1, 1, 1, 0};
+    SortChronologyView(s);
+    w.Hyouji();
+    const QString word = s.Nen(14, s.NenList(1)).left(2);
+    std::vector<double> refine, undo, both;
+    int hits = 0;
+    for (int k = 0; k < rounds; ++k) {
+        w.Combo1->setText(word);
+        w.Kensaku(0);
+        hits = w.search().Srn();
+        if (hits == 0)
+            break;
+        QElapsedTimer timer;
+        timer.start();
+        w.Command14->click();
+        const double refined = timer.nsecsElapsed() / 1e6;
+        timer.restart();
+        w.Command15->click();
+        const double undone = timer.nsecsElapsed() / 1e6;
+        refine.push_back(refined);
+        undo.push_back(undone);
+        both.push_back(refined + undone);
+    }
+
     std::printf("%-40s to return %6.1f ms, to first paint %6.1f ms (once)\n",
                 "7,200 rows after an empty view:", first.toReturn[0], first.toPaint[0]);
     bool met = report("7,200 rows, built afresh:", whole, 150);
     met = report("folded, built afresh:", folded, 150) && met;
     met = report("unchanged view, relations only:", unchanged, 30) && met;
-    std::printf("goals (medians 150, 150 and 30 ms): %s\n", met ? "met" : "NOT met");
+    if (both.empty()) {
+        std::printf("refine and undo: no hit for \"%s\"\n", qPrintable(word));
+        met = false;
+    } else {
+        std::printf("%-40s refine %6.1f ms, undo %6.1f ms, together %6.1f ms (goal 400 ms)\n",
+                    qPrintable(QStringLiteral("refine by \"%1\", %2 hits:").arg(word).arg(hits)),
+                    median(refine), median(undo), median(both));
+        met = median(both) < 400 && met;
+    }
+    std::printf("goals (medians 150, 150, 30 and 400 ms): %s\n", met ? "met" : "NOT met");
     return 0;
 }

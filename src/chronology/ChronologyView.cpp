@@ -48,8 +48,23 @@ const ListSearchProfile& ChronologyListSearchProfile() {
         0,
         RefineWidening::DisplayItems,
         false,
+        false,
     };
     return profile;
+}
+
+QString DisplayItemState(const std::array<int, 8>& items) {
+    QString state;
+    for (int item : items)
+        state += QString::number(item);
+    return state;
+}
+
+bool ReportedItemSelectable(const std::array<int, 8>& items) {
+    int kinds = 0;
+    for (size_t i = 0; i < 6; ++i)
+        kinds += items[i];
+    return kinds != 0;
 }
 
 } // namespace tavelor

@@ -30,7 +30,15 @@ void SortChronologyView(CorpusStore& s);
 
 // The chronology window's search: the event text (field 14) over NenList,
 // no key field, serial field 2, refine counter field 26 over every row in
-// use, the display items widened while a level is built, nothing replayed.
+// use, the display items widened while a level is built, nothing replayed;
+// the refresh of the list does not search (refine and undo search themselves).
 const ListSearchProfile& ChronologyListSearchProfile();
+
+// The display items as one text, their flags in order ("11111110"): a
+// change of any item changes it.
+QString DisplayItemState(const std::array<int, 8>& items);
+
+// The item "と伝う" (6) can be chosen only while one of the kinds 0..5 is on.
+bool ReportedItemSelectable(const std::array<int, 8>& items);
 
 } // namespace tavelor

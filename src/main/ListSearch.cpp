@@ -45,6 +45,7 @@ const ListSearchProfile& MainWindowSearchProfile() {
         Def(TableId::Mok).rows - 1, // the records window's scratch row too
         RefineWidening::Categories,
         true,
+        true,
     };
     return profile;
 }
@@ -283,6 +284,8 @@ void ListSearch::Command14_Click() {
     widen();
     m_host.keepCurrent();
     m_host.refreshList();
+    if (!m_profile.refreshSearches)
+        Kensaku(0);
 
     m_levels.sinkAll();
     for (const ListHit& hit : m_hits)
@@ -291,6 +294,8 @@ void ListSearch::Command14_Click() {
     RefineLevelShow();
 
     restoreWidened();
+    if (!m_profile.refreshSearches)
+        RefineOn();
     m_host.refreshList();
     Kensaku(1);
 
@@ -311,6 +316,8 @@ void ListSearch::Command15_Click() {
         RefineOff();
     m_host.keepCurrent();
     m_host.refreshList();
+    if (!m_profile.refreshSearches)
+        Kensaku(0);
 }
 
 void ListSearch::GetBack() {

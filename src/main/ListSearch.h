@@ -58,6 +58,10 @@ struct ListSearchProfile {
     // The levels are recorded and replayed by GetBack; a clear at a depth of
     // one or more replays them instead of only clearing the search.
     bool replay;
+    // Whether the window's refresh of its list runs the box's search again.
+    // When it does not, a refine searches the widened list itself and an
+    // undo searches the box text again after the refresh.
+    bool refreshSearches = true;
 };
 
 // The main window: the table of contents, title and reading or addressee

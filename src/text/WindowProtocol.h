@@ -219,6 +219,9 @@ class SutraViewerWindow : public TextViewerWindow {
 public:
     SutraViewerWindow() : TextViewerWindow(WindowKind::Form7) {}
     QString Mpos;
+    // The tag of a new viewer, before its first display: the viewer reads its
+    // placement under it.
+    virtual void setTag(const QString& t) { Parent = t; }
 };
 
 // The chronology.

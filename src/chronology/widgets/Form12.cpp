@@ -3,6 +3,8 @@
 #include "button/widgets/ButtonFactories.h"
 #include "button/widgets/nqButtons_H.h"
 #include "chronology/ChronologyView.h"
+#include "chronology/LinkGo.h"
+#include "chronology/widgets/Form14.h"
 #include "chronology/RowGrowth.h"
 #include "help/Help.h"
 #include "main/ListGridExtras.h"
@@ -183,6 +185,19 @@ void Form12::buildControls() {
     CXL = PlacedButton(w, text::Close, kCXL, QStringLiteral("CXL"));
     CXL->hide();
     QObject::connect(CXL, &QPushButton::clicked, w, [w] { w->close(); });
+    const std::array<std::pair<QPushButton*, void (Form12::*)()>, 9> clicks{{
+        {Command2, &Form12::Command2_Click},
+        {Command3, &Form12::Command3_Click},
+        {Command4, &Form12::Command4_Click},
+        {Command5, &Form12::Command5_Click},
+        {Command6, &Form12::Command6_Click},
+        {Command7, &Form12::Command7_Click},
+        {Command8, &Form12::Command8_Click},
+        {Command9, &Form12::Command9_Click},
+        {Command10, &Form12::Command10_Click},
+    }};
+    for (const auto& [button, click] : clicks)
+        QObject::connect(button, &QPushButton::clicked, this, [this, f = click] { (this->*f)(); });
 
     Label4 = new QLabel(text::Serial, w);
     Label4->setObjectName(QStringLiteral("Label4"));
@@ -204,6 +219,10 @@ void Form12::buildControls() {
     Label1 = m_strip.Label1;
     Picture3 = m_strip.Picture3;
     Clev = m_strip.Clev;
+
+    Picture1->setMouseTracking(true);
+    for (QWidget* c : std::initializer_list<QWidget*>{Picture1, Label1})
+        c->installEventFilter(this);
 
     Command13 = PlacedButton(w, m_fold.caption(), kCommand13, QStringLiteral("Command13"));
     QObject::connect(Command13, &QPushButton::clicked, this, [this] { Command13_Click(); });
@@ -542,11 +561,17 @@ void Form12::selectRow(int pos) {
     ShowEdit();
 }
 
+// The row kept by keepCurrent is found again by its serial over the new view.
 void Form12::refreshList() {
     NenSort();
     Hyouji();
+    Nno = OldNno;
     Npos = ChronologyPositionOf(Nno);
     Store().NenChanged = 0;
+}
+
+void Form12::keepCurrent() {
+    OldNno = Nno;
 }
 
 // --- Fold -----------------------------------------------------------------------------
@@ -564,6 +589,94 @@ void Form12::Command13_Click() {
     Npos = ChronologyPositionOf(Nno);
     Hyouji2();
     focusGrid();
+}
+
+// --- Buttons ---------------------------------------------------------------------------
+
+void Form12::focusGridOrBar() {
+    if (Grid->isEnabled() && Grid->isVisible())
+        focusGrid();
+    else
+        Picture1->setFocus(Qt::OtherFocusReason);
+}
+
+void Form12::Command2_Click() {
+    focusGrid();
+    if (ParentForm == QStringLiteral("御書")) {
+        if (AppWindow* main = WindowRegistry::instance().find(WindowKind::Form9)) {
+            main->showWindow();
+            main->restoreNormal();
+            main->Hyouji();
+        }
+        return;
+    }
+    ShowSirMokuji(QString(), 0);
+}
+
+void Form12::Command3_Click() {
+    focusGridOrBar();
+}
+
+void Form12::Command4_Click() {
+    focusGridOrBar();
+    LinkGo(0);
+}
+
+void Form12::Command5_Click() {
+    focusGridOrBar();
+    LinkGo(1);
+}
+
+void Form12::Command6_Click() {
+    focusGridOrBar();
+    if (ShowChronologySutra())
+        showMinimized();
+}
+
+// The display-item dialog below the button; a change of the items rebuilds
+// the view, finds the row again and searches the box again over it.
+void Form12::Command7_Click() {
+    const QPoint corner = Command7->mapToGlobal(QPoint(0, Command7->height()));
+    ShowDisplayItemDialog(this, QPointF(PixelsToTwips(corner.x()), PixelsToTwips(corner.y())));
+    if (Store().NenChanged == 1) {
+        keepCurrent();
+        refreshList();
+        Kensaku(0);
+        Store().NenChanged = 0;
+    }
+    focusGrid();
+}
+
+void Form12::Command8_Click() {
+    focusGridOrBar();
+    OpenDic(QString(), ParentForm);
+}
+
+void Form12::Command9_Click() {
+    focusGridOrBar();
+    LinkGo(0);
+}
+
+void Form12::Command10_Click() {
+    focusGridOrBar();
+}
+
+void Form12::LinkGo(int kind) {
+    const CorpusStore& s = Store();
+    if (Npos < 1 || Npos > s.NenListCount)
+        return;
+    const QString family = ParentForm;
+    for (const LinkCall& call : LinkGoCalls(s, s.NenList(Npos), kind))
+        RunLinkCall(call, family);
+}
+
+void Form12::Clev_Click(int) {
+    ShowSelectionDialog(this, SelectionDialogPosition(*Picture3));
+    focusGrid();
+}
+
+void Form12::Label1_Click() {
+    Clev_Click(0);
 }
 
 // --- Keys --------------------------------------------------------------------------------
@@ -588,11 +701,14 @@ bool Form12::KeyDownAll(int key, Qt::KeyboardModifiers modifiers) {
         return false; // the grid's Enter (OpenText) or the overlay's
     switch (key) {
     case Qt::Key_Right:
-        SrnNext();
-        ShowEdit();
-        return true;
     case Qt::Key_Left:
-        SrnBack();
+        // The overlay leaves before the next hit is shown.
+        if (search().Srn() > 0)
+            Edit->hide();
+        if (key == Qt::Key_Right)
+            SrnNext();
+        else
+            SrnBack();
         ShowEdit();
         return true;
     case Qt::Key_F:
@@ -702,6 +818,26 @@ void Form12::editLostFocus(Qt::FocusReason reason) {
 }
 
 bool Form12::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        for (size_t i = 0; i < Clev.size(); ++i) {
+            if (watched == Clev[i]) {
+                Clev_Click(static_cast<int>(i));
+                return true;
+            }
+        }
+        if (watched == Label1) {
+            focusGrid();
+            Label1_Click();
+            return true;
+        }
+        if (watched == Picture1) {
+            focusGridOrBar();
+            return true;
+        }
+    }
+    if (event->type() == QEvent::MouseMove && watched == Picture1)
+        SetTips(this);
     if (watched == Grid->viewport()) {
         switch (event->type()) {
         case QEvent::MouseMove:

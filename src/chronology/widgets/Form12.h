@@ -98,6 +98,19 @@ public:
     bool KeyDownAll(int key, Qt::KeyboardModifiers modifiers);
     // The fold button: folds or unfolds, and finds the row again.
     void Command13_Click();
+    // The part buttons.
+    void Command2_Click();  // 目次
+    void Command3_Click();  // 注経
+    void Command4_Click();  // 御書
+    void Command5_Click();  // 資料
+    void Command6_Click();  // 法華
+    void Command7_Click();  // 表示事項
+    void Command8_Click();  // 辞書
+    void Command9_Click();  // 史料
+    void Command10_Click(); // 本尊
+    // The category labels and the order caption: the selection dialog.
+    void Clev_Click(int index);
+    void Label1_Click();
 
     // --- Window protocol ---------------------------------------------------------
     bool isPinned() const override;
@@ -108,7 +121,7 @@ public:
 
 protected:
     // Follows the current row's links (0: the text, 1: the record).
-    virtual void LinkGo(int kind) { (void)kind; }
+    virtual void LinkGo(int kind);
 
     bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
     void OpenText() override;
@@ -117,6 +130,7 @@ protected:
     void enterRow(int qtRow) override;
     int parkColumn() const override;
     void refreshList() override;
+    void keepCurrent() override;
     void selectRow(int pos) override;
 
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -140,6 +154,8 @@ private:
     // cell's text margins.
     QRect eventTextRect(int qtRow) const;
     void setLinkButtons(int pos);
+    // Before a button acts: the grid takes the focus, else the button bar.
+    void focusGridOrBar();
 
     CategoryStrip m_strip;
     ChronologyFold m_fold;

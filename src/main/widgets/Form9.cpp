@@ -355,13 +355,8 @@ void Form9::Command11_Click() {
 
 // --- Selection, switch, pin ------------------------------------------------------------
 
-QPointF SelectionDialogPosition(const Form9& window) {
-    const QPoint corner = window.Picture3->mapToGlobal(QPoint(0, window.Picture3->height()));
-    return QPointF(PixelsToTwips(corner.x()), PixelsToTwips(corner.y()));
-}
-
 void Form9::Clev_Click(int) {
-    ShowSelectionDialog(this, SelectionDialogPosition(*this));
+    ShowSelectionDialog(this, SelectionDialogPosition(*Picture3));
     focusGrid();
 }
 

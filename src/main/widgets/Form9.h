@@ -116,8 +116,4 @@ private:
     bool m_askOnFailure = true;
 };
 
-// Where the selection dialog opens for a window: the lower left corner of
-// its category strip, in screen twips.
-QPointF SelectionDialogPosition(const Form9& window);
-
 } // namespace tavelor

@@ -73,6 +73,11 @@ CategoryStrip MakeCategoryStrip(QWidget* parent, QObject* filter, const QRect& l
     return strip;
 }
 
+QPointF SelectionDialogPosition(const QWidget& picture3) {
+    const QPoint corner = picture3.mapToGlobal(QPoint(0, picture3.height()));
+    return QPointF(PixelsToTwips(corner.x()), PixelsToTwips(corner.y()));
+}
+
 void PaintCategoryStrip(const CategoryStrip& strip) {
     const ClevLook look = ClevWriteLook();
     for (size_t i = 0; i < strip.Clev.size(); ++i)

@@ -7,6 +7,7 @@
 // the caption opens the selection dialog in the window that owns them (the
 // window's event filter sees the presses).
 
+#include <QPointF>
 #include <QRect>
 #include <array>
 #include <cstdint>
@@ -49,6 +50,10 @@ CategoryStrip MakeCategoryStrip(QWidget* parent, QObject* filter,
 // ClevWrite: the labels' colours from CSel and the caption from the edition
 // and the order.
 void PaintCategoryStrip(const CategoryStrip& strip);
+
+// Where the selection dialog opens for a window: below its label strip
+// `Picture3`, at the strip's left (screen twips).
+QPointF SelectionDialogPosition(const QWidget& picture3);
 
 // A control's background (a colour 0x00BBGGRR), whatever kind of control.
 void SetBackground(QWidget* w, std::uint32_t ole);

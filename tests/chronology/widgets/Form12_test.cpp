@@ -18,6 +18,8 @@
 #include "text/Openers.h"
 #include "text/Refresh.h"
 #include "text/widgets/Menu1.h"
+#include "chronology/LinkGo.h"
+#include "support/FakeWindows.h"
 
 #include <QApplication>
 #include <QFile>
@@ -51,6 +53,15 @@ QColor Back(QTableWidget* grid, int qtRow, int column) {
 QColor Fore(QTableWidget* grid, int qtRow, int column) {
     const QTableWidgetItem* item = grid->item(qtRow, column);
     return item ? item->foreground().color() : QColor();
+}
+
+// The serials of the rows the chronology shows, in order.
+std::vector<int> ShownSerials() {
+    const CorpusStore& s = Store();
+    std::vector<int> serials;
+    for (int i = 1; i <= s.NenListCount; ++i)
+        serials.push_back(s.Nen.intAt(2, s.NenList(i)));
+    return serials;
 }
 
 // A window whose links, rows left and rows entered are counted.
@@ -596,4 +607,137 @@ TEST_F(Chronology, TheWindowsResizeScalesTheRowsAndPutsTheGrownRowBack) {
     EXPECT_NEAR(g->columnWidth(8), width * 5 / 4, 1);
     delete w;
 }
+TEST_F(Chronology, SearchStepRefineAndUndoOnTheSample) {
+    CountingForm12* w = open();
+    const std::vector<int> all = ShownSerials();
+    ASSERT_EQ(all.size(), 30u);
+    w->Combo1->setFocus();
+    w->Combo1->setText(QStringLiteral("聖人"));
+    QTest::keyClick(w->Combo1, Qt::Key_Return);
+    EXPECT_EQ(w->Label3->text(), QStringLiteral("1/7"));
+    EXPECT_EQ(w->Label4->text(), QStringLiteral("1"));
+    EXPECT_TRUE(w->Grid->hasFocus());
+    EXPECT_TRUE(w->Command14->isVisible());
+    EXPECT_TRUE(w->Command14->isEnabled());
+    EXPECT_FALSE(w->Command15->isEnabled());
+
+    // Right: the next hit, the overlay over it.
+    QTest::keyClick(w->Grid, Qt::Key_Right);
+    EXPECT_EQ(w->Label3->text(), QStringLiteral("2/7"));
+    EXPECT_EQ(w->Label4->text(), QStringLiteral("4"));
+    EXPECT_TRUE(w->Edit->isVisible());
+
+    QTest::mouseClick(w->Command14, Qt::LeftButton);
+    EXPECT_EQ(ShownSerials(), (std::vector<int>{1, 4, 5, 6, 10, 14, 30}));
+    EXPECT_EQ(w->Label5->text(), QStringLiteral("7/30"));
+    EXPECT_EQ(w->Label3->text(), QStringLiteral("0/0"));
+    EXPECT_EQ(w->Label4->text(), QStringLiteral("4"));
+    EXPECT_EQ(w->Grid->currentRow(), 1);
+    EXPECT_EQ(w->RefineLevel->text(), QStringLiteral("■－－－－"));
+    EXPECT_TRUE(w->Command15->isVisible());
+    EXPECT_TRUE(w->Command15->isEnabled());
+    EXPECT_FALSE(w->Command14->isEnabled());
+    EXPECT_TRUE(w->Combo1->text().isEmpty());
+    EXPECT_TRUE(m_notices.notFound.isEmpty());
+    SaveScreenshot(w, QStringLiteral("chronology_refined"));
+
+    QTest::mouseClick(w->Command15, Qt::LeftButton);
+    EXPECT_EQ(ShownSerials(), all);
+    EXPECT_EQ(w->Label4->text(), QStringLiteral("4"));
+    EXPECT_FALSE(w->Command15->isVisible());
+    EXPECT_FALSE(w->RefineLevel->isVisible());
+    delete w;
+}
+
+TEST_F(Chronology, LinksAndPartButtonsCallTheirWindows) {
+    CorpusStore& s = Store();
+    FakeWorld fakes; // the windows the links and buttons open
+    auto* main = fakes.add<FakeList>(WindowKind::Form9);
+    main->normal = false;
+    auto* w = new Form12;
+    w->ParentForm = family::Gosyo;
+    w->showWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+
+    // Serial 17 names a writing (with "番号"), made a letter (kind 3) here so
+    // that it leads through the table of contents; 19 names a text unit, 20
+    // a document.
+    const int row17 = s.NenList(17);
+    s.Nen.set(15, row17, QStringLiteral("3"));
+    w->SelRow(17);
+    QTest::mouseClick(w->Command4, Qt::LeftButton); // 御書
+    QTest::mouseClick(w->Command5, Qt::LeftButton); // 資料
+    w->SelRow(19);
+    QTest::mouseClick(w->Command4, Qt::LeftButton);
+    w->SelRow(20);
+    QTest::mouseClick(w->Command9, Qt::LeftButton); // 史料
+    ASSERT_EQ(fakes.created.size(), 4u);
+    auto* writing = static_cast<PagedViewerWindow*>(fakes.created[0]);
+    EXPECT_EQ(writing->kind(), WindowKind::Form2);
+    EXPECT_EQ(s.Mok(3, s.MokList(writing->Mpos)), s.Nen(20, row17));
+    EXPECT_EQ(writing->Muki1, 1);
+    EXPECT_EQ(writing->ParentForm, QStringLiteral("御書"));
+    auto* record = static_cast<RecordsWindow*>(fakes.created[1]);
+    EXPECT_EQ(record->kind(), WindowKind::Form5);
+    EXPECT_EQ(record->Mpos, writing->Mpos);
+    auto* unit = static_cast<PagedViewerWindow*>(fakes.created[2]);
+    EXPECT_EQ(unit->kind(), WindowKind::Form2);
+    EXPECT_EQ(s.Dat(2, s.DatOrder(unit->Lpos)), s.Nen(20, s.NenList(19)));
+    EXPECT_EQ(unit->Muki1, 0);
+    auto* document = static_cast<PagedViewerWindow*>(fakes.created[3]);
+    EXPECT_EQ(document->kind(), WindowKind::Form16);
+    EXPECT_EQ(s.SMok(2, s.SMokList(document->Mpos)), s.Nen(23, s.NenList(20)));
+
+    // 目次 in the writings' family: the main window, normal, redrawn.
+    fakes.log.clear();
+    QTest::mouseClick(w->Command2, Qt::LeftButton);
+    EXPECT_EQ(fakes.log.of(main->name()), (QStringList{QStringLiteral("show Mpos=0"),
+                                                       QStringLiteral("restore Mpos=0"),
+                                                       QStringLiteral("Hyouji Mpos=0")}));
+    EXPECT_TRUE(w->Grid->hasFocus());
+    // In the documents' family: the documents index.
+    w->ParentForm = family::Siryo;
+    fakes.log.clear();
+    QTest::mouseClick(w->Command2, Qt::LeftButton);
+    ASSERT_EQ(fakes.created.size(), 5u);
+    EXPECT_EQ(fakes.created[4]->kind(), WindowKind::Form15);
+    EXPECT_EQ(fakes.log.count(main->name(), QStringLiteral("show")), 0);
+
+    // 辞書: a dictionary without a search.
+    QTest::mouseClick(w->Command8, Qt::LeftButton);
+    ASSERT_EQ(fakes.created.size(), 6u);
+    EXPECT_EQ(fakes.created[5]->kind(), WindowKind::Form6);
+    EXPECT_TRUE(fakes.created[5]->searchText().isEmpty());
+    EXPECT_EQ(fakes.created[5]->ParentForm, QStringLiteral("史料"));
+
+    // 注経 and 本尊 only move the focus.
+    fakes.log.clear();
+    w->Combo1->setFocus();
+    QTest::mouseClick(w->Command3, Qt::LeftButton);
+    EXPECT_TRUE(w->Grid->hasFocus());
+    w->Combo1->setFocus();
+    QTest::mouseClick(w->Command10, Qt::LeftButton);
+    EXPECT_TRUE(w->Grid->hasFocus());
+    EXPECT_TRUE(fakes.log.entries().isEmpty());
+
+    // 法華 twice: one viewer of the chronology, the chronology minimised
+    // each time.
+    s.HokItemCount = std::max(s.HokItemCount, 1);
+    QTest::mouseClick(w->Command6, Qt::LeftButton);
+    EXPECT_TRUE(WaitFor([&] { return w->isMinimized(); }));
+    w->showNormal();
+    ASSERT_TRUE(WaitFor([&] { return !w->isMinimized(); }));
+    QTest::mouseClick(w->Command6, Qt::LeftButton);
+    EXPECT_TRUE(WaitFor([&] { return w->isMinimized(); }));
+    ASSERT_EQ(fakes.created.size(), 7u);
+    auto* sutra = static_cast<SutraViewerWindow*>(fakes.created[6]);
+    EXPECT_EQ(sutra->kind(), WindowKind::Form7);
+    EXPECT_EQ(sutra->Parent, QStringLiteral("目次@経文"));
+    EXPECT_EQ(sutra->Lpos, 1);
+    EXPECT_EQ(sutra->Mpos, QStringLiteral("徳行品第一"));
+    EXPECT_EQ(fakes.log.count(static_cast<FakeSutra*>(sutra)->name(), QStringLiteral("Hyouji")),
+              2);
+    delete w;
+}
+
 } // namespace
