@@ -113,20 +113,23 @@ const RecordSection& RecordSectionOf(int section) {
     return kSections[section >= 1 && section <= kRecordSectionCount ? section : 0];
 }
 
+QString SectionOfRow(const CorpusStore& store, int row, int section) {
+    if (row < 1 || section < 1 || section > kRecordSectionCount)
+        return QString();
+    QString t = SlashesToBreaks(store.Mok(RecordSectionOf(section).mokField, row));
+    if (section <= 2) {
+        t.replace(QStringLiteral("番号№"), QStringLiteral("№"));
+        t.replace(QStringLiteral("№1-"), QStringLiteral("番号1-"));
+        t.replace(QStringLiteral("№3-"), QStringLiteral("番号3-"));
+        t.replace(QStringLiteral("№4-"), QStringLiteral("番号4-"));
+    }
+    return t;
+}
+
 SectionTexts SectionsOfRow(const CorpusStore& store, int row) {
     SectionTexts texts;
-    if (row < 1)
-        return texts;
-    for (int i = 1; i <= kRecordSectionCount; ++i) {
-        QString t = SlashesToBreaks(store.Mok(RecordSectionOf(i).mokField, row));
-        if (i <= 2) {
-            t.replace(QStringLiteral("番号№"), QStringLiteral("№"));
-            t.replace(QStringLiteral("№1-"), QStringLiteral("番号1-"));
-            t.replace(QStringLiteral("№3-"), QStringLiteral("番号3-"));
-            t.replace(QStringLiteral("№4-"), QStringLiteral("番号4-"));
-        }
-        texts[static_cast<size_t>(i)] = t;
-    }
+    for (int i = 1; i <= kRecordSectionCount; ++i)
+        texts[static_cast<size_t>(i)] = SectionOfRow(store, row, i);
     return texts;
 }
 

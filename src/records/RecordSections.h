@@ -50,6 +50,8 @@ using SectionTexts = std::array<QString, kRecordSectionCount + 1>;
 // ("番号№" -> "№", then "№1-", "№3-", "№4-" -> "番号1-", "番号3-", "番号4-").
 // Row 0 (the counts) and rows outside the table give seven empty texts.
 SectionTexts SectionsOfRow(const CorpusStore& store, int row);
+// One of them (section 1..7; "" for any other number).
+QString SectionOfRow(const CorpusStore& store, int row, int section);
 
 // The section texts of the record at MokList position pos (the scratch
 // position 1050 included while it holds a record).

@@ -157,6 +157,15 @@ QString HtmlShownText(const QString& html) {
     return text;
 }
 
+QString MarkWords(const QString& html, const QStringList& patterns) {
+    if (patterns.isEmpty())
+        return html;
+    HtmlMarker marker(html);
+    for (const QString& p : patterns)
+        marker.mark(SearchRegex(p));
+    return marker.result();
+}
+
 QString HtmlMarker::result() const {
     if (m_spans.empty())
         return m_html;

@@ -13,6 +13,7 @@
 #include "text/SearchRegex.h"
 
 #include <QString>
+#include <QStringList>
 #include <utility>
 #include <vector>
 
@@ -44,5 +45,10 @@ private:
 // blank, every entity as its character (an entity of no known character as
 // a blank), every other character as itself.
 QString HtmlShownText(const QString& html);
+
+// The HTML with every match of each word pattern marked, the words in the
+// order given (longest first, so that a shorter word never marks inside a
+// longer one's match). A pattern that does not compile marks nothing.
+QString MarkWords(const QString& html, const QStringList& patterns);
 
 } // namespace tavelor
