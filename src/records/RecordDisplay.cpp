@@ -4,6 +4,7 @@
 #include "store/Store.h"
 #include "text/Openers.h"
 #include "viewer/TextRules.h"
+#include "viewer/ViewerFrameRules.h"
 #include "viewer/TextVariants.h"
 #include "viewer/WritingsPage.h"
 
@@ -56,6 +57,12 @@ bool ShowsRecord(const CorpusStore& store, int mpos) {
     if (mpos == kRecordsScratchPosition)
         return store.MokList(mpos) == kRecordsScratchPosition;
     return mpos >= 1 && mpos <= store.MokListCount && store.MokList(mpos) >= 1;
+}
+
+QString RecordTitleTerm(const CorpusStore& store, int mpos) {
+    if (!ShowsRecord(store, mpos))
+        return QString();
+    return TitleUpToBlank(store.Mok(kTitle, store.MokList(mpos)));
 }
 
 TitleParts SplitTitle(const QString& title) {

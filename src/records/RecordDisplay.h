@@ -62,6 +62,10 @@ RecordDisplay BuildRecordDisplay(const RecordsViewState& state, const CorpusStor
 // position while MokList(1050) points at row 1050.
 bool ShowsRecord(const CorpusStore& store, int mpos);
 
+// What "辞書" and "年表" send: the title of the record shown (the scratch
+// record's too) up to its first blank; "" when no record is shown.
+QString RecordTitleTerm(const CorpusStore& store, int mpos);
+
 // The title split at its first "＜": the part before it, and the subtitle
 // between it and the last character (the closing "＞").
 struct TitleParts {

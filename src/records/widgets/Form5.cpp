@@ -5,21 +5,31 @@
 #include "help/Help.h"
 #include "main/LayoutRules.h"
 #include "main/widgets/DialogFrame.h"
+#include "main/widgets/MainDialogs.h"
 #include "platform/NumberText.h"
 #include "platform/Units.h"
 #include "platform/widgets/HtmlPane.h"
+#include "platform/widgets/KeyPreview.h"
 #include "platform/widgets/QtColors.h"
 #include "platform/widgets/Screen.h"
 #include "records/RecordDisplay.h"
+#include "records/RecordsSearch.h"
 #include "records/RecordLinks.h"
 #include "records/RecordsLayout.h"
 #include "store/Store.h"
+#include "text/Notices.h"
 #include "text/Openers.h"
+#include "text/SearchDriver.h"
 #include "viewer/TextVariants.h"
+#include "viewer/ViewerFrameRules.h"
+#include "viewer/ViewerKeys.h"
+#include "viewer/WordSelection.h"
+#include "viewer/widgets/PaneEvents.h"
 #include "viewer/widgets/VerticalTab.h"
 #include "viewer/widgets/ViewerClose.h"
 #include "viewer/widgets/ViewerPanes.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -30,6 +40,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <cmath>
 
 namespace tavelor {
@@ -53,6 +64,7 @@ constexpr std::uint32_t kJishoBack = 0x00FFD0D0;     // 辞書
 constexpr std::uint32_t kRefineBack = 0x00FFFFFF;    // 絞込
 constexpr std::uint32_t kWindowBack = 0x80000005;    // the section headings
 constexpr std::uint32_t kBoxGrey = 0x00A0A0A0;       // the search box's text without the focus
+constexpr std::uint32_t kCounterLit = 0x00C0FFFF;    // the hit counter after a search with hits
 
 // The design width of the pane panel, which gives the window's scale.
 constexpr double kPanelWidthTwips = 13410;
@@ -152,6 +164,40 @@ QRect Rounded(const QRectF& r) {
 
 } // namespace
 
+// The window's side of its search button (text/SearchDriver.h).
+class Form5::SearchHost : public SearchDriverHost {
+public:
+    explicit SearchHost(Form5& w) : m_w(w) {}
+
+    QString boxText() const override { return m_w.Combo1->text(); }
+    void setBoxText(const QString& text) override { m_w.Combo1->setText(text); }
+    int search(const QString& text) override {
+        // The target of the option button that is on (none: the last one).
+        const int target = m_w.m_targets->checkedId();
+        return m_w.m_search.KensakuSiryo(text, target >= 0 ? target : m_w.m_search.SelIdx);
+    }
+    void Hyouji() override { m_w.Hyouji(); }
+    void notFound() override { NotFound(&m_w); }
+    void searchStarts() override {
+        // The counter's new look is drawn before the search; a click or key
+        // that waits now is handled after it.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    void searchEnds() override { QApplication::restoreOverrideCursor(); }
+    void boxLostFocus() override { SetColor(m_w.Combo1, QPalette::Text, kBoxGrey); }
+    void historyChanged(const QStringList& history) override {
+        m_w.Combo->clear();
+        m_w.Combo->addItems(history);
+        m_w.Combo->setCurrentIndex(-1);
+    }
+    void counterLit(bool on) override { SetBack(m_w.Label3, on ? kCounterLit : kButtonFace); }
+    void refineShown(bool on) override { m_w.Command14->setVisible(on); }
+
+private:
+    Form5& m_w;
+};
+
 // --- Load -------------------------------------------------------------------------
 
 Form5::Form5() : WidgetWindow(nullptr) {
@@ -160,7 +206,12 @@ Form5::Form5() : WidgetWindow(nullptr) {
     font.setPointSizeF(kFontPoints);
     setFont(font);
     m_panes = new ViewerPanes(RecordsProfile(), this, ViewerPanes::Measuring::None);
+    // A double click in the large pane selects a whole run of kanji.
+    Web(1)->addScript(QStringLiteral("tavelor-words"), WordWidenScript(WordFold::Wide));
+    m_searchHost = std::make_unique<SearchHost>(*this);
+    m_driver = std::make_unique<SearchDriver>(*m_searchHost);
     createControls();
+    setUpPaneEvents();
     connectHandlers();
     registerLayout();
 
@@ -179,15 +230,16 @@ Form5::Form5() : WidgetWindow(nullptr) {
     resize(width(), Picture4->geometry().bottom() + 1);
     layout->load(work);
 
-    Srn = 0;
-    SrnPos = 0;
     LargeSection = 1;
     YokoInit();
+    installEventFilter(this);
 }
 
 Form5::~Form5() {
+    m_events->detach();
     for (QObject* c : findChildren<QObject*>())
         c->removeEventFilter(this);
+    removeEventFilter(this);
 }
 
 void Form5::createControls() {
@@ -229,6 +281,7 @@ void Form5::createControls() {
     Command14 = PlacedButton(Picture2, caption::Refine, Twips(13620, 0, 675, 420), QStringLiteral("Command14"));
     SetBack(Command14, kRefineBack);
     Command14->hide();
+    SetBack(Label3, kButtonFace);
 
     // The identification band.
     auto number = [&](int index, const QString& title, int top) {
@@ -381,6 +434,31 @@ void Form5::connectHandlers() {
         parkFocus();
         Kensaku(1);
     });
+    QObject::connect(Command1, &QPushButton::clicked, w, [this] { Command1_Click(); });
+    QObject::connect(Command12, &QPushButton::clicked, w, [this] { Command12_Click(); });
+    QObject::connect(Command3, &QPushButton::clicked, w, [this] { Command3_Click(); });
+    QObject::connect(Command4, &QPushButton::clicked, w, [this] { Command4_Click(); });
+    QObject::connect(Command5, &QPushButton::clicked, w, [this] { Command5_Click(); });
+    QObject::connect(Command6, &QPushButton::clicked, w, [this] { Command6_Click(); });
+    QObject::connect(Command7, &QPushButton::clicked, w, [this] { Command7_Click(); });
+    QObject::connect(Command8, &QPushButton::clicked, w, [this] { Command8_Click(); });
+    QObject::connect(m_targets, &QButtonGroup::idClicked, w, [this](int i) { Sel_Click(i); });
+    // Any change of the box text takes the refine button away.
+    QObject::connect(Combo1, &QLineEdit::textChanged, w, [this] { Command14->hide(); });
+    QObject::connect(Combo1, &QLineEdit::returnPressed, w, [this] {
+        if (m_driver->busy())
+            return;
+        parkFocus();
+        Kensaku(0);
+    });
+    QObject::connect(Combo, &QComboBox::activated, w, [this](int i) {
+        Combo1->setText(Combo->itemText(i));
+        Combo1->setFocus(Qt::OtherFocusReason);
+        Combo->setCurrentIndex(-1);
+    });
+    Combo1->installEventFilter(this);
+    for (QWidget* c : Clev)
+        c->installEventFilter(this);
     for (int i = 1; i <= 7; ++i) {
         // The pane's own click handling has ended before the link is
         // followed (a window the link opens may run a local event loop).
@@ -448,7 +526,7 @@ void Form5::Gcm1Change() {
 // --- The record -------------------------------------------------------------------
 
 void Form5::Hyouji() {
-    const RecordDisplay d = BuildRecordDisplay({Mpos, SrnPos, Srn}, Store());
+    const RecordDisplay d = BuildRecordDisplay({Mpos, m_search.SrnPos, m_search.Srn()}, Store());
     Pic->hide();
     Pic->setGeometry(QRect());
     Text9->hide();
@@ -482,6 +560,9 @@ void Form5::Hyouji() {
 
     SectionText = d.SectionText;
     SectionHtml = d.SectionHtml;
+    const int k = m_search.SelIdx;
+    if (k >= 1 && k <= kRecordSectionCount)
+        SectionHtml[static_cast<size_t>(k)] = HiLight(SectionHtml[static_cast<size_t>(k)], k);
     writeSections();
     ShowSection(LargeSection);
     SetColor(Combo1, QPalette::Text, kBoxGrey);
@@ -511,8 +592,7 @@ void Form5::ClevWrite() {
 void Form5::ShowSection(int n) {
     if (n < 1 || n > kRecordSectionCount)
         return;
-    if (HtmlPane* pane = Web(n))
-        pane->runScript(QStringLiteral("window.getSelection().removeAllRanges();"));
+    m_events->clearSelection(n);
     LargeSection = n;
     if (n == 1)
         return;
@@ -551,11 +631,7 @@ void Form5::parkFocus() {
 }
 
 void Form5::SetActivePane(int n) {
-    for (int i = 1; i <= kRecordSectionCount; ++i) {
-        if (i != n)
-            Web(i)->runScript(QStringLiteral("window.getSelection().removeAllRanges();"));
-    }
-    ActivePane = n;
+    m_events->SetActivePane(n);
 }
 
 void Form5::FocusAway() {
@@ -571,7 +647,7 @@ void Form5::chooseTarget(int index) {
 }
 
 void Form5::Text4_Click() {
-    chooseTarget(0);
+    Sel[0]->setChecked(true);
 }
 
 // --- Links ------------------------------------------------------------------------
@@ -594,10 +670,227 @@ bool Form5::isPinned() const {
     return Pin && Pin->Value();
 }
 
+// --- Pane events --------------------------------------------------------------------
+
+void Form5::setUpPaneEvents() {
+    PaneEvents::Actions a;
+    a.keyMap = [this](int key, int shift) { return KeyDownAll(key, shift); };
+    a.focusSearch = [this] { focusSearchBox(); };
+    a.escape = [this] {
+        if (!m_escapeCloses)
+            return false;
+        CXL->click();
+        return true;
+    };
+    // Both run once the pane's event has returned: they rewrite the panes.
+    a.mouseDown = [this](int n) {
+        // A press in another small pane brings the normal layout back; one
+        // in the large pane keeps the section shown there.
+        if (n > 1 && LargeSection > 1 && n != LargeSection)
+            QTimer::singleShot(0, this, [this] { RestoreSections(); });
+    };
+    a.doubleClick = [this](int n, QMouseEvent*) {
+        if (n == 1)
+            return false; // the engine selects, the pane's script widens
+        QTimer::singleShot(0, this, [this, n] { ShowSection(n); });
+        return true;
+    };
+    m_events = std::make_unique<PaneEvents>(this, ActivePane, a);
+    for (int i = 1; i <= kRecordSectionCount; ++i)
+        m_events->attach(i, Web(i));
+}
+
+QString Form5::GetSelection() {
+    return m_events->GetSelection();
+}
+
+void Form5::focusSearchBox() {
+    Combo1->setFocus(Qt::ShortcutFocusReason);
+    Combo1->selectAll();
+}
+
+// --- Search -----------------------------------------------------------------------
+
+void Form5::Kensaku(int clr) {
+    m_driver->Kensaku(clr);
+}
+
+QString Form5::HiLight(const QString& html, int k) const {
+    return m_search.HiLight(html, k);
+}
+
+void Form5::SrnBack() {
+    if (m_search.SrnBack())
+        Hyouji();
+}
+
+void Form5::SrnNext() {
+    if (m_search.SrnNext())
+        Hyouji();
+}
+
+bool Form5::KeyDownAll(int key, int shift) {
+    TipOff(this);
+    switch (RecordsKeyAction(key, shift, Mpos, Store().MokListCount)) {
+    case RecordsKey::None:
+        return false;
+    case RecordsKey::Settings:
+        OpenSettings();
+        break;
+    case RecordsKey::PreviousRecord:
+        --Mpos;
+        Hyouji();
+        break;
+    case RecordsKey::NextRecord:
+        ++Mpos;
+        Hyouji();
+        break;
+    case RecordsKey::NextHit:
+        SrnNext();
+        break;
+    case RecordsKey::PreviousHit:
+        SrnBack();
+        break;
+    case RecordsKey::FocusSearch:
+        focusSearchBox();
+        break;
+    }
+    return true;
+}
+
+void Form5::OpenSettings() {
+    ShowSettingsDialog(this);
+}
+
+// --- Buttons ----------------------------------------------------------------------
+
+void Form5::Command1_Click() {
+    parkFocus();
+    if (m_driver->busy())
+        return;
+    const QString s = GetSelection();
+    if (!s.isEmpty())
+        Combo1->setText(s);
+    Kensaku(0);
+}
+
+void Form5::Command12_Click() {
+    parkFocus();
+    Combo->showPopup();
+}
+
+void Form5::Sel_Click(int) {
+    parkFocus();
+    if (!Combo1->text().isEmpty())
+        Kensaku(0);
+}
+
+void Form5::Command3_Click() {
+    parkFocus();
+}
+
+void Form5::Command4_Click() {
+    parkFocus();
+    auto* main = WindowRegistry::instance().findAs<ListWindow>(WindowKind::Form9);
+    if (!main)
+        return;
+    main->showWindow();
+    main->restoreNormal();
+    main->Mpos = Mpos;
+    main->Hyouji();
+}
+
+void Form5::Command5_Click() {
+    parkFocus();
+    const QString s = GetSelection();
+    if (!s.isEmpty())
+        OpenGosyo(s, 0, 0, 0, 0, ParentForm);
+    else
+        OpenGosyo(QString(), Mpos, 0, 0, 0, ParentForm);
+}
+
+void Form5::Command6_Click() {
+    parkFocus();
+    OpenHoke(GetSelection(), 1, ParentForm);
+}
+
+void Form5::Command7_Click() {
+    parkFocus();
+    OpenNenpyo(RecordTitleTerm(Store(), Mpos), Mpos, ParentForm);
+}
+
+void Form5::Command8_Click() {
+    parkFocus();
+    QString s = GetSelection();
+    if (s.isEmpty())
+        s = RecordTitleTerm(Store(), Mpos);
+    OpenDic(s, ParentForm);
+}
+
+void Form5::Clev_Click(int) {
+    parkFocus();
+    ShowSelectionDialog(this, SelectionDialogPosition(*Picture3));
+}
+
+// --- Activation -------------------------------------------------------------------
+
+bool Form5::event(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::WindowActivate:
+        activated();
+        break;
+    case QEvent::WindowDeactivate:
+        deactivated();
+        break;
+    default:
+        break;
+    }
+    return WidgetWindow::event(event);
+}
+
+void Form5::activated() {
+    // A change of the compact setting made while the window was minimised.
+    if (Gcm1ModFlag == 1) {
+        Gcm1Change();
+        Gcm1ModFlag = 0;
+    }
+    if (!m_activatedOnce) {
+        m_activatedOnce = true;
+        FitScreen(this, proportionalLayout()->DpiRatio(), [this] { ResizeEnd(); });
+    }
+}
+
+// What a refresh after a change of the selection finds the record by.
+void Form5::deactivated() {
+    const CorpusStore& s = Store();
+    if (Mpos != kRecordsScratchPosition && ShowsRecord(s, Mpos))
+        OldMsys = s.Mok(3, s.MokList(Mpos));
+    OldLsys = WritingsKeptNumbers(s, Mpos, Lpos).OldLsys;
+}
+
 // --- Events -----------------------------------------------------------------------
 
 bool Form5::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    if (type == QEvent::Show && watched == this) {
+        InstallKeyPreview(this);
+        return false;
+    }
+    if (type == QEvent::KeyPress && previewKey(watched, static_cast<QKeyEvent*>(event)))
+        return true;
+    if (type == QEvent::FocusIn && watched == Combo1) {
+        // Typing goes to the box: no pane keeps a selection.
+        SetActivePane(0);
+        return false;
+    }
+    if (type == QEvent::MouseButtonPress) {
+        for (size_t i = 0; i < Clev.size(); ++i) {
+            if (watched == Clev[i]) {
+                Clev_Click(static_cast<int>(i));
+                return true;
+            }
+        }
+    }
     if (type == QEvent::MouseMove &&
         (watched == Picture1 || watched == Picture2 || watched == Picture4 || watched == Picture5)) {
         SetTips(this);
@@ -611,7 +904,9 @@ bool Form5::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     if (type == QEvent::MouseButtonRelease && watched == Text4) {
-        Text4_Click();
+        // A click on the title chooses it as the target; when that changes
+        // the target, a search in the box runs again.
+        chooseTarget(0);
         return false;
     }
     if (type == QEvent::MouseButtonPress && (watched == Text9 || watched == Pic)) {
@@ -644,6 +939,21 @@ bool Form5::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return false;
+}
+
+// The window sees a key once, at the control it is for, before the control;
+// not while the search box has the focus.
+bool Form5::previewKey(QObject* watched, QKeyEvent* event) {
+    if (!PreviewsKeyAt(this, watched))
+        return false;
+    const int key = VirtualKey(event->key());
+    if (key == vk::Esc && m_escapeCloses) {
+        CXL->click();
+        return true;
+    }
+    if (QApplication::focusWidget() == Combo1 || key == 0)
+        return false;
+    return KeyDownAll(key, ShiftMask(static_cast<int>(event->modifiers())));
 }
 
 void Form5::keyPressEvent(QKeyEvent* event) {

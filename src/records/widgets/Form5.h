@@ -13,10 +13,12 @@
 // the normal and compact settings (records/RecordsLayout.h).
 
 #include "records/RecordSections.h"
+#include "records/RecordsSearch.h"
 #include "text/widgets/WidgetWindow.h"
 
 #include <QWidget>
 #include <array>
+#include <memory>
 
 class QComboBox;
 class QFrame;
@@ -30,6 +32,8 @@ class QButtonGroup;
 namespace tavelor {
 
 class HtmlPane;
+class PaneEvents;
+class SearchDriver;
 class ViewerPanes;
 class nqButtons_H;
 
@@ -83,12 +87,16 @@ public:
     QPushButton* CXL = nullptr;       // hidden; Esc presses it once the opener said so
 
     // --- State ----------------------------------------------------------------
+    int Lpos = 0; // the first unit of the record (its Mok field 1), from the search
+    QString OldLsys;
     SectionTexts SectionText;
     SectionTexts SectionHtml;
     int LargeSection = 1; // the section in the large pane
     int ActivePane = 0;   // the pane last pressed, 0 none
-    int Srn = 0;          // hits of the window's search
-    int SrnPos = 0;       // the current hit
+    // The search: hits, the current hit, the target of the last search.
+    const RecordsSearch& search() const { return m_search; }
+    int Srn() const { return m_search.Srn(); }
+    int SrnPos() const { return m_search.SrnPos; }
 
     // --- The window protocol --------------------------------------------------
     QString searchText() const override;
@@ -98,8 +106,11 @@ public:
     bool escapeCloses() const { return m_escapeCloses; }
     void Hyouji() override;
     void ClevWrite() override;
+    // Chooses the title and reading as the search target (no search).
     void Text4_Click() override;
     void Gcm1Change() override;
+    // 0 searches the box text, 1 clears the search.
+    void Kensaku(int clr) override;
 
     // --- Procedures -------------------------------------------------------------
     void YokoInit();
@@ -118,8 +129,33 @@ public:
     void parkFocus();
     // A click on a link of the panes, with the link's target.
     void linkActivated(const QString& target);
+    // The words of the search marked in the HTML of pane k.
+    QString HiLight(const QString& html, int k) const;
+    void SrnBack();
+    void SrnNext();
+    // The key map: true when the key did something.
+    bool KeyDownAll(int key, int shift);
+    // The settings dialog, centred over the window.
+    void OpenSettings();
+    // The text selected in the panes; their selections are cleared.
+    QString GetSelection();
+    // The search box with its whole text selected.
+    void focusSearchBox();
+
+    // --- Handlers ---------------------------------------------------------------
+    void Command1_Click();  // 検索
+    void Command12_Click(); // the history
+    void Command3_Click();  // 縦横
+    void Command4_Click();  // 目次
+    void Command5_Click();  // 本文
+    void Command6_Click();  // 法華
+    void Command7_Click();  // 年表
+    void Command8_Click();  // 辞書
+    void Sel_Click(int index);
+    void Clev_Click(int index);
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -133,10 +169,20 @@ private:
     void chooseTarget(int index);
     void writeSections();
     void placeMarker(int pane);
+    void setUpPaneEvents();
+    bool previewKey(QObject* watched, QKeyEvent* event);
+    void activated();
+    void deactivated();
+    class SearchHost;
 
     ViewerPanes* m_panes = nullptr;
     QButtonGroup* m_targets = nullptr;
     bool m_escapeCloses = false;
+    bool m_activatedOnce = false;
+    RecordsSearch m_search{Mpos, Lpos};
+    std::unique_ptr<SearchHost> m_searchHost;
+    std::unique_ptr<SearchDriver> m_driver;
+    std::unique_ptr<PaneEvents> m_events;
 };
 
 } // namespace tavelor

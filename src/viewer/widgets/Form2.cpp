@@ -710,8 +710,7 @@ void Form2::Kakko_Click() {
 
 // The selection dialog opens just below the category indicators.
 QPointF Form2::selectionDialogPosition() const {
-    const QPoint corner = Picture3->mapToGlobal(QPoint(0, Picture3->height()));
-    return QPointF(PixelsToTwips(corner.x()), PixelsToTwips(corner.y()));
+    return SelectionDialogPosition(*Picture3);
 }
 
 void Form2::Clev_Click(int) {
