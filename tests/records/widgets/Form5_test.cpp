@@ -3,12 +3,16 @@
 // section shown large, links to units, records and records outside the
 // list, data that must run and load nothing, and the buttons of the main
 // window and the viewer that lead here. Pictures:
-// build/screenshots/records_normal.png and records_compact.png.
+// build/screenshots/records_normal.png, records_compact.png and
+// records_search.png (a section search with its marks, the section large).
 
 #include "records/widgets/Form5.h"
 
+#include "button/widgets/nqButtons_H.h"
 #include "help/HelpTexts.h"
 #include "help/widgets/Balloon.h"
+#include "main/ProgramSettings.h"
+#include "main/WindowPlacement.h"
 #include "main/widgets/Form9.h"
 #include "platform/Settings.h"
 #include "platform/widgets/HtmlPane.h"
@@ -18,10 +22,15 @@
 #include "support/widgets/SampleWindows.h"
 #include "support/widgets/WindowTestSupport.h"
 #include "text/Openers.h"
+#include "text/widgets/Menu1.h"
 #include "viewer/widgets/Form2.h"
 #include "viewer/widgets/ViewerPanes.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
 #include <QImage>
+#include <QMimeData>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -30,6 +39,7 @@
 #include <QTableWidget>
 #include <QTcpServer>
 #include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 using namespace tavelor;
@@ -334,4 +344,460 @@ TEST_F(Records, TheMainWindowsButtonShowsItsWriting) {
     EXPECT_EQ(f->windowTitle(), QStringLiteral("資料「雪中御返事」"));
     EXPECT_EQ(f->ParentForm, QStringLiteral("御書"));
     EXPECT_EQ(openCount(WindowKind::Form5), 1);
+}
+
+// --- The search, the panes' events, the buttons and the life of the window -----
+
+namespace {
+
+QWidget* Inner(HtmlPane* pane) {
+    return pane->focusProxy() ? pane->focusProxy() : pane;
+}
+
+// Selects characters [from, to) of the first text of a pane's body.
+void SelectInPane(HtmlPane* pane, int from, int to) {
+    pane->runScriptAndWait(
+        QStringLiteral("(function(){var t=document.body;while(t.firstChild)t=t.firstChild;"
+                       "var r=document.createRange();r.setStart(t,%1);r.setEnd(t,%2);"
+                       "var s=getSelection();s.removeAllRanges();s.addRange(r);})()")
+            .arg(from)
+            .arg(to));
+}
+
+// A key pressed in a pane of the window.
+void PaneKey(Form5* f, int pane, Qt::Key key, Qt::KeyboardModifiers mods = {}) {
+    QTest::keyClick(Inner(f->Web(pane)), key, mods);
+    f->panes()->waitWritten();
+}
+
+// Lets the work a pane's event queued run.
+void RunQueued() {
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+} // namespace
+
+TEST_F(Records, TheOpenerSearchesOnceAndTheBoxSearchesTheTargets) {
+    // A term that finds nothing: the first record, one notice.
+    OpenGosyoSiryo(QStringLiteral("存在しない語"), 0, family::GosyoRoot);
+    Form5* none = at(1);
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(m_notices.notFound, QList<AppWindow*>{none});
+    EXPECT_EQ(none->Combo1->text(), QStringLiteral("存在しない語"));
+    EXPECT_EQ(none->Srn(), 0);
+    EXPECT_EQ(none->Label3->text(), QStringLiteral("0/0"));
+    EXPECT_FALSE(none->Command14->isVisibleTo(none));
+    none->close();
+
+    // A title: the hit shown, the counter lit, 絞込 there, the history.
+    OpenGosyoSiryo(QStringLiteral("雪"), 0, family::GosyoRoot);
+    Form5* f = at(3);
+    ASSERT_NE(f, nullptr);
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    EXPECT_EQ(m_notices.notFound.size(), 1);
+    EXPECT_TRUE(f->Sel[0]->isChecked());
+    EXPECT_EQ(f->Label3->text(), QStringLiteral("1/1"));
+    EXPECT_EQ(f->Label3->palette().color(QPalette::Button), OleColor(0x00C0FFFF));
+    EXPECT_TRUE(f->Command14->isVisibleTo(f));
+    EXPECT_EQ(f->Combo->count(), 1);
+    EXPECT_EQ(f->Combo->itemText(0), QStringLiteral("雪"));
+
+    // Another target searches the box again: the dating notes, the words
+    // marked in that pane only.
+    QTest::mouseClick(f->Sel[3], Qt::LeftButton);
+    f->panes()->waitWritten();
+    EXPECT_EQ(f->search().SelIdx, 3);
+    EXPECT_EQ(f->Mpos, 1);
+    EXPECT_TRUE(pane(f, 3).contains(QStringLiteral("<span>雪</span>"))) << pane(f, 3).toStdString();
+    EXPECT_FALSE(pane(f, 1).contains(QStringLiteral("<span>")));
+    EXPECT_EQ(f->Combo->count(), 1);
+
+    // Typed and Enter: two hits; the arrows step through them and stop.
+    f->Combo1->setFocus();
+    f->Combo1->selectAll();
+    f->Combo1->insert(QStringLiteral("冬"));
+    EXPECT_FALSE(f->Command14->isVisibleTo(f));
+    QTest::keyClick(f->Combo1, Qt::Key_Return);
+    f->panes()->waitWritten();
+    EXPECT_EQ(f->Label3->text(), QStringLiteral("1/2"));
+    EXPECT_EQ(f->Combo->itemText(0), QStringLiteral("冬"));
+    EXPECT_NE(QApplication::focusWidget(), f->Combo1);
+    QTest::keyClick(f->Picture1, Qt::Key_Right);
+    EXPECT_EQ(f->Mpos, 2);
+    EXPECT_EQ(f->Label3->text(), QStringLiteral("2/2"));
+    QTest::keyClick(f->Picture1, Qt::Key_Right);
+    EXPECT_EQ(f->Mpos, 2);
+    // Up and Down go through the table of contents: record 3 shows no marks.
+    QTest::keyClick(f->Picture1, Qt::Key_Down);
+    EXPECT_EQ(f->Mpos, 3);
+    EXPECT_FALSE(pane(f, 3).contains(QStringLiteral("<span>")));
+    QTest::keyClick(f->Picture1, Qt::Key_Left);
+    EXPECT_EQ(f->Mpos, 1);
+    EXPECT_TRUE(pane(f, 3).contains(QStringLiteral("<span>冬</span>")));
+    EXPECT_EQ(m_notices.notFound.size(), 1);
+
+    // The section shown large keeps its marks.
+    DoubleClick(Inner(f->Web(3)), QPoint(20, 10));
+    ASSERT_TRUE(WaitFor([&] { return f->LargeSection == 3; }));
+    EXPECT_TRUE(pane(f, 1).contains(QStringLiteral("<span>冬</span>"))) << pane(f, 1).toStdString();
+    SaveScreenshot(f, QStringLiteral("records_search"));
+
+    // The counter clears: the box emptied, no hits, no marks, no notice.
+    QTest::mouseClick(f->Label3, Qt::LeftButton);
+    f->panes()->waitWritten();
+    EXPECT_TRUE(f->Combo1->text().isEmpty());
+    EXPECT_EQ(f->Srn(), 0);
+    EXPECT_EQ(f->Label3->text(), QStringLiteral("0/0"));
+    EXPECT_EQ(f->Label3->palette().color(QPalette::Button), OleColor(0x8000000F));
+    EXPECT_FALSE(pane(f, 1).contains(QStringLiteral("<span>")));
+    EXPECT_EQ(m_notices.notFound.size(), 1);
+    // A target chosen with an empty box only changes the target.
+    QTest::mouseClick(f->Sel[5], Qt::LeftButton);
+    EXPECT_TRUE(f->Sel[5]->isChecked());
+    EXPECT_EQ(m_notices.notFound.size(), 1);
+    EXPECT_EQ(f->Combo->count(), 2);
+}
+
+TEST_F(Records, TheKeysOfThePanes) {
+    // A long introduction, so that pane 1 can scroll.
+    QString longText;
+    for (int i = 0; i < 60; ++i)
+        longText += QStringLiteral("長い解題の行%1／").arg(i);
+    setField(2, 14, longText);
+    Form5* f = open(2);
+    ASSERT_NE(f, nullptr);
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    const double zoom = f->Web(1)->zoomFactor();
+    const int windows = static_cast<int>(WindowRegistry::instance().windows().size());
+
+    // The engine's print, window, open, address, zoom and reload keys do
+    // nothing.
+    for (Qt::Key key : {Qt::Key_P, Qt::Key_N, Qt::Key_O, Qt::Key_L, Qt::Key_Plus, Qt::Key_Minus,
+                        Qt::Key_0})
+        PaneKey(f, 1, key, Qt::ControlModifier);
+    PaneKey(f, 1, Qt::Key_F5);
+    // Ctrl with the wheel does not zoom.
+    QWidget* target = Inner(f->Web(1));
+    QWheelEvent ctrlWheel(QPointF(50, 30), target->mapToGlobal(QPointF(50, 30)), QPoint(),
+                          QPoint(0, 120), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase,
+                          false);
+    QCoreApplication::sendEvent(target, &ctrlWheel);
+    Pump(100);
+    EXPECT_DOUBLE_EQ(f->Web(1)->zoomFactor(), zoom);
+    EXPECT_EQ(static_cast<int>(WindowRegistry::instance().windows().size()), windows);
+    EXPECT_EQ(f->Mpos, 2);
+    EXPECT_TRUE(pane(f, 1, "textContent").startsWith(QStringLiteral("長い解題の行0")));
+
+    // Left and Right without hits do nothing, and the pane does not scroll.
+    f->Web(1)->runScriptAndWait(QStringLiteral("window.scrollTo(0, 40)"));
+    ASSERT_TRUE(WaitFor([&] {
+        return f->Web(1)->runScriptAndWait(QStringLiteral("window.scrollY")).toInt() == 40;
+    }));
+    PaneKey(f, 1, Qt::Key_Right);
+    PaneKey(f, 1, Qt::Key_Left);
+    Pump(100);
+    EXPECT_EQ(f->Web(1)->runScriptAndWait(QStringLiteral("window.scrollY")).toInt(), 40);
+    // Up and Down step through the table of contents.
+    PaneKey(f, 1, Qt::Key_Down);
+    EXPECT_EQ(f->Mpos, 3);
+    PaneKey(f, 2, Qt::Key_Up);
+    PaneKey(f, 2, Qt::Key_Up);
+    PaneKey(f, 2, Qt::Key_Up);
+    EXPECT_EQ(f->Mpos, 1);
+
+    // Ctrl+F: the search box with its text selected.
+    f->Combo1->setText(QStringLiteral("法華経"));
+    PaneKey(f, 3, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), f->Combo1);
+    EXPECT_EQ(f->Combo1->selectedText(), QStringLiteral("法華経"));
+    // Keys typed in the box are the box's.
+    QTest::keyClick(f->Combo1, Qt::Key_Down);
+    EXPECT_EQ(f->Mpos, 1);
+
+    // With the context menu open a key only closes it.
+    PopMenu(f->Web(1));
+    ASSERT_TRUE(MenuIsOpen());
+    PaneKey(f, 1, Qt::Key_Down);
+    EXPECT_FALSE(MenuIsOpen());
+    EXPECT_EQ(f->Mpos, 1);
+
+    // The scratch record takes no key.
+    f->Mpos = kRecordsScratchPosition;
+    f->parkFocus();
+    QTest::keyClick(f->Picture1, Qt::Key_Up);
+    PaneKey(f, 1, Qt::Key_Down);
+    EXPECT_EQ(f->Mpos, kRecordsScratchPosition);
+}
+
+TEST_F(Records, ADoubleClickShowsASmallSectionLargeAndAPressElsewhereRestores) {
+    Form5* f = open(1);
+    ASSERT_NE(f, nullptr);
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    DoubleClick(Inner(f->Web(3)), QPoint(20, 10));
+    ASSERT_TRUE(WaitFor([&] { return f->LargeSection == 3; }));
+    EXPECT_TRUE(f->Text9->isVisible());
+    EXPECT_EQ(f->Text9->text(), QStringLiteral("【 系 年 】を表示中"));
+    EXPECT_TRUE(f->Pic->isVisible());
+    EXPECT_EQ(f->Pic->text(), QStringLiteral("左枠に表示中"));
+    EXPECT_EQ(pane(f, 1, "textContent"), pane(f, 3, "textContent"));
+
+    // A press in the large pane keeps it; a redisplay keeps it.
+    QTest::mouseClick(Inner(f->Web(1)), Qt::LeftButton, {}, QPoint(40, 10));
+    RunQueued();
+    EXPECT_EQ(f->LargeSection, 3);
+    EXPECT_EQ(f->ActivePane, 1);
+    f->Mpos = 3;
+    f->Hyouji();
+    EXPECT_EQ(f->LargeSection, 3);
+    EXPECT_EQ(pane(f, 1, "textContent"), QStringLiteral("正月の日付と前年の記事から文永二年とする。"));
+    // A press in another small pane brings the introduction back.
+    QTest::mouseClick(Inner(f->Web(4)), Qt::LeftButton, {}, QPoint(40, 10));
+    ASSERT_TRUE(WaitFor([&] { return f->LargeSection == 1; }));
+    EXPECT_FALSE(f->Text9->isVisible());
+    EXPECT_FALSE(f->Pic->isVisible());
+    EXPECT_TRUE(pane(f, 1, "textContent").startsWith(QStringLiteral("故人となった夫")));
+
+    // A double click in the large pane selects a whole run of kanji.
+    const QVariantList xy =
+        f->Web(1)
+            ->runScriptAndWait(QStringLiteral(
+                "(function(){var w=document.createTreeWalker(document.body,NodeFilter.SHOW_TEXT);"
+                "var n;while((n=w.nextNode())){var i=n.data.indexOf('華');if(i<0)continue;"
+                "var r=document.createRange();r.setStart(n,i);r.setEnd(n,i+1);"
+                "var b=r.getBoundingClientRect();return [b.left+b.width/2,b.top+b.height/2];}"
+                "return [];})()"))
+            .toList();
+    ASSERT_EQ(xy.size(), 2);
+    DoubleClick(Inner(f->Web(1)),
+                QPoint(static_cast<int>(xy[0].toDouble()), static_cast<int>(xy[1].toDouble())));
+    EXPECT_TRUE(WaitFor([&] { return f->Web(1)->selectedText() == QStringLiteral("法華経"); }))
+        << f->Web(1)->selectedText().toStdString();
+    EXPECT_EQ(f->LargeSection, 1);
+}
+
+TEST_F(Records, TheSelectionIsReadWithoutTheClipboardAndTheButtonsSendIt) {
+    FakeList* main = m_world->add<FakeList>(WindowKind::Form9);
+    // A fake writings viewer in place of the real one.
+    WindowFactory::instance().setCreator(WindowKind::Form2, [&] {
+        AppWindow* viewer = m_world->add<FakePagedViewer>(WindowKind::Form2);
+        m_world->created.push_back(viewer);
+        return viewer;
+    });
+    Form5* f = open(3);
+    ASSERT_NE(f, nullptr);
+    auto newest = [&] { return m_world->created.back(); };
+    // A selection cleared is gone from the engine a little later.
+    auto noSelection = [&] {
+        return WaitFor([&] {
+            for (int i = 1; i <= 7; ++i) {
+                if (!f->Web(i)->selectedText().isEmpty())
+                    return false;
+            }
+            return true;
+        });
+    };
+
+    // 検索 with a selection: the box takes it; whatever the user copied
+    // stays on the clipboard.
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    QApplication::clipboard()->setImage(picture);
+    SelectInPane(f->Web(1), 2, 4);
+    ASSERT_TRUE(WaitFor([&] { return !f->Web(1)->selectedText().isEmpty(); }));
+    QTest::mouseClick(f->Command1, Qt::LeftButton);
+    EXPECT_EQ(f->Combo1->text(), QStringLiteral("とな"));
+    EXPECT_TRUE(WaitFor([&] { return f->Web(1)->selectedText().isEmpty(); }));
+    EXPECT_FALSE(QApplication::clipboard()->image().isNull());
+    EXPECT_FALSE(QApplication::clipboard()->mimeData()->hasText());
+
+    // 本文: the selection searched in the writings; without one, the writing.
+    SelectInPane(f->Web(4), 0, 2);
+    ASSERT_TRUE(WaitFor([&] { return !f->Web(4)->selectedText().isEmpty(); }));
+    const QString selected = f->Web(4)->selectedText();
+    EXPECT_EQ(selected, QStringLiteral("夫を"));
+    QTest::mouseClick(f->Command5, Qt::LeftButton);
+    auto* viewer = dynamic_cast<FakePagedViewer*>(newest());
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->box, selected);
+    EXPECT_EQ(m_world->log.count(viewer->name(), QStringLiteral("Kensaku")), 1);
+    viewer->unloadWindow();
+    ASSERT_TRUE(noSelection());
+    QTest::mouseClick(f->Command5, Qt::LeftButton);
+    viewer = dynamic_cast<FakePagedViewer*>(newest());
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_TRUE(viewer->box.isEmpty());
+    EXPECT_EQ(viewer->Mpos, 3);
+
+    // 法華: the sutra at line 1, searching the selection.
+    SelectInPane(f->Web(1), 0, 2);
+    ASSERT_TRUE(WaitFor([&] { return !f->Web(1)->selectedText().isEmpty(); }));
+    QTest::mouseClick(f->Command6, Qt::LeftButton);
+    auto* sutra = dynamic_cast<FakeSutra*>(newest());
+    ASSERT_NE(sutra, nullptr);
+    EXPECT_EQ(sutra->box, QStringLiteral("故人"));
+    EXPECT_EQ(sutra->Lpos, 1);
+
+    // 辞書 and 年表: the title up to its first blank.
+    ASSERT_TRUE(noSelection());
+    struct Case {
+        const char16_t* title;
+        const char16_t* term;
+    } cases[] = {{u"A B", u"A"}, {u" 立正", u""}, {u"雪中御返事", u"雪中御返事"}};
+    for (const Case& c : cases) {
+        setField(3, 10, QString::fromUtf16(c.title));
+        QTest::mouseClick(f->Command8, Qt::LeftButton);
+        auto* dic = dynamic_cast<FakeDictionary*>(newest());
+        ASSERT_NE(dic, nullptr);
+        EXPECT_EQ(dic->box, QString::fromUtf16(c.term)) << QString::fromUtf16(c.title).toStdString();
+        dic->unloadWindow();
+    }
+    QTest::mouseClick(f->Command7, Qt::LeftButton);
+    auto* chronology = dynamic_cast<FakeChronology*>(newest());
+    ASSERT_NE(chronology, nullptr);
+    EXPECT_EQ(chronology->box, QStringLiteral("雪中御返事"));
+    // An empty table of contents: both send nothing.
+    Store().MokListCount = 0;
+    QTest::mouseClick(f->Command8, Qt::LeftButton);
+    auto* dic = dynamic_cast<FakeDictionary*>(newest());
+    ASSERT_NE(dic, nullptr);
+    EXPECT_TRUE(dic->box.isEmpty());
+    Store().MokListCount = 6;
+
+    // 目次: the main window at this record.
+    QTest::mouseClick(f->Command4, Qt::LeftButton);
+    EXPECT_EQ(main->Mpos, 3);
+    EXPECT_TRUE(m_world->log.of(main->name()).contains(QStringLiteral("Hyouji Mpos=3")));
+
+    // A category label: the selection dialog below the strip.
+    const QPoint strip = f->Picture3->mapToGlobal(QPoint(0, f->Picture3->height()));
+    auto selection = ActOnNextModal();
+    QTest::mouseClick(f->Clev[2], Qt::LeftButton);
+    EXPECT_EQ(selection->name, QStringLiteral("Form3"));
+    EXPECT_NEAR(selection->topLeft.x(), strip.x(), 1);
+    EXPECT_NEAR(selection->topLeft.y(), strip.y(), 1);
+    // F1: the settings.
+    auto settings = ActOnNextModal();
+    f->activateWindow();
+    f->parkFocus();
+    QTest::keyClick(f->Picture1, Qt::Key_F1);
+    EXPECT_EQ(settings->name, QStringLiteral("Form13"));
+}
+
+TEST_F(Records, TheCloseRules) {
+    FakeList* main = m_world->add<FakeList>(WindowKind::Form9);
+    Form5* f = open(1);
+    ASSERT_NE(f, nullptr);
+    const WindowRef ref(f);
+
+    // The context menu open: only the menu closes.
+    PopMenu(f->Web(1));
+    ASSERT_TRUE(MenuIsOpen());
+    EXPECT_FALSE(f->close());
+    EXPECT_FALSE(MenuIsOpen());
+    EXPECT_TRUE(ref);
+    // Pinned: it stays.
+    f->Pin->setValue(true);
+    EXPECT_FALSE(f->close());
+    EXPECT_TRUE(ref);
+    EXPECT_TRUE(m_world->log.of(main->name()).isEmpty());
+    // Unpinned: it goes and the main window comes forward.
+    f->Pin->setValue(false);
+    EXPECT_TRUE(f->close());
+    EXPECT_FALSE(ref);
+    EXPECT_TRUE(m_world->log.of(main->name()).contains(QStringLiteral("focus Mpos=0")));
+    Pump(50);
+
+    // Pinned while the program quits: it goes all the same.
+    Form5* g = open(2);
+    ASSERT_NE(g, nullptr);
+    const WindowRef gref(g);
+    g->Pin->setValue(true);
+    Store().QuitFlag = 1;
+    EXPECT_TRUE(g->close());
+    EXPECT_FALSE(gref);
+    Pump(50);
+}
+
+TEST_F(Records, NewWindowsOpenFromTheLastStoredPlace) {
+    // Narrow enough that the screen holds every window where it opens.
+    SaveSetting(QStringLiteral("@資料"), QStringLiteral("w"), QStringLiteral("6000"));
+    SaveSetting(QStringLiteral("@資料"), QStringLiteral("x"), QStringLiteral("3000"));
+    SaveSetting(QStringLiteral("@資料"), QStringLiteral("y"), QStringLiteral("1500"));
+    Form5* first = open(1);
+    ASSERT_NE(first, nullptr);
+    // The user moves it; the place is stored.
+    QPoint last = first->pos() + QPoint(10, 5);
+    first->move(last);
+    first->ResizeEnd();
+    for (int mpos = 2; mpos <= 3; ++mpos) {
+        Form5* f = open(mpos);
+        ASSERT_NE(f, nullptr);
+        // A step right and down from the last place, stored at once.
+        const QPointF step = CascadeStep(f->proportionalLayout()->Xwaku(),
+                                         f->proportionalLayout()->Ywaku());
+        EXPECT_EQ(f->pos(), last + step.toPoint()) << mpos;
+        EXPECT_EQ(GetSetting(QStringLiteral("@資料"), QStringLiteral("x")).toInt(), f->x() * 15);
+        EXPECT_EQ(GetSetting(QStringLiteral("@資料"), QStringLiteral("y")).toInt(), f->y() * 15);
+        last = f->pos();
+    }
+    EXPECT_EQ(openCount(WindowKind::Form5), 3);
+}
+
+namespace {
+
+// A records window that counts its layout changes.
+class CountingRecords : public Form5 {
+public:
+    int changes = 0;
+    void Gcm1Change() override {
+        ++changes;
+        Form5::Gcm1Change();
+    }
+};
+
+} // namespace
+
+TEST_F(Records, ACompactChangeWhileMinimisedAppliesOnceAtTheNextActivation) {
+    WindowFactory::instance().setCreator(WindowKind::Form5, [] { return new CountingRecords; });
+    auto* f = dynamic_cast<CountingRecords*>(open(1));
+    ASSERT_NE(f, nullptr);
+    const int normalHeight = f->height();
+    // Minimised while the user works in another window and changes the
+    // setting there.
+    auto* other = dynamic_cast<CountingRecords*>(open(2));
+    ASSERT_NE(other, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(other));
+    f->showMinimized();
+    ASSERT_TRUE(WaitFor([&] { return !f->isNormalState(); }));
+    Store().Gcm1 = QStringLiteral("1");
+    ApplySettingsToWindows(0, Store().BTFont);
+    EXPECT_EQ(f->Gcm1ModFlag, 1);
+    EXPECT_EQ(f->changes, 0);
+    EXPECT_EQ(other->changes, 1);
+
+    f->showNormal();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    EXPECT_EQ(f->changes, 1);
+    EXPECT_EQ(f->Gcm1ModFlag, 0);
+    EXPECT_LT(f->height(), normalHeight);
+
+    // Later activations change nothing more.
+    other->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(other));
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    EXPECT_EQ(f->changes, 1);
+
+    // Deactivated, it keeps what a refresh finds its record by.
+    f->Mpos = 3;
+    f->Lpos = 5;
+    other->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(other));
+    EXPECT_EQ(f->OldMsys, Store().Mok(3, Store().MokList(3)));
+    EXPECT_EQ(f->OldLsys, Store().Dat(2, Store().DatOrder(5)));
 }
