@@ -15,17 +15,16 @@
 #include "viewer/ViewerFrameRules.h"
 #include "viewer/ViewerKeys.h"
 #include "viewer/WordSelection.h"
+#include "viewer/widgets/PaneEvents.h"
 
 #include <QApplication>
 #include <QButtonGroup>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QWheelEvent>
 
 namespace tavelor {
 
@@ -99,7 +98,7 @@ Form4::Form4()
 }
 
 Form4::~Form4() {
-    Web[1]->setInputHandler({});
+    m_events->detach();
     for (QObject* c : findChildren<QObject*>())
         c->removeEventFilter(this);
     removeEventFilter(this);
@@ -151,8 +150,18 @@ void Form4::createControls() {
     pane->setObjectName(QStringLiteral("Web_1"));
     pane->setGeometry(TwipsToPx(kWeb1));
     pane->addScript(QStringLiteral("tavelor-words"), WordWidenScript(WordFold::Wide));
-    pane->setInputHandler([this](HtmlPane*, QEvent* e) { return paneInput(e); });
     Web[1] = pane;
+    PaneEvents::Actions a;
+    // The arrows never scroll the list: Right and Left turn pages.
+    a.keyMap = [this](int key, int shift) { return KeyDownAll(key, shift); };
+    a.escape = [this] {
+        if (!m_escapeCloses)
+            return false;
+        CXL->click();
+        return true;
+    };
+    m_events = std::make_unique<PaneEvents>(this, m_currentPane, a);
+    m_events->attach(1, pane);
 
     QObject::connect(Command2, &QPushButton::clicked, w, [this] { Command2_Click(); });
     QObject::connect(Command3, &QPushButton::clicked, w, [this] { Command3_Click(); });
@@ -264,60 +273,6 @@ void Form4::Web_Navigate(const QString& address) {
     owner->Hyouji();
     owner->showWindow();
     owner->restoreNormal();
-}
-
-// --- Pane events ------------------------------------------------------------------
-
-bool Form4::paneInput(QEvent* event) {
-    switch (event->type()) {
-    case QEvent::KeyPress:
-        return paneKey(static_cast<QKeyEvent*>(event));
-    case QEvent::Wheel:
-        // No zoom by the wheel; a plain wheel scrolls.
-        return (static_cast<QWheelEvent*>(event)->modifiers() & Qt::ControlModifier) != 0;
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-        m_currentPane = 1;
-        return false;
-    case QEvent::MouseMove:
-        Web[1]->takeFocusFromMouse();
-        return false;
-    default:
-        return false;
-    }
-}
-
-bool Form4::paneKey(QKeyEvent* event) {
-    TipOff(this);
-    const int key = VirtualKey(event->key());
-    const int shift = ShiftMask(static_cast<int>(event->modifiers()));
-    if (key == vk::Esc) {
-        if (!m_escapeCloses)
-            return false;
-        CXL->click();
-        return true;
-    }
-    const bool menuWasOpen = CloseMenu();
-    switch (PaneKeyAction(key, shift, menuWasOpen)) {
-    case PaneKey::Swallow:
-    case PaneKey::FocusSearch: // the list has no search box
-        return true;
-    case PaneKey::Copy:
-        // The engine copies too.
-        if (m_currentPane == 1) {
-            const QString text = Web[1]->selectedText();
-            if (!text.isEmpty())
-                QApplication::clipboard()->setText(text);
-        }
-        return false;
-    case PaneKey::KeyMap:
-        // The arrows never scroll the list: Right and Left turn pages.
-        KeyDownAll(key, shift);
-        return true;
-    case PaneKey::PassOn:
-        return false;
-    }
-    return false;
 }
 
 // --- Keys -------------------------------------------------------------------------

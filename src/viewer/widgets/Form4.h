@@ -19,6 +19,7 @@
 
 #include <QWidget>
 #include <array>
+#include <memory>
 
 class QButtonGroup;
 class QFrame;
@@ -29,6 +30,7 @@ class QRadioButton;
 
 namespace tavelor {
 
+class PaneEvents;
 class nqButtons_H;
 
 class Form4 : public WidgetWindow<QWidget, ResultListWindow> {
@@ -83,8 +85,6 @@ private:
     void createControls();
     void parkFocus();
     void turnTo(int page);
-    bool paneInput(QEvent* event);
-    bool paneKey(QKeyEvent* event);
     bool previewKey(QObject* watched, QKeyEvent* event);
     bool closesForGood() const;
 
@@ -92,6 +92,7 @@ private:
     WindowRef m_owner;
     AppWindow* m_ownerFrom = nullptr; // the ParentWnd m_owner was taken from
     int m_currentPane = 0;
+    std::unique_ptr<PaneEvents> m_events;
     bool m_escapeCloses = false;
     bool m_activatedOnce = false;
 };
