@@ -421,6 +421,16 @@ QString ShowParentFamily(const QString& fam) {
     return f;
 }
 
+void ShowContentsAt(qint32 mpos) {
+    auto* main = WindowRegistry::instance().findAs<ListWindow>(WindowKind::Form9);
+    if (!main)
+        return;
+    main->showWindow();
+    main->restoreNormal();
+    main->Mpos = mpos;
+    main->Hyouji();
+}
+
 void ShowParent(const QString& familyArg) {
     const QString fam = ShowParentFamily(familyArg);
     const QList<AppWindow*> windows = WindowRegistry::instance().windows();

@@ -89,6 +89,9 @@ void OpenNenpyo(const QString& term, OpenerPosition mpos, const QString& family)
 void OpenNenpyoS(const QString& term, OpenerPosition mpos, const QString& family);
 // The documents index, at mpos when given, with text in its search box.
 void ShowSirMokuji(const QString& text, OpenerPosition mpos);
+// "目次" of a window: the main window shown, in its normal state, at the
+// writing at MokList position mpos. Nothing while no main window is open.
+void ShowContentsAt(qint32 mpos);
 // Brings forward, when a window of the family closes, the last visible,
 // normal, unpinned window of the family, else the last pinned one, else the
 // family's index ("御書": the main window, else the documents index). Closing

@@ -791,13 +791,7 @@ void Form5::Command3_Click() {
 
 void Form5::Command4_Click() {
     parkFocus();
-    auto* main = WindowRegistry::instance().findAs<ListWindow>(WindowKind::Form9);
-    if (!main)
-        return;
-    main->showWindow();
-    main->restoreNormal();
-    main->Mpos = Mpos;
-    main->Hyouji();
+    ShowContentsAt(Mpos);
 }
 
 void Form5::Command5_Click() {

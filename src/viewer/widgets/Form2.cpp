@@ -618,13 +618,7 @@ void Form2::Command2_Click() {
 
 void Form2::Command4_Click() {
     parkFocus();
-    auto* main = WindowRegistry::instance().findAs<ListWindow>(WindowKind::Form9);
-    if (!main)
-        return;
-    main->showWindow();
-    main->restoreNormal();
-    main->Mpos = Mpos;
-    main->Hyouji();
+    ShowContentsAt(Mpos);
 }
 
 void Form2::Command5_Click() {

@@ -354,16 +354,6 @@ QWidget* Inner(HtmlPane* pane) {
     return pane->focusProxy() ? pane->focusProxy() : pane;
 }
 
-// Selects characters [from, to) of the first text of a pane's body.
-void SelectInPane(HtmlPane* pane, int from, int to) {
-    pane->runScriptAndWait(
-        QStringLiteral("(function(){var t=document.body;while(t.firstChild)t=t.firstChild;"
-                       "var r=document.createRange();r.setStart(t,%1);r.setEnd(t,%2);"
-                       "var s=getSelection();s.removeAllRanges();s.addRange(r);})()")
-            .arg(from)
-            .arg(to));
-}
-
 // A key pressed in a pane of the window.
 void PaneKey(Form5* f, int pane, Qt::Key key, Qt::KeyboardModifiers mods = {}) {
     QTest::keyClick(Inner(f->Web(pane)), key, mods);

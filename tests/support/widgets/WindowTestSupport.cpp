@@ -73,6 +73,15 @@ bool ClickLink(HtmlPane* pane, const QString& linkText) {
                                   .arg(JsString(linkText)));
 }
 
+void SelectInPane(HtmlPane* pane, int from, int to) {
+    pane->runScriptAndWait(
+        QStringLiteral("(function(){var t=document.body;while(t.firstChild)t=t.firstChild;"
+                       "var r=document.createRange();r.setStart(t,%1);r.setEnd(t,%2);"
+                       "var s=getSelection();s.removeAllRanges();s.addRange(r);})()")
+            .arg(from)
+            .arg(to));
+}
+
 int PositionOfUnit(int systemNumber) {
     const CorpusStore& s = Store();
     for (int i = 1; i <= s.DatOrderCount; ++i) {

@@ -41,6 +41,10 @@ bool ClickElement(tavelor::HtmlPane* pane, const QString& element);
 // The same for the first link of a pane whose text is linkText.
 bool ClickLink(tavelor::HtmlPane* pane, const QString& linkText);
 
+// Selects characters [from, to) of the first text of a pane's body (the
+// engine reports the selection a little later).
+void SelectInPane(tavelor::HtmlPane* pane, int from, int to);
+
 // The DatOrder position of the unit with a system number; 0 when none.
 int PositionOfUnit(int systemNumber);
 
