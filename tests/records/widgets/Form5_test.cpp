@@ -38,6 +38,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTcpServer>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
@@ -498,6 +499,13 @@ TEST_F(Records, TheKeysOfThePanes) {
     PaneKey(f, 2, Qt::Key_Up);
     EXPECT_EQ(f->Mpos, 1);
 
+    // Ctrl+C copies the plain text of the pane's selection.
+    SelectInPane(f->Web(2), 0, 2);
+    ASSERT_TRUE(WaitFor([&] { return !f->Web(2)->selectedText().isEmpty(); }));
+    QApplication::clipboard()->clear();
+    PaneKey(f, 2, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), f->Web(2)->selectedText());
+
     // Ctrl+F: the search box with its text selected.
     f->Combo1->setText(QStringLiteral("法華経"));
     PaneKey(f, 3, Qt::Key_F, Qt::ControlModifier);
@@ -689,9 +697,15 @@ TEST_F(Records, TheCloseRules) {
     EXPECT_FALSE(f->close());
     EXPECT_FALSE(MenuIsOpen());
     EXPECT_TRUE(ref);
-    // Pinned: it stays.
+    // Pinned: it stays, also when Esc in the search box presses the cancel
+    // button.
     f->Pin->setValue(true);
     EXPECT_FALSE(f->close());
+    EXPECT_TRUE(ref);
+    QSignalSpy cxl(f->CXL, &QPushButton::clicked);
+    f->Combo1->setFocus();
+    QTest::keyClick(f->Combo1, Qt::Key_Escape);
+    EXPECT_EQ(cxl.count(), 1);
     EXPECT_TRUE(ref);
     EXPECT_TRUE(m_world->log.of(main->name()).isEmpty());
     // Unpinned: it goes and the main window comes forward.
