@@ -13,10 +13,8 @@
 #include "store/Store.h"
 #include "text/Notices.h"
 #include "text/Openers.h"
-#include "text/widgets/Menu1.h"
 #include "text/widgets/SearchBox.h"
 #include "viewer/PageHtml.h"
-#include "viewer/TextRules.h"
 #include "viewer/ViewerKeys.h"
 #include "viewer/WritingsPage.h"
 #include "viewer/widgets/ArrangementWidgets.h"
@@ -28,7 +26,6 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
@@ -144,10 +141,10 @@ template <class Interface> void TextViewerFrame<Interface>::setUpFrame(WordFold 
     BTdown->installEventFilter(this);
 
     m_panes = new ViewerPanes(m_profile, w);
+    setUpPaneEvents();
     for (int i = 1; i <= m_profile.paneCount; ++i) {
         HtmlPane* pane = m_panes->Web(i);
         pane->addScript(QStringLiteral("tavelor-words"), WordWidenScript(fold));
-        pane->setInputHandler([this, i](HtmlPane*, QEvent* e) { return paneInput(i, e); });
         QObject::connect(pane, &HtmlPane::linkClicked, w,
                          [this](const QUrl& url) { linkActivated(LinkTarget(url)); });
     }
@@ -244,8 +241,7 @@ template <class Interface> void TextViewerFrame<Interface>::createSearchControls
 template <class Interface> TextViewerFrame<Interface>::~TextViewerFrame() {
     // The controls go after this part of the window: nothing of theirs may
     // reach it any more.
-    for (int i = 1; i <= m_profile.paneCount; ++i)
-        m_panes->Web(i)->setInputHandler({});
+    m_events->detach();
     for (QObject* c : this->template findChildren<QObject*>()) {
         c->removeEventFilter(this);
         QObject::disconnect(c, nullptr, this, nullptr);
@@ -342,112 +338,57 @@ void TextViewerFrame<Interface>::watchSurface(QWidget* frame, bool showsPaging, 
 
 // --- Pane events ------------------------------------------------------------------
 
-template <class Interface> void TextViewerFrame<Interface>::clearSelection(int i) {
-    // The engine's own command acts only in a focused page; the document's
-    // selection is cleared in any.
-    if (HtmlPane* pane = Web(i))
-        pane->runScript(QStringLiteral("window.getSelection().removeAllRanges();"));
-}
-
-template <class Interface> void TextViewerFrame<Interface>::DocMouseDown(int n) {
-    for (int i = 1; i <= m_profile.paneCount; ++i) {
-        if (i != n)
-            clearSelection(i);
-    }
-    if (this->Muki1 == 0 && n == 2)
-        UD->hide();
-    ActivePane = n;
-}
-
-template <class Interface> void TextViewerFrame<Interface>::DocMouseOver(int n) {
-    if (HtmlPane* pane = Web(n))
-        pane->takeFocusFromMouse();
-}
-
 template <class Interface> void TextViewerFrame<Interface>::FocusAway() {
     DocMouseDown(0);
 }
 
-template <class Interface> bool TextViewerFrame<Interface>::paneInput(int n, QEvent* event) {
-    switch (event->type()) {
-    case QEvent::KeyPress:
-        return paneKey(n, static_cast<QKeyEvent*>(event));
-    case QEvent::Wheel:
-        // No zoom by the wheel; a plain wheel scrolls.
-        return (static_cast<QWheelEvent*>(event)->modifiers() & Qt::ControlModifier) != 0;
-    case QEvent::MouseButtonPress:
-        DocMouseDown(n);
-        return false;
-    case QEvent::MouseButtonDblClick: {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        if ((mouse->modifiers() & Qt::ControlModifier) && isMemoPane(n)) {
-            DocMouseDown(0);
-            m_memoClickAt = mouse->globalPosition().toPoint();
-            MemoEdit(n);
-            return true;
-        }
-        // The word is made whole by the pane's script once the engine has
-        // selected it.
-        DocMouseDown(n);
-        return false;
-    }
-    case QEvent::MouseMove:
-        DocMouseOver(n);
-        return false;
-    case QEvent::FocusIn:
-        docFocusIn(n);
-        return false;
-    default:
-        return false;
-    }
-}
-
-template <class Interface> bool TextViewerFrame<Interface>::paneKey(int n, QKeyEvent* event) {
-    TipOff(this);
-    const int key = VirtualKey(event->key());
-    const int shift = ShiftMask(static_cast<int>(event->modifiers()));
-    if (key == vk::Esc) {
+template <class Interface> void TextViewerFrame<Interface>::setUpPaneEvents() {
+    PaneEvents::Actions a;
+    a.keyMap = [this](int key, int shift) { return KeyDownAll(key, shift); };
+    a.passOn = [this](int key, int shift) { return Form_KeyDown(key, shift); };
+    a.focusSearch = [this] { focusSearchBox(); };
+    a.escape = [this] {
         if (!m_escapeCloses)
             return false;
         CXL->click();
         return true;
-    }
-    const bool menuWasOpen = CloseMenu();
-    switch (PaneKeyAction(key, shift, menuWasOpen)) {
-    case PaneKey::Swallow:
+    };
+    a.mouseDown = [this](int n) {
+        // In the horizontal layout a press in the lower pane hides the
+        // paging box.
+        if (this->Muki1 == 0 && n == 2)
+            UD->hide();
+    };
+    a.doubleClick = [this](int n, QMouseEvent* mouse) {
+        if (!(mouse->modifiers() & Qt::ControlModifier) || !isMemoPane(n))
+            return false;
+        DocMouseDown(0);
+        m_memoClickAt = mouse->globalPosition().toPoint();
+        MemoEdit(n);
         return true;
-    case PaneKey::FocusSearch:
-        focusSearchBox();
-        return true;
-    case PaneKey::Copy:
-        copySelection(n);
-        return false;
-    case PaneKey::KeyMap:
-        KeyDownAll(key, shift);
-        return true;
-    case PaneKey::PassOn:
-        return key != 0 && Form_KeyDown(key, shift);
-    }
-    return false;
+    };
+    a.focusIn = [this](int n) { docFocusIn(n); };
+    m_events = std::make_unique<PaneEvents>(this, ActivePane, a);
+    for (int i = 1; i <= m_profile.paneCount; ++i)
+        m_events->attach(i, m_panes->Web(i));
 }
 
-// The selection of the pane the key came to; the pane pressed last when that
-// one holds none.
-template <class Interface> void TextViewerFrame<Interface>::copySelection(int n) {
-    QString text = Web(n) ? Web(n)->selectedText() : QString();
-    if (text.isEmpty() && Web(ActivePane))
-        text = Web(ActivePane)->selectedText();
-    if (!text.isEmpty())
-        QApplication::clipboard()->setText(text);
+template <class Interface> void TextViewerFrame<Interface>::clearSelection(int i) {
+    m_events->clearSelection(i);
+}
+
+template <class Interface> void TextViewerFrame<Interface>::DocMouseDown(int n) {
+    m_events->SetActivePane(n);
+    if (this->Muki1 == 0 && n == 2)
+        UD->hide();
+}
+
+template <class Interface> void TextViewerFrame<Interface>::DocMouseOver(int n) {
+    m_events->DocMouseOver(n);
 }
 
 template <class Interface> QString TextViewerFrame<Interface>::GetSelection() {
-    QString text;
-    for (int i = 1; i <= m_profile.paneCount; ++i) {
-        text += Web(i)->selectedText();
-        clearSelection(i);
-    }
-    return TrimBlanks(text);
+    return m_events->GetSelection();
 }
 
 // --- Memos ------------------------------------------------------------------------

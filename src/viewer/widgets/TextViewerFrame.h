@@ -29,8 +29,9 @@
 //   };
 // The frame's constructor calls no hook.
 //
-// Pane events (the documents run no script of their own; the frame watches
-// the panes' input and injects its word-selection script):
+// Pane events (the documents run no script of their own; the frame gives the
+// panes to the shared PaneEvents, viewer/widgets/PaneEvents.h, and injects
+// its word-selection script):
 //   - a press clears the selection of every other pane (DocMouseDown) and
 //     makes the pane the active one; in the horizontal layout a press in
 //     pane 2 hides the paging box;
@@ -59,6 +60,7 @@
 #include "viewer/ViewerSearch.h"
 #include "viewer/ViewerWindows.h"
 #include "viewer/WordSelection.h"
+#include "viewer/widgets/PaneEvents.h"
 #include "viewer/widgets/ViewerPanes.h"
 
 #include <QWidget>
@@ -305,14 +307,12 @@ private:
     std::unique_ptr<SearchHost> makeSearchHost();
     void setUpFrame(WordFold fold);
     void createSearchControls();
-    bool paneInput(int n, QEvent* event);
-    bool paneKey(int n, QKeyEvent* event);
+    void setUpPaneEvents();
     bool previewKey(QObject* watched, QKeyEvent* event);
     bool pageBoxEvent(int index, QLineEdit* box, QEvent* event);
     void boxLostFocus();
     void searching(bool on);
     void activated();
-    void copySelection(int n);
     LayoutBoxes currentBoxes() const;
     void arrange(bool vertical);
 
@@ -322,6 +322,7 @@ private:
     ViewerSearch m_search;
     ViewerPanes* m_panes = nullptr;
     QButtonGroup* m_scopes = nullptr;
+    std::unique_ptr<PaneEvents> m_events;
     ClickGuard m_switchGuard;
     bool m_escapeCloses = false;
     bool m_activatedOnce = false;

@@ -9,6 +9,7 @@
 #include "records/widgets/Form5.h"
 
 #include "button/widgets/nqButtons_H.h"
+#include "help/Help.h"
 #include "help/HelpTexts.h"
 #include "help/widgets/Balloon.h"
 #include "main/ProgramSettings.h"
@@ -683,6 +684,35 @@ TEST_F(Records, TheSelectionIsReadWithoutTheClipboardAndTheButtonsSendIt) {
     f->parkFocus();
     QTest::keyClick(f->Picture1, Qt::Key_F1);
     EXPECT_EQ(settings->name, QStringLiteral("Form13"));
+}
+
+// With the setting Helper on, the load gives the window its balloon help on
+// every control the help texts name; a key in a pane takes it away, the
+// mouse over a band of the window gives it back.
+TEST_F(Records, TheBalloonHelpComesWithTheLoadGoesAtAKeyAndComesBackWithTheMouse) {
+    Store().Helper = QStringLiteral("1");
+    Form5* f = open(1);
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(HasTips(f));
+    HelpHost* host = HelpHostOf(f);
+    ASSERT_NE(host, nullptr);
+    for (const HelpRow& row : HelpRows(WindowKind::Form5)) {
+        const int last = row.firstIndex < 0 ? -1 : row.lastIndex;
+        for (int i = row.firstIndex; i <= last; ++i)
+            EXPECT_NE(host->helpControl(ControlObjectName(row.control, i)), nullptr)
+                << qPrintable(row.control) << " " << i;
+    }
+
+    PaneKey(f, 1, Qt::Key_Down);
+    EXPECT_FALSE(HasTips(f));
+    for (QWidget* band : {static_cast<QWidget*>(f->Picture1), static_cast<QWidget*>(f->Picture2),
+                          static_cast<QWidget*>(f->Picture4), static_cast<QWidget*>(f->Picture5)}) {
+        TipOff(f);
+        QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), band->mapToGlobal(QPointF(2, 2)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(band, &move);
+        EXPECT_TRUE(HasTips(f)) << qPrintable(band->objectName());
+    }
 }
 
 TEST_F(Records, TheCloseRules) {
