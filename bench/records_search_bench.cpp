@@ -18,18 +18,12 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
 using namespace tavelor;
 
 namespace {
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 // The first two characters of a text of the store, as a word to look for.
 QString wordOf(const QString& text) {
@@ -75,7 +69,7 @@ int main(int argc, char* argv[]) {
             hits = search.KensakuSiryo(q.query, q.target);
             times.push_back(timer.nsecsElapsed() / 1e6);
         }
-        const double m = median(times);
+        const double m = tool::Median(times);
         std::printf("%-8s %6d %10.2f %8.0f%s\n", q.name, hits, m, kGoalMs,
                     hits > 0 ? "" : "  (no hit!)");
         met = met && m < kGoalMs && hits > 0;

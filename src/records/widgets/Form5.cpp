@@ -676,12 +676,7 @@ void Form5::setUpPaneEvents() {
     PaneEvents::Actions a;
     a.keyMap = [this](int key, int shift) { return KeyDownAll(key, shift); };
     a.focusSearch = [this] { focusSearchBox(); };
-    a.escape = [this] {
-        if (!m_escapeCloses)
-            return false;
-        CXL->click();
-        return true;
-    };
+    a.escape = PaneEvents::pressWhen(m_escapeCloses, CXL);
     // Both run once the pane's event has returned: they rewrite the panes.
     a.mouseDown = [this](int n) {
         // A press in another small pane brings the normal layout back; one

@@ -154,12 +154,7 @@ void Form4::createControls() {
     PaneEvents::Actions a;
     // The arrows never scroll the list: Right and Left turn pages.
     a.keyMap = [this](int key, int shift) { return KeyDownAll(key, shift); };
-    a.escape = [this] {
-        if (!m_escapeCloses)
-            return false;
-        CXL->click();
-        return true;
-    };
+    a.escape = PaneEvents::pressWhen(m_escapeCloses, CXL);
     m_events = std::make_unique<PaneEvents>(this, m_currentPane, a);
     m_events->attach(1, pane);
 

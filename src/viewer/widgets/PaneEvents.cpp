@@ -6,6 +6,7 @@
 #include "viewer/TextRules.h"
 #include "viewer/ViewerKeys.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
@@ -16,6 +17,15 @@ namespace tavelor {
 
 PaneEvents::PaneEvents(AppWindow* window, int& activePane, Actions actions)
     : m_window(window), m_activePane(activePane), m_actions(std::move(actions)) {}
+
+std::function<bool()> PaneEvents::pressWhen(const bool& on, QAbstractButton* button) {
+    return [&on, button] {
+        if (!on)
+            return false;
+        button->click();
+        return true;
+    };
+}
 
 PaneEvents::~PaneEvents() {
     detach();

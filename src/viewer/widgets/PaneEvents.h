@@ -38,6 +38,7 @@
 #include <QString>
 #include <functional>
 
+class QAbstractButton;
 class QEvent;
 class QKeyEvent;
 class QMouseEvent;
@@ -68,6 +69,10 @@ public:
         // Pane n got the focus.
         std::function<void(int n)> focusIn;
     };
+
+    // The escape of a window whose Esc presses its close button once the
+    // opener made that the cancel button (on).
+    static std::function<bool()> pressWhen(const bool& on, QAbstractButton* button);
 
     // window: the window of the panes (its balloon help goes at a key);
     // activePane: the window's number of the pane pressed last, 0 for none.

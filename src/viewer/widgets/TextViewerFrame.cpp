@@ -347,12 +347,7 @@ template <class Interface> void TextViewerFrame<Interface>::setUpPaneEvents() {
     a.keyMap = [this](int key, int shift) { return KeyDownAll(key, shift); };
     a.passOn = [this](int key, int shift) { return Form_KeyDown(key, shift); };
     a.focusSearch = [this] { focusSearchBox(); };
-    a.escape = [this] {
-        if (!m_escapeCloses)
-            return false;
-        CXL->click();
-        return true;
-    };
+    a.escape = PaneEvents::pressWhen(m_escapeCloses, CXL);
     a.mouseDown = [this](int n) {
         // In the horizontal layout a press in the lower pane hides the
         // paging box.
