@@ -586,6 +586,12 @@ TEST_F(Records, TheSelectionIsReadWithoutTheClipboardAndTheButtonsSendIt) {
         m_world->created.push_back(viewer);
         return viewer;
     });
+    // And a fake chronology in place of the real one.
+    WindowFactory::instance().setCreator(WindowKind::Form12, [&] {
+        AppWindow* chronology = m_world->add<FakeChronology>();
+        m_world->created.push_back(chronology);
+        return chronology;
+    });
     Form5* f = open(3);
     ASSERT_NE(f, nullptr);
     auto newest = [&] { return m_world->created.back(); };
