@@ -20,6 +20,7 @@
 #include "text/Notices.h"
 #include "text/Openers.h"
 #include "text/SearchDriver.h"
+#include "text/widgets/SearchBox.h"
 #include "viewer/TextVariants.h"
 #include "viewer/ViewerFrameRules.h"
 #include "viewer/ViewerKeys.h"
@@ -63,7 +64,6 @@ constexpr std::uint32_t kMokujiBack = 0x00C0FFFF;    // 目次
 constexpr std::uint32_t kJishoBack = 0x00FFD0D0;     // 辞書
 constexpr std::uint32_t kRefineBack = 0x00FFFFFF;    // 絞込
 constexpr std::uint32_t kWindowBack = 0x80000005;    // the section headings
-constexpr std::uint32_t kBoxGrey = 0x00A0A0A0;       // the search box's text without the focus
 constexpr std::uint32_t kCounterLit = 0x00C0FFFF;    // the hit counter after a search with hits
 
 // The design width of the pane panel, which gives the window's scale.
@@ -185,12 +185,8 @@ public:
         QApplication::setOverrideCursor(Qt::WaitCursor);
     }
     void searchEnds() override { QApplication::restoreOverrideCursor(); }
-    void boxLostFocus() override { SetColor(m_w.Combo1, QPalette::Text, kBoxGrey); }
-    void historyChanged(const QStringList& history) override {
-        m_w.Combo->clear();
-        m_w.Combo->addItems(history);
-        m_w.Combo->setCurrentIndex(-1);
-    }
+    void boxLostFocus() override { m_w.Combo1->settle(); }
+    void historyChanged(const QStringList& history) override { m_w.Combo1->setHistory(history); }
     void counterLit(bool on) override { SetBack(m_w.Label3, on ? kCounterLit : kButtonFace); }
     void refineShown(bool on) override { m_w.Command14->setVisible(on); }
 
@@ -273,8 +269,10 @@ void Form5::createControls() {
     Pin = Placed(MakePin(Picture2), Twips(8280, 60, 315, 315), QStringLiteral("Pin"));
     Combo = Placed(new QComboBox(Picture2), Twips(8640, 60, 3100, 315), QStringLiteral("Combo"));
     Combo->setFocusPolicy(Qt::NoFocus);
-    Combo1 = Placed(new QLineEdit(Picture2), Twips(8640, 60, 2865, 315), QStringLiteral("Combo1"));
-    SetColor(Combo1, QPalette::Text, kBoxGrey);
+    SearchBox::Options box;
+    box.pasteOverWholeSelection = true;
+    Combo1 = Placed(new SearchBox(box, Picture2), Twips(8640, 60, 2865, 315), QStringLiteral("Combo1"));
+    Combo1->setHistoryBox(Combo);
     Command12 = PlacedButton(Picture2, caption::History, Twips(11480, 60, 255, 315), QStringLiteral("Command12"));
     Command1 = PlacedButton(Picture2, caption::Search, Twips(11760, 0, 555, 420), QStringLiteral("Command1"));
     Label3 = PlacedButton(Picture2, caption::Counter, Twips(12360, 0, 1020, 420), QStringLiteral("Label3"));
@@ -445,16 +443,11 @@ void Form5::connectHandlers() {
     QObject::connect(m_targets, &QButtonGroup::idClicked, w, [this](int i) { Sel_Click(i); });
     // Any change of the box text takes the refine button away.
     QObject::connect(Combo1, &QLineEdit::textChanged, w, [this] { Command14->hide(); });
-    QObject::connect(Combo1, &QLineEdit::returnPressed, w, [this] {
+    QObject::connect(Combo1, &SearchBox::enterPressed, w, [this] {
         if (m_driver->busy())
             return;
         parkFocus();
         Kensaku(0);
-    });
-    QObject::connect(Combo, &QComboBox::activated, w, [this](int i) {
-        Combo1->setText(Combo->itemText(i));
-        Combo1->setFocus(Qt::OtherFocusReason);
-        Combo->setCurrentIndex(-1);
     });
     Combo1->installEventFilter(this);
     for (QWidget* c : Clev)
@@ -565,7 +558,7 @@ void Form5::Hyouji() {
         SectionHtml[static_cast<size_t>(k)] = HiLight(SectionHtml[static_cast<size_t>(k)], k);
     writeSections();
     ShowSection(LargeSection);
-    SetColor(Combo1, QPalette::Text, kBoxGrey);
+    Combo1->settle();
 }
 
 void Form5::writeSections() {
@@ -771,7 +764,7 @@ void Form5::Command1_Click() {
 
 void Form5::Command12_Click() {
     parkFocus();
-    Combo->showPopup();
+    Combo1->showHistory();
 }
 
 void Form5::Sel_Click(int) {

@@ -33,6 +33,7 @@ namespace tavelor {
 
 class HtmlPane;
 class PaneEvents;
+class SearchBox;
 class SearchDriver;
 class ViewerPanes;
 class nqButtons_H;
@@ -60,7 +61,7 @@ public:
     QPushButton* Command7 = nullptr; // 年表
     QPushButton* Command8 = nullptr; // 辞書
     nqButtons_H* Pin = nullptr;
-    QLineEdit* Combo1 = nullptr; // the search box
+    SearchBox* Combo1 = nullptr; // the search box
     QComboBox* Combo = nullptr;  // its history
     QPushButton* Command12 = nullptr;
     QPushButton* Command1 = nullptr; // 検索

@@ -357,7 +357,7 @@ QWidget* Inner(HtmlPane* pane) {
 }
 
 // A key pressed in a pane of the window.
-void PaneKey(Form5* f, int pane, Qt::Key key, Qt::KeyboardModifiers mods = {}) {
+void KeyInPane(Form5* f, int pane, Qt::Key key, Qt::KeyboardModifiers mods = {}) {
     QTest::keyClick(Inner(f->Web(pane)), key, mods);
     f->panes()->waitWritten();
 }
@@ -452,6 +452,40 @@ TEST_F(Records, TheOpenerSearchesOnceAndTheBoxSearchesTheTargets) {
     EXPECT_EQ(f->Combo->count(), 2);
 }
 
+// The search box is the list windows' box: grey without the focus, a paste
+// over its whole text on one line with the caret at the end, a history entry
+// taken with the focus.
+TEST_F(Records, TheSearchBoxTakesPastesAndHistoryEntriesAsTheListsBox) {
+    Form5* f = open(1);
+    ASSERT_NE(f, nullptr);
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    EXPECT_EQ(f->Combo1->palette().color(QPalette::Text), OleColor(0x00A0A0A0));
+    f->Combo1->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(WaitFor([&] { return f->Combo1->hasFocus(); }));
+    EXPECT_EQ(f->Combo1->palette().color(QPalette::Text), OleColor(0x80000008));
+
+    QApplication::clipboard()->setText(QStringLiteral("法華\r\n経"));
+    f->Combo1->setText(QStringLiteral("古い語"));
+    f->Combo1->selectAll();
+    QTest::keyClick(f->Combo1, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(f->Combo1->text(), QStringLiteral("法華経"));
+    EXPECT_EQ(f->Combo1->cursorPosition(), 3);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("法華\r\n経"));
+
+    // Enter searches; the box is grey again and the text in the history.
+    QTest::keyClick(f->Combo1, Qt::Key_Return);
+    f->panes()->waitWritten();
+    EXPECT_EQ(f->Combo1->palette().color(QPalette::Text), OleColor(0x00A0A0A0));
+    ASSERT_EQ(f->Combo->count(), 1);
+    f->Combo1->clear();
+    f->parkFocus();
+    emit f->Combo->activated(0);
+    EXPECT_EQ(f->Combo1->text(), QStringLiteral("法華経"));
+    EXPECT_TRUE(WaitFor([&] { return f->Combo1->hasFocus(); }));
+    EXPECT_EQ(f->Combo->currentIndex(), -1);
+}
+
 TEST_F(Records, TheKeysOfThePanes) {
     // A long introduction, so that pane 1 can scroll.
     QString longText;
@@ -469,8 +503,8 @@ TEST_F(Records, TheKeysOfThePanes) {
     // nothing.
     for (Qt::Key key : {Qt::Key_P, Qt::Key_N, Qt::Key_O, Qt::Key_L, Qt::Key_Plus, Qt::Key_Minus,
                         Qt::Key_0})
-        PaneKey(f, 1, key, Qt::ControlModifier);
-    PaneKey(f, 1, Qt::Key_F5);
+        KeyInPane(f, 1, key, Qt::ControlModifier);
+    KeyInPane(f, 1, Qt::Key_F5);
     // Ctrl with the wheel does not zoom.
     QWidget* target = Inner(f->Web(1));
     QWheelEvent ctrlWheel(QPointF(50, 30), target->mapToGlobal(QPointF(50, 30)), QPoint(),
@@ -488,28 +522,28 @@ TEST_F(Records, TheKeysOfThePanes) {
     ASSERT_TRUE(WaitFor([&] {
         return f->Web(1)->runScriptAndWait(QStringLiteral("window.scrollY")).toInt() == 40;
     }));
-    PaneKey(f, 1, Qt::Key_Right);
-    PaneKey(f, 1, Qt::Key_Left);
+    KeyInPane(f, 1, Qt::Key_Right);
+    KeyInPane(f, 1, Qt::Key_Left);
     Pump(100);
     EXPECT_EQ(f->Web(1)->runScriptAndWait(QStringLiteral("window.scrollY")).toInt(), 40);
     // Up and Down step through the table of contents.
-    PaneKey(f, 1, Qt::Key_Down);
+    KeyInPane(f, 1, Qt::Key_Down);
     EXPECT_EQ(f->Mpos, 3);
-    PaneKey(f, 2, Qt::Key_Up);
-    PaneKey(f, 2, Qt::Key_Up);
-    PaneKey(f, 2, Qt::Key_Up);
+    KeyInPane(f, 2, Qt::Key_Up);
+    KeyInPane(f, 2, Qt::Key_Up);
+    KeyInPane(f, 2, Qt::Key_Up);
     EXPECT_EQ(f->Mpos, 1);
 
     // Ctrl+C copies the plain text of the pane's selection.
     SelectInPane(f->Web(2), 0, 2);
     ASSERT_TRUE(WaitFor([&] { return !f->Web(2)->selectedText().isEmpty(); }));
     QApplication::clipboard()->clear();
-    PaneKey(f, 2, Qt::Key_C, Qt::ControlModifier);
+    KeyInPane(f, 2, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), f->Web(2)->selectedText());
 
     // Ctrl+F: the search box with its text selected.
     f->Combo1->setText(QStringLiteral("法華経"));
-    PaneKey(f, 3, Qt::Key_F, Qt::ControlModifier);
+    KeyInPane(f, 3, Qt::Key_F, Qt::ControlModifier);
     EXPECT_EQ(QApplication::focusWidget(), f->Combo1);
     EXPECT_EQ(f->Combo1->selectedText(), QStringLiteral("法華経"));
     // Keys typed in the box are the box's.
@@ -519,7 +553,7 @@ TEST_F(Records, TheKeysOfThePanes) {
     // With the context menu open a key only closes it.
     PopMenu(f->Web(1));
     ASSERT_TRUE(MenuIsOpen());
-    PaneKey(f, 1, Qt::Key_Down);
+    KeyInPane(f, 1, Qt::Key_Down);
     EXPECT_FALSE(MenuIsOpen());
     EXPECT_EQ(f->Mpos, 1);
 
@@ -527,7 +561,7 @@ TEST_F(Records, TheKeysOfThePanes) {
     f->Mpos = kRecordsScratchPosition;
     f->parkFocus();
     QTest::keyClick(f->Picture1, Qt::Key_Up);
-    PaneKey(f, 1, Qt::Key_Down);
+    KeyInPane(f, 1, Qt::Key_Down);
     EXPECT_EQ(f->Mpos, kRecordsScratchPosition);
 }
 
@@ -709,7 +743,7 @@ TEST_F(Records, TheBalloonHelpComesWithTheLoadGoesAtAKeyAndComesBackWithTheMouse
                 << qPrintable(row.control) << " " << i;
     }
 
-    PaneKey(f, 1, Qt::Key_Down);
+    KeyInPane(f, 1, Qt::Key_Down);
     EXPECT_FALSE(HasTips(f));
     for (QWidget* band : {static_cast<QWidget*>(f->Picture1), static_cast<QWidget*>(f->Picture2),
                           static_cast<QWidget*>(f->Picture4), static_cast<QWidget*>(f->Picture5)}) {
