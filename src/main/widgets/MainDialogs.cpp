@@ -12,7 +12,6 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
-#include <QWidget>
 
 namespace tavelor {
 
@@ -52,11 +51,6 @@ void ReturnTo(const WindowRef& caller) {
 }
 
 } // namespace
-
-QPointF SelectionDialogPosition(const QWidget& strip) {
-    const QPoint corner = strip.mapToGlobal(QPoint(0, strip.height()));
-    return QPointF(PixelsToTwips(corner.x()), PixelsToTwips(corner.y()));
-}
 
 void ShowSelectionDialog(AppWindow* caller, QPointF topLeftTwips) {
     const WindowRef ref(caller);

@@ -6,8 +6,6 @@
 
 #include <QPointF>
 
-class QWidget;
-
 namespace tavelor {
 
 class AppWindow;
@@ -15,9 +13,6 @@ class AppWindow;
 // The selection dialog (Form3, tag "@選択") with its top-left corner at the
 // screen position given in twips (below the caller's category strip).
 void ShowSelectionDialog(AppWindow* caller, QPointF topLeftTwips);
-// Where a window opens the selection dialog: the lower-left corner of its
-// category strip, on the screen in twips.
-QPointF SelectionDialogPosition(const QWidget& strip);
 
 // The settings dialog (Form13, tag "@設定") centred over the caller. After
 // its uninstall was confirmed, the dialog closes, every setting of the

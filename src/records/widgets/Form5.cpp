@@ -5,6 +5,7 @@
 #include "help/Help.h"
 #include "main/LayoutRules.h"
 #include "main/widgets/DialogFrame.h"
+#include "main/widgets/MainBars.h"
 #include "main/widgets/MainDialogs.h"
 #include "platform/NumberText.h"
 #include "platform/Units.h"
