@@ -22,6 +22,8 @@
 #include "text/widgets/Menu1.h"
 #include "viewer/PaneGeometry.h"
 #include "viewer/ViewerKeys.h"
+#include "viewer/widgets/BrowserColumnMeasure.h"
+#include "viewer/widgets/Form4.h"
 #include "viewer/widgets/VerticalTab.h"
 
 #include <QApplication>
@@ -232,6 +234,59 @@ TEST_F(Viewer, FollowsLinksToUnitsToTheSutraAndReportsAMissingUnit) {
     EXPECT_EQ(m_notices.messages, QStringList{QStringLiteral("99999リンク先が見つかりません")});
     EXPECT_EQ(m_notices.messagedOver.value(0), static_cast<AppWindow*>(f));
     EXPECT_EQ(f->Lpos, from);
+}
+
+namespace {
+
+// Clicks, by the page's own script, the first link of a pane whose text is the
+// given one (or whose address is, with byHref).
+bool scriptClick(HtmlPane* pane, const QString& key, bool byHref = false) {
+    pane->waitLoaded();
+    return pane
+        ->runScriptAndWait(QStringLiteral("(function(k){var a=document.getElementsByTagName('a');"
+                                          "for(var i=0;i<a.length;i++){if(%1===k){a[i].click();"
+                                          "return true;}}return false;})('%2')")
+                               .arg(byHref ? QStringLiteral("a[i].getAttribute('href')")
+                                           : QStringLiteral("a[i].textContent"),
+                                    key))
+        .toBool();
+}
+
+} // namespace
+
+// The window measures a vertical page in its hidden pane while it builds it;
+// a click handed over from inside the engine's own callback would wait for a
+// measure that cannot come until the callback returns.
+TEST_F(Viewer, InTheVerticalLayoutALinkAndAListEntryAnswerWithTheRealMeasure) {
+    AddReferences();
+    const int from = PositionOfUnit(10202);
+    const int to = PositionOfUnit(10503);
+    Form2* f = open(0, from, 1);
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->Muki1, 1);
+    auto* measure = dynamic_cast<BrowserColumnMeasure*>(&f->panes()->measure());
+    ASSERT_NE(measure, nullptr);
+
+    // A unit number in the translation.
+    ASSERT_TRUE(scriptClick(f->Web(2), QStringLiteral("10503")));
+    ASSERT_TRUE(WaitFor([&] { return f->Lpos == to; }, 30000));
+    EXPECT_FALSE(measure->fellBack());
+    EXPECT_EQ(f->Mpos, 5);
+    EXPECT_TRUE(text(f, 1).contains(Store().Dat(8, Store().DatOrder(to)).left(8)));
+
+    // An entry of the result list.
+    f->setSearchText(QStringLiteral("功徳"));
+    f->Kensaku(0);
+    f->panes()->waitWritten();
+    ASSERT_GE(f->Srn(), 2);
+    auto* list = dynamic_cast<Form4*>(f->resultList());
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(scriptClick(list->Web[1], QStringLiteral("2"), true));
+    ASSERT_TRUE(WaitFor([&] { return f->SrnPos() == 2; }, 30000));
+    EXPECT_FALSE(measure->fellBack());
+    EXPECT_EQ(f->Lpos, f->getSr(2, 1));
+    EXPECT_EQ(f->Label3->text(), QStringLiteral("2/%1").arg(f->Srn()));
+    EXPECT_TRUE(html(f, 1).contains(QStringLiteral("<span>功徳</span>")));
 }
 
 TEST_F(Viewer, EscClosesThroughTheCloseButtonAndThePinKeepsTheWindow) {
