@@ -10,6 +10,7 @@
 #include "main/ListGridExtras.h"
 #include "main/widgets/QuitSequence.h"
 #include "platform/LineFile.h"
+#include "platform/Settings.h"
 #include "platform/Units.h"
 #include "platform/widgets/QtColors.h"
 #include "store/CacheBuild.h"
@@ -24,6 +25,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QDialog>
 #include <QCheckBox>
 #include <QHeaderView>
@@ -33,6 +35,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
@@ -183,7 +186,28 @@ protected:
     FakeNotices notices;
     FakeWorld world;
     QPointer<Form9> w;
+    QPointer<Form9> w_;
 };
+
+// A place stored partly below the screen: the window comes back into the work
+// area when it is shown, also when nothing activates it.
+TEST_F(Form9Test, APlaceStoredTooLowEndsInsideWithoutActivation) {
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    const int w = 600, h = 400;
+    const int y = work.bottom() + 1 - h + 200; // 200 px below the bottom
+    SaveSetting(tag::Mokuji, QStringLiteral("x"), QString::number(100 * 15));
+    SaveSetting(tag::Mokuji, QStringLiteral("y"), QString::number(y * 15));
+    SaveSetting(tag::Mokuji, QStringLiteral("w"), QString::number(w * 15));
+    SaveSetting(tag::Mokuji, QStringLiteral("h"), QString::number(h * 15));
+    w_ = new Form9;
+    w_->show();
+    // Before the window system had a chance to activate it.
+    EXPECT_FALSE(w_->isActiveWindow());
+    EXPECT_TRUE(work.contains(w_->frameGeometry())) << w_->frameGeometry().y();
+    // And it stored where it is now.
+    EXPECT_EQ(GetSetting(tag::Mokuji, QStringLiteral("y")), QString::number(w_->y() * 15));
+    delete w_;
+}
 
 TEST_F(Form9Test, ShowsTheColumnsAndTheCaptionOfTheEdition) {
     Select(22, 0);
