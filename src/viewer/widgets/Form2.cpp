@@ -234,6 +234,9 @@ void Form2::createControls() {
     SetControlColor(Fav, QPalette::Window, kFavBack);
     SetControlColor(Fav, QPalette::WindowText, kFavText);
     Fav->setAutoFillBackground(true);
+    // The box shows its star alone: the control is too small for a tick too.
+    Fav->setStyleSheet(QStringLiteral("QCheckBox::indicator { width: 0; height: 0; }"
+                                      "QCheckBox { spacing: 0; padding-left: 4px; }"));
     place(Pin, QStringLiteral("Pin"));
     place(BMark, QStringLiteral("BMark"));
     for (int k = 0; k < kEditionTitleCount; ++k) {

@@ -143,6 +143,8 @@ TEST(Form9Sample, ListsTheWritingsOfTheSampleCorpus) {
     EXPECT_EQ(w->Grid->currentRow(), 0);
     EXPECT_FALSE(w->Label4->isVisible());
     EXPECT_EQ(w->ParentForm, QStringLiteral("御書元"));
+    // At its designed size every caption fits.
+    EXPECT_EQ(ClippedCaptions(w).join(QStringLiteral("; ")).toStdString(), "");
     SaveScreenshot(w, QStringLiteral("main_window"));
     delete w;
     ResetStore();

@@ -122,6 +122,43 @@ TEST_F(Viewer, OpensThroughOpenGosyoAndPagesWithTheKeys) {
     SaveScreenshot(f, QStringLiteral("writings_viewer_opened"));
 }
 
+// At the designed size every caption fits its control, and every scope tab's
+// text stands below its button, inside the tab, in the four arrangements
+// (horizontal and vertical, each normal and compact).
+TEST_F(Viewer, TheCaptionsAndTabTextsFitInEveryArrangement) {
+    Form2* f = open(2);
+    ASSERT_NE(f, nullptr);
+    qint64 now = 0;
+    f->switchGuard() = ClickGuard([&] { return now += 1000; });
+    auto check = [&](const char* arrangement) {
+        f->panes()->waitWritten();
+        EXPECT_EQ(ClippedCaptions(f).join(QStringLiteral("; ")).toStdString(), "") << arrangement;
+        for (int i = 0; i <= 10; ++i) {
+            VerticalTab* tab = f->TagT[static_cast<size_t>(i)];
+            QRadioButton* button = f->TagB[static_cast<size_t>(i)];
+            if (!tab->isVisibleTo(f))
+                continue;
+            EXPECT_TRUE(tab->textFits()) << arrangement << " tab " << i;
+            if (button->isVisibleTo(f) && button->geometry().intersects(tab->geometry()))
+                EXPECT_GE(tab->y() + tab->textTop(), button->geometry().bottom())
+                    << arrangement << " tab " << i;
+        }
+    };
+    check("horizontal");
+    SaveScreenshot(f, QStringLiteral("viewer_tabs_default"));
+    f->Command3_Click();
+    ASSERT_EQ(f->Muki1, 1);
+    check("vertical");
+    Store().Gcm1 = QStringLiteral("1");
+    f->Gcm1Change();
+    check("compact vertical");
+    SaveScreenshot(f, QStringLiteral("viewer_compact_vertical"));
+    f->Command3_Click();
+    ASSERT_EQ(f->Muki1, 0);
+    check("compact horizontal");
+    Store().Gcm1 = QStringLiteral("0");
+}
+
 TEST_F(Viewer, SwitchesBetweenTheLayoutsAndPagesAVerticalPage) {
     Form2* f = open(2);
     ASSERT_NE(f, nullptr);

@@ -127,6 +127,8 @@ TEST_F(ResultList, ASearchFillsThePagesAndTheButtonsAndKeysTurnThem) {
     ASSERT_EQ(f->Srn(), 16);
     QTest::mouseClick(f->Command2, Qt::LeftButton); // 一覧
     ASSERT_TRUE(list->isVisible());
+    // At its designed size every caption fits.
+    EXPECT_EQ(ClippedCaptions(list).join(QStringLiteral("; ")).toStdString(), "");
     EXPECT_EQ(list->Label1->text(), QStringLiteral("検索結果16件"));
     EXPECT_EQ(list->Label2->text(), QStringLiteral("1/4ページ"));
     EXPECT_EQ(entries(list), (QList<int>{1, 2, 3, 4, 5}));
