@@ -108,6 +108,12 @@ const Place* placeOf(const QString& name) {
     return nullptr;
 }
 
+// A value shown in a box: a value longer than the box shows its beginning.
+void ShowFromStart(QLineEdit* box, const QString& text) {
+    box->setText(text);
+    box->setCursorPosition(0);
+}
+
 } // namespace
 
 // --- Load -------------------------------------------------------------------------
@@ -425,14 +431,14 @@ void Form2::hyoujiNow() {
     takeViewState(state);
 
     setWindowTitle(d.valid ? d.Caption : viewer_text::Caption);
-    Bangou->setText(d.Bangou);
-    Text4->setText(d.Text4);
-    Text6->setText(d.Text6);
-    Text5->setText(d.Text5);
-    Text1->setText(d.Text1);
+    ShowFromStart(Bangou, d.Bangou);
+    ShowFromStart(Text4, d.Text4);
+    ShowFromStart(Text6, d.Text6);
+    ShowFromStart(Text5, d.Text5);
+    ShowFromStart(Text1, d.Text1);
     for (const EditionTitle& e : EditionTitles()) {
         const auto it = d.Page.find(e.box);
-        Page[static_cast<size_t>(e.box)]->setText(it == d.Page.end() ? QString() : it->second);
+        ShowFromStart(Page[static_cast<size_t>(e.box)], it == d.Page.end() ? QString() : it->second);
     }
     Label3->setText(d.Label3);
     SetControlColor(SinSyaButton, QPalette::Button, d.SinSyaButton.color);

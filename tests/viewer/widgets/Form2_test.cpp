@@ -99,6 +99,12 @@ TEST_F(Viewer, OpensThroughOpenGosyoAndPagesWithTheKeys) {
     EXPECT_EQ(f->windowTitle(), QStringLiteral("本文「山居消息」"));
     EXPECT_EQ(f->Page[0]->text(), QStringLiteral("10101"));
     EXPECT_TRUE(f->escapeCloses());
+    // A value longer than its box shows its beginning.
+    for (QLineEdit* box : f->Page) {
+        if (box && !box->text().isEmpty())
+            EXPECT_EQ(box->cursorPosition(), 0) << box->objectName().toStdString();
+    }
+    EXPECT_EQ(f->Text4->cursorPosition(), 0);
 
     paneKey(f, 1, Qt::Key_Down);
     EXPECT_EQ(f->Lpos, 2);
