@@ -669,13 +669,17 @@ TEST_F(Viewer, TheKeysOfThePanes) {
     EXPECT_EQ(f->Lpos, PositionOfUnit(10503));
     EXPECT_EQ(f->Srk(), 11);
 
-    // Ctrl+V in the search box: the clipboard's text on one line.
-    QApplication::clipboard()->setText(QStringLiteral("妙法\r\n蓮華"));
-    f->Combo1->setFocus();
-    f->Combo1->clear();
-    QTest::keyClick(f->Combo1, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(f->Combo1->text(), QStringLiteral("妙法蓮華"));
-    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("妙法\r\n蓮華"));
+    // Ctrl+V in the search box: the clipboard's text on one line, whatever
+    // its line breaks; the clipboard keeps its text.
+    for (const QString& clip : {QStringLiteral("妙法\r\n蓮華"), QStringLiteral("妙法\n蓮華\n"),
+                                QStringLiteral("妙法\r蓮華"), QString::fromUtf16(u"妙法\u2028蓮\u2029華")}) {
+        QApplication::clipboard()->setText(clip);
+        f->Combo1->setFocus();
+        f->Combo1->clear();
+        QTest::keyClick(f->Combo1, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(f->Combo1->text(), QStringLiteral("妙法蓮華")) << clip.toStdString();
+        EXPECT_EQ(QApplication::clipboard()->text(), clip);
+    }
 }
 
 TEST_F(Viewer, ADoubleClickSelectsAWholeWordAndCtrlOpensTheMemoEditor) {
