@@ -1,6 +1,7 @@
 #include "viewer/WritingsSearch.h"
 
 #include "platform/NumberText.h"
+#include "store/Orders.h"
 #include "store/Store.h"
 #include "viewer/ViewerFrameRules.h"
 #include "viewer/ViewerProfile.h"
@@ -116,9 +117,7 @@ int WritingsSearchCorpus::pageColumn(int column) const {
 }
 
 bool WritingsSearchCorpus::pageUnitShown(int lpos) const {
-    // A category outside the flags is not shown.
-    const qint32 c = ValInt(m_store.Dat(kCategory, m_store.DatOrder(lpos)));
-    return c >= 0 && c < kAutographOnly && m_store.CSel[static_cast<size_t>(c)] == 1;
+    return CategoryShown(m_store, m_store.Dat(kCategory, m_store.DatOrder(lpos)));
 }
 
 double WritingsSearchCorpus::pageValue(int lpos, int column) const {

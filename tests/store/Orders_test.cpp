@@ -400,6 +400,25 @@ TEST(Orders, GroupsWithoutANumberAreSkipped) {
     EXPECT_EQ(ContentsRows(), (std::vector<int>{1, 3, 2, 5, 4, 7, 9, 10}));
 }
 
+// A group that names no record is left out and told, as rows left out at the
+// capacity are.
+TEST(Orders, AGroupWithoutARecordIsTold) {
+    FillSmallCorpus();
+    StartViews();
+    ContentsBuildReport report = Select(35, 0); // the group of 断簡, "108"
+    ASSERT_EQ(report.unmatchedGroups, 1);
+    EXPECT_EQ(ContentsBuildMessage(report),
+              QStringLiteral("「集成」の本文のうち 1 組は、番号に当たる項目が目次に無いため、"
+                             "目次に加えられませんでした。"));
+    report.rowsNotAdded = 2;
+    EXPECT_EQ(ContentsBuildMessage(report),
+              QStringLiteral("目次の行が上限（1049 行）に達したため、2 件の項目を目次に加えられませんでした。\n"
+                             "「集成」の本文のうち 1 組は、番号に当たる項目が目次に無いため、"
+                             "目次に加えられませんでした。"));
+    // Edition 31 has no such group here: nothing to tell.
+    EXPECT_EQ(ContentsBuildMessage(Select(31, 0)), QString());
+}
+
 TEST(Orders, DocumentsIndex) {
     FillSmallCorpus();
     StartViews();
