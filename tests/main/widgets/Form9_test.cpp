@@ -22,12 +22,15 @@
 #include "support/SmallCorpus.h"
 #include "support/TestSupport.h"
 #include "support/widgets/WindowTestSupport.h"
+#include "text/widgets/Menu1.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QDialog>
 #include <QCheckBox>
+#include <QCursor>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -209,6 +212,26 @@ TEST_F(Form9Test, APlaceStoredTooLowEndsInsideWithoutActivation) {
     // And it stored where it is now.
     EXPECT_EQ(GetSetting(tag::Mokuji, QStringLiteral("y")), QString::number(w_->y() * 15));
     delete w_;
+}
+
+// The program's menu opens on the boxes the user types into, not on the
+// read-only ones that only show a caption or a count.
+TEST_F(Form9Test, TheMenuOpensOnTheSearchBoxButNotOnReadOnlyBoxes) {
+    open();
+    QApplication::clipboard()->setText(QStringLiteral("経"));
+    auto rightClick = [&](QWidget* control) {
+        const QPoint p = control->mapTo(w, control->rect().center());
+        QCursor::setPos(w->mapToGlobal(p));
+        QTest::mouseClick(w->windowHandle(), Qt::RightButton, {}, p);
+        Pump(150);
+        const bool opened = Menu1::current() != nullptr;
+        CloseMenu();
+        return opened;
+    };
+    for (QWidget* box : std::initializer_list<QWidget*>{w->SelT[0], w->SelT[1], w->Label1,
+                                                        w->Label5, w->RefineLevel})
+        EXPECT_FALSE(rightClick(box)) << box->objectName().toStdString();
+    EXPECT_TRUE(rightClick(w->Combo1));
 }
 
 TEST_F(Form9Test, ShowsTheColumnsAndTheCaptionOfTheEdition) {
