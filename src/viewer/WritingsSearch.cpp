@@ -23,7 +23,6 @@ constexpr int kAutographOnly = 10; // CSel index of "真蹟検索"
 // Editions a page-search query may name: GkName 0..36.
 constexpr int kLastPageJumpColumn = 36;
 
-const QString kOn = QStringLiteral("1");
 
 // The kanji mode of the split search drops these before it takes tokens.
 QString removeUncounted(const QString& query) {
@@ -125,11 +124,11 @@ double WritingsSearchCorpus::pageValue(int lpos, int column) const {
 }
 
 bool WritingsSearchCorpus::itaiji() const {
-    return m_store.Itaiji == kOn;
+    return OptionOn(m_store.Itaiji);
 }
 
 bool WritingsSearchCorpus::autoDiv() const {
-    return m_store.AutoDiv == kOn;
+    return OptionOn(m_store.AutoDiv);
 }
 
 QString PageBoxQuery(int box, const QString& text, const CorpusStore& store) {

@@ -369,13 +369,13 @@ void Form2::registerLayout() {
 // --- Layouts ----------------------------------------------------------------------
 
 bool Form2::compactIsOne() const {
-    return Val(Store().Gcm1) == 1;
+    return OptionOn(Store().Gcm1);
 }
 
 ViewerLayoutState Form2::layoutState() const {
     const CorpusStore& store = Store();
     ViewerLayoutState s;
-    s.compact = Val(store.Gcm1) != 0;
+    s.compact = OptionOn(store.Gcm1);
     s.lines1 = store.GmL1;
     s.lines2 = store.GmL2;
     s.fold = Muki1 == 1 ? TateFold : YokoFold();
