@@ -311,6 +311,22 @@ TEST(Orders, HeadingFlagsFollowEverySelectionChange) {
     EXPECT_EQ(s.DatHeading.size(), 1u);
 }
 
+// In the system's own order a heading without a record loses its mark when it
+// belongs to 聖愚問答抄 or to 御義口伝; any other keeps it.
+TEST(Orders, InTheSystemOrderOnlyTheTwoNamedWritingsLoseTheirMark) {
+    FillSmallCorpus();
+    CorpusStore& s = Store();
+    s.Dat.set(9, 9, QStringLiteral("◆御義口伝下"));   // unit 3003, no record of its own
+    s.Dat.set(9, 6, QStringLiteral("◆開目抄別記")); // unit 2003, no record either
+    StartViews();
+    EXPECT_EQ(s.Dat(9, 9), QStringLiteral("御義口伝下"));
+    EXPECT_EQ(s.Dat(9, 6), QStringLiteral("◆開目抄別記"));
+    EXPECT_EQ(s.MokMarkOffCount, 1);
+    // Another edition gives the mark back.
+    Select(22, 0);
+    EXPECT_EQ(s.Dat(9, 9), QStringLiteral("◆御義口伝下"));
+}
+
 TEST(Orders, ReListingWithRefineCounters) {
     FillSmallCorpus();
     StartViews();
@@ -355,6 +371,15 @@ TEST(Orders, DatingFillInNeedsAUnitAfterTheFirst) {
     EXPECT_EQ(s.Mok(26, 4), QStringLiteral("1276.07.21"));
     EXPECT_EQ(s.Mok(12, 2), QStringLiteral("文永九年")); // from the unit after 開目抄's first
     EXPECT_EQ(s.Mok(26, 2), QStringLiteral("1272.02"));
+    // An empty dating is taken from the unit after the first, not from the
+    // first: here the two differ.
+    FillSmallCorpus();
+    s.Mok.set(12, 2, QString());
+    s.Dat.set(20, 5, QStringLiteral("文永十年")); // 開目抄's second unit
+    s.Dat.set(19, 5, QStringLiteral("1273.01"));
+    StartViews();
+    EXPECT_EQ(s.Mok(12, 2), QStringLiteral("文永十年"));
+    EXPECT_EQ(s.Mok(26, 2), QStringLiteral("1273.01"));
 }
 
 TEST(Orders, RowsBeyondTheRecordsCapacityAreLeftOut) {

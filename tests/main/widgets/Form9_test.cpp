@@ -37,6 +37,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
@@ -265,6 +266,12 @@ TEST_F(Form9Test, ShowsTheColumnsAndTheCaptionOfTheEdition) {
     const QRect header(w->Grid->mapTo(w, QPoint(0, 0)), w->Grid->horizontalHeader()->size());
     EXPECT_TRUE(header.contains(w->SelT[0]->geometry().center()));
     EXPECT_TRUE(header.contains(w->SelT[1]->geometry().center()));
+    // Each option stands left of its caption by the grid's own left (the
+    // option is placed without it), both scaled alike since.
+    const double f = double(w->width()) / w->proportionalLayout()->state().BaseScaleW;
+    for (size_t k = 0; k < 2; ++k)
+        EXPECT_NEAR(w->SelT[k]->x() - w->Sel[k]->x(), w->Grid->x(), 1 + f) << k;
+    EXPECT_GT(w->Grid->x(), 2);
     SaveScreenshot(w, QStringLiteral("main_window_edition"));
 
     // A rebuild in another order repaints caption and list.

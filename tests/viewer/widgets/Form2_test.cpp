@@ -22,6 +22,7 @@
 #include "text/widgets/Menu1.h"
 #include "viewer/PaneGeometry.h"
 #include "viewer/ViewerKeys.h"
+#include "viewer/WritingsFixture.h"
 #include "viewer/widgets/BrowserColumnMeasure.h"
 #include "viewer/widgets/Form4.h"
 #include "viewer/widgets/VerticalTab.h"
@@ -330,6 +331,42 @@ TEST_F(Viewer, InTheVerticalLayoutALinkAndAListEntryAnswerWithTheRealMeasure) {
     EXPECT_EQ(f->Lpos, f->getSr(2, 1));
     EXPECT_EQ(f->Label3->text(), QStringLiteral("2/%1").arg(f->Srn()));
     EXPECT_TRUE(html(f, 1).contains(QStringLiteral("<span>功徳</span>")));
+}
+
+// Three vertical pages of a long writing, each measured in the hidden pane:
+// each page starts after the last unit of the one before, and each fits the
+// 28 columns of its pane.
+TEST_F(Viewer, ThreeVerticalPagesArePagedWithTheRealMeasure) {
+    FixtureWriting w{QStringLiteral("長篇抄"), {}};
+    for (int i = 0; i < 30; ++i)
+        w.units.push_back(Unit(Cells(30 + (i % 4) * 9), Cells(20 + (i % 3) * 11, QChar(0x3042))));
+    BuildWritings({w});
+    Form2* f = open(1, 1, 1);
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->Muki1, 1);
+    auto* measure = dynamic_cast<BrowserColumnMeasure*>(&f->panes()->measure());
+    ASSERT_NE(measure, nullptr);
+    int first = 1;
+    for (int page = 1; page <= 3; ++page) {
+        SCOPED_TRACE(page);
+        f->panes()->waitWritten();
+        EXPECT_FALSE(measure->fellBack());
+        EXPECT_EQ(f->Lpos, first);
+        ASSERT_GT(f->PageUnits, 1);
+        for (int pane : {1, 2}) {
+            const int width = f->Web(pane)
+                                  ->runScriptAndWait(QStringLiteral(
+                                      "document.getElementsByTagName('DIV')[0].offsetWidth"))
+                                  .toInt();
+            EXPECT_GT(width, 0) << pane;
+            EXPECT_LE(width, 28 * 24) << pane;
+        }
+        // A page, not the rest of the writing.
+        EXPECT_LT(first + f->PageUnits, 31);
+        first += f->PageUnits;
+        paneKey(f, 1, Qt::Key_Down);
+    }
+    EXPECT_EQ(f->Lpos, first);
 }
 
 TEST_F(Viewer, EscClosesThroughTheCloseButtonAndThePinKeepsTheWindow) {
