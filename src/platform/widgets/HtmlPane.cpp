@@ -271,9 +271,25 @@ public:
 
 } // namespace
 
+// A click by the mouse also gives the pane the focus, which the engine
+// settles after the click has been reported; until it has, no pane answers
+// a script. A round trip through the pane's own page comes back once the
+// engine is done with the input; should it not come back, the signal goes
+// after a while all the same.
 void HtmlPane::emitLater(std::function<void()> emitIt) {
-    g_held.push_back({QPointer<HtmlPane>(this), std::move(emitIt)});
-    QueueRelease();
+    constexpr int kSettleLimitMs = 3000;
+    auto pending = std::make_shared<std::function<void()>>(std::move(emitIt));
+    QPointer<HtmlPane> self(this);
+    auto hold = [self, pending] {
+        if (!self || !*pending)
+            return;
+        g_held.push_back({self, std::move(*pending)});
+        *pending = nullptr;
+        QueueRelease();
+    };
+    m_page->runJavaScript(QStringLiteral("0"), QWebEngineScript::ApplicationWorld,
+                          [hold](const QVariant&) { hold(); });
+    QTimer::singleShot(kSettleLimitMs, this, hold);
 }
 
 void HtmlPane::emitLinkClicked(const QUrl& url) {

@@ -318,6 +318,15 @@ TEST_F(Viewer, InTheVerticalLayoutALinkAndAListEntryAnswerWithTheRealMeasure) {
     EXPECT_EQ(f->Mpos, 5);
     EXPECT_TRUE(text(f, 1).contains(Store().Dat(8, Store().DatOrder(to)).left(8)));
 
+    // The same link clicked by the mouse, which also gives the pane the focus.
+    f->Lpos = from;
+    f->Mpos = 2;
+    f->Hyouji();
+    ASSERT_TRUE(f->panes()->waitWritten());
+    ASSERT_TRUE(ClickLink(f->Web(2), QStringLiteral("10503")));
+    ASSERT_TRUE(WaitFor([&] { return f->Lpos == to; }, 30000));
+    EXPECT_FALSE(measure->fellBack());
+
     // An entry of the result list.
     f->setSearchText(QStringLiteral("功徳"));
     f->Kensaku(0);
@@ -331,6 +340,11 @@ TEST_F(Viewer, InTheVerticalLayoutALinkAndAListEntryAnswerWithTheRealMeasure) {
     EXPECT_EQ(f->Lpos, f->getSr(2, 1));
     EXPECT_EQ(f->Label3->text(), QStringLiteral("2/%1").arg(f->Srn()));
     EXPECT_TRUE(html(f, 1).contains(QStringLiteral("<span>功徳</span>")));
+    // The first entry, clicked by the mouse.
+    ASSERT_TRUE(ClickElement(list->Web[1], QStringLiteral("document.querySelector(\"a[href='1']\")")));
+    ASSERT_TRUE(WaitFor([&] { return f->SrnPos() == 1; }, 30000));
+    EXPECT_FALSE(measure->fellBack());
+    EXPECT_EQ(f->Lpos, f->getSr(1, 1));
 }
 
 // Three vertical pages of a long writing, each measured in the hidden pane:
