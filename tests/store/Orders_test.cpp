@@ -373,13 +373,14 @@ TEST(Orders, DatingFillInNeedsAUnitAfterTheFirst) {
     EXPECT_EQ(s.Mok(26, 2), QStringLiteral("1272.02"));
     // An empty dating is taken from the unit after the first, not from the
     // first: here the two differ.
-    FillSmallCorpus();
-    s.Mok.set(12, 2, QString());
-    s.Dat.set(20, 5, QStringLiteral("文永十年")); // 開目抄's second unit
-    s.Dat.set(19, 5, QStringLiteral("1273.01"));
+    FillSmallCorpus(); // a new store: s refers to the old one
+    CorpusStore& t = Store();
+    t.Mok.set(12, 2, QString());
+    t.Dat.set(20, 5, QStringLiteral("文永十年")); // 開目抄's second unit
+    t.Dat.set(19, 5, QStringLiteral("1273.01"));
     StartViews();
-    EXPECT_EQ(s.Mok(12, 2), QStringLiteral("文永十年"));
-    EXPECT_EQ(s.Mok(26, 2), QStringLiteral("1273.01"));
+    EXPECT_EQ(t.Mok(12, 2), QStringLiteral("文永十年"));
+    EXPECT_EQ(t.Mok(26, 2), QStringLiteral("1273.01"));
 }
 
 TEST(Orders, RowsBeyondTheRecordsCapacityAreLeftOut) {
