@@ -6,25 +6,36 @@
 // write). Also shown: the build alone with the computed measure, and the
 // batched measure alone.
 //
+// Then the jump: in a real writings viewer (Form2), a mouse click on a unit
+// link in the translation pane, to the moment every pane of the page it leads
+// to has been written; in the vertical layout and, with the same end points,
+// in the horizontal one.
+//
 //   page_window_bench [DIR] [--rounds N]
 // DIR holds a corpus written by "tavelor-tool gen DIR"; without it the corpus
 // is generated in memory. Runs on the offscreen platform unless
 // QT_QPA_PLATFORM says otherwise.
 
 #include "corpus/SyntheticCorpus.h"
+#include "main/widgets/RegisterWindows.h"
 #include "platform/widgets/AppSetup.h"
 #include "platform/widgets/HtmlPane.h"
 #include "store/CacheFiles.h"
 #include "store/Orders.h"
 #include "store/Store.h"
+#include "text/Openers.h"
+#include "text/WindowProtocol.h"
 #include "viewer/WritingsPage.h"
+#include "viewer/widgets/Form2.h"
 #include "viewer/widgets/ViewerPanes.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QMouseEvent>
 #include <QWidget>
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 #include <unistd.h>
 #include <vector>
@@ -49,6 +60,71 @@ void report(const char* what, std::vector<double> ms) {
     std::sort(ms.begin(), ms.end());
     std::printf("%-46s median %6.1f ms, 90%% %6.1f ms, best %6.1f ms, worst %6.1f ms\n", what,
                 ms[ms.size() / 2], ms[ms.size() * 9 / 10], ms.front(), ms.back());
+}
+
+// Processes events until the condition holds (false after timeoutMs).
+bool RunUntil(const std::function<bool()>& condition, int timeoutMs = 20000) {
+    QElapsedTimer t;
+    t.start();
+    while (!condition()) {
+        if (t.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+// A left click, as the window system delivers it, on the link of a pane
+// whose address is href. False when the pane shows no such link.
+bool ClickLink(HtmlPane* pane, const QString& href) {
+    const QVariantList xy =
+        pane->runScriptAndWait(QStringLiteral("(function(){var a=document.querySelector(\"a[href='%1']\");"
+                                              "if(!a)return null;a.scrollIntoView();"
+                                              "var r=a.getBoundingClientRect();"
+                                              "return [r.left+r.width/2,r.top+r.height/2];})()")
+                                   .arg(href))
+            .toList();
+    if (xy.size() != 2)
+        return false;
+    const double zoom = pane->zoomFactor();
+    const QPointF at(xy[0].toDouble() * zoom, xy[1].toDouble() * zoom);
+    QWidget* target = pane->focusProxy() ? pane->focusProxy() : pane;
+    const QPointF global = target->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &release);
+    return true;
+}
+
+// The jumps of one layout: from each start, a click on the link that names
+// the target unit (written into the start's translation) until every pane of
+// the target's page is written. False when a jump did not arrive.
+bool MeasureJumps(Form2* f, int muki, const std::vector<std::pair<UnitPos, int>>& jumps,
+                  std::vector<double>& ms) {
+    CorpusStore& s = Store();
+    for (const auto& [from, to] : jumps) {
+        if (f->Muki1 != muki) {
+            f->TateYoko();
+            f->panes()->waitWritten();
+        }
+        const QString target = s.Dat(2, s.DatOrder(to));
+        s.Dat.set(15, s.DatOrder(from.Lpos), QStringLiteral("問う。") + target + QStringLiteral("に同じ。"));
+        f->Mpos = from.Mpos;
+        f->Lpos = from.Lpos;
+        f->Hyouji();
+        f->panes()->waitWritten();
+        QElapsedTimer t;
+        t.start();
+        if (!ClickLink(f->Web(2), target))
+            return false;
+        if (!RunUntil([&] { return f->Lpos == to; }) || !f->panes()->waitWritten())
+            return false;
+        ms.push_back(t.nsecsElapsed() / 1e6);
+    }
+    return true;
 }
 
 } // namespace
@@ -169,5 +245,38 @@ int main(int argc, char* argv[]) {
     report("vertical page, Hyouji to every pane written:", whole);
     report("  the build alone, computed measure:", coreOnly);
     report("  the batched measure alone (up to 70 blocks):", measureOnly);
+
+    // The jump in a real viewer, vertical and horizontal, the same end
+    // points: each start's first unit links to a unit far away.
+    window.hide();
+    RegisterWindows();
+    std::vector<std::pair<UnitPos, int>> jumps;
+    for (int k = 0; k < std::min(rounds, 20); ++k) {
+        const UnitPos& from = starts[static_cast<size_t>(k)];
+        const int to = 1 + static_cast<int>((from.Lpos + 7919LL * (k + 1)) % store.DatOrderCount);
+        if (to != from.Lpos)
+            jumps.push_back({from, to});
+    }
+    OpenGosyo(QString(), jumps.front().first.Mpos, jumps.front().first.Lpos, 0, 1, family::GosyoRoot);
+    Form2* viewer = nullptr;
+    for (AppWindow* w : WindowRegistry::instance().windows()) {
+        if (auto* f = dynamic_cast<Form2*>(w))
+            viewer = f;
+    }
+    if (!viewer) {
+        std::fprintf(stderr, "no writings viewer opened\n");
+        return 1;
+    }
+    viewer->activateWindow();
+    viewer->panes()->waitWritten();
+    std::vector<double> vertical, horizontal;
+    if (!MeasureJumps(viewer, 1, jumps, vertical) || !MeasureJumps(viewer, 0, jumps, horizontal)) {
+        std::fprintf(stderr, "a jump did not arrive\n");
+        return 1;
+    }
+    report("vertical jump, link click to every pane written:", vertical);
+    report("horizontal jump, the same end points:", horizontal);
+    Store().QuitFlag = 1;
+    viewer->close();
     return 0;
 }

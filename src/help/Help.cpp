@@ -20,7 +20,7 @@ bool HasTips(AppWindow* window) {
 }
 
 bool HelperOn() {
-    return Val(Store().Helper) == 1;
+    return OptionOn(Store().Helper);
 }
 
 void SetTips(AppWindow* window) {

@@ -8,9 +8,9 @@ namespace {
 
 // The names in the help lines that hold one. The names of the disciple, the
 // patriarchs and the monk stay empty until they are filled in from the
-// corpus's own material (its records and dictionary), never from a guess; the
-// lines around them are complete, so a name filled in here changes nothing
-// else. The settings dialog's example of variant characters only needs a
+// corpus's own material (its records and dictionary), never from a guess; a
+// line that needs a name still empty is left out of its text (it would show a
+// fragment), and a name filled in here brings its line back unchanged. The settings dialog's example of variant characters only needs a
 // common surname and given name whose first characters the search folds
 // together.
 const HelpPersonNames kPersonNames = {
@@ -24,11 +24,13 @@ const HelpPersonNames kPersonNames = {
     /* monk */ QString(),
 };
 
-// A text from its lines.
+// A text from its lines; a null line (see Naming) is left out.
 QString Lines(std::initializer_list<QStringView> lines) {
     QString text;
     bool first = true;
     for (QStringView line : lines) {
+        if (line.isNull())
+            continue;
         if (!first)
             text.append(QLatin1Char('\n'));
         first = false;
@@ -42,6 +44,16 @@ QString Cat(std::initializer_list<QStringView> pieces) {
     QString line;
     for (QStringView piece : pieces)
         line.append(piece);
+    return line;
+}
+
+// A line that holds names: the line, or a null text while one of the names
+// is still empty.
+QString Naming(std::initializer_list<QStringView> names, const QString& line) {
+    for (QStringView name : names) {
+        if (name.isEmpty())
+            return QString();
+    }
     return line;
 }
 
@@ -87,8 +99,10 @@ Tables BuildTables() {
         u"　C=1　真蹟が断簡で現存し、活字御書の断簡と対応するもの。",
         u"　C=2　真蹟の断片が現存し、活字御書の一部分と対応するもの。",
         u"　C=3　真蹟が明治８年の火災まで身延山に存在していたもの。",
-        Cat({u"　C=4　真蹟は現存しないが", names.disciple, u"書写本の現存するもの。"}),
-        Cat({u"　C=5　", names.disciple, u"上人以外の上代諸師の古写本の現存するもの。"}),
+        Naming({names.disciple},
+               Cat({u"　C=4　真蹟は現存しないが", names.disciple, u"書写本の現存するもの。"})),
+        Naming({names.disciple},
+               Cat({u"　C=5　", names.disciple, u"上人以外の上代諸師の古写本の現存するもの。"})),
         u"　C=6　上記のC0～C5と下記のC7～C9以外の全てのもの。",
         u"　C=7　御義口伝と御講聞書。",
         u"　C=8　富士門流の相伝書類。",
@@ -569,9 +583,10 @@ Tables BuildTables() {
         u"(略称を使用している書籍)",
         u"大…大正新修大蔵経続　　　続…大日本続蔵経",
         u"日蔵…日本大蔵経　　　　　仏…大日本仏教全書",
-        Cat({CollectedWorks(names.patriarchTitle1), u"　　　　",
-             CollectedWorks(names.patriarchTitle2)}),
-        Cat({names.monk.left(1), u"全…昭和新修", names.monk, u"上人全集"}),
+        Naming({names.patriarchTitle1, names.patriarchTitle2},
+               Cat({CollectedWorks(names.patriarchTitle1), u"　　　　",
+                    CollectedWorks(names.patriarchTitle2)})),
+        Naming({names.monk}, Cat({names.monk.left(1), u"全…昭和新修", names.monk, u"上人全集"})),
         u"※品名と頁・行数のみの表示は、『妙法蓮華経並開結』(大石寺版)",
     });
     const QString Form2_SinSyaButton = Lines({

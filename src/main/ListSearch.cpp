@@ -12,7 +12,7 @@ namespace {
 
 // The setting "Itaiji", read as a number.
 bool ItaijiOn() {
-    return Val(Store().Itaiji) == 1;
+    return OptionOn(Store().Itaiji);
 }
 
 // Set for the life of the object, also when its scope ends early.

@@ -15,7 +15,7 @@ constexpr int kLineLengthItems = 9;
 
 // A check box value from a setting kept as text: ticked when it reads as 1.
 int CheckValue(const QString& setting) {
-    return ValInt(setting) == 1 ? 1 : 0;
+    return OptionOn(setting) ? 1 : 0;
 }
 
 int ZeroOrOne(int v) {

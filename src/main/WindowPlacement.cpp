@@ -85,6 +85,10 @@ std::optional<StoredPlacement> ReadPlacement(const WindowLayoutConfig& config, d
 }
 
 QPointF CascadeStep(double xwaku, double ywaku) {
+    if (xwaku <= 0 && ywaku <= 0) {
+        xwaku = kNominalXwaku;
+        ywaku = kNominalYwaku;
+    }
     return QPointF(3 * xwaku, 3 * ywaku / 5);
 }
 

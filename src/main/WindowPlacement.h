@@ -54,8 +54,14 @@ std::optional<StoredPlacement> ReadPlacement(const WindowLayoutConfig& config, d
                                              const std::function<QString(const QString&)>& read);
 
 // How far a new window of a cascading kind moves from the last stored place:
-// three borders to the right and three fifths of a title bar down.
+// three borders to the right and three fifths of a title bar down. Without a
+// frame (none known, or a window system that frames nothing) the step is
+// that of a nominal frame, so that the new window still stands down and
+// right of the last one.
 QPointF CascadeStep(double xwaku, double ywaku);
+// The nominal frame in pixels: borders of 4 and a title bar of 23.
+constexpr double kNominalXwaku = 8;
+constexpr double kNominalYwaku = 31;
 
 // The client width a window fits to at load from its main control (left and
 // width relative to the client area); 0 for the windows that keep their

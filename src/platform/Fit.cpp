@@ -1,5 +1,6 @@
 #include "platform/Fit.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tavelor {
@@ -24,6 +25,27 @@ QPoint FitToWorkArea(const QRect& window, const QRect& workArea, int halfBorder)
         top = workArea.y();
     if (left < workArea.x() - halfBorder)
         left = workArea.x() - halfBorder;
+    return {left, top};
+}
+
+QPoint BesideWindow(const QRect& owner, const QSize& outer, const QRect& workArea) {
+    const int workRight = workArea.x() + workArea.width();
+    const int workBottom = workArea.y() + workArea.height();
+    const int ownerRight = owner.x() + owner.width();
+    const int roomRight = workRight - ownerRight;
+    const int roomLeft = owner.x() - workArea.x();
+    int left = 0;
+    if (outer.width() <= roomRight)
+        left = ownerRight;
+    else if (outer.width() <= roomLeft)
+        left = owner.x() - outer.width();
+    else if (roomRight >= roomLeft)
+        left = workRight - outer.width();
+    else
+        left = workArea.x();
+    left = std::max(left, workArea.x());
+    int top = std::min(owner.y(), workBottom - outer.height());
+    top = std::max(top, workArea.y());
     return {left, top};
 }
 

@@ -24,6 +24,13 @@ QPoint FitToWorkArea(const QRect& window, const QRect& workArea, int halfBorder)
 // work area's bottom; then the top and the left are clamped to the work area.
 QPoint FitToWorkArea2(const QRect& window, const QRect& workArea, int halfBorder);
 
+// Where a window of the given outer size opens beside another window (owner,
+// its outer rectangle): right of it, level with its top; where the work area
+// has no room there, left of it; where neither side has room, on the side
+// with more, against the work area's edge. The top is kept inside the work
+// area as far as the window's height allows.
+QPoint BesideWindow(const QRect& owner, const QSize& outer, const QRect& workArea);
+
 // Integer division rounding halves to even, as the stored layout numbers
 // are rounded.
 int DivideRoundEven(int numerator, int denominator);

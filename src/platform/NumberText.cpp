@@ -185,4 +185,9 @@ QString FormatNumberText(QStringView text, int intDigits, int decimals) {
     return QString::fromLatin1(out.data(), static_cast<qsizetype>(out.size()));
 }
 
+bool OptionOn(QStringView text) {
+    double value = 0;
+    return ReadsAsNumber(text, &value) && value == 1;
+}
+
 } // namespace tavelor

@@ -45,6 +45,11 @@ QString NumText(qint64 value);
 // goes to value when given.
 bool ReadsAsNumber(QStringView text, double* value = nullptr);
 
+// Whether an option setting ("Itaiji", "AutoDiv", "Helper", "Gcm1") is on:
+// its text, blanks around it allowed, is one number equal to 1 ("1", "1.0",
+// " 1"); anything else ("0", "", "2", "abc", "1abc") is off.
+bool OptionOn(QStringView text);
+
 // A fixed number format with zeros for digits: at least intDigits digits
 // before the point (zeros in front) and exactly decimals digits after it,
 // rounded half away from zero on the decimal digits of the text:

@@ -140,8 +140,11 @@ bool LoadStore(const LoaderServices& services) {
     RegInit();
 
     // 7.
-    if (services.showMainWindow)
-        services.showMainWindow(kMainWindowFirstPosition, MainWindowTag());
+    if (services.showMainWindow &&
+        !services.showMainWindow(kMainWindowFirstPosition, MainWindowTag())) {
+        tell(msg::kNoMainWindow, MessageKind::Stop);
+        return false;
+    }
     return true;
 }
 

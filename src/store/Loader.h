@@ -20,7 +20,8 @@
 //  6. a yield, RegInit;
 //  7. the main window: Mpos 1, tag "@目次", shown and focused.
 // A cache that cannot be loaded, or memos that cannot be put back, stop the
-// start with a message; nothing is written then.
+// start with a message; nothing is written then. So does a main window that
+// cannot be opened.
 
 #include "store/MemoJournal.h"
 #include "store/StartupServices.h"
@@ -34,8 +35,8 @@ struct LoaderServices {
     std::function<void()> yield;
     std::function<void(const QString& text, MessageKind kind)> message;
     // Opens the main window at the position with the tag, shows it and gives
-    // it the focus.
-    std::function<void(int mpos, const QString& tag)> showMainWindow;
+    // it the focus; false when there is no main window to open.
+    std::function<bool(int mpos, const QString& tag)> showMainWindow;
     // Tests: returns false to stop the load at that point.
     std::function<bool(StartupPoint)> checkpoint;
 };

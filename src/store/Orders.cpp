@@ -163,10 +163,6 @@ bool hasStart(const CorpusStore& s, qint32 r) {
     return col > 0 && !s.Mok(col, r).isEmpty();
 }
 
-bool categoryShown(const CorpusStore& s, const QString& code) {
-    const qint32 c = ValInt(code);
-    return c >= 0 && c < static_cast<qint32>(s.CSel.size()) && s.CSel[static_cast<size_t>(c)] == 1;
-}
 
 // Empties fields 1..MokColMax of a Mok row (rows never written stay as they
 // are: they read as empty).
@@ -285,6 +281,7 @@ QString groupKey(const QString& number) {
 // number. A record whose writing has a later group too is copied to a new row
 // for it.
 void placeGroups(CorpusStore& s, ContentsBuildReport& report) {
+    report.edition = s.Gk;
     const int col = startField(s);
     FirstRowIndex records(s.Mok, 4, s.MokItemCount);
     qint32 p = s.DatOrderCount;
@@ -327,7 +324,7 @@ void listContents(CorpusStore& s, bool refine, qint32* total) {
         if (!hasStart(s, r) || s.Mok(3, r) == s.Mok(3, r - 1))
             continue;
         ++all;
-        if (!categoryShown(s, s.Mok(9, r)))
+        if (!CategoryShown(s, s.Mok(9, r)))
             continue;
         if (refine && s.Mok.num(41, r) != 0)
             continue;
@@ -349,6 +346,11 @@ void sortContents(const CorpusStore& s) {
 }
 
 } // namespace
+
+bool CategoryShown(const CorpusStore& s, const QString& code) {
+    const qint32 c = ValInt(code);
+    return c >= 0 && c < static_cast<qint32>(s.CSel.size()) && s.CSel[static_cast<size_t>(c)] == 1;
+}
 
 // --- The sort -----------------------------------------------------------------
 
@@ -527,9 +529,15 @@ void SortMokKeinenS() {
 }
 
 QString ContentsBuildMessage(const ContentsBuildReport& report) {
-    if (report.rowsNotAdded == 0)
-        return QString();
-    return msg::contentsRowsNotAdded(Def(TableId::Mok).lastRecordRow, report.rowsNotAdded);
+    QStringList lines;
+    if (report.rowsNotAdded > 0)
+        lines.append(msg::contentsRowsNotAdded(Def(TableId::Mok).lastRecordRow, report.rowsNotAdded));
+    if (report.unmatchedGroups > 0) {
+        const int gk = std::clamp(report.edition, 0, static_cast<int>(Store().GkName.size()) - 1);
+        lines.append(msg::contentsGroupsUnmatched(Store().GkName[static_cast<size_t>(gk)],
+                                                  report.unmatchedGroups));
+    }
+    return lines.join(QLatin1Char('\n'));
 }
 
 ContentsBuildReport ConvMok() {

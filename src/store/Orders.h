@@ -26,6 +26,8 @@
 
 namespace tavelor {
 
+class CorpusStore;
+
 // Sort keys are texts compared by UTF-16 code unit; every key ends with the
 // row formatted "00000", so no two keys of one view are equal.
 
@@ -86,10 +88,17 @@ struct ContentsBuildReport {
     // Cross-reference or copy rows that did not fit below the records'
     // capacity (Mok row 1049; row 1050 belongs to the records window).
     int rowsNotAdded = 0;
+    // The edition of the groups (31 or 35).
+    int edition = 0;
 };
 
-// The message for the user about a build ("" when there is nothing to tell:
-// only rows left out at the capacity are told).
+// Whether a category code (a Dat field 7 or Mok field 9, leading number) is
+// one of the categories shown: 0..10, its CSel flag on.
+bool CategoryShown(const CorpusStore& s, const QString& code);
+
+// The message for the user about a build ("" when there is nothing to tell):
+// the rows left out at the capacity, the groups that name no record, one
+// line each.
 QString ContentsBuildMessage(const ContentsBuildReport& report);
 
 // The writings' table of contents for the edition Gk, the order Kn and the

@@ -136,6 +136,10 @@ inline QString dataFolderInUse(const QString& holder, const QString& folder) {
 }
 
 // A cache of the start could not be loaded.
+// The program has no main window to open (a build without it).
+inline const QString kNoMainWindow =
+    QStringLiteral("目次のウィンドウを開けないため、起動を中止しました。");
+
 inline QString loadStopped(const QString& reason) {
     return QStringLiteral("データを読み込めないため、起動を中止しました:\n%1").arg(reason);
 }

@@ -29,4 +29,13 @@ inline QString contentsRowsNotAdded(int limit, int missing) {
         .arg(missing);
 }
 
+// Groups of units of an edition (31, 35) whose number names no entry of the
+// table of contents.
+inline QString contentsGroupsUnmatched(const QString& edition, int groups) {
+    return QStringLiteral("「%1」の本文のうち %2 組は、番号に当たる項目が目次に無いため、"
+                          "目次に加えられませんでした。")
+        .arg(edition)
+        .arg(groups);
+}
+
 } // namespace tavelor::msg

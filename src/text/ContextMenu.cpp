@@ -113,7 +113,10 @@ const MenuGeometry& MenuLayout() {
 
 int MenuItemAt(const std::array<QRect, kMenuItemCount + 1>& boxes, const QPoint& point) {
     for (int i = 1; i <= kMenuItemCount; ++i) {
-        if (boxes[i].contains(point))
+        const QRect& b = boxes[i];
+        // Strictly inside: a point on a box's edge belongs to no item.
+        if (point.x() > b.left() && point.x() < b.left() + b.width() && point.y() > b.top() &&
+            point.y() < b.top() + b.height())
             return i;
     }
     return 0;

@@ -84,8 +84,9 @@ inline constexpr std::uint32_t kMenuTextColor = 0x00000000;
 inline constexpr std::uint32_t kMenuDisabledTextColor = 0x00999999;
 inline constexpr std::uint32_t kMenuSeparatorColor = 0x00CCCCCC;
 
-// The item whose box holds the point, 0 when the point lies in a gap. Boxes
-// and point in one unit.
+// The item whose box holds the point strictly inside (left < x < left +
+// width, top < y < top + height), 0 when the point lies in a gap or on an
+// edge. Boxes and point in one unit.
 int MenuItemAt(const std::array<QRect, kMenuItemCount + 1>& boxes, const QPoint& point);
 
 // Where the menu opens: one pixel up and left of the cursor; to the left of it

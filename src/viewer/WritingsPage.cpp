@@ -41,7 +41,7 @@ enum Field {
 };
 
 bool isCompact(const CorpusStore& store) {
-    return Val(store.Gcm1) != 0;
+    return OptionOn(store.Gcm1);
 }
 
 bool isGrey(const CorpusStore& store, int row) {

@@ -1,6 +1,7 @@
 #include "viewer/WritingsSearch.h"
 
 #include "platform/NumberText.h"
+#include "store/Orders.h"
 #include "store/Store.h"
 #include "viewer/ViewerFrameRules.h"
 #include "viewer/ViewerProfile.h"
@@ -22,7 +23,6 @@ constexpr int kAutographOnly = 10; // CSel index of "真蹟検索"
 // Editions a page-search query may name: GkName 0..36.
 constexpr int kLastPageJumpColumn = 36;
 
-const QString kOn = QStringLiteral("1");
 
 // The kanji mode of the split search drops these before it takes tokens.
 QString removeUncounted(const QString& query) {
@@ -116,9 +116,7 @@ int WritingsSearchCorpus::pageColumn(int column) const {
 }
 
 bool WritingsSearchCorpus::pageUnitShown(int lpos) const {
-    // A category outside the flags is not shown.
-    const qint32 c = ValInt(m_store.Dat(kCategory, m_store.DatOrder(lpos)));
-    return c >= 0 && c < kAutographOnly && m_store.CSel[static_cast<size_t>(c)] == 1;
+    return CategoryShown(m_store, m_store.Dat(kCategory, m_store.DatOrder(lpos)));
 }
 
 double WritingsSearchCorpus::pageValue(int lpos, int column) const {
@@ -126,11 +124,11 @@ double WritingsSearchCorpus::pageValue(int lpos, int column) const {
 }
 
 bool WritingsSearchCorpus::itaiji() const {
-    return m_store.Itaiji == kOn;
+    return OptionOn(m_store.Itaiji);
 }
 
 bool WritingsSearchCorpus::autoDiv() const {
-    return m_store.AutoDiv == kOn;
+    return OptionOn(m_store.AutoDiv);
 }
 
 QString PageBoxQuery(int box, const QString& text, const CorpusStore& store) {

@@ -163,14 +163,27 @@ TEST(HelpTexts, TheTextsThatDifferOnlyInDetail) {
 
 TEST(HelpTexts, CategoryTextIsSharedByThreeControls) {
     const QStringList lines = CategoryHelpText().split(QLatin1Char('\n'));
-    ASSERT_EQ(lines.size(), 11);
+    // The lines of C=4 and C=5 hold the disciple's name: left out while it
+    // is not filled in.
+    const bool named = !HelpNames().disciple.isEmpty();
+    QList<int> categories;
+    for (int c = 0; c <= 9; ++c) {
+        if (named || (c != 4 && c != 5))
+            categories.append(c);
+    }
+    ASSERT_EQ(lines.size(), categories.size() + 1);
     EXPECT_EQ(lines[0], QStringLiteral("【部類】"));
-    EXPECT_EQ(lines[10],
+    EXPECT_EQ(lines.last(),
               QStringLiteral("　C=9　偽書と云われるもの。(昭和定本第三巻の第二輯続篇分)"));
-    for (int i = 1; i <= 10; ++i) {
-        EXPECT_TRUE(
-            lines[i].startsWith(QStringLiteral("　C=") + QString::number(i - 1) + QChar(0x3000)))
+    for (int i = 0; i < categories.size(); ++i) {
+        EXPECT_TRUE(lines[i + 1].startsWith(QStringLiteral("　C=") + QString::number(categories[i]) +
+                                            QChar(0x3000)))
             << i;
+    }
+    if (!named) {
+        EXPECT_EQ(lines[4], QStringLiteral("　C=3　真蹟が明治８年の火災まで身延山に存在していたもの。"));
+        EXPECT_EQ(lines[5], QStringLiteral("　C=6　上記のC0～C5と下記のC7～C9以外の全てのもの。"));
+        EXPECT_FALSE(CategoryHelpText().contains(QStringLiteral("C=4")));
     }
     EXPECT_EQ(TextOf(WindowKind::Form5, QStringLiteral("Text5")), CategoryHelpText());
     EXPECT_EQ(TextOf(WindowKind::Form2, QStringLiteral("Text5")), CategoryHelpText());
@@ -182,10 +195,12 @@ TEST(HelpTexts, CategoryTextIsSharedByThreeControls) {
 TEST(HelpTexts, NameLinesAreBuiltAroundTheNamesTable) {
     const HelpPersonNames& n = HelpNames();
     const QStringList category = CategoryHelpText().split(QLatin1Char('\n'));
-    EXPECT_EQ(category[5], QStringLiteral("　C=4　真蹟は現存しないが") + n.disciple +
-                               QStringLiteral("書写本の現存するもの。"));
-    EXPECT_EQ(category[6], QStringLiteral("　C=5　") + n.disciple +
-                               QStringLiteral("上人以外の上代諸師の古写本の現存するもの。"));
+    if (!n.disciple.isEmpty()) {
+        EXPECT_EQ(category[5], QStringLiteral("　C=4　真蹟は現存しないが") + n.disciple +
+                                   QStringLiteral("書写本の現存するもの。"));
+        EXPECT_EQ(category[6], QStringLiteral("　C=5　") + n.disciple +
+                                   QStringLiteral("上人以外の上代諸師の古写本の現存するもの。"));
+    }
 
     const QStringList check2 = LinesOf(WindowKind::Form13, QStringLiteral("Check2"));
     ASSERT_EQ(check2.size(), 8);
@@ -195,17 +210,32 @@ TEST(HelpTexts, NameLinesAreBuiltAroundTheNamesTable) {
                              n.givenNameVariant + QStringLiteral("」"));
     EXPECT_EQ(check2[4], QStringLiteral("　 「い」「ひ」「ゐ」"));
 
+    // The abbreviations of the collected works: each line only once its
+    // names are filled in, never a fragment such as "全…全集".
     const QStringList quotes = LinesOf(WindowKind::Form2, QStringLiteral("TagT"), 10);
-    ASSERT_EQ(quotes.size(), 9);
     const auto works = [](const QString& title) {
         return title.left(1) + QStringLiteral("全…") + title + QStringLiteral("全集");
     };
-    EXPECT_EQ(quotes[6],
-              works(n.patriarchTitle1) + QStringLiteral("　　　　") + works(n.patriarchTitle2));
-    EXPECT_EQ(quotes[7],
-              n.monk.left(1) + QStringLiteral("全…昭和新修") + n.monk + QStringLiteral("上人全集"));
-    EXPECT_EQ(quotes[8],
-              QStringLiteral("※品名と頁・行数のみの表示は、『妙法蓮華経並開結』(大石寺版)"));
+    QStringList expected = {
+        QStringLiteral("【引用索引】"),
+        QStringLiteral("御書本文に引用されている経文･疏釈などの出典を表示しています。"),
+        QString(),
+        QStringLiteral("(略称を使用している書籍)"),
+        QStringLiteral("大…大正新修大蔵経続　　　続…大日本続蔵経"),
+        QStringLiteral("日蔵…日本大蔵経　　　　　仏…大日本仏教全書"),
+    };
+    if (!n.patriarchTitle1.isEmpty() && !n.patriarchTitle2.isEmpty())
+        expected << works(n.patriarchTitle1) + QStringLiteral("　　　　") + works(n.patriarchTitle2);
+    if (!n.monk.isEmpty())
+        expected << n.monk.left(1) + QStringLiteral("全…昭和新修") + n.monk + QStringLiteral("上人全集");
+    expected << QStringLiteral("※品名と頁・行数のみの表示は、『妙法蓮華経並開結』(大石寺版)");
+    EXPECT_EQ(quotes, expected);
+    for (WindowKind kind : HelpKinds()) {
+        for (const HelpRow& row : HelpRows(kind)) {
+            EXPECT_FALSE(row.text.contains(QStringLiteral("全…全集"))) << row.control.toStdString();
+            EXPECT_FALSE(row.text.contains(QStringLiteral("　C=5　上人"))) << row.control.toStdString();
+        }
+    }
 
     // Once filled in, the example pair really is one the search folds
     // together, and every name has the length the lines are written for.

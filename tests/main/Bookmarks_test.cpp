@@ -198,6 +198,7 @@ TEST_F(BookmarkFile, AMalformedWritingsBookmarkKeepsTheSelection) {
         {"no categories", u"29", u"0", nullptr},
         {"empty categories", u"29", u"0", u""},
         {"ten categories", u"29", u"0", u"1111111111"},
+        {"twelve categories", u"29", u"0", u"111111111101"},
         {"a category 2", u"29", u"0", u"11111111112"},
     };
     CorpusStore& s = Store();

@@ -530,3 +530,25 @@ TEST(RefineLevels, GaugeAndClear) {
 }
 
 } // namespace
+
+// SelRow shows the current row a little above the middle: the top row is
+// n - (grid height / row height) / 2.3, rounded, at least 1.
+TEST(ListSearch, SelRowPutsTheRowALittleAboveTheMiddle) {
+    struct Case {
+        int n;
+        double gridHeight, rowHeight;
+        int top;
+    };
+    const Case cases[] = {
+        {50, 460, 20, 40},  // 23 rows visible: 10 above
+        {50, 300, 20, 43},  // 43.48
+        {50, 350, 20, 42},  // 42.39
+        {5, 460, 20, 1},    // never above the first row
+        {10, 460, 20, 1},   // 0 becomes 1
+        {1, 0, 20, 1},
+        {7, 460, 0, 7},     // no row height: the row itself
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SelRowTopRow(c.n, c.gridHeight, c.rowHeight), c.top)
+            << c.n << " " << c.gridHeight << " " << c.rowHeight;
+}

@@ -1,11 +1,14 @@
 #include "main/ProgramSettings.h"
 
+#include "help/Help.h"
 #include "platform/Settings.h"
 #include "store/RegInit.h"
 #include "store/Store.h"
 #include "support/FakeWindows.h"
 #include "support/StartupFixtures.h"
 #include "support/TestSupport.h"
+
+#include "viewer/WritingsSearch.h"
 
 #include <QSettings>
 #include <gtest/gtest.h>
@@ -213,3 +216,30 @@ TEST(Uninstall, EmptiesTheStoreAndNothingWritesItAfterwards) {
 }
 
 } // namespace
+
+// The four options read one way wherever they are read: the settings dialog,
+// the balloon help, the viewers' search.
+TEST(ProgramSettings, EveryReaderOfTheOptionsAgrees) {
+    const struct {
+        const char16_t* text;
+        bool on;
+    } cases[] = {{u"1", true}, {u"1.0", true}, {u" 1", true}, {u"0", false},
+                 {u"", false}, {u"2", false},   {u"abc", false}, {u"1abc", false}};
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        SCOPED_TRACE(text.toStdString());
+        ResetStore();
+        CorpusStore& s = Store();
+        s.AutoDiv = s.Itaiji = s.Helper = s.Gcm1 = text;
+        const SettingsChoice choice = StoredSettingsChoice();
+        EXPECT_EQ(choice.autoDiv, c.on ? 1 : 0);
+        EXPECT_EQ(choice.itaiji, c.on ? 1 : 0);
+        EXPECT_EQ(choice.helper, c.on ? 1 : 0);
+        EXPECT_EQ(choice.gcm1, c.on ? 1 : 0);
+        EXPECT_EQ(HelperOn(), c.on);
+        const WritingsSearchCorpus corpus(s);
+        EXPECT_EQ(corpus.itaiji(), c.on);
+        EXPECT_EQ(corpus.autoDiv(), c.on);
+    }
+    ResetStore();
+}

@@ -190,6 +190,8 @@ TEST(WindowPlacement, Cascade) {
         stored = QPointF(t[0].second.toDouble(), t[1].second.toDouble());
     }
     EXPECT_EQ(stored, QPointF(1500 + 9 * xwaku, 900 + 9 * ywaku / 5));
+    // Without a frame the step is that of a nominal one: still down-right.
+    EXPECT_EQ(CascadeStep(0, 0), QPointF(24, 18.6));
 }
 
 TEST(WindowPlacement, DesignWidthFitAndBorders) {

@@ -58,3 +58,25 @@ TEST(Fit, RoundingAndTwips) {
     EXPECT_EQ(TwipsToPx(9000), 600);
     EXPECT_DOUBLE_EQ(PixelsToTwips(2), 30);
 }
+
+TEST(Fit, BesideWindowTakesTheSideWithRoom) {
+    const QRect work(0, 0, 1920, 1040);
+    struct Case {
+        const char* what;
+        QRect owner;
+        QSize outer;
+        QPoint expected;
+    };
+    const Case cases[] = {
+        {"right of it, level with its top", {100, 80, 741, 600}, {604, 520}, {841, 80}},
+        {"right of it, just fitting", {100, 80, 1216, 600}, {604, 520}, {1316, 80}},
+        {"no room right: left of it", {700, 80, 741, 600}, {604, 520}, {96, 80}},
+        {"no room either side, more right", {300, 80, 1100, 600}, {604, 520}, {1316, 80}},
+        {"no room either side, more left", {520, 80, 1100, 600}, {604, 520}, {0, 80}},
+        {"low owner: the bottom stays inside", {100, 800, 741, 600}, {604, 520}, {841, 520}},
+        {"taller than the work area: at its top", {100, 80, 741, 600}, {604, 1200}, {841, 0}},
+        {"owner off the left edge", {-300, 80, 741, 600}, {604, 520}, {441, 80}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BesideWindow(c.owner, c.outer, work), c.expected) << c.what;
+}

@@ -157,3 +157,11 @@ TEST(NumberText, FixedFormats) {
             << text.toStdString() << " " << c.intDigits << "." << c.decimals;
     }
 }
+
+// An option setting is on only as a whole number text equal to 1.
+TEST(NumberText, OptionOnOnlyForANumberEqualToOne) {
+    for (const char16_t* on : {u"1", u"1.0", u" 1", u"1 ", u"+1", u"01"})
+        EXPECT_TRUE(OptionOn(QString::fromUtf16(on))) << QString::fromUtf16(on).toStdString();
+    for (const char16_t* off : {u"0", u"", u"2", u"abc", u"1abc", u"-1", u"0.5", u"1.01", u" "})
+        EXPECT_FALSE(OptionOn(QString::fromUtf16(off))) << QString::fromUtf16(off).toStdString();
+}

@@ -351,12 +351,12 @@ TEST_F(MiniBuild, ChronologyLinks) {
     const Row rows[] = {
         {1, u"", u"4", u"2"},            // unit, its record by writing number
         {2, u"番号新加-36", u"1", u"1"}, // "新加" rewritten, record by system number
-        {3, u"", u"0", u"0"},            // system number 0
+        {3, u"記事新加", u"0", u"0"},    // system number 0; "新加" not leading: kept
         {4, u"", u"0", u"0"},            // empty
         {5, u"", u"0", u"0"},            // 50000 and above
         {6, u"", u"2", u"2"},            // a document number replaces the unit
         {7, u"番号x", u"0", u"0"},       // no such unit, no such record
-        {8, u"", u"0", u"0"},            // no such document
+        {8, u"番号新加1番号新加2", u"0", u"0"}, // no such document; every "新加" rewritten
         {9, u"", u"8", u"3"},            // a unit without text still links
         {10, u"", u"10", u"0"},          // no record with the appendix number
     };

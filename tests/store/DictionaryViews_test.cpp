@@ -123,6 +123,32 @@ TEST(DictionaryViews, ContinuationsMergedAndTheReadingOrder) {
     EXPECT_EQ(s.Dic(4, 10), QString());
 }
 
+// The readings are padded with blanks before the entry number joins them:
+// "あ" (entry 12) sorts before "あ-" (entry 5), where the bare keys "あ12"
+// and "あ-5" would sort the other way.
+TEST(DictionaryViews, ThePaddingKeepsAShorterReadingFirst) {
+    ResetStore();
+    CorpusStore& s = Store();
+    const struct {
+        const char16_t* number;
+        const char16_t* reading;
+    } entries[] = {{u"5", u"あ-"}, {u"12", u"あ"}};
+    int row = 0;
+    for (const auto& e : entries) {
+        ++row;
+        s.Dic.set(0, row, NumText(row));
+        s.Dic.set(1, row, QString::fromUtf16(e.number));
+        s.Dic.set(2, row, QString::fromUtf16(e.number));
+        s.Dic.set(3, row, QStringLiteral("見出%1").arg(row));
+        s.Dic.set(6, row, QString::fromUtf16(e.reading));
+    }
+    s.DicColMax = ListColMax(TableId::Dic);
+    s.DicItemCount = row;
+    ConvDic();
+    EXPECT_EQ(view(s.DicYomi, s.DicListCount), (std::vector<int>{2, 1}));
+    ResetStore();
+}
+
 // The cache build brings the headwords' brackets to one width first, so a
 // continuation written with full-width parentheses is one there.
 TEST(DictionaryViews, FullWidthParenthesesAfterTheBracketWidths) {

@@ -63,6 +63,7 @@ protected:
             LoaderServices l;
             l.showMainWindow = [this](int mpos, const QString& tag) {
                 mainWindow << u"%1 %2"_s.arg(mpos).arg(tag);
+                return true;
             };
             return LoadStore(l);
         };

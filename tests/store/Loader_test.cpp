@@ -37,6 +37,7 @@ protected:
         l.message = [this](const QString& text, MessageKind) { messages << text; };
         l.showMainWindow = [this](int mpos, const QString& tag) {
             mainWindow << u"%1 %2"_s.arg(mpos).arg(tag);
+            return true;
         };
         return l;
     }
@@ -93,6 +94,15 @@ TEST_F(Loader, ANormalStartLoadsTheTablesSetsTheSelectionAndOpensTheMainWindow) 
     EXPECT_EQ(GetIni(s.IniPath, u"SMark10"_s, u"Lpos"_s, u"none"_s), s.SMok(1, s.SMokList(1)));
     EXPECT_EQ(GetIni(s.IniPath, u"HMark01"_s, u"Mpos"_s, u"none"_s), s.Hok(9, 1));
     EXPECT_FALSE(s.Hok(9, 1).isEmpty());
+}
+
+// Without its main window the program could never write the memos back:
+// the start stops, and says so.
+TEST_F(Loader, NoMainWindowStopsTheStart) {
+    LoaderServices l = services();
+    l.showMainWindow = [](int, const QString&) { return false; };
+    EXPECT_FALSE(LoadStore(l));
+    EXPECT_EQ(messages, QStringList{u"目次のウィンドウを開けないため、起動を中止しました。"_s});
 }
 
 TEST_F(Loader, ACacheThatCannotBeLoadedStopsTheStart) {

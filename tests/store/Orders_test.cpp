@@ -311,6 +311,22 @@ TEST(Orders, HeadingFlagsFollowEverySelectionChange) {
     EXPECT_EQ(s.DatHeading.size(), 1u);
 }
 
+// In the system's own order a heading without a record loses its mark when it
+// belongs to 聖愚問答抄 or to 御義口伝; any other keeps it.
+TEST(Orders, InTheSystemOrderOnlyTheTwoNamedWritingsLoseTheirMark) {
+    FillSmallCorpus();
+    CorpusStore& s = Store();
+    s.Dat.set(9, 9, QStringLiteral("◆御義口伝下"));   // unit 3003, no record of its own
+    s.Dat.set(9, 6, QStringLiteral("◆開目抄別記")); // unit 2003, no record either
+    StartViews();
+    EXPECT_EQ(s.Dat(9, 9), QStringLiteral("御義口伝下"));
+    EXPECT_EQ(s.Dat(9, 6), QStringLiteral("◆開目抄別記"));
+    EXPECT_EQ(s.MokMarkOffCount, 1);
+    // Another edition gives the mark back.
+    Select(22, 0);
+    EXPECT_EQ(s.Dat(9, 9), QStringLiteral("◆御義口伝下"));
+}
+
 TEST(Orders, ReListingWithRefineCounters) {
     FillSmallCorpus();
     StartViews();
@@ -355,6 +371,16 @@ TEST(Orders, DatingFillInNeedsAUnitAfterTheFirst) {
     EXPECT_EQ(s.Mok(26, 4), QStringLiteral("1276.07.21"));
     EXPECT_EQ(s.Mok(12, 2), QStringLiteral("文永九年")); // from the unit after 開目抄's first
     EXPECT_EQ(s.Mok(26, 2), QStringLiteral("1272.02"));
+    // An empty dating is taken from the unit after the first, not from the
+    // first: here the two differ.
+    FillSmallCorpus(); // a new store: s refers to the old one
+    CorpusStore& t = Store();
+    t.Mok.set(12, 2, QString());
+    t.Dat.set(20, 5, QStringLiteral("文永十年")); // 開目抄's second unit
+    t.Dat.set(19, 5, QStringLiteral("1273.01"));
+    StartViews();
+    EXPECT_EQ(t.Mok(12, 2), QStringLiteral("文永十年"));
+    EXPECT_EQ(t.Mok(26, 2), QStringLiteral("1273.01"));
 }
 
 TEST(Orders, RowsBeyondTheRecordsCapacityAreLeftOut) {
@@ -398,6 +424,25 @@ TEST(Orders, GroupsWithoutANumberAreSkipped) {
     const ContentsBuildReport report = Select(35, 0);
     EXPECT_EQ(report.unmatchedGroups, 2);
     EXPECT_EQ(ContentsRows(), (std::vector<int>{1, 3, 2, 5, 4, 7, 9, 10}));
+}
+
+// A group that names no record is left out and told, as rows left out at the
+// capacity are.
+TEST(Orders, AGroupWithoutARecordIsTold) {
+    FillSmallCorpus();
+    StartViews();
+    ContentsBuildReport report = Select(35, 0); // the group of 断簡, "108"
+    ASSERT_EQ(report.unmatchedGroups, 1);
+    EXPECT_EQ(ContentsBuildMessage(report),
+              QStringLiteral("「集成」の本文のうち 1 組は、番号に当たる項目が目次に無いため、"
+                             "目次に加えられませんでした。"));
+    report.rowsNotAdded = 2;
+    EXPECT_EQ(ContentsBuildMessage(report),
+              QStringLiteral("目次の行が上限（1049 行）に達したため、2 件の項目を目次に加えられませんでした。\n"
+                             "「集成」の本文のうち 1 組は、番号に当たる項目が目次に無いため、"
+                             "目次に加えられませんでした。"));
+    // Edition 31 has no such group here: nothing to tell.
+    EXPECT_EQ(ContentsBuildMessage(Select(31, 0)), QString());
 }
 
 TEST(Orders, DocumentsIndex) {

@@ -93,6 +93,7 @@ protected:
             };
             l.showMainWindow = [this](int mpos, const QString& tag) {
                 mainWindow << u"%1 %2"_s.arg(mpos).arg(tag);
+                return true;
             };
             l.checkpoint = checkpoint;
             return LoadStore(l);

@@ -92,6 +92,15 @@ TEST(ContextMenu, ThePointerFindsTheItemWhoseBoxHoldsIt) {
     EXPECT_EQ(MenuItemAt(boxes, QPoint(10, 100)), 0);   // left of the boxes
     EXPECT_EQ(MenuItemAt(boxes, QPoint(100, 2300)), 8);
     EXPECT_EQ(MenuItemAt(boxes, QPoint(100, 2380)), 0); // below the last box
+    // Strictly inside: the edges of a box belong to no item.
+    const QRect first = boxes[1];
+    EXPECT_EQ(MenuItemAt(boxes, QPoint(first.left(), 100)), 0);
+    EXPECT_EQ(MenuItemAt(boxes, QPoint(first.left() + 1, 100)), 1);
+    EXPECT_EQ(MenuItemAt(boxes, QPoint(100, first.top())), 0);
+    EXPECT_EQ(MenuItemAt(boxes, QPoint(100, first.top() + 1)), 1);
+    EXPECT_EQ(MenuItemAt(boxes, QPoint(first.left() + first.width() - 1, 100)), 1);
+    EXPECT_EQ(MenuItemAt(boxes, QPoint(first.left() + first.width(), 100)), 0);
+    EXPECT_EQ(MenuItemAt(boxes, QPoint(100, first.top() + first.height())), 0);
 }
 
 TEST(ContextMenu, OpensAtTheCursorAndFlipsAtTheWorkAreaEdges) {

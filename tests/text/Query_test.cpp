@@ -123,6 +123,7 @@ TEST(ItaiExpand, FoldsCharactersOfTheGroupsInUse) {
         {u"こゝろ", true, q(u"こころ")},
         {u"こゝゝ", true, q(u"こここ")},
         {u"ずゞ", false, q(u"ずず")},
+        {u"ばゞ", false, q(u"ばば")}, // voiced already: not the next code (ぱ)
         {u"ゝこ", true, q(u"ゝこ")},
         {u"ゞこ", true, q(u"ゞこ")},
         {u"人ゝ", false, q(u"人人")},

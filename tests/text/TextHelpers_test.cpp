@@ -127,3 +127,23 @@ TEST(ReadingOrder, KanaKindWidthAndCaseAreFolded) {
     EXPECT_LT(CompareReadings(u"か", u"が"), 0);
     EXPECT_EQ(CompareReadings(u"Abc", u"aBC"), 0);
 }
+
+// What a paste into a one-line box keeps of the clipboard's text.
+TEST(TextHelpers, APasteKeepsNoLineBreak) {
+    const struct {
+        const char16_t* clipboard;
+        const char16_t* pasted;
+    } cases[] = {
+        {u"妙法蓮華", u"妙法蓮華"},
+        {u"妙法\r\n蓮華", u"妙法蓮華"},
+        {u"妙法\n蓮華\n", u"妙法蓮華"},
+        {u"妙法\r蓮華", u"妙法蓮華"},
+        {u"\r\n\r\n妙法", u"妙法"},
+        {u"妙法\u2028蓮華\u2029経", u"妙法蓮華経"},
+        {u"妙法 蓮華\t経　", u"妙法 蓮華\t経　"}, // blanks and tabs stay
+        {u"", u""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WithoutLineBreaks(QString::fromUtf16(c.clipboard)), QString::fromUtf16(c.pasted))
+            << QString::fromUtf16(c.clipboard).toStdString();
+}

@@ -4,7 +4,9 @@
 #include "platform/NumberText.h"
 #include "store/CacheFiles.h"
 #include "store/Orders.h"
+#include "store/Startup.h"
 #include "store/Store.h"
+#include "store/Version.h"
 #include "support/SmallCorpus.h"
 #include "support/TestSupport.h"
 #include "tools/ToolRun.h"
@@ -70,6 +72,14 @@ TEST_F(GeneratedCorpus, GenAndLoadPrintTheirCounts) {
     EXPECT_TRUE(
         QRegularExpression(QStringLiteral("^loaded in \\d+ ms$")).match(lines[8]).hasMatch())
         << lines[8].toStdString();
+}
+
+// A generated folder is a whole set of caches of this version: the program
+// starts on it normally.
+TEST_F(GeneratedCorpus, AGeneratedFolderStartsNormally) {
+    ASSERT_EQ(gen->exitCode, 0) << gen->err.toStdString();
+    EXPECT_EQ(ReadVersionFile(dir->path() + QLatin1Char('/')), VersionText());
+    EXPECT_EQ(DecideStart(dir->path() + QLatin1Char('/')).kind, StartKind::Normal);
 }
 
 TEST_F(GeneratedCorpus, WritingsRecordsAndOrdersAgree) {

@@ -87,6 +87,23 @@ TEST(VerticalPage, APageTakesUnitsWhileBothPanesFitIn28Columns) {
     EXPECT_EQ(s.PageUnits, 4);
 }
 
+// Pane 2 fills first when the translations are the wider texts: the page ends
+// when either pane would pass 28 columns.
+TEST(VerticalPage, APageEndsWhenPane2WouldPass28Columns) {
+    // Units of 1 column with a translation of 5 (90 in 18): each takes 5 + 1
+    // columns in both panes, pane 1 padded.
+    FixtureWriting w{QStringLiteral("甲"), {}};
+    for (int i = 0; i < 8; ++i)
+        w.units.push_back(Unit(Cells(16), Cells(90, QChar(0x3042))));
+    BuildWritings({w});
+    FakeMeasure m;
+    WritingsViewState s = verticalAt(1, 1);
+    const WritingsDisplay d = build(s, m);
+    // 6 + 6 + 6 + 6 = 24; the fifth would bring pane 2 to 29 (pane 1 to 25).
+    EXPECT_EQ(s.PageUnits, 4);
+    EXPECT_EQ(d.panes[1].html.count(QStringLiteral("<BR>").repeated(6)), 3);
+}
+
 TEST(VerticalPage, AUnitWiderThanAPageIsAPageOfItsOwn) {
     BuildWritings({{QStringLiteral("甲"),
                     {Unit(Cells(16)), Unit(Cells(16 * 40)), Unit(Cells(16)), Unit(Cells(16))}}});

@@ -309,6 +309,12 @@ TEST_F(WritingsSearchTest, PageSearchCountsShownCategoriesOverTheWholeContents) 
     Store().CSel[2] = 1;
     Store().Dat.set(7, 9, QStringLiteral("12"));
     EXPECT_EQ(hitsOf(QStringLiteral("新修P101")), (Hits{8}));
+    // Category 10 follows its own flag, CSel(10), like every other.
+    Store().Dat.set(7, 9, QStringLiteral("10"));
+    Store().CSel[10] = 0;
+    EXPECT_EQ(hitsOf(QStringLiteral("新修P101")), (Hits{8}));
+    Store().CSel[10] = 1;
+    EXPECT_EQ(hitsOf(QStringLiteral("新修P101")), (Hits{8, 9}));
 }
 
 TEST_F(WritingsSearchTest, HitsAreSteppedWithoutWrappingAround) {

@@ -4,6 +4,7 @@
 #include "store/CacheFiles.h"
 #include "store/Orders.h"
 #include "store/Store.h"
+#include "store/Version.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -53,7 +54,7 @@ bool WriteSyntheticCaches(const QString& dir, double scale, QString* error) {
         if (!WriteCache(def.id, error))
             return false;
     }
-    return true;
+    return WriteVersionFile(Store().DataPath, error);
 }
 
 bool StartFromCorpus(const QString& dir, const QList<int>& laterGroups) {

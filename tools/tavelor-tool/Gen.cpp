@@ -2,9 +2,9 @@
 // corpus's caches into DIR (with --exports also the twelve export files the
 // caches can be built from: in UTF-16LE, or with --cp932 as the outside
 // database writes them, ten tables in code page 932 and the sutra's two texts
-// in UTF-16LE) and prints "<code> <ItemCount>" for each table. A character
-// that code page 932 lacks stops it, naming the table, the row and the field
-// (exit 1).
+// in UTF-16LE), then "ver.dax", and prints "<code> <ItemCount>" for each
+// table. A character that code page 932 lacks stops it, naming the table, the
+// row and the field (exit 1).
 
 #include "ToolCommands.h"
 
@@ -13,6 +13,7 @@
 #include "platform/NumberText.h"
 #include "store/CacheFiles.h"
 #include "store/Store.h"
+#include "store/Version.h"
 
 #include <QDir>
 
@@ -71,6 +72,11 @@ int RunGen(const QStringList& args) {
                 return Fail(QStringLiteral("gen: ") + error);
         }
     }
+    // Last, as a build does: the folder is a whole set of this version's
+    // caches, which the program starts on normally.
+    QString error;
+    if (!WriteVersionFile(s.DataPath, &error))
+        return Fail(error);
     for (const TableDef& def : TableDefs())
         Out(QStringLiteral("%1 %2").arg(QString::fromUtf16(def.code)).arg(s.itemCount(def.id)));
     return 0;

@@ -3,6 +3,8 @@
 #include "platform/widgets/QtColors.h"
 
 #include <QApplication>
+#include <QBitmap>
+#include <QRegion>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QList>
@@ -298,13 +300,14 @@ void BalloonWidget::showText(QWidget* tool, const QString& text, int maxWidth) {
     m_textRect =
         QRect(m_place.body.topLeft() + QPoint(kBalloonPaddingX, kBalloonPaddingY), bounds.size());
     setGeometry(m_place.window);
+    // The window takes the balloon's shape, where a compositor would show
+    // its see-through corners.
+    setMask(QRegion(shapeMask()));
     show();
     update();
 }
 
-void BalloonWidget::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
+QPainterPath BalloonWidget::outline() const {
     const QRectF body = QRectF(m_place.body).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath shape;
     shape.addRoundedRect(body, kBalloonRadius, kBalloonRadius);
@@ -316,8 +319,26 @@ void BalloonWidget::paintEvent(QPaintEvent*) {
     stem.lineTo(m_place.tip.x() - kBalloonStemHalfWidth + 0.5, edge);
     stem.lineTo(m_place.tip.x() + kBalloonStemHalfWidth + 0.5, edge);
     stem.closeSubpath();
-    shape = shape.united(stem);
+    return shape.united(stem);
+}
 
+QBitmap BalloonWidget::shapeMask() const {
+    QBitmap mask(size());
+    mask.fill(Qt::color0);
+    QPainter painter(&mask);
+    const QPainterPath shape = outline();
+    painter.fillPath(shape, Qt::color1);
+    painter.strokePath(shape, QPen(Qt::color1, 1));
+    return mask;
+}
+
+void BalloonWidget::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    // Only inside the window's shape: without a compositor the window is
+    // its mask, and what lies outside it would show as black bands.
+    painter.setClipRegion(mask().isEmpty() ? QRegion(rect()) : mask());
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPainterPath shape = outline();
     const QColor back = palette().color(QPalette::ToolTipBase);
     const QColor fore = palette().color(QPalette::ToolTipText);
     painter.fillPath(shape, back);

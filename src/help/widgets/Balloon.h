@@ -16,6 +16,8 @@
 #include "help/BalloonGeometry.h"
 #include "help/cTooltip.h"
 
+#include <QBitmap>
+#include <QPainterPath>
 #include <QWidget>
 #include <memory>
 
@@ -34,6 +36,10 @@ public:
     // coordinates).
     const BalloonPlacement& placement() const { return m_place; }
     QRect textRect() const { return m_textRect; }
+    // The balloon's outline (a rounded box and its stem), and the window's
+    // shape from it (the window's mask).
+    QPainterPath outline() const;
+    QBitmap shapeMask() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

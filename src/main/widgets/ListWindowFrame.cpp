@@ -7,12 +7,14 @@
 #include "store/Store.h"
 #include "text/Notices.h"
 #include "text/Refresh.h"
+#include "text/TextHelpers.h"
 #include "text/ViewSide.h"
 #include "text/widgets/Menu1.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -314,10 +316,12 @@ bool ListWindowFrame<Interface>::previewKey(QObject* watched, QKeyEvent* event) 
 
 template <class Interface> void ListWindowFrame<Interface>::MenuPaste() {
     QWidget* active = QApplication::focusWidget();
-    if (active == Combo1)
+    if (active == Combo1) {
         Combo1->pasteOneLine();
-    else if (auto* box = qobject_cast<QLineEdit*>(active))
-        box->paste();
+    } else if (auto* box = qobject_cast<QLineEdit*>(active); box && !box->isReadOnly()) {
+        // Every box here holds one line: the clipboard's line breaks stay out.
+        box->insert(WithoutLineBreaks(QApplication::clipboard()->text()));
+    }
 }
 
 template <class Interface>

@@ -28,8 +28,8 @@ namespace tavelor {
 namespace {
 
 // The frame of the last window the window system framed: a window not yet
-// shown takes its frame to be as thick.
-QSize g_knownFrame;
+// shown takes its frame to be as thick; none before the first.
+QSize g_knownFrame(0, 0);
 
 // The window's balloon help starts here when the setting is on; the help
 // module attaches the window's texts through this one call.
@@ -202,13 +202,51 @@ int ProportionalLayout::Ywaku() const {
 
 QSize ProportionalLayout::frameSize() const {
     if (m_window->isVisible()) {
-        const QSize frame = m_window->frameGeometry().size() - m_window->size();
+        const QSize frame = WindowFrame(m_window);
         if (frame.width() > 0 || frame.height() > 0) {
             g_knownFrame = frame;
             return frame;
         }
     }
     return g_knownFrame;
+}
+
+// A window whose stored place lies partly off the work area comes back into
+// it when it is first shown, as at its first activation: a window the user
+// never activates (or a window system that activates nothing) stays reachable.
+void ProportionalLayout::fitAtFirstShow() {
+    if (!m_config || m_config->dialog)
+        return;
+    FitScreen(m_window, m_state.DpiRatio, [this] { m_app->ResizeEnd(); });
+}
+
+void ProportionalLayout::forgetKnownFrame() {
+    g_knownFrame = QSize(0, 0);
+}
+
+// A window restored before its frame was known took the frame to be as
+// thick as the last one (or none): once its own frame shows, its client
+// area changes by the difference, once, so that its outer size is the
+// stored one.
+void ProportionalLayout::noteFrame() {
+    frameSize();
+    if (!m_restoredFrame || !m_window->isVisible())
+        return;
+    const QSize frame = WindowFrame(m_window);
+    if (frame.width() <= 0 && frame.height() <= 0)
+        return; // not framed yet
+    const QSize assumed = m_restoredFrame->frame;
+    const bool height = m_restoredFrame->height;
+    m_restoredFrame.reset();
+    if (frame == assumed)
+        return;
+    QSize client = m_window->size();
+    client.rwidth() -= frame.width() - assumed.width();
+    if (height)
+        client.rheight() -= frame.height() - assumed.height();
+    const QSize max = WindowHooks::MaxTrackSize();
+    resizeClient(QSize(std::clamp(client.width(), 1, max.width()),
+                       std::clamp(client.height(), 1, max.height())));
 }
 
 void ProportionalLayout::ClipControl() {
@@ -257,10 +295,17 @@ bool ProportionalLayout::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::Resize:
         onResize(event->spontaneous());
+        noteFrame();
         break;
     case QEvent::Show:
+        noteFrame();
+        if (!m_shownOnce) {
+            m_shownOnce = true;
+            fitAtFirstShow();
+        }
+        break;
     case QEvent::Move:
-        frameSize(); // notes the frame once the window system gave one
+        noteFrame(); // once the window system gave one
         break;
     case QEvent::Hide:
         if (m_config->dialog && !event->spontaneous())
@@ -528,6 +573,8 @@ void ProportionalLayout::restorePlacement() {
     if (p->x && p->y)
         m_window->move(px(*p->x), px(*p->y));
     resizeClient(client);
+    if (!m_window->isVisible() || WindowFrame(m_window) != frame)
+        m_restoredFrame = RestoredFrame{frame, p->h.has_value()};
 }
 
 void ProportionalLayout::ResizeEnd() {

@@ -30,6 +30,7 @@
 #include <QSize>
 #include <array>
 #include <functional>
+#include <optional>
 
 class QTimer;
 class QWidget;
@@ -133,6 +134,10 @@ public:
     // Ends a drag of the window at once: the window snaps to its aspect.
     void finishDrag();
 
+    // Forgets the frame of the windows framed so far, as at the program's
+    // start (for tests).
+    static void forgetKnownFrame();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -149,6 +154,8 @@ private:
     QList<QWidget*> grids() const;
     QWidget* firstPane() const;
     QSize frameSize() const;
+    void noteFrame();
+    void fitAtFirstShow();
     void removePictureBorders();
 
     QWidget* m_window;
@@ -166,6 +173,14 @@ private:
     int m_forcedSide = -1;
     int m_resizeRuns = 0;
     QSize m_lastClient; // the client size the last resize saw
+    // A placement restored before the window's own frame was known: the
+    // frame it was restored with, and whether its height was stored.
+    struct RestoredFrame {
+        QSize frame;
+        bool height = false;
+    };
+    std::optional<RestoredFrame> m_restoredFrame;
+    bool m_shownOnce = false;
 };
 
 } // namespace tavelor

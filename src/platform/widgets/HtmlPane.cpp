@@ -18,6 +18,7 @@
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInfo>
 #include <QWebEngineUrlRequestInterceptor>
+#include <deque>
 
 #include "platform/Paths.h"
 #include "platform/widgets/Fonts.h"
@@ -80,9 +81,9 @@ protected:
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int,
                                   const QString&) override {
         if (message.startsWith(kLinkPrefix))
-            emit m_pane->linkClicked(QUrl(message.mid(kLinkPrefix.size())));
+            m_pane->emitLinkClicked(QUrl(message.mid(kLinkPrefix.size())));
         else if (message.startsWith(HtmlPane::messagePrefix()))
-            emit m_pane->scriptMessage(message.mid(HtmlPane::messagePrefix().size()));
+            m_pane->emitScriptMessage(message.mid(HtmlPane::messagePrefix().size()));
     }
 
 private:
@@ -209,7 +210,7 @@ bool HtmlPane::eventFilter(QObject* watched, QEvent* e) {
 
 bool HtmlPane::allowNavigation(const QUrl& url, int type, bool isMainFrame) {
     if (type == QWebEnginePage::NavigationTypeLinkClicked) {
-        emit linkClicked(url);
+        emitLinkClicked(url);
         return false;
     }
     if (isMainFrame && m_expectLoad) {
@@ -218,6 +219,85 @@ bool HtmlPane::allowNavigation(const QUrl& url, int type, bool isMainFrame) {
     }
     // Frames of our own documents may show about:blank; nothing else loads.
     return !isMainFrame && url.scheme() == QLatin1String("about");
+}
+
+// The engine asks its questions (navigation, console messages) from inside
+// its own callbacks, where no pane can answer a script until the callback
+// returns: a window that builds a page on a click and measures it in another
+// pane would wait for nothing. So clicks and messages reach the window from
+// the event loop, after the callback has returned, and never while a pane
+// waits in a local event loop (where the window would start a second page
+// build inside the first, and where the engine does not answer either).
+namespace {
+
+struct HeldSignal {
+    QPointer<HtmlPane> pane;
+    std::function<void()> emitIt;
+};
+
+int g_waitDepth = 0;             // pane waits in progress
+std::deque<HeldSignal> g_held;   // signals that came during one
+bool g_releaseQueued = false;
+
+void ReleaseHeld() {
+    g_releaseQueued = false;
+    while (g_waitDepth == 0 && !g_held.empty()) {
+        HeldSignal held = std::move(g_held.front());
+        g_held.pop_front();
+        if (held.pane)
+            held.emitIt();
+    }
+}
+
+void QueueRelease() {
+    if (g_releaseQueued || g_held.empty())
+        return;
+    g_releaseQueued = true;
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &ReleaseHeld, Qt::QueuedConnection);
+}
+
+// Counts a local wait of a pane; the signals held meanwhile go after the
+// outermost one.
+class PaneWait {
+public:
+    PaneWait() { ++g_waitDepth; }
+    ~PaneWait() {
+        if (--g_waitDepth == 0)
+            QueueRelease();
+    }
+    PaneWait(const PaneWait&) = delete;
+    PaneWait& operator=(const PaneWait&) = delete;
+};
+
+} // namespace
+
+// A click by the mouse also gives the pane the focus, which the engine
+// settles after the click has been reported; until it has, no pane answers
+// a script. A round trip through the pane's own page comes back once the
+// engine is done with the input; should it not come back, the signal goes
+// after a while all the same.
+void HtmlPane::emitLater(std::function<void()> emitIt) {
+    constexpr int kSettleLimitMs = 3000;
+    auto pending = std::make_shared<std::function<void()>>(std::move(emitIt));
+    QPointer<HtmlPane> self(this);
+    auto hold = [self, pending] {
+        if (!self || !*pending)
+            return;
+        g_held.push_back({self, std::move(*pending)});
+        *pending = nullptr;
+        QueueRelease();
+    };
+    m_page->runJavaScript(QStringLiteral("0"), QWebEngineScript::ApplicationWorld,
+                          [hold](const QVariant&) { hold(); });
+    QTimer::singleShot(kSettleLimitMs, this, hold);
+}
+
+void HtmlPane::emitLinkClicked(const QUrl& url) {
+    emitLater([this, url] { emit linkClicked(url); });
+}
+
+void HtmlPane::emitScriptMessage(const QString& message) {
+    emitLater([this, message] { emit scriptMessage(message); });
 }
 
 // When documents follow each other quickly, the engine reports the end of
@@ -295,6 +375,7 @@ void HtmlPane::setDocument(const QString& html) {
 bool HtmlPane::waitLoaded(int timeoutMs) {
     if (m_loaded)
         return true;
+    const PaneWait wait;
     QEventLoop loop;
     bool result = false;
     auto c = connect(this, &HtmlPane::loadedChanged, &loop, [&](bool ok) {
@@ -317,6 +398,7 @@ void HtmlPane::runScript(const QString& script) {
 }
 
 QVariant HtmlPane::runScriptAndWait(const QString& script, int timeoutMs, bool* ok) {
+    const PaneWait wait;
     QEventLoop loop;
     QVariant value;
     bool done = false;

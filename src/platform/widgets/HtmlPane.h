@@ -68,6 +68,9 @@ public:
 
 signals:
     void loadedChanged(bool ok);
+    // Both come from the event loop, after the engine's callback has returned
+    // and never while a pane waits (setDocumentAndWait, waitLoaded,
+    // runScriptAndWait): a handler may wait for any pane.
     void linkClicked(const QUrl& url);
     void scriptMessage(const QString& message);
 
@@ -78,6 +81,11 @@ protected:
 private:
     friend class HtmlPage;
     void watchChild(QObject* child);
+    // Emit the signals from the event loop, outside the engine's callbacks
+    // and outside every pane's local wait.
+    void emitLater(std::function<void()> emitIt);
+    void emitLinkClicked(const QUrl& url);
+    void emitScriptMessage(const QString& message);
     bool allowNavigation(const QUrl& url, int type, bool isMainFrame);
     static QString documentMark(int generation);
     void confirmLoad(int generation, int attempt);

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 
 namespace tavelor {
 
@@ -20,12 +21,34 @@ QRect WorkArea(const QWidget* window) {
     return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
 }
 
+namespace {
+std::function<QSize(const QWidget*)>& FrameSource() {
+    static std::function<QSize(const QWidget*)> source;
+    return source;
+}
+} // namespace
+
+void SetWindowFrameSource(std::function<QSize(const QWidget*)> source) {
+    FrameSource() = std::move(source);
+}
+
+QSize WindowFrame(const QWidget* window) {
+    if (FrameSource())
+        return FrameSource()(window);
+    const QSize frame = window->frameGeometry().size() - window->size();
+    return QSize(std::max(0, frame.width()), std::max(0, frame.height()));
+}
+
+QRect OuterRect(const QWidget* window) {
+    return QRect(window->pos(), window->size() + WindowFrame(window));
+}
+
 int HalfBorder(const QWidget* window) {
-    return (window->frameGeometry().width() - window->geometry().width()) / 2;
+    return WindowFrame(window).width() / 2;
 }
 
 void FitScreen(QWidget* window, double, const std::function<void()>& resizeEnd) {
-    const QRect frame = window->frameGeometry();
+    const QRect frame = OuterRect(window);
     const QPoint p = FitToWorkArea(frame, WorkArea(window), HalfBorder(window));
     if (p != frame.topLeft())
         window->move(p);
@@ -34,7 +57,7 @@ void FitScreen(QWidget* window, double, const std::function<void()>& resizeEnd) 
 }
 
 void FitScreen2(QWidget* window, double, const std::function<void()>& resizeEnd) {
-    const QRect frame = window->frameGeometry();
+    const QRect frame = OuterRect(window);
     const QPoint p = FitToWorkArea2(frame, WorkArea(window), HalfBorder(window));
     window->move(p);
     if (resizeEnd)

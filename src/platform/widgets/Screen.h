@@ -3,6 +3,7 @@
 // fitting of a window into that area.
 
 #include <QRect>
+#include <QSize>
 #include <functional>
 
 class QWidget;
@@ -14,6 +15,15 @@ int GetDpi();
 
 // The work area of the window's screen (or of the primary screen).
 QRect WorkArea(const QWidget* window = nullptr);
+
+// The window's frame: its outer size minus its client size; (0, 0) before the
+// window system has framed it, and for a window without a frame.
+QSize WindowFrame(const QWidget* window);
+// The window's outer rectangle: its position and its size with the frame.
+QRect OuterRect(const QWidget* window);
+// For tests: where WindowFrame takes the frame from (an empty function: the
+// window system), so that a test can give a frame that comes late.
+void SetWindowFrameSource(std::function<QSize(const QWidget*)> source);
 
 // Half of the window's horizontal border (0 before the window manager has
 // decorated it).

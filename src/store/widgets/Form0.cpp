@@ -5,15 +5,20 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QWindow>
 
 namespace tavelor {
 
 namespace {
+
+// How long the window waits for the window system to show it.
+constexpr int kExposeWaitMs = 1000;
 
 const QString kTitle = QStringLiteral("TavelorViewer");
 const QString kTextFace = QStringLiteral("ＭＳ ゴシック");
@@ -64,7 +69,8 @@ Form0::Form0(QWidget* parent)
     : WidgetWindow(parent, WindowKind::Form0) {
     setObjectName(QStringLiteral("Form0"));
     setWindowTitle(kTitle);
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // A picture on the screen, without a title bar.
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_InputMethodEnabled, false);
     const qreal ratio = devicePixelRatioF();
     const QString version = VersionText();
@@ -123,7 +129,7 @@ void Form0::showPicture() {
     Picture2->show();
     setFixedSize(Picture2->size());
     centreOnScreen();
-    show();
+    showPainted();
 }
 
 void Form0::showProgress() {
@@ -132,7 +138,20 @@ void Form0::showProgress() {
     Text->show();
     setFixedSize(Picture3->width(), Text->geometry().bottom() + 1);
     centreOnScreen();
+    showPainted();
+}
+
+// The start works on at once, without going back to the event loop for a
+// while: the window is painted before that, so that it never stands on the
+// screen black. It waits (a little, taking no input) until the window
+// system shows the window, and paints it then.
+void Form0::showPainted() {
     show();
+    QElapsedTimer waited;
+    waited.start();
+    while (windowHandle() && !windowHandle()->isExposed() && waited.elapsed() < kExposeWaitMs)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+    repaint();
 }
 
 void Form0::yield() {

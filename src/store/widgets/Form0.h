@@ -56,6 +56,7 @@ protected:
 
 private:
     void centreOnScreen();
+    void showPainted();
 
     MessageSink m_sink;
     std::function<bool(const QString&)> m_questions;

@@ -30,7 +30,9 @@ bool Form1::Form_Load() {
         else
             ShowStartupMessage(nullptr, text, kind);
     };
-    services.showMainWindow = [](int mpos, const QString& tag) { OpenMainWindow(mpos, tag); };
+    services.showMainWindow = [](int mpos, const QString& tag) {
+        return OpenMainWindow(mpos, tag) != nullptr;
+    };
     services.checkpoint = m_checkpoint;
     m_result = LoadStore(services);
     return m_result;

@@ -1,6 +1,5 @@
 #include "store/widgets/MainWindowHandOver.h"
 
-#include "store/widgets/MainWindowStandIn.h"
 #include "text/WindowProtocol.h"
 
 #include <QCoreApplication>
@@ -10,7 +9,7 @@ namespace tavelor {
 AppWindow* OpenMainWindow(int mpos, const QString& tag) {
     AppWindow* window = WindowFactory::instance().create(WindowKind::Form9);
     if (!window)
-        window = new MainWindowStandIn;
+        return nullptr;
     if (auto* list = dynamic_cast<ListWindow*>(window))
         list->Mpos = mpos;
     window->Parent = tag;

@@ -5,8 +5,9 @@
 // OpenMainWindow creates the main window through the window factory (the
 // main window registers its creator for WindowKind::Form9), sets its Mpos and
 // its tag, shows it, lets it paint and gives it the focus. Its load closes the
-// start-up window (CloseStartupWindow). While no creator is registered, a
-// plain list of the table of contents (MainWindowStandIn) takes its place.
+// start-up window (CloseStartupWindow). Without a creator there is no main
+// window: nullptr, and the start ends (a program without its main window
+// could not write the memos back at its end).
 
 #include <QString>
 

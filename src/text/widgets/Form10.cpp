@@ -69,11 +69,13 @@ Form10::Form10(QWidget* parent)
     Command2 = new QPushButton(kYes, this);
     Command2->setObjectName(QStringLiteral("Command2"));
     Command2->setGeometry(TwipsToPx(kCommand2));
-    Command2->setAutoDefault(false);
     Command1 = new QPushButton(kNo, this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setGeometry(TwipsToPx(kCommand1));
-    Command1->setAutoDefault(false);
+    // "いいえ" takes Enter, unless the user moved the focus onto a button:
+    // then that button does, as push buttons do.
+    Command2->setAutoDefault(true);
+    Command1->setAutoDefault(true);
     Command1->setDefault(true);
 
     connect(Command2, &QPushButton::clicked, this, [this] {
@@ -88,6 +90,19 @@ Form10::Form10(QWidget* parent)
 
 void Form10::setMessage(const QString& message) {
     static_cast<MessagePicture*>(Picture1)->text = message;
+    // A line wider than the box (the face that stands in for the designed
+    // one is wider) widens the box and the window, the buttons staying
+    // centred under it.
+    const QFontMetrics fm(Picture1->font());
+    int widest = 0;
+    for (const QString& line : message.split(QStringLiteral("\r\n")))
+        widest = std::max(widest, fm.horizontalAdvance(line));
+    const QRect designed = TwipsToPx(kPicture1);
+    const int extra = std::max(0, widest - designed.width());
+    setFixedSize(TwipsToPx(kClientWidth) + extra, TwipsToPx(kClientHeight));
+    Picture1->setGeometry(designed.adjusted(0, 0, extra, 0));
+    Command2->setGeometry(TwipsToPx(kCommand2).translated(extra / 2, 0));
+    Command1->setGeometry(TwipsToPx(kCommand1).translated(extra / 2, 0));
     Picture1->update();
 }
 

@@ -4,6 +4,8 @@
 #include "platform/widgets/Fonts.h"
 #include "platform/widgets/HtmlPane.h"
 #include "platform/widgets/QtColors.h"
+#include "text/TextHelpers.h"
+#include "text/widgets/SearchBox.h"
 #include "text/widgets/ShadowBand.h"
 
 #include <QApplication>
@@ -290,7 +292,15 @@ void Menu1::MenuPaste() {
         return;
     // The text goes in and the caret ends at the end of the line.
     OnTextBox(MenuCtl, [](auto* box) {
-        box->paste();
+        if constexpr (std::is_same_v<decltype(box), QLineEdit*>) {
+            // A one-line box takes the clipboard's text without its line breaks.
+            if (auto* search = qobject_cast<SearchBox*>(box))
+                search->pasteOneLine();
+            else if (!box->isReadOnly())
+                box->insert(WithoutLineBreaks(QGuiApplication::clipboard()->text()));
+        } else {
+            box->paste();
+        }
         CaretToLineEnd(box);
     });
 }

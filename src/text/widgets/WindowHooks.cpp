@@ -12,11 +12,14 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTextEdit>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -40,6 +43,16 @@ struct Target {
     bool viewport = false;      // the event went to the control's viewport
     AppWindow* window = nullptr;
 };
+
+bool IsEditable(const QWidget* box) {
+    if (const auto* line = qobject_cast<const QLineEdit*>(box))
+        return !line->isReadOnly();
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(box))
+        return !plain->isReadOnly();
+    if (const auto* rich = qobject_cast<const QTextEdit*>(box))
+        return !rich->isReadOnly();
+    return false;
+}
 
 Target Classify(QWidget* w) {
     Target t;
@@ -144,7 +157,10 @@ protected:
             return hooks && t.role != Role::Pane;
         case QEvent::MouseButtonRelease: {
             auto* mouse = static_cast<QMouseEvent*>(event);
-            if (mouse->button() == Qt::RightButton && t.role == Role::TextBox) {
+            // Only a box the user types into: a read-only box (a caption,
+            // a count) opens no menu.
+            if (mouse->button() == Qt::RightButton && t.role == Role::TextBox &&
+                IsEditable(t.control)) {
                 // After the control's own handling of the release.
                 QPointer<QWidget> control = t.control;
                 QTimer::singleShot(0, t.control, [control] {

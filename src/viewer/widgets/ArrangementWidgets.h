@@ -7,12 +7,18 @@
 
 #include "viewer/PaneGeometry.h"
 
+#include <QSize>
 #include <QString>
 #include <map>
 
+class QFontMetrics;
 class QWidget;
 
 namespace tavelor {
+
+// A button's caption as it fits the button: a button taller than wide whose
+// caption is too wide for it shows the caption one character a line.
+QString FittedCaption(const QString& caption, const QFontMetrics& metrics, QSize size);
 
 // controls: the window's widgets by box name ("Web_1", "Pic4"...). Boxes
 // without a widget are placeholders and are only read by the arrangement.

@@ -108,6 +108,12 @@ const Place* placeOf(const QString& name) {
     return nullptr;
 }
 
+// A value shown in a box: a value longer than the box shows its beginning.
+void ShowFromStart(QLineEdit* box, const QString& text) {
+    box->setText(text);
+    box->setCursorPosition(0);
+}
+
 } // namespace
 
 // --- Load -------------------------------------------------------------------------
@@ -234,6 +240,9 @@ void Form2::createControls() {
     SetControlColor(Fav, QPalette::Window, kFavBack);
     SetControlColor(Fav, QPalette::WindowText, kFavText);
     Fav->setAutoFillBackground(true);
+    // The box shows its star alone: the control is too small for a tick too.
+    Fav->setStyleSheet(QStringLiteral("QCheckBox::indicator { width: 0; height: 0; }"
+                                      "QCheckBox { spacing: 0; padding-left: 4px; }"));
     place(Pin, QStringLiteral("Pin"));
     place(BMark, QStringLiteral("BMark"));
     for (int k = 0; k < kEditionTitleCount; ++k) {
@@ -360,13 +369,13 @@ void Form2::registerLayout() {
 // --- Layouts ----------------------------------------------------------------------
 
 bool Form2::compactIsOne() const {
-    return Val(Store().Gcm1) == 1;
+    return OptionOn(Store().Gcm1);
 }
 
 ViewerLayoutState Form2::layoutState() const {
     const CorpusStore& store = Store();
     ViewerLayoutState s;
-    s.compact = Val(store.Gcm1) != 0;
+    s.compact = OptionOn(store.Gcm1);
     s.lines1 = store.GmL1;
     s.lines2 = store.GmL2;
     s.fold = Muki1 == 1 ? TateFold : YokoFold();
@@ -422,14 +431,14 @@ void Form2::hyoujiNow() {
     takeViewState(state);
 
     setWindowTitle(d.valid ? d.Caption : viewer_text::Caption);
-    Bangou->setText(d.Bangou);
-    Text4->setText(d.Text4);
-    Text6->setText(d.Text6);
-    Text5->setText(d.Text5);
-    Text1->setText(d.Text1);
+    ShowFromStart(Bangou, d.Bangou);
+    ShowFromStart(Text4, d.Text4);
+    ShowFromStart(Text6, d.Text6);
+    ShowFromStart(Text5, d.Text5);
+    ShowFromStart(Text1, d.Text1);
     for (const EditionTitle& e : EditionTitles()) {
         const auto it = d.Page.find(e.box);
-        Page[static_cast<size_t>(e.box)]->setText(it == d.Page.end() ? QString() : it->second);
+        ShowFromStart(Page[static_cast<size_t>(e.box)], it == d.Page.end() ? QString() : it->second);
     }
     Label3->setText(d.Label3);
     SetControlColor(SinSyaButton, QPalette::Button, d.SinSyaButton.color);

@@ -3,6 +3,8 @@
 #include "button/widgets/ButtonFactories.h"
 #include "button/widgets/nqButtons_H.h"
 #include "main/widgets/DialogFrame.h"
+#include "main/LayoutTable.h"
+#include "platform/Fit.h"
 #include "platform/NumberText.h"
 #include "platform/Settings.h"
 #include "platform/Units.h"
@@ -85,6 +87,8 @@ Form4::Form4()
     layout->add(Opt);
     layout->add(Pin);
     layout->add(Web[1]);
+    // With no place stored yet, the first list opens beside its viewer.
+    m_besideOwner = GetSetting(tag::Kekka, placement_key::W).isEmpty();
     LayoutLoadWork work;
     work.mainControl = Web[1];
     layout->load(work);
@@ -268,6 +272,22 @@ void Form4::Web_Navigate(const QString& address) {
     owner->Hyouji();
     owner->showWindow();
     owner->restoreNormal();
+    // Shown means in front: the viewer comes before the list, active.
+    owner->giveFocus();
+}
+
+void Form4::showWindow() {
+    if (m_besideOwner && !isVisible()) {
+        m_besideOwner = false;
+        if (auto* owner = dynamic_cast<QWidget*>(OwnerView())) {
+            // Not framed yet: its frame is taken to be as thick as the last.
+            const QSize outer = size() + QSize(proportionalLayout()->Xwaku(),
+                                               proportionalLayout()->Ywaku());
+            move(BesideWindow(OuterRect(owner), outer, WorkArea(owner)));
+            ResizeEnd();
+        }
+    }
+    WidgetWindow::showWindow();
 }
 
 // --- Keys -------------------------------------------------------------------------

@@ -57,6 +57,9 @@ public:
     void setEscapeCloses(bool on) override { m_escapeCloses = on; }
     // Hides the list, unless CloseFlag is 1 or the program quits.
     void unloadWindow() override;
+    // Shows the list; the first list, with no place stored, opens beside
+    // its viewer.
+    void showWindow() override;
 
     // --- Procedures -------------------------------------------------------------
     // Right turns to the next page, Left to the previous one; true when the
@@ -95,6 +98,7 @@ private:
     std::unique_ptr<PaneEvents> m_events;
     bool m_escapeCloses = false;
     bool m_activatedOnce = false;
+    bool m_besideOwner = false;
 };
 
 } // namespace tavelor

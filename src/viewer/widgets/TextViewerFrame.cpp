@@ -201,6 +201,8 @@ template <class Interface> void TextViewerFrame<Interface>::createSearchControls
             option->setAutoFillBackground(true);
             SetControlColor(option, QPalette::Window, t.buttonColor);
         }
+        // The tab keeps its text clear of the button lying on it.
+        tab->setButton(option);
         m_scopes->addButton(option, i);
         TagB.push_back(option);
         // A click on a tab chooses its scope, which searches when it changes.

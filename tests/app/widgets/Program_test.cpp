@@ -29,6 +29,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -146,6 +147,33 @@ TEST(Program, StartsOnTheSampleCorpusWithTheStartupWindowThenTheMainWindow) {
     Store().QuitFlag = 1;
     EXPECT_TRUE(form1->close());
     Store().QuitFlag = 0;
+    ReleaseInstanceLock(DataFolder());
+}
+
+// A program without its main window (no creator for it) does not run on: the
+// start ends with status 1 and says why.
+TEST(Program, WithoutItsMainWindowTheStartEndsWithStatusOne) {
+    // The windows an earlier start in this process left open go first.
+    Store().QuitFlag = 1;
+    for (AppWindow* w : WindowRegistry::instance().windows())
+        w->unloadWindow();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ResetStore();
+    ScratchDir scratch;
+    const QString data = scratch.path() + u"/Data/"_s;
+    BuildSampleData(data);
+    EnvVar dataDir("TAVELOR_DATA_DIR", data.toUtf8());
+    RegisterWindows();
+    WindowFactory::instance().setCreator(WindowKind::Form9, {});
+    ProgramStartOptions options;
+    QStringList messages;
+    options.messages = [&](const QString& text, MessageKind) { messages << text; };
+    int exitCode = -1;
+    EXPECT_FALSE(StartProgram(exitCode, options));
+    EXPECT_EQ(exitCode, 1);
+    EXPECT_EQ(messages, QStringList{u"目次のウィンドウを開けないため、起動を中止しました。"_s});
+    EXPECT_EQ(WindowRegistry::instance().find(WindowKind::Form9), nullptr);
+    RegisterWindows();
     ReleaseInstanceLock(DataFolder());
 }
 

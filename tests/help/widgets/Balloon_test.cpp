@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QImage>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -175,6 +176,42 @@ TEST_F(BalloonTest, HoveringAControlShowsItsTextUnderItAfterTheDelay) {
     ASSERT_NE(WaitForBalloon(), nullptr);
     HoverNowhere(&w);
     EXPECT_EQ(ShownBalloon(), nullptr);
+}
+
+// Without a compositor a window is its mask: the balloon's window is shaped
+// exactly as the balloon is painted, so no corner or band shows black.
+TEST_F(BalloonTest, TheWindowIsShapedAsThePaintedBalloon) {
+    HelpTestWindow w(WindowKind::Form9);
+    w.move(40, 40);
+    ShowActive(&w);
+    w.tt->DelayTime(100);
+    Hover(w.control(QStringLiteral("Combo1")));
+    BalloonWidget* balloon = WaitForBalloon();
+    ASSERT_NE(balloon, nullptr);
+    const QRegion mask = balloon->mask();
+    ASSERT_FALSE(mask.isEmpty());
+    QImage painted(balloon->size(), QImage::Format_ARGB32_Premultiplied);
+    painted.fill(Qt::transparent);
+    // A masked widget renders its mask's bounding rectangle at the offset.
+    balloon->render(&painted, mask.boundingRect().topLeft(), QRegion(), QWidget::DrawChildren);
+    int inside = 0, differ = 0;
+    for (int y = 0; y < painted.height(); ++y) {
+        for (int x = 0; x < painted.width(); ++x) {
+            const bool ink = qAlpha(painted.pixel(x, y)) > 0;
+            const bool shaped = mask.contains(QPoint(x, y));
+            inside += shaped;
+            differ += ink != shaped;
+        }
+    }
+    EXPECT_EQ(differ, 0);
+    EXPECT_LT(inside, painted.width() * painted.height());
+    // The rounded corners and the space beside the stem are outside; the
+    // stem's tip and the text are inside.
+    const BalloonPlacement& place = balloon->placement();
+    EXPECT_FALSE(mask.contains(place.body.topLeft()));
+    EXPECT_FALSE(mask.contains(QPoint(0, 0)));
+    EXPECT_TRUE(mask.contains(place.tip + QPoint(0, place.above ? -1 : 1)));
+    EXPECT_TRUE(mask.contains(balloon->textRect().center()));
 }
 
 TEST_F(BalloonTest, BalloonsShowOnlyWhileTheirWindowIsActive) {

@@ -10,6 +10,7 @@
 #include "main/ListGridExtras.h"
 #include "main/widgets/QuitSequence.h"
 #include "platform/LineFile.h"
+#include "platform/Settings.h"
 #include "platform/Units.h"
 #include "platform/widgets/QtColors.h"
 #include "store/CacheBuild.h"
@@ -21,18 +22,24 @@
 #include "support/SmallCorpus.h"
 #include "support/TestSupport.h"
 #include "support/widgets/WindowTestSupport.h"
+#include "text/widgets/Menu1.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QDialog>
 #include <QCheckBox>
+#include <QCursor>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
@@ -140,6 +147,8 @@ TEST(Form9Sample, ListsTheWritingsOfTheSampleCorpus) {
     EXPECT_EQ(w->Grid->currentRow(), 0);
     EXPECT_FALSE(w->Label4->isVisible());
     EXPECT_EQ(w->ParentForm, QStringLiteral("御書元"));
+    // At its designed size every caption fits.
+    EXPECT_EQ(ClippedCaptions(w).join(QStringLiteral("; ")).toStdString(), "");
     SaveScreenshot(w, QStringLiteral("main_window"));
     delete w;
     ResetStore();
@@ -183,7 +192,48 @@ protected:
     FakeNotices notices;
     FakeWorld world;
     QPointer<Form9> w;
+    QPointer<Form9> w_;
 };
+
+// A place stored partly below the screen: the window comes back into the work
+// area when it is shown, also when nothing activates it.
+TEST_F(Form9Test, APlaceStoredTooLowEndsInsideWithoutActivation) {
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    const int w = 600, h = 400;
+    const int y = work.bottom() + 1 - h + 200; // 200 px below the bottom
+    SaveSetting(tag::Mokuji, QStringLiteral("x"), QString::number(100 * 15));
+    SaveSetting(tag::Mokuji, QStringLiteral("y"), QString::number(y * 15));
+    SaveSetting(tag::Mokuji, QStringLiteral("w"), QString::number(w * 15));
+    SaveSetting(tag::Mokuji, QStringLiteral("h"), QString::number(h * 15));
+    w_ = new Form9;
+    w_->show();
+    // Before the window system had a chance to activate it.
+    EXPECT_FALSE(w_->isActiveWindow());
+    EXPECT_TRUE(work.contains(w_->frameGeometry())) << w_->frameGeometry().y();
+    // And it stored where it is now.
+    EXPECT_EQ(GetSetting(tag::Mokuji, QStringLiteral("y")), QString::number(w_->y() * 15));
+    delete w_;
+}
+
+// The program's menu opens on the boxes the user types into, not on the
+// read-only ones that only show a caption or a count.
+TEST_F(Form9Test, TheMenuOpensOnTheSearchBoxButNotOnReadOnlyBoxes) {
+    open();
+    QApplication::clipboard()->setText(QStringLiteral("経"));
+    auto rightClick = [&](QWidget* control) {
+        const QPoint p = control->mapTo(w, control->rect().center());
+        QCursor::setPos(w->mapToGlobal(p));
+        QTest::mouseClick(w->windowHandle(), Qt::RightButton, {}, p);
+        Pump(150);
+        const bool opened = Menu1::current() != nullptr;
+        CloseMenu();
+        return opened;
+    };
+    for (QWidget* box : std::initializer_list<QWidget*>{w->SelT[0], w->SelT[1], w->Label1,
+                                                        w->Label5, w->RefineLevel})
+        EXPECT_FALSE(rightClick(box)) << box->objectName().toStdString();
+    EXPECT_TRUE(rightClick(w->Combo1));
+}
 
 TEST_F(Form9Test, ShowsTheColumnsAndTheCaptionOfTheEdition) {
     Select(22, 0);
@@ -216,6 +266,12 @@ TEST_F(Form9Test, ShowsTheColumnsAndTheCaptionOfTheEdition) {
     const QRect header(w->Grid->mapTo(w, QPoint(0, 0)), w->Grid->horizontalHeader()->size());
     EXPECT_TRUE(header.contains(w->SelT[0]->geometry().center()));
     EXPECT_TRUE(header.contains(w->SelT[1]->geometry().center()));
+    // Each option stands left of its caption by the grid's own left (the
+    // option is placed without it), both scaled alike since.
+    const double f = double(w->width()) / w->proportionalLayout()->state().BaseScaleW;
+    for (size_t k = 0; k < 2; ++k)
+        EXPECT_NEAR(w->SelT[k]->x() - w->Sel[k]->x(), w->Grid->x(), 1 + f) << k;
+    EXPECT_GT(w->Grid->x(), 2);
     SaveScreenshot(w, QStringLiteral("main_window_edition"));
 
     // A rebuild in another order repaints caption and list.

@@ -3,6 +3,7 @@
 #include "platform/Settings.h"
 #include "platform/Units.h"
 #include "platform/widgets/HtmlPane.h"
+#include "platform/widgets/Screen.h"
 #include "store/Store.h"
 #include "support/widgets/WindowTestSupport.h"
 #include "text/WindowServices.h"
@@ -436,6 +437,48 @@ TEST_F(LayoutTest, ViewerZoomSkipAndCascade) {
         EXPECT_EQ(Stored(tag::Siryou, "x"), QString::number(at.x() * 15)) << i;
         EXPECT_EQ(Stored(tag::Siryou, "y"), QString::number(at.y() * 15)) << i;
     }
+}
+
+// The window system frames a window only once it is shown (3 pixels of
+// borders, 26 of title bar and borders): a main window restored at each
+// start before any frame is known keeps one outer size over many starts.
+TEST_F(LayoutTest, AFrameKnownOnlyAfterShowKeepsTheStoredSizeOverStarts) {
+    const QSize kFrame(3, 26);
+    SetWindowFrameSource([kFrame](const QWidget* w) { return w->isVisible() ? kFrame : QSize(0, 0); });
+    QStringList sizes;
+    for (int start = 0; start < 5; ++start) {
+        ProportionalLayout::forgetKnownFrame();
+        ListTestWindow w;
+        w.proportionalLayout()->load(FitTo(w.Grid, 1.0));
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        if (start == 0) {
+            // The user gives it a place and a size once.
+            w.move(100, 80);
+            w.resize(700, 450);
+        }
+        w.ResizeEnd();
+        sizes << Stored(tag::Mokuji, "w") + QLatin1Char('x') + Stored(tag::Mokuji, "h");
+        EXPECT_EQ(w.size(), QSize(700, 450)) << start;
+    }
+    SetWindowFrameSource({});
+    ProportionalLayout::forgetKnownFrame();
+    EXPECT_EQ(sizes, QStringList(5, QStringLiteral("10545x7140")));
+}
+
+// Where no window has a frame, a new viewer still cascades down and right.
+TEST_F(LayoutTest, WithoutAFrameACascadeStepsDownRight) {
+    SetWindowFrameSource([](const QWidget*) { return QSize(0, 0); });
+    ProportionalLayout::forgetKnownFrame();
+    ViewerTestWindow first;
+    first.proportionalLayout()->load(OwnWidth(400.0));
+    first.move(150, 120);
+    first.ResizeEnd();
+    ViewerTestWindow next;
+    next.proportionalLayout()->load(OwnWidth(400.0));
+    SetWindowFrameSource({});
+    EXPECT_GT(next.x(), 150);
+    EXPECT_GT(next.y(), 120);
 }
 
 // A sutra viewer under a tag that starts with a digit stores nothing.

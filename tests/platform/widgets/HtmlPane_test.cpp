@@ -157,3 +157,48 @@ TEST(HtmlPane, ALargePageGoesThroughAPrivateFileThatIsRemovedOnceLoaded) {
         w.pane->runScriptAndWait(QStringLiteral("document.getElementsByTagName('P')[0].textContent"));
     EXPECT_EQ(first.toString(), memo);
 }
+
+// A window answers a click by building a page, which asks another pane for
+// its measure and waits for the answer. The click must reach it where that
+// answer can come: not inside the engine's own callback, nor inside a wait
+// of a pane (a script of ours that clicks, or a page build in progress).
+TEST(HtmlPane, AClickOrMessageHandlerMayWaitForAnotherPane) {
+    PaneWindow w;
+    PaneWindow other;
+    w.pane->addScript(QStringLiteral("say"), QStringLiteral(
+        "document.getElementById('m').addEventListener('click', function () {"
+        " console.log('tavelor:said'); });"));
+    ASSERT_TRUE(w.pane->setDocumentAndWait(
+        QStringLiteral("<html><body><a id='l' href='#1'>一</a><span id='m'>二</span></body></html>")));
+    ASSERT_TRUE(other.pane->setDocumentAndWait(QStringLiteral("<html><body>x</body></html>")));
+    QStringList answers;
+    bool inWait = false;
+    auto measure = [&](const QString& what) {
+        EXPECT_FALSE(inWait) << what.toStdString();
+        bool ok = false;
+        other.pane->runScriptAndWait(QStringLiteral("1+1"), 30000, &ok);
+        answers << QStringLiteral("%1 %2").arg(what, ok ? "answered" : "no answer");
+    };
+    QObject::connect(w.pane, &HtmlPane::linkClicked, [&] { measure(QStringLiteral("link")); });
+    QObject::connect(w.pane, &HtmlPane::scriptMessage, [&] { measure(QStringLiteral("message")); });
+
+    const QStringList expected{QStringLiteral("link answered"), QStringLiteral("message answered")};
+    // Clicked by the page, nothing waiting.
+    w.pane->runScript(QStringLiteral("document.getElementById('l').click();"
+                                     "document.getElementById('m').click();"));
+    ASSERT_TRUE(WaitFor([&] { return answers.size() == 2; }));
+    EXPECT_EQ(answers, expected);
+    // Clicked by a script whose answer we wait for: the handlers run after it.
+    for (int i = 0; i < 3; ++i) {
+        answers.clear();
+        inWait = true;
+        bool ok = false;
+        w.pane->runScriptAndWait(QStringLiteral("document.getElementById('l').click();"
+                                                "document.getElementById('m').click(); 1"),
+                                 5000, &ok);
+        inWait = false;
+        EXPECT_TRUE(ok);
+        ASSERT_TRUE(WaitFor([&] { return answers.size() == 2; }));
+        EXPECT_EQ(answers, expected);
+    }
+}

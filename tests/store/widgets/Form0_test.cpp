@@ -12,6 +12,9 @@
 #include "support/widgets/WindowTestSupport.h"
 
 #include <QFileInfo>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 using namespace tavelor;
@@ -70,4 +73,18 @@ TEST(Form0, AFirstRunShowsItsProgressUnderTheNarrowPicture) {
     EXPECT_EQ(form0->height(), form0->Text->geometry().bottom() + 1);
     delete form0;
     ResetStore();
+}
+
+// The start goes on at once after showing its picture: the window is on the
+// screen painted by then, without a title bar.
+TEST(Form0, ThePictureIsPaintedBeforeTheStartGoesOn) {
+    auto* form0 = new Form0;
+    EXPECT_TRUE(form0->windowFlags().testFlag(Qt::FramelessWindowHint));
+    form0->showPicture();
+    // No event processed since: what the window system shows now.
+    const QImage shown = form0->screen()->grabWindow(form0->winId()).toImage();
+    const QImage picture = form0->Picture2->pixmap().toImage();
+    ASSERT_EQ(shown.size(), picture.size());
+    EXPECT_EQ(shown.convertToFormat(QImage::Format_RGB32), picture.convertToFormat(QImage::Format_RGB32));
+    delete form0;
 }

@@ -5,6 +5,12 @@
 #include "viewer/PageHtml.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -15,6 +21,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
+#include <optional>
 
 namespace tavelor::test {
 
@@ -36,6 +43,87 @@ QString SaveScreenshot(QWidget* widget, const QString& name) {
 
 QString SaveScreenshotNow(QWidget* widget, const QString& name) {
     return SavePicture(widget->grab(), name);
+}
+
+namespace {
+
+// A caption's size: its advance, and the height of its ink (of its lines,
+// when it has more than one).
+QSize CaptionSize(const QFontMetrics& fm, const QString& text) {
+    const QSize lines = fm.size(Qt::TextShowMnemonic, text);
+    if (text.contains(QLatin1Char('\n')))
+        return lines;
+    return QSize(lines.width(), fm.tightBoundingRect(text).height());
+}
+
+// The room the style gives a control's caption, and the caption's size.
+struct CaptionRoom {
+    QRect room;
+    QSize text;
+};
+
+std::optional<CaptionRoom> RoomOf(QWidget* w) {
+    QStyle* style = w->style();
+    if (auto* push = qobject_cast<QPushButton*>(w)) {
+        if (push->text().isEmpty())
+            return std::nullopt;
+        QStyleOptionButton opt;
+        opt.initFrom(push);
+        opt.text = push->text();
+        opt.features = push->isFlat() ? QStyleOptionButton::Flat : QStyleOptionButton::None;
+        QRect room = style->subElementRect(QStyle::SE_PushButtonContents, &opt, push);
+        return CaptionRoom{room, CaptionSize(push->fontMetrics(), push->text())};
+    }
+    if (auto* check = qobject_cast<QCheckBox*>(w)) {
+        if (check->text().isEmpty())
+            return std::nullopt;
+        QStyleOptionButton opt;
+        opt.initFrom(check);
+        opt.text = check->text();
+        return CaptionRoom{style->subElementRect(QStyle::SE_CheckBoxContents, &opt, check),
+                           CaptionSize(check->fontMetrics(), check->text())};
+    }
+    if (auto* radio = qobject_cast<QRadioButton*>(w)) {
+        if (radio->text().isEmpty())
+            return std::nullopt;
+        QStyleOptionButton opt;
+        opt.initFrom(radio);
+        opt.text = radio->text();
+        return CaptionRoom{style->subElementRect(QStyle::SE_RadioButtonContents, &opt, radio),
+                           CaptionSize(radio->fontMetrics(), radio->text())};
+    }
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+        if (label->text().isEmpty() || label->wordWrap() || label->textFormat() == Qt::RichText)
+            return std::nullopt;
+        return CaptionRoom{label->contentsRect().adjusted(label->margin(), label->margin(),
+                                                          -label->margin(), -label->margin()),
+                           CaptionSize(label->fontMetrics(), label->text())};
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+QStringList ClippedCaptions(QWidget* window) {
+    QStringList clipped;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(window))
+            continue;
+        const std::optional<CaptionRoom> r = RoomOf(w);
+        if (!r)
+            continue;
+        if (r->text.width() > r->room.width() || r->text.height() > r->room.height()) {
+            const auto* b = qobject_cast<QAbstractButton*>(w);
+            const auto* l = qobject_cast<QLabel*>(w);
+            clipped << QStringLiteral("%1: %2 (%3 x %4 in %5 x %6)")
+                           .arg(w->objectName(), (b ? b->text() : l->text()).replace(QLatin1Char('\n'), QLatin1Char('/')))
+                           .arg(r->text.width())
+                           .arg(r->text.height())
+                           .arg(r->room.width())
+                           .arg(r->room.height());
+        }
+    }
+    return clipped;
 }
 
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs) {

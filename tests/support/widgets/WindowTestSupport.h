@@ -24,6 +24,13 @@ QString SaveScreenshotNow(QWidget* widget, const QString& name);
 // Saves a picture under the same folder.
 QString SavePicture(const QPixmap& picture, const QString& name);
 
+// The captions of a window that do not fit their controls: of its shown
+// buttons, check boxes, option buttons and labels, those whose text is wider
+// than the room the style gives it, or whose ink (its lines, for a caption
+// of several) is taller; each as "objectName: text (w x h in W x H)", a line
+// break shown as "/".
+QStringList ClippedCaptions(QWidget* window);
+
 // Processes events until the condition holds or the time is up.
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 10000);
 

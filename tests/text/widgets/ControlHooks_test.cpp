@@ -74,6 +74,8 @@ public:
     ChronologyTestWindow()
         : WidgetWindow(nullptr) {
         resize(400, 400);
+        move(100, 100); // inside the work area: its first show moves nothing
+
         grid = new QTableWidget(200, 2, this);
         grid->setGeometry(0, 0, 400, 400);
     }

@@ -66,6 +66,27 @@ TEST(NoticeWindows, TheQuestionAnswersYesOnlyForHai) {
         {"いいえ", [](Form10* d) { QTest::mouseClick(d->Command1, Qt::LeftButton); }, false},
         {"Enter", [](Form10* d) { QTest::keyClick(d->windowHandle(), Qt::Key_Return); }, false},
         {"Esc", [](Form10* d) { QTest::keyClick(d->windowHandle(), Qt::Key_Escape); }, false},
+        // A button the focus was moved onto takes Enter and Space itself.
+        {"Tab to はい, Enter",
+         [](Form10* d) {
+             QTest::keyClick(d->windowHandle(), Qt::Key_Tab);
+             EXPECT_EQ(QApplication::focusWidget(), d->Command2);
+             QTest::keyClick(d->windowHandle(), Qt::Key_Return);
+         },
+         true},
+        {"Tab to はい, Space",
+         [](Form10* d) {
+             QTest::keyClick(d->windowHandle(), Qt::Key_Tab);
+             QTest::keyClick(d->windowHandle(), Qt::Key_Space);
+         },
+         true},
+        {"Tab twice to いいえ, Enter",
+         [](Form10* d) {
+             QTest::keyClick(d->windowHandle(), Qt::Key_Tab);
+             QTest::keyClick(d->windowHandle(), Qt::Key_Tab);
+             QTest::keyClick(d->windowHandle(), Qt::Key_Return);
+         },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -104,6 +125,36 @@ TEST(NoticeWindows, TheQuestionLooksAsDesignedAndSitsOverItsCaller) {
     });
     EXPECT_FALSE(Form10::Ask(&caller, kTwoLines));
     EXPECT_TRUE(checked);
+}
+
+// The questions the program asks fit the window, which widens to the
+// longest (the face standing in for the designed one is wider).
+TEST(NoticeWindows, EveryQuestionFitsItsWindow) {
+    Caller caller;
+    ShowActive(&caller);
+    const QString questions[] = {
+        QStringLiteral("≪しおり①≫に保存してもよろしいですか？"),
+        QStringLiteral("≪しおり③≫を読込み移動してもよろしいですか？"),
+        kTwoLines,
+        QStringLiteral("よろしいですか?"),
+    };
+    for (const QString& q : questions) {
+        SCOPED_TRACE(q.toStdString());
+        bool checked = false;
+        WhenShown<Form10>([&](Form10* d) {
+            const QFontMetrics fm(d->Picture1->font());
+            for (const QString& line : q.split(QStringLiteral("\r\n")))
+                EXPECT_LE(fm.horizontalAdvance(line), d->Picture1->width());
+            EXPECT_TRUE(d->rect().contains(d->Picture1->geometry()));
+            EXPECT_TRUE(d->rect().contains(d->Command1->geometry()));
+            if (q.contains(QStringLiteral("読込み")))
+                SaveScreenshotNow(d, QStringLiteral("confirm_long_question"));
+            checked = true;
+            d->close();
+        });
+        EXPECT_FALSE(Form10::Ask(&caller, q));
+        EXPECT_TRUE(checked);
+    }
 }
 
 TEST(NoticeWindows, TheNoticeBlinksFourTimesAndClosesItself) {

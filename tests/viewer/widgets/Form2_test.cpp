@@ -22,6 +22,9 @@
 #include "text/widgets/Menu1.h"
 #include "viewer/PaneGeometry.h"
 #include "viewer/ViewerKeys.h"
+#include "viewer/WritingsFixture.h"
+#include "viewer/widgets/BrowserColumnMeasure.h"
+#include "viewer/widgets/Form4.h"
 #include "viewer/widgets/VerticalTab.h"
 
 #include <QApplication>
@@ -97,6 +100,12 @@ TEST_F(Viewer, OpensThroughOpenGosyoAndPagesWithTheKeys) {
     EXPECT_EQ(f->windowTitle(), QStringLiteral("本文「山居消息」"));
     EXPECT_EQ(f->Page[0]->text(), QStringLiteral("10101"));
     EXPECT_TRUE(f->escapeCloses());
+    // A value longer than its box shows its beginning.
+    for (QLineEdit* box : f->Page) {
+        if (box && !box->text().isEmpty())
+            EXPECT_EQ(box->cursorPosition(), 0) << box->objectName().toStdString();
+    }
+    EXPECT_EQ(f->Text4->cursorPosition(), 0);
 
     paneKey(f, 1, Qt::Key_Down);
     EXPECT_EQ(f->Lpos, 2);
@@ -118,6 +127,43 @@ TEST_F(Viewer, OpensThroughOpenGosyoAndPagesWithTheKeys) {
     EXPECT_EQ(f->Mpos, 1);
     EXPECT_EQ(f->Lpos, 1);
     SaveScreenshot(f, QStringLiteral("writings_viewer_opened"));
+}
+
+// At the designed size every caption fits its control, and every scope tab's
+// text stands below its button, inside the tab, in the four arrangements
+// (horizontal and vertical, each normal and compact).
+TEST_F(Viewer, TheCaptionsAndTabTextsFitInEveryArrangement) {
+    Form2* f = open(2);
+    ASSERT_NE(f, nullptr);
+    qint64 now = 0;
+    f->switchGuard() = ClickGuard([&] { return now += 1000; });
+    auto check = [&](const char* arrangement) {
+        f->panes()->waitWritten();
+        EXPECT_EQ(ClippedCaptions(f).join(QStringLiteral("; ")).toStdString(), "") << arrangement;
+        for (int i = 0; i <= 10; ++i) {
+            VerticalTab* tab = f->TagT[static_cast<size_t>(i)];
+            QRadioButton* button = f->TagB[static_cast<size_t>(i)];
+            if (!tab->isVisibleTo(f))
+                continue;
+            EXPECT_TRUE(tab->textFits()) << arrangement << " tab " << i;
+            if (button->isVisibleTo(f) && button->geometry().intersects(tab->geometry()))
+                EXPECT_GE(tab->y() + tab->textTop(), button->geometry().bottom())
+                    << arrangement << " tab " << i;
+        }
+    };
+    check("horizontal");
+    SaveScreenshot(f, QStringLiteral("viewer_tabs_default"));
+    f->Command3_Click();
+    ASSERT_EQ(f->Muki1, 1);
+    check("vertical");
+    Store().Gcm1 = QStringLiteral("1");
+    f->Gcm1Change();
+    check("compact vertical");
+    SaveScreenshot(f, QStringLiteral("viewer_compact_vertical"));
+    f->Command3_Click();
+    ASSERT_EQ(f->Muki1, 0);
+    check("compact horizontal");
+    Store().Gcm1 = QStringLiteral("0");
 }
 
 TEST_F(Viewer, SwitchesBetweenTheLayoutsAndPagesAVerticalPage) {
@@ -232,6 +278,109 @@ TEST_F(Viewer, FollowsLinksToUnitsToTheSutraAndReportsAMissingUnit) {
     EXPECT_EQ(m_notices.messages, QStringList{QStringLiteral("99999リンク先が見つかりません")});
     EXPECT_EQ(m_notices.messagedOver.value(0), static_cast<AppWindow*>(f));
     EXPECT_EQ(f->Lpos, from);
+}
+
+namespace {
+
+// Clicks, by the page's own script, the first link of a pane whose text is the
+// given one (or whose address is, with byHref).
+bool scriptClick(HtmlPane* pane, const QString& key, bool byHref = false) {
+    pane->waitLoaded();
+    return pane
+        ->runScriptAndWait(QStringLiteral("(function(k){var a=document.getElementsByTagName('a');"
+                                          "for(var i=0;i<a.length;i++){if(%1===k){a[i].click();"
+                                          "return true;}}return false;})('%2')")
+                               .arg(byHref ? QStringLiteral("a[i].getAttribute('href')")
+                                           : QStringLiteral("a[i].textContent"),
+                                    key))
+        .toBool();
+}
+
+} // namespace
+
+// The window measures a vertical page in its hidden pane while it builds it;
+// a click handed over from inside the engine's own callback would wait for a
+// measure that cannot come until the callback returns.
+TEST_F(Viewer, InTheVerticalLayoutALinkAndAListEntryAnswerWithTheRealMeasure) {
+    AddReferences();
+    const int from = PositionOfUnit(10202);
+    const int to = PositionOfUnit(10503);
+    Form2* f = open(0, from, 1);
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->Muki1, 1);
+    auto* measure = dynamic_cast<BrowserColumnMeasure*>(&f->panes()->measure());
+    ASSERT_NE(measure, nullptr);
+
+    // A unit number in the translation.
+    ASSERT_TRUE(scriptClick(f->Web(2), QStringLiteral("10503")));
+    ASSERT_TRUE(WaitFor([&] { return f->Lpos == to; }, 30000));
+    EXPECT_FALSE(measure->fellBack());
+    EXPECT_EQ(f->Mpos, 5);
+    EXPECT_TRUE(text(f, 1).contains(Store().Dat(8, Store().DatOrder(to)).left(8)));
+
+    // The same link clicked by the mouse, which also gives the pane the focus.
+    f->Lpos = from;
+    f->Mpos = 2;
+    f->Hyouji();
+    ASSERT_TRUE(f->panes()->waitWritten());
+    ASSERT_TRUE(ClickLink(f->Web(2), QStringLiteral("10503")));
+    ASSERT_TRUE(WaitFor([&] { return f->Lpos == to; }, 30000));
+    EXPECT_FALSE(measure->fellBack());
+
+    // An entry of the result list.
+    f->setSearchText(QStringLiteral("功徳"));
+    f->Kensaku(0);
+    f->panes()->waitWritten();
+    ASSERT_GE(f->Srn(), 2);
+    auto* list = dynamic_cast<Form4*>(f->resultList());
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(scriptClick(list->Web[1], QStringLiteral("2"), true));
+    ASSERT_TRUE(WaitFor([&] { return f->SrnPos() == 2; }, 30000));
+    EXPECT_FALSE(measure->fellBack());
+    EXPECT_EQ(f->Lpos, f->getSr(2, 1));
+    EXPECT_EQ(f->Label3->text(), QStringLiteral("2/%1").arg(f->Srn()));
+    EXPECT_TRUE(html(f, 1).contains(QStringLiteral("<span>功徳</span>")));
+    // The first entry, clicked by the mouse.
+    ASSERT_TRUE(ClickElement(list->Web[1], QStringLiteral("document.querySelector(\"a[href='1']\")")));
+    ASSERT_TRUE(WaitFor([&] { return f->SrnPos() == 1; }, 30000));
+    EXPECT_FALSE(measure->fellBack());
+    EXPECT_EQ(f->Lpos, f->getSr(1, 1));
+}
+
+// Three vertical pages of a long writing, each measured in the hidden pane:
+// each page starts after the last unit of the one before, and each fits the
+// 28 columns of its pane.
+TEST_F(Viewer, ThreeVerticalPagesArePagedWithTheRealMeasure) {
+    FixtureWriting w{QStringLiteral("長篇抄"), {}};
+    for (int i = 0; i < 30; ++i)
+        w.units.push_back(Unit(Cells(30 + (i % 4) * 9), Cells(20 + (i % 3) * 11, QChar(0x3042))));
+    BuildWritings({w});
+    Form2* f = open(1, 1, 1);
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->Muki1, 1);
+    auto* measure = dynamic_cast<BrowserColumnMeasure*>(&f->panes()->measure());
+    ASSERT_NE(measure, nullptr);
+    int first = 1;
+    for (int page = 1; page <= 3; ++page) {
+        SCOPED_TRACE(page);
+        f->panes()->waitWritten();
+        EXPECT_FALSE(measure->fellBack());
+        EXPECT_EQ(f->Lpos, first);
+        ASSERT_GT(f->PageUnits, 1);
+        for (int pane : {1, 2}) {
+            const int width = f->Web(pane)
+                                  ->runScriptAndWait(QStringLiteral(
+                                      "document.getElementsByTagName('DIV')[0].offsetWidth"))
+                                  .toInt();
+            EXPECT_GT(width, 0) << pane;
+            EXPECT_LE(width, 28 * 24) << pane;
+        }
+        // A page, not the rest of the writing.
+        EXPECT_LT(first + f->PageUnits, 31);
+        first += f->PageUnits;
+        paneKey(f, 1, Qt::Key_Down);
+    }
+    EXPECT_EQ(f->Lpos, first);
 }
 
 TEST_F(Viewer, EscClosesThroughTheCloseButtonAndThePinKeepsTheWindow) {
@@ -571,13 +720,17 @@ TEST_F(Viewer, TheKeysOfThePanes) {
     EXPECT_EQ(f->Lpos, PositionOfUnit(10503));
     EXPECT_EQ(f->Srk(), 11);
 
-    // Ctrl+V in the search box: the clipboard's text on one line.
-    QApplication::clipboard()->setText(QStringLiteral("妙法\r\n蓮華"));
-    f->Combo1->setFocus();
-    f->Combo1->clear();
-    QTest::keyClick(f->Combo1, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(f->Combo1->text(), QStringLiteral("妙法蓮華"));
-    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("妙法\r\n蓮華"));
+    // Ctrl+V in the search box: the clipboard's text on one line, whatever
+    // its line breaks; the clipboard keeps its text.
+    for (const QString& clip : {QStringLiteral("妙法\r\n蓮華"), QStringLiteral("妙法\n蓮華\n"),
+                                QStringLiteral("妙法\r蓮華"), QString::fromUtf16(u"妙法\u2028蓮\u2029華")}) {
+        QApplication::clipboard()->setText(clip);
+        f->Combo1->setFocus();
+        f->Combo1->clear();
+        QTest::keyClick(f->Combo1, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(f->Combo1->text(), QStringLiteral("妙法蓮華")) << clip.toStdString();
+        EXPECT_EQ(QApplication::clipboard()->text(), clip);
+    }
 }
 
 TEST_F(Viewer, ADoubleClickSelectsAWholeWordAndCtrlOpensTheMemoEditor) {

@@ -11,6 +11,7 @@
 #include "main/widgets/Form9.h"
 #include "platform/LineFile.h"
 #include "platform/Settings.h"
+#include "platform/widgets/Screen.h"
 #include "store/CacheFiles.h"
 #include "store/Store.h"
 #include "store/widgets/MainWindowHandOver.h"
@@ -126,6 +127,8 @@ TEST_F(ResultList, ASearchFillsThePagesAndTheButtonsAndKeysTurnThem) {
     ASSERT_EQ(f->Srn(), 16);
     QTest::mouseClick(f->Command2, Qt::LeftButton); // 一覧
     ASSERT_TRUE(list->isVisible());
+    // At its designed size every caption fits.
+    EXPECT_EQ(ClippedCaptions(list).join(QStringLiteral("; ")).toStdString(), "");
     EXPECT_EQ(list->Label1->text(), QStringLiteral("検索結果16件"));
     EXPECT_EQ(list->Label2->text(), QStringLiteral("1/4ページ"));
     EXPECT_EQ(entries(list), (QList<int>{1, 2, 3, 4, 5}));
@@ -242,6 +245,36 @@ TEST_F(ResultList, AClickInTheListMovesTheViewerAndAPictureOfBoth) {
     painter.drawPixmap(viewer.width() + 8, 0, hits);
     painter.end();
     SavePicture(both, QStringLiteral("result_list_beside_viewer"));
+}
+
+// With no place stored, the list opens beside its viewer (narrowed here, so
+// that both fit the test's screen); a click in it brings the viewer forward.
+TEST_F(ResultList, TheFirstListOpensBesideItsViewerAndAClickBringsTheViewerForward) {
+    SaveSetting(tag::Honbun, QStringLiteral("x"), QStringLiteral("0"));
+    SaveSetting(tag::Honbun, QStringLiteral("y"), QStringLiteral("0"));
+    SaveSetting(tag::Honbun, QStringLiteral("w"), QStringLiteral("2400"));
+    ASSERT_TRUE(GetSetting(tag::Kekka, QStringLiteral("w")).isEmpty());
+    Form2* f = open(1);
+    ASSERT_NE(f, nullptr);
+    Form4* list = listOf(f);
+    search(f, QStringLiteral("の"));
+    QTest::mouseClick(f->Command2, Qt::LeftButton); // 一覧
+    ASSERT_TRUE(list->isVisible());
+    list->activateWindow();
+    ASSERT_TRUE(WaitFor([list] { return list->isActiveWindow(); }));
+    Pump(kMoveEndDelayMs + 200);
+    EXPECT_FALSE(list->frameGeometry().intersects(f->frameGeometry()))
+        << "list " << list->frameGeometry().x() << "," << list->frameGeometry().width() << " viewer "
+        << f->frameGeometry().x() << "," << f->frameGeometry().width();
+    EXPECT_GE(list->frameGeometry().left(), f->frameGeometry().right());
+    EXPECT_TRUE(WorkArea(list).contains(list->frameGeometry()));
+    // Its place is stored: the next list cascades from it.
+    EXPECT_EQ(GetSetting(tag::Kekka, QStringLiteral("x")), QString::number(list->x() * 15));
+
+    ASSERT_TRUE(clickEntry(list, 3));
+    ASSERT_TRUE(WaitFor([f] { return f->SrnPos() == 3; }));
+    EXPECT_TRUE(WaitFor([f] { return f->isActiveWindow(); }));
+    EXPECT_TRUE(list->isVisible());
 }
 
 TEST_F(ResultList, ItHidesWhenClosedAndOutlivesItsViewerUntilTheQuit) {
