@@ -222,6 +222,7 @@ void Form6::createControls() {
     target(1, QRect(210, 855, 195, 180));
     SetBackground(Sel[0], kBandBack);
     Sel[0]->setChecked(true);
+    Sel[0]->raise();
 
     // The pane.
     HtmlPane* pane = Web(1);
