@@ -21,6 +21,7 @@
 #include "viewer/TextVariants.h"
 #include "viewer/ViewerKeys.h"
 #include "viewer/widgets/PaneEvents.h"
+#include "viewer/widgets/ItemWindowKeys.h"
 #include "viewer/widgets/ViewerClose.h"
 #include "viewer/widgets/ViewerPanes.h"
 
@@ -129,6 +130,8 @@ Form6::Form6() : WidgetWindow(nullptr) {
     m_searchHost = std::make_unique<SearchHost>(*this);
     m_driver = std::make_unique<SearchDriver>(*m_searchHost);
     createControls();
+    m_keys = {CXL, &m_escapeCloses, Combo1,
+              [this](int key, int shift) { return KeyDownAll(key, shift); }};
     setUpPaneEvents();
     connectHandlers();
     registerLayout();
@@ -581,33 +584,16 @@ bool Form6::eventFilter(QObject* watched, QEvent* event) {
 // The window sees a key once, at the control it is for, before the control;
 // not while the search box has the focus.
 bool Form6::previewKey(QObject* watched, QKeyEvent* event) {
-    if (!PreviewsKeyAt(this, watched))
-        return false;
-    const int key = VirtualKey(event->key());
-    if (key == vk::Esc && m_escapeCloses) {
-        CXL->click();
-        return true;
-    }
-    if (QApplication::focusWidget() == Combo1 || key == 0)
-        return false;
-    return KeyDownAll(key, ShiftMask(static_cast<int>(event->modifiers())));
+    return PreviewItemKey(this, watched, event, m_keys);
 }
 
 void Form6::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && m_escapeCloses) {
-        CXL->click();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    if (!EscapePressesClose(event, m_keys))
+        QWidget::keyPressEvent(event);
 }
 
 void Form6::closeEvent(QCloseEvent* event) {
-    if (!ViewerMayClose(event, isPinned()))
-        return;
-    hide();
-    ShowParent(ParentForm);
-    unloadWindow();
-    event->accept();
+    CloseIntoFamily(event, this, *this);
 }
 
 } // namespace tavelor

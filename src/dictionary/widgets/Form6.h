@@ -13,6 +13,7 @@
 
 #include "dictionary/DictionarySearch.h"
 #include "text/widgets/WidgetWindow.h"
+#include "viewer/widgets/ItemWindowKeys.h"
 
 #include <QWidget>
 #include <array>
@@ -141,6 +142,7 @@ private:
     ViewerPanes* m_panes = nullptr;
     QButtonGroup* m_targets = nullptr;
     bool m_escapeCloses = false;
+    ItemWindowKeys m_keys;
     bool m_activatedOnce = false;
     DictionarySearch m_search{Dpos};
     std::unique_ptr<SearchHost> m_searchHost;

@@ -187,6 +187,12 @@ TEST_F(Dictionary, UpAndDownWalkTheTableLeftAndRightTheHits) {
     // Keys typed in the box are the box's.
     QTest::keyClick(f->Combo1, Qt::Key_Down);
     EXPECT_EQ(f->Dpos, start + 1);
+    // F1: the settings dialog, centred over the window.
+    auto settings = ActOnNextModal();
+    f->parkFocus();
+    QTest::keyClick(f->Picture1, Qt::Key_F1);
+    EXPECT_EQ(settings->name, QStringLiteral("Form13"));
+    EXPECT_EQ(f->Dpos, start + 1);
 }
 
 TEST_F(Dictionary, MarksHitsOnlyAfterAnExplanationSearch) {
@@ -389,6 +395,18 @@ TEST_F(Dictionary, TheOtherWindowsDictionaryButtonsOpenIt) {
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->searchText(), PartButtonTerm(main->Mpos));
     EXPECT_TRUE(f->isVisible());
+    f->unloadWindow();
+
+    // The records window: the record's title.
+    OpenGosyoSiryo(QString(), 3, family::GosyoRoot);
+    auto* records = dynamic_cast<Form5*>(WindowRegistry::instance().find(WindowKind::Form5));
+    ASSERT_NE(records, nullptr);
+    records->activateWindow();
+    records->panes()->waitWritten();
+    QTest::mouseClick(records->Command8, Qt::LeftButton);
+    f = newest();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->searchText(), S(u"雪中御返事"));
     f->unloadWindow();
 
     // The context menu over a viewer's pane: the selection.
