@@ -7,6 +7,7 @@
 #include "store/Store.h"
 
 #include <QString>
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -21,9 +22,8 @@ struct SutraChapter {
 
 inline const QString kFixtureSutra = QStringLiteral("妙典");
 
-// Replaces the store by one holding these chapters.
-inline void BuildSutra(const std::vector<SutraChapter>& chapters) {
-    ResetStore();
+// Puts these chapters into the store's sutra table in place of its lines.
+inline void FillSutra(const std::vector<SutraChapter>& chapters) {
     CorpusStore& s = Store();
     int row = 0;
     for (const SutraChapter& c : chapters) {
@@ -37,7 +37,13 @@ inline void BuildSutra(const std::vector<SutraChapter>& chapters) {
         }
     }
     s.HokItemCount = row;
-    s.HokColMax = 36;
+    s.HokColMax = std::max<qint32>(s.HokColMax, 36);
+}
+
+// Replaces the store by one holding these chapters.
+inline void BuildSutra(const std::vector<SutraChapter>& chapters) {
+    ResetStore();
+    FillSutra(chapters);
 }
 
 // n lines, each with the text of its 開結訓読 (field 15).
