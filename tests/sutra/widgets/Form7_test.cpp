@@ -19,6 +19,7 @@
 #include "sutra/SutraFixture.h"
 #include "text/Openers.h"
 #include "text/widgets/Menu1.h"
+#include "viewer/widgets/BrowserColumnMeasure.h"
 #include "viewer/widgets/Form2.h"
 
 #include <QCheckBox>
@@ -275,4 +276,72 @@ TEST_F(SutraViewer, IsReachedFromTheMainWindowTheWritingsAndTheContextMenu) {
     Menu1::current()->MenuHokke(); // 法華経
     ASSERT_TRUE(WaitFor([&] { return count() == 1; }));
     EXPECT_EQ(newest()->ParentForm, family::Gosyo);
+}
+
+namespace {
+
+// The sample corpus's own sutra.
+class SutraOnSample : public SampleWindowsTest {};
+
+QStringList* g_warnings = nullptr;
+
+void CollectWarnings(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtWarningMsg && g_warnings)
+        g_warnings->append(message);
+}
+
+} // namespace
+
+// A vertical viewer that a link of the writings viewer re-uses builds its
+// page from inside the link's hand-over: the measuring pane must answer
+// there, not fall back to the computed measure.
+TEST_F(SutraOnSample, ALinkRebuildsAVerticalSutraViewerWithTheBrowserMeasure) {
+    CorpusStore& s = Store();
+    const int from = PositionOfUnit(10202);
+    s.Dat.set(50, s.DatOrder(from), QStringLiteral("開結123.45"));
+    // Sutra rows on pages 101.01, 102.01, ...: 123.45 is on row 23.
+    ASSERT_GE(s.HokItemCount, 24);
+    for (int i = 1; i <= s.HokItemCount; ++i)
+        s.Hok.set(11, i, QString::number(100 + i) + QStringLiteral(".01"));
+
+    OpenHoke(QString(), 23, family::GosyoRoot);
+    auto* sutra = WindowRegistry::instance().findAs<Form7>(WindowKind::Form7);
+    ASSERT_NE(sutra, nullptr);
+    sutra->panes()->waitWritten();
+    sutra->TateYoko();
+    ASSERT_TRUE(sutra->panes()->waitWritten());
+    ASSERT_EQ(sutra->Muki1, 1);
+    ASSERT_EQ(sutra->Lpos, 23);
+    auto* measure = dynamic_cast<BrowserColumnMeasure*>(&sutra->panes()->measure());
+    ASSERT_NE(measure, nullptr);
+
+    OpenGosyo(QString(), 0, from, 0, 0, family::GosyoRoot);
+    auto* writings = WindowRegistry::instance().findAs<Form2>(WindowKind::Form2);
+    ASSERT_NE(writings, nullptr);
+    ASSERT_TRUE(writings->panes()->waitWritten());
+    // The sutra's first pane emptied, to see the page come again.
+    sutra->Web(1)->runScriptAndWait(QStringLiteral("document.body.innerHTML = ''"));
+
+    QStringList warnings;
+    g_warnings = &warnings;
+    const QtMessageHandler previous = qInstallMessageHandler(CollectWarnings);
+    const bool clicked = ClickLink(writings->Web(4), QStringLiteral("123.45"));
+    const bool rebuilt = WaitFor(
+        [&] {
+            return !sutra->Web(1)
+                        ->runScriptAndWait(QStringLiteral("document.body.innerHTML"))
+                        .toString()
+                        .isEmpty();
+        },
+        30000);
+    qInstallMessageHandler(previous);
+    g_warnings = nullptr;
+
+    ASSERT_TRUE(clicked);
+    ASSERT_TRUE(rebuilt);
+    EXPECT_EQ(WindowRegistry::instance().findAs<Form7>(WindowKind::Form7), sutra);
+    EXPECT_EQ(sutra->Lpos, 23);
+    EXPECT_EQ(sutra->Muki1, 1);
+    EXPECT_FALSE(measure->fellBack());
+    EXPECT_TRUE(warnings.filter(QStringLiteral("did not answer")).isEmpty()) << warnings.join('\n').toStdString();
 }
