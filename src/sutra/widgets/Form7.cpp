@@ -35,12 +35,7 @@ const QString Jisho = QStringLiteral("辞書");
 } // namespace caption
 
 // The designed places (twips) of the controls the layouts do not arrange.
-struct Place {
-    const char* name;
-    const char* container;
-    int left, top, width, height;
-};
-constexpr Place kPlaces[] = {
+constexpr DesignedPlace kPlaces[] = {
     // The tool bar, left to right.
     {"Command2", "Picture2", 60, 60, 540, 360},
     {"Command4", "Picture2", 630, 60, 540, 360},
@@ -76,19 +71,6 @@ constexpr int kPageStep = 1560;
 constexpr QRect kTitleBox(0, 390, 660, 270);
 constexpr QRect kPageBox(660, 375, 780, 300);
 
-const Place* placeOf(const QString& name) {
-    for (const Place& p : kPlaces) {
-        if (name == QLatin1String(p.name))
-            return &p;
-    }
-    return nullptr;
-}
-
-void ShowFromStart(QLineEdit* box, const QString& text) {
-    box->setText(text);
-    box->setCursorPosition(0);
-}
-
 } // namespace
 
 // --- Load -------------------------------------------------------------------------
@@ -118,43 +100,16 @@ Form7::~Form7() {
 
 void Form7::createControls() {
     QWidget* w = this;
-    auto frame = [&](const QString& name) {
-        auto* f = new QFrame(w);
-        f->setObjectName(name);
-        addContainer(name, f);
-        return f;
-    };
-    Picture2 = frame(QStringLiteral("Picture2"));
-    addContainer(QStringLiteral("Pic1"), Pic1);
-    Pic4 = frame(QStringLiteral("Pic4"));
-    Picture5 = frame(QStringLiteral("Picture5"));
-    for (QFrame* f : {Pic1, Picture2, Pic4, Picture5})
-        f->setAutoFillBackground(true);
-    addContainer(QStringLiteral("UD"), UD);
+    Picture2 = addFrame(QStringLiteral("Picture2"));
+    Pic4 = addFrame(QStringLiteral("Pic4"));
+    Picture5 = addFrame(QStringLiteral("Picture5"));
+    placeContainers({Picture2, Pic1, Pic4, Picture5}, kPlaces);
 
-    auto place = [&](QWidget* c, const QString& name) {
-        if (placeArranged(c, name))
-            return c;
-        c->setObjectName(name);
-        if (const Place* p = placeOf(name)) {
-            c->setParent(container(QString::fromLatin1(p->container)));
-            c->setGeometry(TwipsToPx(QRect(p->left, p->top, p->width, p->height)));
-        }
-        return c;
-    };
+    auto place = [&](QWidget* c, const QString& name) { return placeDesigned(c, name, kPlaces); };
     auto button = [&](const QString& text, const char* name) {
-        auto* b = new QPushButton(text, w);
-        b->setFocusPolicy(Qt::NoFocus);
-        return static_cast<QPushButton*>(place(b, QString::fromLatin1(name)));
+        return placeButton(text, QString::fromLatin1(name), kPlaces);
     };
-    auto infoBox = [&](const char* name) {
-        auto* box = new QLineEdit(w);
-        box->setReadOnly(true);
-        box->setFocusPolicy(Qt::ClickFocus);
-        return static_cast<QLineEdit*>(place(box, QString::fromLatin1(name)));
-    };
-    for (QFrame* f : {Picture2, Pic1, Pic4, Picture5})
-        place(f, f->objectName());
+    auto infoBox = [&](const char* name) { return placeInfoBox(QString::fromLatin1(name), kPlaces); };
 
     // The tool bar.
     Command2 = button(caption::Mokuji, "Command2");
@@ -181,35 +136,15 @@ void Form7::createControls() {
     for (int k = 0; k < 4; ++k) {
         const PageBox& p = kPageBoxes[k];
         const int left = kPageLeft + k * kPageStep;
-        auto* title = new QLabel(QString::fromUtf16(p.title), Pic1);
-        title->setObjectName(QStringLiteral("PageTitle_%1").arg(p.index));
-        title->setAlignment(Qt::AlignCenter);
-        title->setAutoFillBackground(true);
-        title->setGeometry(TwipsToPx(kTitleBox.translated(left, 0)));
-        SetFontPoints(title, kViewerSmallPoints);
-        parkOnPress(title);
+        const auto [title, box] = placePageBox(QString::fromUtf16(p.title), p.index, p.index,
+                                               kTitleBox.translated(left, 0),
+                                               kPageBox.translated(left, 0));
         PageTitle[static_cast<size_t>(p.index)] = title;
-        auto* box = new QLineEdit(Pic1);
-        box->setObjectName(QStringLiteral("Page_%1").arg(p.index));
-        box->setGeometry(TwipsToPx(kPageBox.translated(left, 0)));
-        box->setAlignment(Qt::AlignCenter);
-        SetFontPoints(box, kViewerSmallPoints);
-        watchPageBox(p.index, box);
         Page[static_cast<size_t>(p.index)] = box;
     }
 
-    // The panes in their containers, the measuring pane apart.
-    for (int i = 1; i <= 4; ++i)
-        place(Web(i), QStringLiteral("Web_%1").arg(i));
-    Web9()->setParent(w);
-    Web9()->hide();
-
-    // The scope tabs with their scope buttons.
-    for (int i = 0; i < static_cast<int>(TagT.size()); ++i) {
-        place(TagT[static_cast<size_t>(i)], QStringLiteral("TagT_%1").arg(i));
-        place(TagB[static_cast<size_t>(i)], QStringLiteral("TagB_%1").arg(i));
-        sitOnTab(i);
-    }
+    // The panes in their containers, the scope tabs with their buttons.
+    placePanesAndTabs(kPlaces);
 
     // The layouts' buttons and guide boxes.
     Command9 = button(QString(), "Command9");
@@ -249,20 +184,8 @@ void Form7::createControls() {
     watchSurface(Picture5, false, true);
 }
 
-// Every designed control scales with the window; the panes zoom instead of
-// scaling their font. The measuring pane keeps its size.
 void Form7::registerLayout() {
-    ProportionalLayout* layout = proportionalLayout();
-    for (int i = 1; i <= 4; ++i)
-        layout->add(Web(i));
-    for (QWidget* c : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (c != Web9() && c != CXL)
-            layout->add(c);
-    }
-    for (QWidget* container : std::initializer_list<QWidget*>{Picture2, Pic1, Pic4, Picture5, UD}) {
-        for (QWidget* c : container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            layout->add(c);
-    }
+    registerControls({Picture2, Pic1, Pic4, Picture5, UD});
 }
 
 void Form7::setTag(const QString& t) {
