@@ -216,6 +216,23 @@ TEST_F(SutraViewer, ThePinAndTheContextMenuKeepItOpen) {
     Pump(50);
 }
 
+// Without sutra lines the window shows nothing and its keys do nothing.
+TEST_F(SutraViewer, AnEmptySutraShowsNothing) {
+    FillSutra({});
+    Form7* f = open(3);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("経文「」"));
+    EXPECT_TRUE(f->Text5->text().isEmpty());
+    EXPECT_TRUE(f->Page[1]->text().isEmpty());
+    EXPECT_EQ(f->Lpos, 0);
+    paneKey(f, 1, Qt::Key_Down);
+    f->parkFocus();
+    QTest::keyClick(f->Pic1, Qt::Key_Space);
+    EXPECT_EQ(f->Lpos, 0);
+    EXPECT_EQ(f->Muki1, 0);
+    EXPECT_TRUE(html(f, 1).isEmpty());
+}
+
 // A bookmark keeps a chapter name as text: one that disagrees with its line
 // is shown and walked as the line's chapter.
 TEST_F(SutraViewer, ABookmarkShowsTheChapterOfItsLine) {
