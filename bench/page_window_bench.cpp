@@ -6,6 +6,9 @@
 // write). Also shown: the build alone with the computed measure, and the
 // batched measure alone.
 //
+// A vertical page of the sutra the same way: from Hyouji's page build to
+// both panes written, the lines of a chapter measured in one batch.
+//
 // Then the jump: in a real writings viewer (Form2), a mouse click on a unit
 // link in the translation pane, to the moment every pane of the page it leads
 // to has been written; in the vertical layout and, with the same end points,
@@ -23,6 +26,7 @@
 #include "store/CacheFiles.h"
 #include "store/Orders.h"
 #include "store/Store.h"
+#include "sutra/SutraPage.h"
 #include "text/Openers.h"
 #include "text/WindowProtocol.h"
 #include "viewer/WritingsPage.h"
@@ -245,6 +249,46 @@ int main(int argc, char* argv[]) {
     report("vertical page, Hyouji to every pane written:", whole);
     report("  the build alone, computed measure:", coreOnly);
     report("  the batched measure alone (up to 70 blocks):", measureOnly);
+
+    // The sutra's vertical page in its own panes.
+    if (store.HokItemCount > 0) {
+        window.hide();
+        QWidget sutraWindow;
+        ViewerPanes sutraPanes(SutraProfile(), &sutraWindow);
+        for (int i = 1; i <= 4; ++i)
+            sutraPanes.Web(i)->setGeometry(8, 8, 697, 300);
+        sutraWindow.resize(737, 700);
+        sutraWindow.show();
+        sutraPanes.writeSkeletons(VerticalSkeletons(SutraProfile(), false));
+        if (!sutraPanes.waitWritten()) {
+            std::fprintf(stderr, "the sutra panes did not load\n");
+            return 1;
+        }
+        std::vector<double> sutraWhole;
+        std::vector<int> lines;
+        for (int k = 0; k <= rounds; ++k) {
+            SutraViewState s;
+            s.Muki1 = 1;
+            s.Lpos = 1 + static_cast<int>((static_cast<long long>(k) * 7919) % store.HokItemCount);
+            QElapsedTimer t;
+            t.start();
+            const SutraDisplay d = BuildSutraDisplay(s, store, sutraPanes.measure(), none);
+            sutraPanes.write(d.panes);
+            if (!sutraPanes.waitWritten()) {
+                std::fprintf(stderr, "a sutra write did not complete\n");
+                return 1;
+            }
+            // The first page only lets the engine lay the face out once.
+            if (k > 0) {
+                sutraWhole.push_back(t.nsecsElapsed() / 1e6);
+                lines.push_back(s.TateStep);
+            }
+        }
+        std::sort(lines.begin(), lines.end());
+        std::printf("sutra pages: %d, lines a page: median %d (from %d to %d)\n", rounds,
+                    lines[lines.size() / 2], lines.front(), lines.back());
+        report("sutra vertical page, Hyouji to panes written:", sutraWhole);
+    }
 
     // The jump in a real viewer, vertical and horizontal, the same end
     // points: each start's first unit links to a unit far away.

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <optional>
 
 namespace tavelor {
 
@@ -421,14 +422,40 @@ QString ShowParentFamily(const QString& fam) {
     return f;
 }
 
-void ShowContentsAt(qint32 mpos) {
-    auto* main = WindowRegistry::instance().findAs<ListWindow>(WindowKind::Form9);
-    if (!main)
+namespace {
+
+// An index window shown, in its normal state, redisplayed (at mpos when
+// given).
+void showIndex(ListWindow* index, const std::optional<qint32>& mpos) {
+    if (!index)
         return;
-    main->showWindow();
-    main->restoreNormal();
-    main->Mpos = mpos;
-    main->Hyouji();
+    index->showWindow();
+    index->restoreNormal();
+    if (mpos)
+        index->Mpos = *mpos;
+    index->Hyouji();
+}
+
+} // namespace
+
+void ShowContentsAt(qint32 mpos) {
+    showIndex(WindowRegistry::instance().findAs<ListWindow>(WindowKind::Form9), mpos);
+}
+
+void ShowFamilyIndex(const QString& family) {
+    if (family == family::Gosyo) {
+        showIndex(WindowRegistry::instance().findAs<ListWindow>(WindowKind::Form9), std::nullopt);
+        return;
+    }
+    auto* index = WindowRegistry::instance().findAs<ListWindow>(WindowKind::Form15);
+    if (!index) {
+        index = createWindow<ListWindow>(WindowKind::Form15);
+        if (!index)
+            return;
+        index->Parent = tag::SiryoMokuji;
+        index->ParentForm = family::SiryoRoot;
+    }
+    showIndex(index, std::nullopt);
 }
 
 void ShowParent(const QString& familyArg) {

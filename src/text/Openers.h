@@ -92,6 +92,10 @@ void ShowSirMokuji(const QString& text, OpenerPosition mpos);
 // "目次" of a window: the main window shown, in its normal state, at the
 // writing at MokList position mpos. Nothing while no main window is open.
 void ShowContentsAt(qint32 mpos);
+// "目次" of a viewer of the family: for "御書" the main window shown, in its
+// normal state, and redisplayed where it stands; else the documents index
+// (made with its own tag and family when none is open) likewise.
+void ShowFamilyIndex(const QString& family);
 // Brings forward, when a window of the family closes, the last visible,
 // normal, unpinned window of the family, else the last pinned one, else the
 // family's index ("御書": the main window, else the documents index). Closing

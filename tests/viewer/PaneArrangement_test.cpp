@@ -256,6 +256,27 @@ TEST(PaneArrangement, TheSutraLayoutsAtTheDesignScale) {
     EXPECT_DOUBLE_EQ(t.arrange(t.design, longer).clientHeight, 7950);
     longer.vertical = false;
     EXPECT_DOUBLE_EQ(t.arrange(t.design, longer).clientHeight, 7950);
+
+    // Five characters a column in both panes: N0 and N1 change, the others
+    // do not (but for the vertical panes' placeholders, which every vertical
+    // layout computes).
+    const auto shown = [](const Arrangement& a) {
+        std::map<QString, Box> boxes = a.boxes.all();
+        for (const char* guide : {"Pic9", "Pic10", "Pic11"})
+            boxes.erase(QString::fromLatin1(guide));
+        return boxes;
+    };
+    for (const ViewerLayoutState& s :
+         {State(false), State(true), State(true, false, 1), State(true, true), State(true, true, 1)}) {
+        ViewerLayoutState five = s;
+        five.lines1 = 5;
+        five.lines2 = 5;
+        const Arrangement a = t.arrange(t.design, s);
+        const Arrangement b = t.arrange(t.design, five);
+        const bool normalVertical = s.vertical && !s.compact;
+        EXPECT_EQ(shown(a) != shown(b), normalVertical) << t.rowFor(s)->name.toStdString();
+        EXPECT_EQ(a.clientHeight != b.clientHeight, normalVertical);
+    }
 }
 
 TEST(PaneArrangement, TheDocumentsLayoutsAtTheDesignScale) {

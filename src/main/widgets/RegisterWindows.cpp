@@ -4,6 +4,7 @@
 #include "dictionary/widgets/Form6.h"
 #include "main/widgets/Form9.h"
 #include "records/widgets/Form5.h"
+#include "sutra/widgets/Form7.h"
 #include "text/WindowProtocol.h"
 #include "viewer/widgets/Form2.h"
 #include "viewer/widgets/Form4.h"
@@ -19,6 +20,7 @@ void RegisterWindows() {
     factory.setCreator(WindowKind::Form5, [] { return new Form5; });
     factory.setCreator(WindowKind::Form6, [] { return new Form6; });
     factory.setCreator(WindowKind::Form12, [] { return new Form12; });
+    factory.setCreator(WindowKind::Form7, [] { return new Form7; });
 }
 
 } // namespace tavelor

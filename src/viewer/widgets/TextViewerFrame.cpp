@@ -30,6 +30,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -273,6 +274,113 @@ QWidget* TextViewerFrame<Interface>::container(const QString& name) const {
         return const_cast<TextViewerFrame*>(this);
     const auto it = m_containers.find(name);
     return it == m_containers.end() ? nullptr : it->second;
+}
+
+template <class Interface> QFrame* TextViewerFrame<Interface>::addFrame(const QString& name) {
+    auto* f = new QFrame(this);
+    f->setObjectName(name);
+    addContainer(name, f);
+    return f;
+}
+
+template <class Interface>
+void TextViewerFrame<Interface>::placeContainers(std::initializer_list<QFrame*> frames,
+                                                 std::span<const DesignedPlace> places) {
+    addContainer(QStringLiteral("Pic1"), Pic1);
+    addContainer(QStringLiteral("UD"), UD);
+    for (QFrame* f : frames) {
+        f->setAutoFillBackground(true);
+        placeDesigned(f, f->objectName(), places);
+    }
+}
+
+template <class Interface>
+QWidget* TextViewerFrame<Interface>::placeDesigned(QWidget* c, const QString& name,
+                                                   std::span<const DesignedPlace> places) {
+    if (placeArranged(c, name))
+        return c;
+    c->setObjectName(name);
+    for (const DesignedPlace& p : places) {
+        if (name != QLatin1String(p.name))
+            continue;
+        c->setParent(container(QString::fromLatin1(p.container)));
+        c->setGeometry(TwipsToPx(QRect(p.left, p.top, p.width, p.height)));
+        break;
+    }
+    return c;
+}
+
+template <class Interface>
+QPushButton* TextViewerFrame<Interface>::placeButton(const QString& caption, const QString& name,
+                                                     std::span<const DesignedPlace> places) {
+    auto* b = new QPushButton(caption, this);
+    b->setFocusPolicy(Qt::NoFocus);
+    placeDesigned(b, name, places);
+    return b;
+}
+
+template <class Interface>
+QLineEdit* TextViewerFrame<Interface>::placeInfoBox(const QString& name,
+                                                   std::span<const DesignedPlace> places) {
+    auto* box = new QLineEdit(this);
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::ClickFocus);
+    placeDesigned(box, name, places);
+    return box;
+}
+
+template <class Interface>
+void TextViewerFrame<Interface>::registerControls(std::initializer_list<QWidget*> containers) {
+    ProportionalLayout* layout = this->proportionalLayout();
+    for (int i = 1; i <= m_profile.paneCount; ++i)
+        layout->add(Web(i));
+    for (QWidget* c : this->template findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (c != Web9() && c != CXL)
+            layout->add(c);
+    }
+    for (QWidget* home : containers) {
+        for (QWidget* c : home->template findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            layout->add(c);
+    }
+}
+
+template <class Interface>
+std::pair<QLabel*, QLineEdit*>
+TextViewerFrame<Interface>::placePageBox(const QString& title, int titleIndex, int boxIndex,
+                                         const QRect& titleTwips, const QRect& boxTwips) {
+    auto* label = new QLabel(title, Pic1);
+    label->setObjectName(QStringLiteral("PageTitle_%1").arg(titleIndex));
+    label->setAlignment(Qt::AlignCenter);
+    label->setAutoFillBackground(true);
+    label->setGeometry(TwipsToPx(titleTwips));
+    SetFontPoints(label, kViewerSmallPoints);
+    parkOnPress(label);
+    auto* box = new QLineEdit(Pic1);
+    box->setObjectName(QStringLiteral("Page_%1").arg(boxIndex));
+    box->setGeometry(TwipsToPx(boxTwips));
+    box->setAlignment(Qt::AlignCenter);
+    SetFontPoints(box, kViewerSmallPoints);
+    watchPageBox(boxIndex, box);
+    return {label, box};
+}
+
+template <class Interface>
+void TextViewerFrame<Interface>::placePanesAndTabs(std::span<const DesignedPlace> places) {
+    for (int i = 1; i <= m_profile.paneCount; ++i)
+        placeDesigned(Web(i), QStringLiteral("Web_%1").arg(i), places);
+    Web9()->setParent(this);
+    Web9()->hide();
+    for (int i = 0; i < static_cast<int>(TagT.size()); ++i) {
+        placeDesigned(TagT[static_cast<size_t>(i)], QStringLiteral("TagT_%1").arg(i), places);
+        placeDesigned(TagB[static_cast<size_t>(i)], QStringLiteral("TagB_%1").arg(i), places);
+        sitOnTab(i);
+    }
+}
+
+template <class Interface>
+void TextViewerFrame<Interface>::ShowFromStart(QLineEdit* box, const QString& text) {
+    box->setText(text);
+    box->setCursorPosition(0);
 }
 
 template <class Interface>

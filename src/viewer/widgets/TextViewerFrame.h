@@ -65,14 +65,18 @@
 
 #include <QWidget>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
+#include <span>
+#include <utility>
 #include <vector>
 
 class QCheckBox;
 class QComboBox;
 class QFrame;
 class QKeyEvent;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -84,6 +88,14 @@ class MemoEditor;
 class MemoEditing;
 class VerticalTab;
 class nqButtons_H;
+
+// The designed place (twips) of a control the layouts do not arrange, in a
+// container of the design ("" the window).
+struct DesignedPlace {
+    const char* name;
+    const char* container;
+    int left, top, width, height;
+};
 
 template <class Interface> class TextViewerFrame : public WidgetWindow<QWidget, Interface> {
 public:
@@ -275,6 +287,38 @@ protected:
     // rectangle, visibility, caption) and has the layouts arrange it; false
     // when the design has no such box.
     bool placeArranged(QWidget* control, const QString& name);
+    // A container of the design: a frame of the window, by name.
+    QFrame* addFrame(const QString& name);
+    // The containers of the design: these frames (each made by addFrame, or
+    // Pic1) filled with their background and placed (placeDesigned), and
+    // the paging box UD known as a container.
+    void placeContainers(std::initializer_list<QFrame*> frames, std::span<const DesignedPlace> places);
+    // Puts a control at its box in the layout design (placeArranged), else
+    // at its row of the window's places; either way it gets the name.
+    QWidget* placeDesigned(QWidget* control, const QString& name,
+                           std::span<const DesignedPlace> places);
+    // A button that never takes the focus, and a read-only box that takes it
+    // only by a click, made and placed so.
+    QPushButton* placeButton(const QString& caption, const QString& name,
+                             std::span<const DesignedPlace> places);
+    QLineEdit* placeInfoBox(const QString& name, std::span<const DesignedPlace> places);
+    // Registers with the proportional layout the panes, the window's own
+    // controls (not the measuring pane, not CXL) and the controls of these
+    // containers: every designed control scales with the window, and the
+    // panes zoom instead of scaling their font.
+    void registerControls(std::initializer_list<QWidget*> containers);
+    // A page box with its title in Pic1 at their designed rectangles
+    // (twips): "PageTitle_<titleIndex>" parks the focus when pressed,
+    // "Page_<boxIndex>" is watched as page box boxIndex.
+    std::pair<QLabel*, QLineEdit*> placePageBox(const QString& title, int titleIndex, int boxIndex,
+                                                const QRect& titleTwips, const QRect& boxTwips);
+    // The panes at their designed boxes ("Web_<i>"), the measuring pane
+    // hidden on the window, and each scope tab with its scope button on it
+    // (placeDesigned).
+    void placePanesAndTabs(std::span<const DesignedPlace> places);
+    // A value shown in a box: a value longer than the box shows its
+    // beginning.
+    static void ShowFromStart(QLineEdit* box, const QString& text);
     // Hidden placeholders at every box of the layout design that no control
     // was placed at (guide and unit boxes), in their containers, so that they
     // scale with the window; before the controls are registered with the

@@ -270,9 +270,9 @@ TEST_F(Dictionary, TheFamilyButtonsLeadToTheFamilysWindows) {
     SelectInPane(f->Web(1), 0, 2);
     ASSERT_TRUE(WaitFor([&] { return !f->Web(1)->selectedText().isEmpty(); }));
     QTest::mouseClick(f->Command5, Qt::LeftButton);
-    auto* sutra = dynamic_cast<FakeSutra*>(m_world->created.back());
+    auto* sutra = WindowRegistry::instance().findAs<SutraViewerWindow>(WindowKind::Form7);
     ASSERT_NE(sutra, nullptr);
-    EXPECT_EQ(sutra->box, S(u"署名"));
+    EXPECT_EQ(sutra->searchText(), S(u"署名"));
     ASSERT_TRUE(WaitFor([&] { return f->Web(1)->selectedText().isEmpty(); }));
     // 資料 only for an entry that names a record's introduction.
     EXPECT_FALSE(f->Command3->isEnabled());
@@ -326,11 +326,11 @@ TEST_F(Dictionary, TheRecordLinkOpensTheRecordsWindowSearchingTheHeadword) {
     ASSERT_NE(g, nullptr);
     ASSERT_TRUE(ClickLink(g->Web(1), S(u"〔h13〕")));
     ASSERT_TRUE(WaitFor([&] {
-        return !m_world->created.empty() && dynamic_cast<FakeSutra*>(m_world->created.back());
+        return WindowRegistry::instance().findAs<SutraViewerWindow>(WindowKind::Form7) != nullptr;
     }));
-    auto* sutra = dynamic_cast<FakeSutra*>(m_world->created.back());
+    auto* sutra = WindowRegistry::instance().findAs<SutraViewerWindow>(WindowKind::Form7);
     EXPECT_EQ(sutra->Lpos, 13);
-    EXPECT_EQ(sutra->box, S(u"方便品"));
+    EXPECT_EQ(sutra->searchText(), S(u"方便品"));
 }
 
 TEST_F(Dictionary, RelatedEntriesOpenTheirOwnDictionaryWindows) {

@@ -681,9 +681,9 @@ TEST_F(Records, TheSelectionIsReadWithoutTheClipboardAndTheButtonsSendIt) {
     SelectInPane(f->Web(1), 0, 2);
     ASSERT_TRUE(WaitFor([&] { return !f->Web(1)->selectedText().isEmpty(); }));
     QTest::mouseClick(f->Command6, Qt::LeftButton);
-    auto* sutra = dynamic_cast<FakeSutra*>(newest());
+    auto* sutra = WindowRegistry::instance().findAs<SutraViewerWindow>(WindowKind::Form7);
     ASSERT_NE(sutra, nullptr);
-    EXPECT_EQ(sutra->box, QStringLiteral("故人"));
+    EXPECT_EQ(sutra->searchText(), QStringLiteral("故人"));
     EXPECT_EQ(sutra->Lpos, 1);
 
     // 辞書 and 年表: the title up to its first blank.

@@ -254,11 +254,11 @@ TEST_F(Viewer, FollowsLinksToUnitsToTheSutraAndReportsAMissingUnit) {
 
     // A page of the sutra: the sutra viewer at the row whose range holds it.
     ASSERT_TRUE(clickLink(f, 4, QStringLiteral("123.45")));
-    ASSERT_TRUE(
-        WaitFor([&] { return !m_world->log.entries().filter(QStringLiteral("Form7")).isEmpty(); }));
-    const AppWindow* sutra = m_world->created.back();
-    ASSERT_EQ(sutra->kind(), WindowKind::Form7);
-    EXPECT_EQ(static_cast<const SutraViewerWindow*>(sutra)->Lpos, 23);
+    ASSERT_TRUE(WaitFor([&] {
+        return WindowRegistry::instance().findAs<SutraViewerWindow>(WindowKind::Form7) != nullptr;
+    }));
+    const auto* sutra = WindowRegistry::instance().findAs<SutraViewerWindow>(WindowKind::Form7);
+    EXPECT_EQ(sutra->Lpos, 23);
 
     // A unit number in the text moves this viewer there, and its writing
     // with it.

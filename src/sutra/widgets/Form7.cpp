@@ -1,0 +1,365 @@
+#include "sutra/widgets/Form7.h"
+
+#include "button/widgets/nqButtons_H.h"
+#include "platform/NumberText.h"
+#include "platform/Units.h"
+#include "platform/widgets/Fonts.h"
+#include "platform/widgets/QtColors.h"
+#include "store/Store.h"
+#include "sutra/SutraPage.h"
+#include "sutra/SutraSearch.h"
+#include "sutra/SutraWalker.h"
+#include "text/Openers.h"
+#include "viewer/widgets/VerticalTab.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace tavelor {
+
+namespace {
+
+namespace caption {
+const QString Form = QStringLiteral("経文");
+const QString Mokuji = QStringLiteral("目次");
+const QString Gosyo = QStringLiteral("御書");
+const QString Souka = QStringLiteral("総科");
+const QString Kamon = QStringLiteral("科文");
+const QString Tyukyou = QStringLiteral("注経");
+const QString Jisho = QStringLiteral("辞書");
+} // namespace caption
+
+// The designed places (twips) of the controls the layouts do not arrange.
+constexpr DesignedPlace kPlaces[] = {
+    // The tool bar, left to right.
+    {"Command2", "Picture2", 60, 60, 540, 360},
+    {"Command4", "Picture2", 630, 60, 540, 360},
+    {"Command5", "Picture2", 1200, 60, 540, 360},
+    {"Command6", "Picture2", 1770, 60, 540, 360},
+    {"Command7", "Picture2", 2340, 60, 540, 360},
+    {"Command8", "Picture2", 2910, 60, 540, 360},
+    {"Pin", "Picture2", 3495, 75, 315, 315},
+    {"Combo", "Picture2", 3870, 60, 1740, 360},
+    {"Combo1", "Picture2", 3870, 60, 1740, 360},
+    {"Command12", "Picture2", 5610, 60, 240, 360},
+    {"Command1", "Picture2", 5880, 30, 600, 420},
+    {"Label3", "Picture2", 6510, 60, 1020, 360},
+    {"Limit", "Picture2", 7560, 60, 540, 360},
+    {"Command14", "Picture2", 8130, 60, 540, 360},
+    {"Command15", "Picture2", 8700, 60, 540, 360},
+    {"RefineLevel", "Picture2", 9270, 90, 960, 300},
+    // The header: the sutra and the chapter, the bookmark button.
+    {"Text4", "Pic1", 180, 30, 4500, 300},
+    {"Text5", "Pic1", 4710, 30, 3000, 300},
+    {"BMark", "Pic1", 9930, 15, 315, 315},
+};
+
+// The page boxes: a title and a box each, left to right under the header.
+struct PageBox {
+    int index;
+    const char16_t* title;
+};
+constexpr PageBox kPageBoxes[] = {
+    {1, u"法華No."}, {10, u"蔵経"}, {11, u"開結"}, {12, u"対訳"}};
+constexpr int kPageLeft = 180;
+constexpr int kPageStep = 1560;
+constexpr QRect kTitleBox(0, 390, 660, 270);
+constexpr QRect kPageBox(660, 375, 780, 300);
+
+} // namespace
+
+// --- Load -------------------------------------------------------------------------
+
+Form7::Form7()
+    : TextViewerFrame(SutraProfile(), WordFold::Wide, SutraSearchProfile(),
+                      std::make_unique<SutraSearchCorpus>(Store())) {
+    setWindowTitle(caption::Form);
+    createControls();
+    registerLayout();
+
+    // The placement is read under the viewer's own tag; a creator with
+    // another tag reads it again through setTag.
+    Parent = tag::Kyoubun;
+    LayoutLoadWork work;
+    work.ownWidth = [this] { return static_cast<double>(Pic4->width()); };
+    proportionalLayout()->load(work);
+
+    YokoInit();
+    searchControlsChanged();
+}
+
+Form7::~Form7() {
+    for (QObject* c : findChildren<QObject*>())
+        c->removeEventFilter(this);
+}
+
+void Form7::createControls() {
+    QWidget* w = this;
+    Picture2 = addFrame(QStringLiteral("Picture2"));
+    Pic4 = addFrame(QStringLiteral("Pic4"));
+    Picture5 = addFrame(QStringLiteral("Picture5"));
+    placeContainers({Picture2, Pic1, Pic4, Picture5}, kPlaces);
+
+    auto place = [&](QWidget* c, const QString& name) { return placeDesigned(c, name, kPlaces); };
+    auto button = [&](const QString& text, const char* name) {
+        return placeButton(text, QString::fromLatin1(name), kPlaces);
+    };
+    auto infoBox = [&](const char* name) { return placeInfoBox(QString::fromLatin1(name), kPlaces); };
+
+    // The tool bar.
+    Command2 = button(caption::Mokuji, "Command2");
+    Command4 = button(caption::Gosyo, "Command4");
+    Command5 = button(caption::Souka, "Command5");
+    Command6 = button(caption::Kamon, "Command6");
+    Command7 = button(caption::Tyukyou, "Command7");
+    Command8 = button(caption::Jisho, "Command8");
+    place(Pin, QStringLiteral("Pin"));
+    for (QWidget* c : std::initializer_list<QWidget*>{Combo, Combo1, Command12, Command1, Label3,
+                                                      Limit, Command14, Command15, RefineLevel})
+        place(c, c->objectName());
+
+    // The header.
+    Text4 = infoBox("Text4");
+    Text5 = infoBox("Text5");
+    for (QLineEdit* box : {Text4, Text5})
+        watchReadOnlyBox(box);
+    place(BMark, QStringLiteral("BMark"));
+    place(Command3, QStringLiteral("Command3"));
+    Check1 = static_cast<QCheckBox*>(place(new QCheckBox(w), QStringLiteral("Check1")));
+    Check1->setFocusPolicy(Qt::NoFocus);
+    SetFontPoints(Check1, kViewerSmallPoints);
+    for (int k = 0; k < 4; ++k) {
+        const PageBox& p = kPageBoxes[k];
+        const int left = kPageLeft + k * kPageStep;
+        const auto [title, box] = placePageBox(QString::fromUtf16(p.title), p.index, p.index,
+                                               kTitleBox.translated(left, 0),
+                                               kPageBox.translated(left, 0));
+        PageTitle[static_cast<size_t>(p.index)] = title;
+        Page[static_cast<size_t>(p.index)] = box;
+    }
+
+    // The panes in their containers, the scope tabs with their buttons.
+    placePanesAndTabs(kPlaces);
+
+    // The layouts' buttons and guide boxes.
+    Command9 = button(QString(), "Command9");
+    Command9->hide();
+    Command13 = button(QString(), "Command13");
+    SetFontPoints(Command13, kViewerSmallPoints);
+    placeGuideBoxes();
+    place(UD, QStringLiteral("UD"));
+    place(BTdown, QStringLiteral("BTdown"));
+    place(BTup, QStringLiteral("BTup"));
+    place(Okuri, QStringLiteral("Okuri"));
+    UD->setAutoFillBackground(true);
+
+    // Stacking: the header over the tool bar, the pane block over the
+    // header, the paging box over all.
+    Picture2->lower();
+    Pic1->raise();
+    Picture5->raise();
+    Pic4->raise();
+    UD->raise();
+    Command13->raise();
+    CXL->raise();
+
+    QObject::connect(Command2, &QPushButton::clicked, w, [this] { Command2_Click(); });
+    QObject::connect(Command4, &QPushButton::clicked, w, [this] { Command4_Click(); });
+    QObject::connect(Command5, &QPushButton::clicked, w, [this] { Command5_Click(); });
+    QObject::connect(Command6, &QPushButton::clicked, w, [this] { Command6_Click(); });
+    QObject::connect(Command7, &QPushButton::clicked, w, [this] { Command7_Click(); });
+    QObject::connect(Command8, &QPushButton::clicked, w, [this] { Command8_Click(); });
+    QObject::connect(Command13, &QPushButton::clicked, w, [this] { Command13_Click(); });
+    QObject::connect(Check1, &QCheckBox::clicked, w, [this] { Check1_Click(); });
+
+    // Where the mouse brings the paging box and the balloon help back.
+    watchSurface(Pic1, false, true);
+    watchSurface(Picture2, false, true);
+    watchSurface(Pic4, true, true);
+    watchSurface(Picture5, false, true);
+}
+
+void Form7::registerLayout() {
+    registerControls({Picture2, Pic1, Pic4, Picture5, UD});
+}
+
+void Form7::setTag(const QString& t) {
+    Parent = t;
+    proportionalLayout()->restorePlacement();
+}
+
+void Form7::paintFamilyButton(std::uint32_t color, const QString& text) {
+    SetControlColor(Command2, QPalette::Button, color);
+    if (!text.isEmpty())
+        Command2->setText(text);
+}
+
+// --- Layouts ----------------------------------------------------------------------
+
+ViewerLayoutState Form7::layoutState() const {
+    const CorpusStore& store = Store();
+    ViewerLayoutState s;
+    s.compact = OptionOn(store.Gcm1);
+    s.lines1 = store.HmL1;
+    s.lines2 = store.HmL2;
+    s.pair = ShinKun;
+    s.front = ShinKun == 1 ? Kirikae2 : Kirikae1;
+    return s;
+}
+
+int Form7::queryBoxLeftEdge() const {
+    return Command4->x();
+}
+
+// --- The page ---------------------------------------------------------------------
+
+void Form7::Hyouji() {
+    m_gate.request([this] { hyoujiNow(); });
+}
+
+void Form7::hyoujiNow() {
+    ensureLayout();
+    SutraViewState state;
+    state.Lpos = Lpos;
+    state.Muki1 = Muki1;
+    state.ShinKun = ShinKun;
+    state.TateBack = PageBack;
+    state.TateStep = TateStep;
+    state.Limit = search().Limit();
+    state.Srn = search().Srn();
+    state.SrnPos = search().SrnPos();
+    const SutraDisplay d = BuildSutraDisplay(state, Store(), panes()->measure(), search());
+    Lpos = state.Lpos;
+    TateStep = state.TateStep;
+    PageBack = state.TateBack;
+    Mpos = d.Mpos;
+
+    setWindowTitle(d.Caption);
+    ShowFromStart(Text4, d.Text4);
+    ShowFromStart(Text5, d.Text5);
+    for (const int i : kSutraPageBoxes) {
+        const auto it = d.Page.find(i);
+        ShowFromStart(Page[static_cast<size_t>(i)], it == d.Page.end() ? QString() : it->second);
+    }
+    Label3->setText(d.Label3);
+    panes()->write(d.panes);
+}
+
+// --- Paging -----------------------------------------------------------------------
+
+UnitPos Form7::position() const {
+    return {SutraChapters(Store()).chapterOf(Lpos), Lpos};
+}
+
+void Form7::setPosition(const UnitPos& pos) {
+    Lpos = pos.Lpos;
+    Mpos = Store().Hok(9, Lpos);
+}
+
+void Form7::Up() {
+    const SutraChapters chapters(Store());
+    UnitPos pos = SutraWalker(chapters, search().Limit()).at(Lpos);
+    SutraWalker(chapters, search().Limit()).Up(pos);
+    setPosition(pos);
+}
+
+void Form7::Down() {
+    const SutraChapters chapters(Store());
+    UnitPos pos = SutraWalker(chapters, search().Limit()).at(Lpos);
+    SutraWalker(chapters, search().Limit()).Down(pos);
+    setPosition(pos);
+}
+
+bool Form7::viewerKey(ViewerKeyAction action, int key, int shift) {
+    switch (action) {
+    case ViewerKeyAction::FoldOrSwap:
+        Command13_Click();
+        return true;
+    case ViewerKeyAction::TextVariant:
+        Check1->click();
+        return true;
+    case ViewerKeyAction::Arrow: {
+        const SutraChapters chapters(Store());
+        const SutraWalker walker(chapters, search().Limit());
+        ArrowState s{walker.at(Lpos), Muki1 == 1, TateStep, PageBack};
+        if (ArrowKey(s, walker, key, shift, Okuri->isChecked())) {
+            setPosition(s.pos);
+            TateStep = s.PageUnits;
+            PageBack = s.PageBack;
+            Hyouji();
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+// --- Events -----------------------------------------------------------------------
+
+void Form7::pageBoxEnter(int box, const QString& text) {
+    int column = box;
+    KensakuPage(column, text);
+}
+
+// The sutra's texts hold no links.
+void Form7::linkActivated(const QString&) {}
+
+// --- Handlers ---------------------------------------------------------------------
+
+void Form7::Check1_Click() {
+    parkFocus();
+    ShinKun = Check1->isChecked() ? 1 : 0;
+    if (ShinKun == 1)
+        Kirikae2 = 0;
+    else
+        Kirikae1 = 0;
+    TateInit();
+    Hyouji();
+}
+
+// 切替: the other pane of the pair in front (compact display only).
+void Form7::Command13_Click() {
+    if (OptionOn(Store().Gcm1)) {
+        int& k = ShinKun == 1 ? Kirikae2 : Kirikae1;
+        k = 1 - k;
+        TateInit();
+        Hyouji();
+    }
+    parkFocus();
+}
+
+void Form7::Command2_Click() {
+    parkFocus();
+    ShowFamilyIndex(ParentForm);
+}
+
+void Form7::Command4_Click() {
+    parkFocus();
+    OpenGosyo(GetSelection(), 0, 0, 2, 0, ParentForm);
+}
+
+// 総科 and 科文 show the outline window, which this viewer does not have yet.
+void Form7::Command5_Click() {
+    parkFocus();
+}
+
+void Form7::Command6_Click() {
+    parkFocus();
+}
+
+void Form7::Command7_Click() {
+    parkFocus();
+}
+
+void Form7::Command8_Click() {
+    parkFocus();
+    OpenDic(GetSelection(), ParentForm);
+}
+
+} // namespace tavelor

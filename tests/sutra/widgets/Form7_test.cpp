@@ -1,0 +1,364 @@
+// The sutra viewer on a three-chapter sutra put into the sample corpus,
+// opened through OpenHoke: the keys, the layouts and their pictures
+// (build/screenshots/sutra_viewer_*.png), the placement sections, the pin
+// and the context menu at closing, a bookmark whose chapter name disagrees
+// with its line, and every way the program opens it.
+
+#include "sutra/widgets/Form7.h"
+
+#include "button/widgets/nqButtons_H.h"
+#include "main/Bookmarks.h"
+#include "main/widgets/Form9.h"
+#include "platform/Settings.h"
+#include "platform/widgets/HtmlPane.h"
+#include "store/Store.h"
+#include "support/FakeWindows.h"
+#include "support/TestSupport.h"
+#include "support/widgets/SampleWindows.h"
+#include "support/widgets/WindowTestSupport.h"
+#include "sutra/SutraFixture.h"
+#include "text/Openers.h"
+#include "text/widgets/Menu1.h"
+#include "viewer/widgets/BrowserColumnMeasure.h"
+#include "viewer/widgets/Form2.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace tavelor;
+using namespace tavelor::test;
+
+namespace {
+
+SutraLine Line(const QString& kundoku, const QString& gendaigo, const QString& page) {
+    return {{15, kundoku},
+            {17, gendaigo},
+            {13, QStringLiteral("如是我聞一時")},
+            {36, QStringLiteral("メモ／二行目")},
+            {10, QStringLiteral("9.1a")},
+            {11, page},
+            {12, page}};
+}
+
+class SutraViewer : public SampleWindowsTest {
+protected:
+    void SetUp() override {
+        SampleWindowsTest::SetUp();
+        const QString k = QStringLiteral("是の如きを我聞きき。一時、仏は王舎城の耆闍崛山の中に住したまい、");
+        const QString g = QStringLiteral("このように私は聞いた。／ある時、仏は山におられた。");
+        FillSutra({{QStringLiteral("序章"),
+                    {Line(k, g, QStringLiteral("1.5")), Line(k, g, QStringLiteral("2")),
+                     Line(k, g, QStringLiteral("3"))}},
+                   {QStringLiteral("中章"),
+                    {Line(k, g, QStringLiteral("4")), Line(k, QString(), QStringLiteral("5"))}},
+                   {QStringLiteral("終章"),
+                    {Line(k, g, QStringLiteral("6")), Line(k, g, QStringLiteral("7")),
+                     Line(k, g, QStringLiteral("8")), Line(k, g, QStringLiteral("9"))}}});
+    }
+
+    static Form7* newest() {
+        Form7* last = nullptr;
+        for (AppWindow* w : WindowRegistry::instance().windows()) {
+            if (auto* f = dynamic_cast<Form7*>(w))
+                last = f;
+        }
+        return last;
+    }
+    Form7* open(int row) {
+        OpenHoke(QString(), row, family::GosyoRoot);
+        Form7* f = newest();
+        if (f) {
+            f->activateWindow();
+            f->panes()->waitWritten();
+        }
+        return f;
+    }
+    static QWidget* inner(HtmlPane* pane) { return pane->focusProxy() ? pane->focusProxy() : pane; }
+    static void paneKey(Form7* f, int pane, Qt::Key key, Qt::KeyboardModifiers mods = {}) {
+        QTest::keyClick(inner(f->Web(pane)), key, mods);
+        f->panes()->waitWritten();
+    }
+    static QString html(Form7* f, int pane) {
+        f->panes()->waitWritten();
+        return f->Web(pane)->runScriptAndWait(QStringLiteral("document.body.innerHTML")).toString();
+    }
+};
+
+} // namespace
+
+TEST_F(SutraViewer, KeysStepAndTheLayoutSwitches) {
+    Form7* f = open(1);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("経文「妙典 序章」"));
+    EXPECT_EQ(f->Text5->text(), QStringLiteral("序章"));
+    EXPECT_EQ(f->Page[1]->text(), QStringLiteral("1"));
+    EXPECT_EQ(f->Page[11]->text(), QStringLiteral("1.50"));
+    EXPECT_EQ(f->Command2->text(), QStringLiteral("目次"));
+    EXPECT_TRUE(html(f, 2).contains(QStringLiteral("聞いた。<br>ある時")));
+    EXPECT_TRUE(html(f, 4).contains(QStringLiteral("メモ<br>二行目")));
+    EXPECT_FALSE(f->Check1->isVisible());
+    SaveScreenshot(f, QStringLiteral("sutra_viewer_horizontal"));
+
+    // One line, the next chapter, back to the first.
+    paneKey(f, 1, Qt::Key_Down);
+    EXPECT_EQ(f->Lpos, 2);
+    paneKey(f, 1, Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(f->Lpos, 4);
+    EXPECT_EQ(f->Mpos, QStringLiteral("中章"));
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("経文「妙典 中章」"));
+    paneKey(f, 1, Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_EQ(f->Lpos, 1);
+    paneKey(f, 1, Qt::Key_Up);
+    EXPECT_EQ(f->Lpos, 1);
+
+    // Space: vertical pages of a chapter in panes 1 and 2.
+    f->parkFocus();
+    QTest::keyClick(f->Pic1, Qt::Key_Space);
+    f->panes()->waitWritten();
+    EXPECT_EQ(f->Muki1, 1);
+    EXPECT_TRUE(f->Check1->isVisible());
+    EXPECT_FALSE(f->Command13->isVisible());
+    EXPECT_EQ(f->TateStep, 3);
+    EXPECT_TRUE(html(f, 1).startsWith(QStringLiteral("<div style=\"height:256px;")));
+    SaveScreenshot(f, QStringLiteral("sutra_viewer_N0"));
+    // A page on: the next chapter, whose page has a line without 現代語訳.
+    paneKey(f, 1, Qt::Key_Down);
+    EXPECT_EQ(f->Lpos, 4);
+    EXPECT_EQ(f->TateStep, 2);
+    f->parkFocus();
+    // S: 真訓 pairs 開結真読 with it.
+    QTest::keyClick(f->Pic1, Qt::Key_S);
+    f->panes()->waitWritten();
+    EXPECT_TRUE(f->Check1->isChecked());
+    EXPECT_TRUE(html(f, 3).contains(QStringLiteral("如是我聞一時")));
+    QTest::keyClick(f->Pic1, Qt::Key_S);
+    f->panes()->waitWritten();
+    EXPECT_EQ(f->ShinKun, 0);
+
+    // The compact display: one pane at a time, 切替 (A) shows the other.
+    Store().Gcm1 = QStringLiteral("1");
+    f->Gcm1Change();
+    f->panes()->waitWritten();
+    EXPECT_TRUE(f->Command13->isVisible());
+    QTest::keyClick(f->Pic1, Qt::Key_A);
+    f->panes()->waitWritten();
+    EXPECT_EQ(f->Kirikae1, 1);
+    QTest::keyClick(f->Pic1, Qt::Key_A);
+    f->panes()->waitWritten();
+    EXPECT_EQ(f->Kirikae1, 0);
+    SaveScreenshot(f, QStringLiteral("sutra_viewer_C0"));
+
+    // Space again: horizontal; S does nothing there.
+    QTest::keyClick(f->Pic1, Qt::Key_Space);
+    f->panes()->waitWritten();
+    EXPECT_EQ(f->Muki1, 0);
+    EXPECT_FALSE(f->Check1->isVisible());
+    QTest::keyClick(f->Pic1, Qt::Key_S);
+    EXPECT_FALSE(f->Check1->isChecked());
+    Store().Gcm1 = QStringLiteral("0");
+}
+
+TEST_F(SutraViewer, PlacementsAreKeptPerTag) {
+    Form7* f = open(1);
+    ASSERT_NE(f, nullptr);
+    auto* other = static_cast<Form7*>(WindowFactory::instance().create(WindowKind::Form7));
+    ASSERT_NE(other, nullptr);
+    other->setTag(QStringLiteral("目次@経文"));
+    const auto x = [](const QString& section) { return GetSetting(section, QStringLiteral("x")); };
+
+    f->move(40, 50);
+    f->ResizeEnd();
+    const QString sutraX = x(QStringLiteral("@経文"));
+    other->move(170, 80);
+    other->ResizeEnd();
+    const QString contentsX = x(QStringLiteral("目次@経文"));
+    EXPECT_FALSE(sutraX.isEmpty());
+    EXPECT_FALSE(contentsX.isEmpty());
+    EXPECT_NE(contentsX, sutraX);
+    EXPECT_EQ(x(QStringLiteral("@経文")), sutraX);
+    // A new viewer with the chronology's tag opens where that one was left.
+    auto* again = static_cast<Form7*>(WindowFactory::instance().create(WindowKind::Form7));
+    again->setTag(QStringLiteral("目次@経文"));
+    EXPECT_EQ(again->x(), other->x());
+    delete again;
+
+    // An empty tag, or one that starts with 1 to 9, saves nothing.
+    const QString before = x(QStringLiteral("@経文"));
+    for (const QString& t : {QString(), QStringLiteral("1@経文")}) {
+        other->setTag(t);
+        other->move(90, 95);
+        other->ResizeEnd();
+        EXPECT_TRUE(x(t).isEmpty()) << t.toStdString();
+    }
+    EXPECT_EQ(x(QStringLiteral("@経文")), before);
+    EXPECT_EQ(x(QStringLiteral("目次@経文")), contentsX);
+}
+
+TEST_F(SutraViewer, ThePinAndTheContextMenuKeepItOpen) {
+    Form7* f = open(2);
+    ASSERT_NE(f, nullptr);
+    const WindowRef ref(f);
+    f->Pin->setValue(true);
+    EXPECT_FALSE(f->close());
+    EXPECT_TRUE(ref);
+    f->Pin->setValue(false);
+    PopMenu(f->Web(1));
+    ASSERT_TRUE(MenuIsOpen());
+    EXPECT_FALSE(f->close());
+    EXPECT_FALSE(MenuIsOpen());
+    EXPECT_TRUE(ref);
+    EXPECT_TRUE(f->close());
+    EXPECT_FALSE(ref);
+    Pump(50);
+}
+
+// Without sutra lines the window shows nothing and its keys do nothing.
+TEST_F(SutraViewer, AnEmptySutraShowsNothing) {
+    FillSutra({});
+    Form7* f = open(3);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("経文「」"));
+    EXPECT_TRUE(f->Text5->text().isEmpty());
+    EXPECT_TRUE(f->Page[1]->text().isEmpty());
+    EXPECT_EQ(f->Lpos, 0);
+    paneKey(f, 1, Qt::Key_Down);
+    f->parkFocus();
+    QTest::keyClick(f->Pic1, Qt::Key_Space);
+    EXPECT_EQ(f->Lpos, 0);
+    EXPECT_EQ(f->Muki1, 0);
+    EXPECT_TRUE(html(f, 1).isEmpty());
+}
+
+// A bookmark keeps a chapter name as text: one that disagrees with its line
+// is shown and walked as the line's chapter.
+TEST_F(SutraViewer, ABookmarkShowsTheChapterOfItsLine) {
+    Form7* f = open(2);
+    ASSERT_NE(f, nullptr);
+    f->Mpos = QStringLiteral("中章");
+    QString error;
+    ASSERT_TRUE(SaveBookmark(*f, 1, &error)) << error.toStdString();
+    f->Lpos = 7;
+    f->Hyouji();
+    LoadBookmark(f, 1);
+    f->panes()->waitWritten();
+    EXPECT_EQ(f->Lpos, 2);
+    EXPECT_EQ(f->Mpos, QStringLiteral("序章"));
+    EXPECT_EQ(f->Text5->text(), QStringLiteral("序章"));
+    paneKey(f, 1, Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(f->Lpos, 4);
+}
+
+// Every way in gives a real sutra viewer.
+TEST_F(SutraViewer, IsReachedFromTheMainWindowTheWritingsAndTheContextMenu) {
+    const auto count = [] {
+        int n = 0;
+        for (AppWindow* w : WindowRegistry::instance().windows())
+            n += dynamic_cast<Form7*>(w) != nullptr;
+        return n;
+    };
+    const auto closeAll = [] {
+        for (AppWindow* w : WindowRegistry::instance().windows()) {
+            if (auto* f = dynamic_cast<Form7*>(w))
+                delete f;
+        }
+    };
+
+    auto* main = new Form9;
+    main->Mpos = 1;
+    main->ParentForm = family::Gosyo;
+    main->show();
+    QTest::mouseClick(main->Command6, Qt::LeftButton); // 法華
+    ASSERT_TRUE(WaitFor([&] { return count() == 1; }));
+    EXPECT_EQ(newest()->Lpos, 1);
+    closeAll();
+
+    OpenGosyo(QString(), 1, 0, 0, 0, family::GosyoRoot);
+    Form2* writings = nullptr;
+    for (AppWindow* w : WindowRegistry::instance().windows()) {
+        if (auto* v = dynamic_cast<Form2*>(w))
+            writings = v;
+    }
+    ASSERT_NE(writings, nullptr);
+    writings->panes()->waitWritten();
+    QTest::mouseClick(writings->Command6, Qt::LeftButton); // 法華
+    ASSERT_TRUE(WaitFor([&] { return count() == 1; }));
+    closeAll();
+
+    PopMenu(writings->Web(1));
+    ASSERT_TRUE(MenuIsOpen());
+    Menu1::current()->MenuHokke(); // 法華経
+    ASSERT_TRUE(WaitFor([&] { return count() == 1; }));
+    EXPECT_EQ(newest()->ParentForm, family::Gosyo);
+}
+
+namespace {
+
+// The sample corpus's own sutra.
+class SutraOnSample : public SampleWindowsTest {};
+
+QStringList* g_warnings = nullptr;
+
+void CollectWarnings(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtWarningMsg && g_warnings)
+        g_warnings->append(message);
+}
+
+} // namespace
+
+// A vertical viewer that a link of the writings viewer re-uses builds its
+// page from inside the link's hand-over: the measuring pane must answer
+// there, not fall back to the computed measure.
+TEST_F(SutraOnSample, ALinkRebuildsAVerticalSutraViewerWithTheBrowserMeasure) {
+    CorpusStore& s = Store();
+    const int from = PositionOfUnit(10202);
+    s.Dat.set(50, s.DatOrder(from), QStringLiteral("開結123.45"));
+    // Sutra rows on pages 101.01, 102.01, ...: 123.45 is on row 23.
+    ASSERT_GE(s.HokItemCount, 24);
+    for (int i = 1; i <= s.HokItemCount; ++i)
+        s.Hok.set(11, i, QString::number(100 + i) + QStringLiteral(".01"));
+
+    OpenHoke(QString(), 23, family::GosyoRoot);
+    auto* sutra = WindowRegistry::instance().findAs<Form7>(WindowKind::Form7);
+    ASSERT_NE(sutra, nullptr);
+    sutra->panes()->waitWritten();
+    sutra->TateYoko();
+    ASSERT_TRUE(sutra->panes()->waitWritten());
+    ASSERT_EQ(sutra->Muki1, 1);
+    ASSERT_EQ(sutra->Lpos, 23);
+    auto* measure = dynamic_cast<BrowserColumnMeasure*>(&sutra->panes()->measure());
+    ASSERT_NE(measure, nullptr);
+
+    OpenGosyo(QString(), 0, from, 0, 0, family::GosyoRoot);
+    auto* writings = WindowRegistry::instance().findAs<Form2>(WindowKind::Form2);
+    ASSERT_NE(writings, nullptr);
+    ASSERT_TRUE(writings->panes()->waitWritten());
+    // The sutra's first pane emptied, to see the page come again.
+    sutra->Web(1)->runScriptAndWait(QStringLiteral("document.body.innerHTML = ''"));
+
+    QStringList warnings;
+    g_warnings = &warnings;
+    const QtMessageHandler previous = qInstallMessageHandler(CollectWarnings);
+    const bool clicked = ClickLink(writings->Web(4), QStringLiteral("123.45"));
+    const bool rebuilt = WaitFor(
+        [&] {
+            return !sutra->Web(1)
+                        ->runScriptAndWait(QStringLiteral("document.body.innerHTML"))
+                        .toString()
+                        .isEmpty();
+        },
+        30000);
+    qInstallMessageHandler(previous);
+    g_warnings = nullptr;
+
+    ASSERT_TRUE(clicked);
+    ASSERT_TRUE(rebuilt);
+    EXPECT_EQ(WindowRegistry::instance().findAs<Form7>(WindowKind::Form7), sutra);
+    EXPECT_EQ(sutra->Lpos, 23);
+    EXPECT_EQ(sutra->Muki1, 1);
+    EXPECT_FALSE(measure->fellBack());
+    EXPECT_TRUE(warnings.filter(QStringLiteral("did not answer")).isEmpty()) << warnings.join('\n').toStdString();
+}
