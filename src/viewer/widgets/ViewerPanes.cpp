@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QWidget>
+#include <utility>
 
 namespace tavelor {
 
@@ -45,6 +46,8 @@ void ViewerPanes::writeSkeletons(const SkeletonSet& set) {
             continue;
         // Writes meant for the old document go with it.
         m_pending[static_cast<size_t>(i)].clear();
+        m_held[static_cast<size_t>(i)] = PaneWrite();
+        m_shown[static_cast<size_t>(i)].clear();
         m_panes[static_cast<size_t>(i)]->setDocument(doc);
     }
     if (m_measuring && !set.measuring.isEmpty() && m_measuring->document() != set.measuring)
@@ -56,8 +59,47 @@ void ViewerPanes::write(const PaneWrites& writes) {
         const PaneWrite& w = writes[static_cast<size_t>(i)];
         if (!w.write)
             continue;
-        m_pending[static_cast<size_t>(i)].push_back(BodyWriteScript(w.html, w.background, w.scroll));
-        flush(i);
+        if (m_holds == 0) {
+            send(i, w);
+            continue;
+        }
+        // The later page replaces the held one; a background or a scroll the
+        // later one leaves alone stays as the held one set it.
+        PaneWrite& held = m_held[static_cast<size_t>(i)];
+        const PaneWrite before = held;
+        held = w;
+        if (before.write) {
+            if (held.background.isEmpty())
+                held.background = before.background;
+            if (held.scroll == PaneScroll::None)
+                held.scroll = before.scroll;
+        }
+    }
+}
+
+void ViewerPanes::send(int i, const PaneWrite& w) {
+    QString script = BodyWriteScript(w.html, w.background, w.scroll);
+    m_shown[static_cast<size_t>(i)] = script;
+    m_pending[static_cast<size_t>(i)].push_back(std::move(script));
+    ++m_writesSent;
+    flush(i);
+}
+
+void ViewerPanes::hold() {
+    ++m_holds;
+}
+
+void ViewerPanes::release() {
+    if (m_holds == 0 || --m_holds > 0)
+        return;
+    for (int i = 1; i <= m_profile.paneCount; ++i) {
+        PaneWrite held = std::exchange(m_held[static_cast<size_t>(i)], PaneWrite());
+        if (!held.write)
+            continue;
+        // The same script on the same document leaves the pane as it is.
+        if (BodyWriteScript(held.html, held.background, held.scroll) == m_shown[static_cast<size_t>(i)])
+            continue;
+        send(i, held);
     }
 }
 
