@@ -2,7 +2,8 @@
 // on the full-size synthetic corpus, with the real main window (Form9) and a
 // real writings viewer (Form2) open, from the call of ConvGos (through the
 // selection's confirmation, as the selection dialog confirms) until every
-// pane the viewer wrote has confirmed its HTML by a script round trip.
+// pane the viewer wrote has confirmed its HTML by a script round trip (a
+// refresh that writes no pane ends with the call).
 //
 // Cases, each with a horizontal and a vertical viewer: the edition 0 -> 31,
 // 31 -> 0, one category off, the same category on again. Each case is timed
@@ -183,22 +184,32 @@ int main(int argc, char* argv[]) {
         // the front.
         QEvent deactivate(QEvent::WindowDeactivate);
         QCoreApplication::sendEvent(viewer, &deactivate);
-        std::vector<std::vector<double>> ms(cases.size());
+        std::vector<std::vector<double>> ms(cases.size()), calls(cases.size());
         int writes = 0;
         for (int r = 0; r < rounds; ++r) {
             for (size_t k = 0; k < cases.size(); ++k) {
                 SelectionChoice c = CurrentSelection();
                 cases[k].apply(c);
-                const int writesBefore = viewer->panes()->writesSent();
+                ViewerPanes* panes = viewer->panes();
+                std::vector<int> sentBefore;
+                for (int i = 1; i <= 7; ++i)
+                    sentBefore.push_back(panes->writesSent(i));
                 QElapsedTimer t;
                 t.start();
                 ConfirmSelection(c, s.Gk);
-                if (!viewer->panes()->waitWritten()) {
+                calls[k].push_back(t.nsecsElapsed() / 1e6);
+                // The panes written: each confirms its HTML.
+                std::vector<int> written;
+                for (int i = 1; i <= 7; ++i) {
+                    if (panes->writesSent(i) != sentBefore[static_cast<size_t>(i - 1)])
+                        written.push_back(i);
+                }
+                if (!written.empty() && !panes->waitWritten(15000, written)) {
                     std::fprintf(stderr, "a write did not complete\n");
                     return 1;
                 }
                 ms[k].push_back(t.nsecsElapsed() / 1e6);
-                writes += viewer->panes()->writesSent() - writesBefore;
+                writes += static_cast<int>(written.size());
                 Settle(viewer);
             }
         }
@@ -208,12 +219,12 @@ int main(int argc, char* argv[]) {
             const double median = Median(ms[k]);
             const bool met = median < kGoalMs;
             allMet = allMet && met;
-            std::printf("%-10s %-24s median %6.1f ms, best %6.1f ms, worst %6.1f ms: %s\n",
-                        muki ? "vertical" : "horizontal", cases[k].what, median,
+            std::printf("%-10s %-24s median %6.1f ms (the call %5.1f), best %6.1f ms, worst %6.1f ms: %s\n",
+                        muki ? "vertical" : "horizontal", cases[k].what, median, Median(calls[k]),
                         *std::min_element(ms[k].begin(), ms[k].end()),
                         *std::max_element(ms[k].begin(), ms[k].end()), met ? "met" : "NOT met");
         }
-        std::printf("  pane writes over %d refreshes: %d\n", rounds * static_cast<int>(cases.size()),
+        std::printf("  panes written over %d refreshes: %d\n", rounds * static_cast<int>(cases.size()),
                     writes);
     }
     std::printf("goal (each case's median under %.0f ms, %d rounds): %s\n", kGoalMs, rounds,

@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QWidget>
+#include <algorithm>
 #include <utility>
 
 namespace tavelor {
@@ -82,6 +83,7 @@ void ViewerPanes::send(int i, const PaneWrite& w) {
     m_shown[static_cast<size_t>(i)] = script;
     m_pending[static_cast<size_t>(i)].push_back(std::move(script));
     ++m_writesSent;
+    ++m_sentTo[static_cast<size_t>(i)];
     flush(i);
 }
 
@@ -120,10 +122,12 @@ void ViewerPanes::setZoom(double factor) {
         m_panes[static_cast<size_t>(i)]->setZoomFactor(factor);
 }
 
-bool ViewerPanes::waitWritten(int timeoutMs) {
+bool ViewerPanes::waitWritten(int timeoutMs, const std::vector<int>& only) {
     QElapsedTimer timer;
     timer.start();
     for (int i = 1; i <= m_profile.paneCount; ++i) {
+        if (!only.empty() && std::find(only.begin(), only.end(), i) == only.end())
+            continue;
         HtmlPane* pane = m_panes[static_cast<size_t>(i)];
         const int left = timeoutMs - static_cast<int>(timer.elapsed());
         if (left <= 0 || !pane->waitLoaded(left))

@@ -30,6 +30,7 @@
 #include <array>
 #include <deque>
 #include <memory>
+#include <vector>
 
 class QWidget;
 
@@ -74,13 +75,15 @@ public:
     // The body writes sent to the panes so far (release's skipped ones not
     // counted). For tests and benchmarks.
     int writesSent() const { return m_writesSent; }
+    int writesSent(int pane) const { return m_sentTo[static_cast<size_t>(pane)]; }
     // The zoom of panes 1..n (the measuring pane keeps its own).
     void setZoom(double factor);
     double zoom() const { return m_zoom; }
 
     // Waits (in a local event loop that takes no user input) until every
-    // write given so far has run in its pane. For tests and benchmarks.
-    bool waitWritten(int timeoutMs = 15000);
+    // write given so far has run in its pane (in the given panes only, when
+    // some are given). For tests and benchmarks.
+    bool waitWritten(int timeoutMs = 15000, const std::vector<int>& only = {});
 
 private:
     void flush(int pane);
@@ -98,6 +101,7 @@ private:
     PaneWrites m_held{};
     int m_holds = 0;
     int m_writesSent = 0;
+    std::array<int, kMaxPanes + 1> m_sentTo{};
     double m_zoom = 1;
 };
 

@@ -1,8 +1,9 @@
 // The writings viewer refreshed after a selection change (edition, order,
 // categories) on the sample corpus, in both layouts: it shows exactly what a
 // viewer opened afresh at the same unit with the same search shows; the panes
-// whose page did not change are not written again; a memo changed meanwhile
-// is shown; the window is not painted before the refresh ends.
+// whose page did not change are not written again, nor are its blocks
+// measured again; a memo changed meanwhile is shown; the window is not
+// painted before the refresh ends.
 
 #include "main/EditionSelection.h"
 #include "platform/NumberText.h"
@@ -12,6 +13,7 @@
 #include "support/widgets/WindowTestSupport.h"
 #include "text/Openers.h"
 #include "text/TextHelpers.h"
+#include "viewer/widgets/BrowserColumnMeasure.h"
 #include "viewer/widgets/Form2.h"
 #include "viewer/widgets/ViewerPanes.h"
 
@@ -20,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <functional>
+#include <vector>
 #include <gtest/gtest.h>
 
 using namespace tavelor;
@@ -171,10 +174,16 @@ struct Change {
 // In one layout, after each change: the viewer shows what a fresh one shows
 // (with the same search held), it wrote only the panes whose page changed,
 // and nothing of it was painted before the refresh ended.
-void CheckRefreshes(int muki) {
-    const Change changes[] = {
+const std::vector<Change>& EditionChanges() {
+    static const std::vector<Change> changes = {
         {"edition 22", [](SelectionChoice& c, int) { c.gk = 22; }},
         {"edition 31", [](SelectionChoice& c, int) { c.gk = 31; }},
+    };
+    return changes;
+}
+
+const std::vector<Change>& OrderAndCategoryChanges() {
+    static const std::vector<Change> changes = {
         {"the other order", [](SelectionChoice& c, int) { c.kn = c.kn == 0 ? 1 : 0; }},
         {"the writing's category off",
          [](SelectionChoice& c, int mpos) { c.csel[static_cast<size_t>(CategoryOfWriting(mpos))] = 0; }},
@@ -189,6 +198,10 @@ void CheckRefreshes(int muki) {
              }
          }},
     };
+    return changes;
+}
+
+void CheckRefreshes(int muki, const std::vector<Change>& changes) {
     for (const Change& change : changes) {
         SCOPED_TRACE(std::string(change.what) + (muki ? ", vertical" : ", horizontal"));
         const int lpos = PositionOfUnit(kUnit);
@@ -198,6 +211,10 @@ void CheckRefreshes(int muki) {
         ASSERT_EQ(f->Lpos, lpos);
         const Shown before = ShownBy(f);
         MarkPanes(f);
+
+        auto* measure = dynamic_cast<BrowserColumnMeasure*>(&f->panes()->measure());
+        ASSERT_NE(measure, nullptr);
+        const qint64 blocksBefore = measure->blocksSent();
 
         SelectionChoice c = CurrentSelection();
         change.apply(c, mpos);
@@ -213,6 +230,10 @@ void CheckRefreshes(int muki) {
                 continue;
             EXPECT_EQ(MarkKept(f, i), refreshed.panes[i - 1] == before.panes[i - 1]) << "pane " << i;
         }
+        // The blocks of a page built again were measured before.
+        if (refreshed.panes == before.panes) {
+            EXPECT_EQ(measure->blocksSent(), blocksBefore);
+        }
         f->close();
         ASSERT_EQ(Newest(), nullptr);
 
@@ -226,12 +247,20 @@ void CheckRefreshes(int muki) {
 
 } // namespace
 
-TEST_F(ViewerRefresh, HorizontalAfterEverySelectionChangeAsAFreshViewer) {
-    CheckRefreshes(0);
+TEST_F(ViewerRefresh, HorizontalAfterAnEditionChangeAsAFreshViewer) {
+    CheckRefreshes(0, EditionChanges());
 }
 
-TEST_F(ViewerRefresh, VerticalAfterEverySelectionChangeAsAFreshViewer) {
-    CheckRefreshes(1);
+TEST_F(ViewerRefresh, VerticalAfterAnEditionChangeAsAFreshViewer) {
+    CheckRefreshes(1, EditionChanges());
+}
+
+TEST_F(ViewerRefresh, HorizontalAfterAnOrderOrCategoryChangeAsAFreshViewer) {
+    CheckRefreshes(0, OrderAndCategoryChanges());
+}
+
+TEST_F(ViewerRefresh, VerticalAfterAnOrderOrCategoryChangeAsAFreshViewer) {
+    CheckRefreshes(1, OrderAndCategoryChanges());
 }
 
 // A memo stored for the unit shown since the page was written (by another
