@@ -15,13 +15,12 @@
 // is generated in memory. Runs on the offscreen platform unless
 // QT_QPA_PLATFORM says otherwise.
 
-#include "corpus/SyntheticCorpus.h"
+#include "corpus/StartViews.h"
 #include "main/EditionSelection.h"
 #include "main/widgets/Form9.h"
 #include "main/widgets/RegisterWindows.h"
 #include "platform/NumberText.h"
 #include "platform/widgets/AppSetup.h"
-#include "store/CacheFiles.h"
 #include "store/Orders.h"
 #include "store/Store.h"
 #include "text/Openers.h"
@@ -31,7 +30,6 @@
 #include "viewer/widgets/ViewerPanes.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
@@ -44,11 +42,6 @@ using namespace tavelor;
 namespace {
 
 constexpr double kGoalMs = 50;
-
-double Median(std::vector<double> ms) {
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
-}
 
 // Lets the engine and the event loop settle: every pane has answered and no
 // event waits.
@@ -74,44 +67,22 @@ int main(int argc, char* argv[]) {
     PrepareApplication();
     QApplication app(argc, argv);
     SetUpApplication();
-    QStringList args = QApplication::arguments();
-    args.removeFirst();
-    int rounds = 21;
-    QString dir;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--rounds") && i + 1 < args.size())
-            rounds = std::max(1, args[++i].toInt());
-        else
-            dir = args[i];
-    }
-    if (dir.isEmpty()) {
-        std::printf("generating the full-size corpus in memory\n");
-        tool::GenerateCorpus(1.0);
-    } else {
-        Store().DataPath = QDir(dir).absolutePath() + QLatin1Char('/');
-        QString error;
-        if (!ReadData(0, &error)) {
-            std::fprintf(stderr, "%s\n", error.toUtf8().constData());
-            return 1;
-        }
-    }
+    const tool::BenchOptions options = tool::ReadBenchOptions(21);
+    const int rounds = options.rounds;
+    if (!tool::StartFromCorpus(options.dir))
+        return 1;
+
     // The viewer shows a unit inside a writing that edition 31 lists too
     // (else the switch would move it to the first entry), in the middle of
     // that edition's contents.
     CorpusStore& s = Store();
-    s.CSel = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0};
-    s.Kn = 0;
     s.Gk = 31;
     ConvDat2();
     s.GkChanged = 1;
     ConvMok();
     const QString unit = s.Dat(2, s.DatOrder(std::max(1, s.DatOrderCount / 3)));
-    // The orders as the start computes them: the system's own order, every
-    // category listed.
-    s.Gk = 0;
-    ConvDat2();
-    s.GkChanged = 1;
-    ConvMok();
+    // Back to the start's views.
+    tool::BuildStartViews();
     std::printf("units %d, writings %d\n", s.DatOrderCount, s.MokListCount);
 
     // The cases with no window open: the views' rebuild alone.
@@ -134,7 +105,7 @@ int main(int argc, char* argv[]) {
             }
         }
         for (size_t k = 0; k < cases.size(); ++k)
-            std::printf("%-10s %-24s median %6.1f ms\n", "no window", cases[k].what, Median(ms[k]));
+            std::printf("%-10s %-24s median %6.1f ms\n", "no window", cases[k].what, tool::Median(ms[k]));
     }
 
     RegisterWindows();
@@ -216,11 +187,11 @@ int main(int argc, char* argv[]) {
         if (viewer->Lpos != lpos)
             std::printf("  (the viewer moved to unit %d)\n", viewer->Lpos);
         for (size_t k = 0; k < cases.size(); ++k) {
-            const double median = Median(ms[k]);
+            const double median = tool::Median(ms[k]);
             const bool met = median < kGoalMs;
             allMet = allMet && met;
             std::printf("%-10s %-24s median %6.1f ms (the call %5.1f), best %6.1f ms, worst %6.1f ms: %s\n",
-                        muki ? "vertical" : "horizontal", cases[k].what, median, Median(calls[k]),
+                        muki ? "vertical" : "horizontal", cases[k].what, median, tool::Median(calls[k]),
                         *std::min_element(ms[k].begin(), ms[k].end()),
                         *std::max_element(ms[k].begin(), ms[k].end()), met ? "met" : "NOT met");
         }
