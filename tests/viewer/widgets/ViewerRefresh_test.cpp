@@ -3,7 +3,8 @@
 // viewer opened afresh at the same unit with the same search shows; the panes
 // whose page did not change are not written again, nor are its blocks
 // measured again; a memo changed meanwhile is shown; the window is not
-// painted before the refresh ends.
+// painted before the refresh ends. Pictures of the viewer after the edition
+// change: build/screenshots/writings_viewer_refreshed_*.png.
 
 #include "main/EditionSelection.h"
 #include "platform/NumberText.h"
@@ -230,6 +231,9 @@ void CheckRefreshes(int muki, const std::vector<Change>& changes) {
                 continue;
             EXPECT_EQ(MarkKept(f, i), refreshed.panes[i - 1] == before.panes[i - 1]) << "pane " << i;
         }
+        if (&change == &changes.front())
+            SaveScreenshot(f, muki ? QStringLiteral("writings_viewer_refreshed_vertical")
+                                   : QStringLiteral("writings_viewer_refreshed_horizontal"));
         // The blocks of a page built again were measured before.
         if (refreshed.panes == before.panes) {
             EXPECT_EQ(measure->blocksSent(), blocksBefore);
