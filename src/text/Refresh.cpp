@@ -74,7 +74,7 @@ void refreshIndex(ListWindow* w) {
 // A writings or documents viewer: its refine levels and its search run again
 // on the new views, then it goes back to the unit it showed, else to the first
 // entry's first unit.
-void refreshViewer(const ViewSide& side, PagedViewerWindow* w) {
+void refreshViewerNow(const ViewSide& side, PagedViewerWindow* w) {
     const WindowRef ref(w);
     w->GetBack(0);
     if (ref && holdsQuery(w))
@@ -108,6 +108,15 @@ void refreshViewer(const ViewSide& side, PagedViewerWindow* w) {
     w->OldLsys = side.unitSysNo(w->Lpos);
     w->Hyouji();
     w->ClevWrite();
+}
+
+// The viewer writes its panes and paints once, at the end.
+void refreshViewer(const ViewSide& side, PagedViewerWindow* w) {
+    const WindowRef ref(w);
+    w->beginRefresh();
+    refreshViewerNow(side, w);
+    if (ref)
+        w->endRefresh();
 }
 
 void refreshChronology(ChronologyWindow* w) {

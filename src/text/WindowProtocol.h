@@ -203,6 +203,11 @@ public:
     virtual int getSr(int, int) const { return 0; }
     // The text with the current hits wrapped in highlight spans.
     virtual QString HiLight(const QString& text, int) { return text; }
+    // The refresh after a selection change runs between these two: the
+    // window paints once, at the end, and writes only the panes whose page
+    // changed.
+    virtual void beginRefresh() {}
+    virtual void endRefresh() {}
 };
 
 // The writings viewer and the documents viewer: positions in the views.

@@ -17,8 +17,11 @@ BrowserColumnMeasure::BrowserColumnMeasure(HtmlPane* pane) : m_pane(pane) {}
 
 bool BrowserColumnMeasure::ready() {
     const QString skeleton = VerticalSkeletons(WritingsProfile(), false).measuring;
-    if (m_pane->document() != skeleton)
+    if (m_pane->document() != skeleton) {
+        // Blocks measured in another skeleton may lay out otherwise.
+        m_kept.clear();
         m_pane->setDocument(skeleton);
+    }
     return m_pane->waitLoaded(kAnswerTimeoutMs);
 }
 
@@ -26,24 +29,51 @@ std::vector<double> BrowserColumnMeasure::columns(const std::vector<MeasureItem>
     m_fellBack = false;
     if (items.empty())
         return {};
+    const bool loaded = ready();
+    // The blocks not kept yet, each once.
+    std::vector<QString> keys;
+    keys.reserve(items.size());
     std::vector<QString> blocks;
-    blocks.reserve(items.size());
-    for (const MeasureItem& item : items)
+    QHash<QString, qsizetype> asked; // key -> index in blocks
+    std::vector<qsizetype> slot(items.size(), -1);
+    std::vector<double> columns(items.size(), 0.0);
+    for (size_t i = 0; i < items.size(); ++i) {
+        const MeasureItem& item = items[i];
+        keys.push_back(QString::number(item.heightPx) + QLatin1Char(':') + item.html);
+        if (const auto kept = m_kept.constFind(keys.back()); kept != m_kept.cend()) {
+            columns[i] = kept.value();
+            continue;
+        }
+        const auto it = asked.constFind(keys.back());
+        if (it != asked.cend()) {
+            slot[i] = it.value();
+            continue;
+        }
+        slot[i] = static_cast<qsizetype>(blocks.size());
+        asked.insert(keys.back(), slot[i]);
         blocks.push_back(html::VerticalDiv(item.heightPx) + item.html);
-    bool ok = false;
-    QVariant answer;
-    if (ready())
-        answer = m_pane->runScriptAndWait(MeasureScript(blocks), kAnswerTimeoutMs, &ok);
-    const QVariantList widths = answer.toList();
-    if (!ok || widths.size() != static_cast<qsizetype>(items.size())) {
-        qWarning("The measuring pane did not answer; the page is measured by the computed model.");
-        m_fellBack = true;
-        return m_fallback.columns(items);
     }
-    std::vector<double> columns;
-    columns.reserve(items.size());
-    for (const QVariant& w : widths)
-        columns.push_back(w.toDouble() / html::kColumnPx);
+    if (!blocks.empty()) {
+        bool ok = false;
+        QVariant answer;
+        if (loaded)
+            answer = m_pane->runScriptAndWait(MeasureScript(blocks), kAnswerTimeoutMs, &ok);
+        m_blocksSent += static_cast<qint64>(blocks.size());
+        const QVariantList widths = answer.toList();
+        if (!ok || widths.size() != static_cast<qsizetype>(blocks.size())) {
+            qWarning("The measuring pane did not answer; the page is measured by the computed model.");
+            m_fellBack = true;
+            return m_fallback.columns(items);
+        }
+        if (m_kept.size() + widths.size() > kKeptLimit)
+            m_kept.clear();
+        for (size_t i = 0; i < items.size(); ++i) {
+            if (slot[i] < 0)
+                continue;
+            columns[i] = widths[slot[i]].toDouble() / html::kColumnPx;
+            m_kept.insert(keys[i], columns[i]);
+        }
+    }
     return columns;
 }
 

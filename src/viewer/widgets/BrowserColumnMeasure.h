@@ -6,8 +6,15 @@
 // call waits for its answer in a local event loop that takes no user input,
 // so the page build stays synchronous. Should the pane not answer, the
 // computed measure stands in (and a warning is logged).
+//
+// The pane's answers are kept, by block (height and HTML): a block measured
+// once is not sent again while the measuring skeleton stays the same, so a
+// page built again over the same units asks the pane nothing. The computed
+// stand-in's answers are not kept.
 
 #include "viewer/ColumnMeasure.h"
+
+#include <QHash>
 
 namespace tavelor {
 
@@ -22,6 +29,11 @@ public:
 
     // Whether the last call fell back to the computed measure.
     bool fellBack() const { return m_fellBack; }
+    // The blocks the pane was asked to lay out so far. For tests and
+    // benchmarks.
+    qint64 blocksSent() const { return m_blocksSent; }
+    // The most blocks kept; past it the kept ones are dropped.
+    static constexpr qsizetype kKeptLimit = 20000;
 
 private:
     bool ready();
@@ -29,6 +41,8 @@ private:
     HtmlPane* m_pane;
     ComputedColumnMeasure m_fallback;
     bool m_fellBack = false;
+    QHash<QString, double> m_kept; // "height:html" -> columns
+    qint64 m_blocksSent = 0;
 };
 
 } // namespace tavelor

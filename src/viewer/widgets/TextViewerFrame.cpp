@@ -95,7 +95,11 @@ public:
     void resultListPage(int page) override { m_frame.resultListPage(page); }
     void resultListRebuild() override { m_frame.resultListRebuild(); }
     void resultListHide() override { m_frame.resultListHide(); }
-    void notFound() override { NotFound(&m_frame); }
+    void notFound() override {
+        // The notice is shown over the page the refresh has come to.
+        m_frame.endRefresh();
+        NotFound(&m_frame);
+    }
     void searching(bool on) override { m_frame.searching(on); }
     void searchControlsChanged() override { m_frame.searchControlsChanged(); }
 
@@ -870,6 +874,22 @@ template <class Interface> void TextViewerFrame<Interface>::ensureLayout() {
 template <class Interface> void TextViewerFrame<Interface>::Gcm1Change() {
     arrange(this->Muki1 == 1);
     this->Hyouji();
+}
+
+template <class Interface> void TextViewerFrame<Interface>::beginRefresh() {
+    if (m_refreshing)
+        return;
+    m_refreshing = true;
+    this->setUpdatesEnabled(false);
+    m_panes->hold();
+}
+
+template <class Interface> void TextViewerFrame<Interface>::endRefresh() {
+    if (!m_refreshing)
+        return;
+    m_refreshing = false;
+    m_panes->release();
+    this->setUpdatesEnabled(true);
 }
 
 template <class Interface> void TextViewerFrame<Interface>::TateYoko() {

@@ -167,6 +167,11 @@ public:
     QString HiLight(const QString& text, int scope) override;
     void TateInit() override;
     void Gcm1Change() override;
+    // Between these two the panes' writes are held and the window is not
+    // painted; the end writes the panes whose page changed and paints once.
+    // A notice shown on the way ends the hold first.
+    void beginRefresh() override;
+    void endRefresh() override;
 
     // --- Procedures -----------------------------------------------------------
     // Moves the focus to Pic1.
@@ -370,6 +375,7 @@ private:
     ClickGuard m_switchGuard;
     bool m_escapeCloses = false;
     bool m_activatedOnce = false;
+    bool m_refreshing = false;
     int m_layoutMuki = -1; // the layout the panes are set up for
     QPoint m_memoClickAt;  // where the double click that opens the memo editor was
     MemoEditor* m_memoEditor = nullptr;

@@ -5,6 +5,8 @@
 
 #include <QElapsedTimer>
 #include <QWidget>
+#include <algorithm>
+#include <utility>
 
 namespace tavelor {
 
@@ -45,6 +47,8 @@ void ViewerPanes::writeSkeletons(const SkeletonSet& set) {
             continue;
         // Writes meant for the old document go with it.
         m_pending[static_cast<size_t>(i)].clear();
+        m_held[static_cast<size_t>(i)] = PaneWrite();
+        m_shown[static_cast<size_t>(i)].clear();
         m_panes[static_cast<size_t>(i)]->setDocument(doc);
     }
     if (m_measuring && !set.measuring.isEmpty() && m_measuring->document() != set.measuring)
@@ -56,8 +60,48 @@ void ViewerPanes::write(const PaneWrites& writes) {
         const PaneWrite& w = writes[static_cast<size_t>(i)];
         if (!w.write)
             continue;
-        m_pending[static_cast<size_t>(i)].push_back(BodyWriteScript(w.html, w.background, w.scroll));
-        flush(i);
+        if (m_holds == 0) {
+            send(i, w);
+            continue;
+        }
+        // The later page replaces the held one; a background or a scroll the
+        // later one leaves alone stays as the held one set it.
+        PaneWrite& held = m_held[static_cast<size_t>(i)];
+        const PaneWrite before = held;
+        held = w;
+        if (before.write) {
+            if (held.background.isEmpty())
+                held.background = before.background;
+            if (held.scroll == PaneScroll::None)
+                held.scroll = before.scroll;
+        }
+    }
+}
+
+void ViewerPanes::send(int i, const PaneWrite& w) {
+    QString script = BodyWriteScript(w.html, w.background, w.scroll);
+    m_shown[static_cast<size_t>(i)] = script;
+    m_pending[static_cast<size_t>(i)].push_back(std::move(script));
+    ++m_writesSent;
+    ++m_sentTo[static_cast<size_t>(i)];
+    flush(i);
+}
+
+void ViewerPanes::hold() {
+    ++m_holds;
+}
+
+void ViewerPanes::release() {
+    if (m_holds == 0 || --m_holds > 0)
+        return;
+    for (int i = 1; i <= m_profile.paneCount; ++i) {
+        PaneWrite held = std::exchange(m_held[static_cast<size_t>(i)], PaneWrite());
+        if (!held.write)
+            continue;
+        // The same script on the same document leaves the pane as it is.
+        if (BodyWriteScript(held.html, held.background, held.scroll) == m_shown[static_cast<size_t>(i)])
+            continue;
+        send(i, held);
     }
 }
 
@@ -78,10 +122,12 @@ void ViewerPanes::setZoom(double factor) {
         m_panes[static_cast<size_t>(i)]->setZoomFactor(factor);
 }
 
-bool ViewerPanes::waitWritten(int timeoutMs) {
+bool ViewerPanes::waitWritten(int timeoutMs, const std::vector<int>& only) {
     QElapsedTimer timer;
     timer.start();
     for (int i = 1; i <= m_profile.paneCount; ++i) {
+        if (!only.empty() && std::find(only.begin(), only.end(), i) == only.end())
+            continue;
         HtmlPane* pane = m_panes[static_cast<size_t>(i)];
         const int left = timeoutMs - static_cast<int>(timer.elapsed());
         if (left <= 0 || !pane->waitLoaded(left))

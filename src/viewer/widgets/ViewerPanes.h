@@ -15,6 +15,11 @@
 // has loaded wait, per pane and in order, and each runs as one script (the
 // body, the background and the scroll together). Writes are the only part
 // of a redisplay that may complete after Hyouji returns.
+//
+// A refresh after a selection change holds the writes (hold ... release):
+// each pane then gets the last page written meanwhile, and only when it
+// differs from the page the pane shows; a pane whose page did not change is
+// not written at all (it keeps its scroll and selection).
 
 #include "viewer/PaneWrites.h"
 #include "viewer/ViewerProfile.h"
@@ -25,6 +30,7 @@
 #include <array>
 #include <deque>
 #include <memory>
+#include <vector>
 
 class QWidget;
 
@@ -61,22 +67,41 @@ public:
     void writeSkeletons(const SkeletonSet& set);
     // A redisplay's body writes.
     void write(const PaneWrites& writes);
+    // Holds the body writes until release, which writes each pane's last
+    // held page where it differs from what the pane shows. Holds nest.
+    void hold();
+    void release();
+    bool holding() const { return m_holds > 0; }
+    // The body writes sent to the panes so far (release's skipped ones not
+    // counted). For tests and benchmarks.
+    int writesSent() const { return m_writesSent; }
+    int writesSent(int pane) const { return m_sentTo[static_cast<size_t>(pane)]; }
     // The zoom of panes 1..n (the measuring pane keeps its own).
     void setZoom(double factor);
     double zoom() const { return m_zoom; }
 
     // Waits (in a local event loop that takes no user input) until every
-    // write given so far has run in its pane. For tests and benchmarks.
-    bool waitWritten(int timeoutMs = 15000);
+    // write given so far has run in its pane (in the given panes only, when
+    // some are given). For tests and benchmarks.
+    bool waitWritten(int timeoutMs = 15000, const std::vector<int>& only = {});
 
 private:
     void flush(int pane);
+    void send(int pane, const PaneWrite& write);
 
     const ViewerProfile& m_profile;
     std::array<HtmlPane*, kMaxPanes + 1> m_panes{};
     HtmlPane* m_measuring = nullptr;
     std::unique_ptr<BrowserColumnMeasure> m_measure;
     std::array<std::deque<QString>, kMaxPanes + 1> m_pending;
+    // The last body script each pane was given since its document loaded
+    // (empty: none, or a new document).
+    std::array<QString, kMaxPanes + 1> m_shown;
+    // The writes held for each pane (write false: none).
+    PaneWrites m_held{};
+    int m_holds = 0;
+    int m_writesSent = 0;
+    std::array<int, kMaxPanes + 1> m_sentTo{};
     double m_zoom = 1;
 };
 
