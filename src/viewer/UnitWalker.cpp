@@ -23,6 +23,22 @@ int WritingsWalker::firstUnit(int mpos) const {
     return m_store.Mok.intAt(1, m_store.MokList(mpos));
 }
 
+UnitPos WritingsWalker::groupStart(const UnitPos& pos) const {
+    return {pos.Mpos, firstUnit(pos.Mpos)};
+}
+
+UnitPos WritingsWalker::previousGroupStart(const UnitPos& pos) const {
+    if (pos.Mpos <= 1)
+        return pos;
+    return {pos.Mpos - 1, firstUnit(pos.Mpos - 1)};
+}
+
+UnitPos WritingsWalker::nextGroupStart(const UnitPos& pos) const {
+    if (pos.Mpos >= m_store.MokListCount)
+        return pos;
+    return {pos.Mpos + 1, firstUnit(pos.Mpos + 1)};
+}
+
 void WritingsWalker::Up(UnitPos& pos) const {
     if (!startsWriting(pos.Lpos)) {
         // Never below the first position, also when bad data leaves the

@@ -25,6 +25,12 @@ public:
     virtual void Down(UnitPos& pos) const = 0;
     // Whether two positions lie in the same group.
     virtual bool sameGroup(const UnitPos& a, const UnitPos& b) const { return a.Mpos == b.Mpos; }
+    // The first unit of pos's group.
+    virtual UnitPos groupStart(const UnitPos& pos) const = 0;
+    // The first unit of the group before / after pos's group; pos itself when
+    // there is none.
+    virtual UnitPos previousGroupStart(const UnitPos& pos) const = 0;
+    virtual UnitPos nextGroupStart(const UnitPos& pos) const = 0;
 };
 
 // The writings: units in DatOrder, writings in MokList; a unit starts a
@@ -38,6 +44,9 @@ public:
 
     void Up(UnitPos& pos) const override;
     void Down(UnitPos& pos) const override;
+    UnitPos groupStart(const UnitPos& pos) const override;
+    UnitPos previousGroupStart(const UnitPos& pos) const override;
+    UnitPos nextGroupStart(const UnitPos& pos) const override;
 
     // Whether the unit at this DatOrder position starts a writing.
     bool startsWriting(int lpos) const;
