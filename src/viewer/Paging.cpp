@@ -4,47 +4,54 @@
 
 namespace tavelor {
 
-bool WritingsArrowKey(WritingsViewState& state, const CorpusStore& store, int key, int shift,
-                      bool okuri) {
-    if (state.Mpos == 0 || (key != kKeyUp && key != kKeyDown))
+bool ArrowKey(ArrowState& state, const UnitWalker& walker, int key, int shift, bool okuri) {
+    if (key != kKeyUp && key != kKeyDown)
         return false;
-    const WritingsWalker walker(store, state.Limit);
+    UnitPos& pos = state.pos;
     if (shift == kCtrlMask) {
         if (key == kKeyUp) {
-            if (state.Lpos == walker.firstUnit(state.Mpos) && state.Mpos > 1)
-                --state.Mpos;
-            state.Lpos = walker.firstUnit(state.Mpos);
+            const UnitPos start = walker.groupStart(pos);
+            pos = pos == start ? walker.previousGroupStart(pos) : start;
             return true;
         }
-        if (state.Mpos >= store.MokListCount)
+        const UnitPos next = walker.nextGroupStart(pos);
+        if (next == pos)
             return false;
-        ++state.Mpos;
-        state.Lpos = walker.firstUnit(state.Mpos);
+        pos = next;
         return true;
     }
     if (okuri)
         shift = kShiftMask;
-    UnitPos pos{state.Mpos, state.Lpos};
     if (key == kKeyUp) {
-        const int before = pos.Lpos;
+        const UnitPos before = pos;
         walker.Up(pos);
-        if (pos.Lpos == before)
+        if (pos == before)
             return false;
-        state.Mpos = pos.Mpos;
-        state.Lpos = pos.Lpos;
         state.PageBack = shift == kShiftMask ? 0 : 1;
         return true;
     }
-    if (state.Muki1 == 0 || shift == kShiftMask)
+    if (!state.vertical || shift == kShiftMask)
         state.PageUnits = 1;
     const UnitPos start = pos;
     for (int i = 0; i < state.PageUnits; ++i)
         walker.Down(pos);
-    // A page step that the writing's end cuts short does not move.
-    if (pos.Mpos == start.Mpos && pos.Lpos < start.Lpos + state.PageUnits)
-        pos.Lpos = start.Lpos;
-    state.Mpos = pos.Mpos;
-    state.Lpos = pos.Lpos;
+    // A page step that the group's end cuts short does not move.
+    if (walker.sameGroup(pos, start) && pos.Lpos < start.Lpos + state.PageUnits)
+        pos = start;
+    return true;
+}
+
+bool WritingsArrowKey(WritingsViewState& state, const CorpusStore& store, int key, int shift,
+                      bool okuri) {
+    if (state.Mpos == 0)
+        return false;
+    ArrowState arrow{{state.Mpos, state.Lpos}, state.Muki1 != 0, state.PageUnits, state.PageBack};
+    if (!ArrowKey(arrow, WritingsWalker(store, state.Limit), key, shift, okuri))
+        return false;
+    state.Mpos = arrow.pos.Mpos;
+    state.Lpos = arrow.pos.Lpos;
+    state.PageUnits = arrow.PageUnits;
+    state.PageBack = arrow.PageBack;
     return true;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-// Paging a writings viewer with the arrow keys and the paging buttons ▲ ▼
-// (a button acts as its arrow key with the Shift state of its press), the
-// switch between the layouts, and the folding of redisplays asked for while
-// one is running.
+// Paging a text viewer with the arrow keys and the paging buttons ▲ ▼
+// (a button acts as its arrow key with the Shift state of its press), over
+// any UnitWalker; the writings' use of it, the switch between the layouts,
+// and the folding of redisplays asked for while one is running.
 
 #include "viewer/UnitWalker.h"
 #include "viewer/WritingsPage.h"
@@ -18,6 +18,28 @@ inline constexpr int kKeyUp = 38;
 inline constexpr int kKeyDown = 40;
 inline constexpr int kShiftMask = 1;
 inline constexpr int kCtrlMask = 2;
+
+// What an arrow key moves in a text viewer.
+struct ArrowState {
+    UnitPos pos;
+    bool vertical = false; // the vertical layout: Down steps a page
+    int PageUnits = 1;     // units on the vertical page last built
+    int PageBack = 0;      // 1: the next vertical page is built backwards
+};
+
+// An arrow key (or paging button) over any walker. okuri: the single step
+// box is checked (the arrows then step single units, as with Shift).
+//   Ctrl+Up    the start of the group; at its start the start of the
+//              previous group (none before the first: no move);
+//   Ctrl+Down  the start of the next group (false at the last one);
+//   Up         one unit back (false when it cannot move); PageBack becomes
+//              1 unless stepping single units, so that the next vertical
+//              page is built backwards and ends with that unit;
+//   Down       one unit on (horizontal layout or single steps: PageUnits
+//              becomes 1), else PageUnits units on; a page step that ends
+//              in the same group short of PageUnits units does not move.
+// Returns whether the window redisplays; false for other keys.
+bool ArrowKey(ArrowState& state, const UnitWalker& walker, int key, int shift, bool okuri);
 
 // An arrow key (or paging button) in a writings viewer. okuri: the single
 // step box is checked (the arrows then step single units, as with Shift).

@@ -30,6 +30,22 @@ int HeadedGroupWalker::firstUnit(int mpos) const {
     return m_data.groups.intAt(1, m_data.list(mpos));
 }
 
+UnitPos HeadedGroupWalker::groupStart(const UnitPos& pos) const {
+    return {pos.Mpos, firstUnit(pos.Mpos)};
+}
+
+UnitPos HeadedGroupWalker::previousGroupStart(const UnitPos& pos) const {
+    if (pos.Mpos <= 1)
+        return pos;
+    return {pos.Mpos - 1, firstUnit(pos.Mpos - 1)};
+}
+
+UnitPos HeadedGroupWalker::nextGroupStart(const UnitPos& pos) const {
+    if (pos.Mpos >= m_data.listCount)
+        return pos;
+    return {pos.Mpos + 1, firstUnit(pos.Mpos + 1)};
+}
+
 void HeadedGroupWalker::Up(UnitPos& pos) const {
     if (!startsGroup(pos.Lpos)) {
         // Never below the first position, also when bad data leaves the

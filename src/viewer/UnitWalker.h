@@ -29,6 +29,12 @@ public:
     virtual void Down(UnitPos& pos) const = 0;
     // Whether two positions lie in the same group.
     virtual bool sameGroup(const UnitPos& a, const UnitPos& b) const { return a.Mpos == b.Mpos; }
+    // The first unit of pos's group.
+    virtual UnitPos groupStart(const UnitPos& pos) const = 0;
+    // The first unit of the group before / after pos's group; pos itself when
+    // there is none.
+    virtual UnitPos previousGroupStart(const UnitPos& pos) const = 0;
+    virtual UnitPos nextGroupStart(const UnitPos& pos) const = 0;
 };
 
 // A side whose units run in one order and fall into groups that a list
@@ -56,6 +62,9 @@ public:
 
     void Up(UnitPos& pos) const override;
     void Down(UnitPos& pos) const override;
+    UnitPos groupStart(const UnitPos& pos) const override;
+    UnitPos previousGroupStart(const UnitPos& pos) const override;
+    UnitPos nextGroupStart(const UnitPos& pos) const override;
 
     // Whether the unit at this order position starts a group.
     bool startsGroup(int lpos) const;

@@ -399,7 +399,7 @@ void Form16::Down() {
     setPosition(pos);
 }
 
-bool Form16::viewerKey(ViewerKeyAction action, int, int) {
+bool Form16::viewerKey(ViewerKeyAction action, int key, int shift) {
     switch (action) {
     case ViewerKeyAction::FoldOrSwap:
         Command16_Click();
@@ -411,6 +411,20 @@ bool Form16::viewerKey(ViewerKeyAction action, int, int) {
     case ViewerKeyAction::VerticalFold:
         Command13_Click();
         return true;
+    case ViewerKeyAction::Arrow: {
+        // Nothing to step through while no document is shown.
+        if (Mpos == 0)
+            return true;
+        ArrowState arrow{{Mpos, Lpos}, Muki1 == 1, TateStep, PageBack};
+        if (ArrowKey(arrow, DocumentsWalker(Store(), search().Limit()), key, shift,
+                     Okuri->isChecked())) {
+            setPosition(arrow.pos);
+            TateStep = arrow.PageUnits;
+            PageBack = arrow.PageBack;
+            Hyouji();
+        }
+        return true;
+    }
     default:
         return false;
     }
