@@ -54,7 +54,8 @@ struct Place {
     int left, top, width, height;
 };
 constexpr Place kPlaces[] = {
-    // The tool bar: the jumps, the pin, the search bar, the refine controls.
+    // The tool bar: the jumps, the pin, the search bar, the refine controls,
+    // Limit.
     {"Command2", "Picture2", 60, 60, 540, 360},
     {"Command4", "Picture2", 630, 60, 540, 360},
     {"Command5", "Picture2", 1200, 60, 540, 360},
@@ -69,6 +70,7 @@ constexpr Place kPlaces[] = {
     {"Command14", "Picture2", 7530, 60, 540, 360},
     {"Command15", "Picture2", 8100, 60, 540, 360},
     {"RefineLevel", "Picture2", 8670, 90, 960, 300},
+    {"Limit", "Picture2", 9690, 60, 540, 360},
     // The header: the title, the line's numbers, 刊行本, the bookmark.
     {"Text4", "Pic1", 180, 30, 4500, 300},
     {"PageTitle_0", "Pic1", 4740, 45, 450, 270},
@@ -76,11 +78,11 @@ constexpr Place kPlaces[] = {
     {"Page_10", "Pic1", 6000, 30, 750, 300},
     {"Text2", "Pic1", 6810, 30, 2790, 300},
     {"BMark", "Pic1", 9720, 0, 315, 315},
-    // The document's row: 蔵所, 著者, 系年 (fitted to their texts), Limit.
+    // The document's row: 蔵所, 著者, 系年, fitted to their texts under the
+    // tool bar, 系年 ending under Limit's right edge.
     {"Text1", "Pic1", 180, 375, 2400, 300},
-    {"Text6", "Pic1", 2910, 375, 2400, 300},
-    {"Text3", "Pic1", 5640, 375, 3750, 300},
-    {"Limit", "Pic1", 9450, 375, 540, 300},
+    {"Text6", "Pic1", 2670, 375, 2400, 300},
+    {"Text3", "Pic1", 5160, 375, 5070, 300},
     {"Label2", "Pic1", 180, 375, 0, 300},
     // The memo pane's tab.
     {"TagT_3", "Picture5", 120, 120, 255, 675},
@@ -186,7 +188,7 @@ void Form16::createControls() {
     Command8 = button(kJisho, "Command8");
     place(Pin, QStringLiteral("Pin"));
     for (QWidget* c : std::initializer_list<QWidget*>{Combo, Combo1, Command12, Command1, Label3,
-                                                      Command14, Command15, RefineLevel})
+                                                      Command14, Command15, RefineLevel, Limit})
         place(c, c->objectName());
 
     // The header.
@@ -210,7 +212,6 @@ void Form16::createControls() {
     Text1 = infoBox("Text1");
     Text6 = infoBox("Text6");
     Text3 = infoBox("Text3");
-    place(Limit, QStringLiteral("Limit"));
     Label2 = static_cast<QLabel*>(place(new QLabel(w), QStringLiteral("Label2")));
     Label2->hide();
 
