@@ -13,6 +13,7 @@
 #include "support/widgets/WindowTestSupport.h"
 #include "text/Openers.h"
 #include "text/widgets/Menu1.h"
+#include "viewer/widgets/BrowserColumnMeasure.h"
 #include "viewer/widgets/VerticalTab.h"
 
 #include <QApplication>
@@ -232,4 +233,84 @@ TEST_F(DocumentsViewer, ThePinKeepsTheWindowAndAClosingWindowBringsTheIndexForwa
     EXPECT_FALSE(ref);
     EXPECT_TRUE(m_world->log.of(index->name()).contains(QStringLiteral("show Mpos=0")));
     Pump(50);
+}
+
+namespace {
+
+// Records the warnings the program writes while it lives.
+class Warnings {
+public:
+    Warnings() {
+        s_seen.clear();
+        m_previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&,
+                                               const QString& text) {
+            if (type == QtWarningMsg)
+                s_seen.append(text);
+        });
+    }
+    ~Warnings() { qInstallMessageHandler(m_previous); }
+    static const QStringList& seen() { return s_seen; }
+
+private:
+    static inline QStringList s_seen;
+    QtMessageHandler m_previous = nullptr;
+};
+
+} // namespace
+
+TEST_F(DocumentsViewer, TheContextMenusDocumentsItemOpensARealViewerOnTheSelection) {
+    OpenGosyo(QString(), 1, 0, 0, 0, family::GosyoRoot);
+    AppWindow* writings = WindowRegistry::instance().find(WindowKind::Form2);
+    ASSERT_NE(writings, nullptr);
+    auto* pane = dynamic_cast<QWidget*>(writings)->findChild<HtmlPane*>(QStringLiteral("Web_1"));
+    ASSERT_NE(pane, nullptr);
+    ASSERT_TRUE(pane->waitLoaded());
+    ASSERT_TRUE(WaitFor([&] {
+        return !pane->runScriptAndWait(QStringLiteral("document.body.textContent")).toString().isEmpty();
+    }));
+    pane->runScriptAndWait(
+        QStringLiteral("(function(){var t=document.body.firstChild;while(t&&t.nodeType!=3)t=t.firstChild||t.nextSibling;"
+                       "var r=document.createRange();r.setStart(t,1);r.setEnd(t,3);var "
+                       "s=getSelection();s.removeAllRanges();s.addRange(r);})()"));
+    ASSERT_TRUE(WaitFor([&] { return !pane->selectedText().isEmpty(); }));
+    const QString selection = pane->selectedText();
+    PopMenu(pane);
+    ASSERT_NE(Menu1::current(), nullptr);
+    Menu1::current()->MenuShiryo();
+    ASSERT_TRUE(WaitFor([&] { return newest() != nullptr; }));
+    Form16* f = newest();
+    EXPECT_EQ(f->searchText(), selection);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(f->ParentForm, QStringLiteral("御書"));
+}
+
+// A link of another window re-uses a vertical viewer through OpenSiryo: the
+// page is rebuilt with the measuring pane's answer, not the fallback.
+TEST_F(DocumentsViewer, AVerticalViewerReusedFromALinkIsMeasuredByItsPane) {
+    Form16* f = open(2, 0, 1);
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->Muki1, 1);
+    auto* measure = dynamic_cast<BrowserColumnMeasure*>(&f->panes()->measure());
+    ASSERT_NE(measure, nullptr);
+    const int lpos = f->Lpos;
+    f->Web(1)->runScriptAndWait(QStringLiteral("document.body.innerHTML=''"));
+
+    Warnings warnings;
+    QWidget other;
+    auto* link = new HtmlPane(&other);
+    link->setGeometry(0, 0, 320, 120);
+    other.resize(320, 120);
+    other.show();
+    QObject::connect(link, &HtmlPane::linkClicked, &other, [lpos] {
+        OpenSiryo(QString(), 0, lpos, 0, 0, family::SiryoRoot);
+    });
+    ASSERT_TRUE(link->setDocumentAndWait(
+        QStringLiteral("<body><a href='siryo'>某書状</a></body>")));
+    ASSERT_TRUE(ClickLink(link, QStringLiteral("某書状")));
+    ASSERT_TRUE(WaitFor([&] { return !text(f, 1).isEmpty(); }, 30000));
+    EXPECT_EQ(newest(), f);
+    EXPECT_EQ(f->Lpos, lpos);
+    EXPECT_FALSE(measure->fellBack());
+    for (const QString& w : Warnings::seen())
+        EXPECT_FALSE(w.contains(QStringLiteral("did not answer"))) << w.toStdString();
 }
