@@ -81,7 +81,9 @@ void hyoujiTate(DocumentsDisplay& d, DocumentsViewState& state, const CorpusStor
     rules.countSeparator = sankaku == 0;
     rules.padA = sankaku == 0;
     rules.padB = true;
+    // A backward page is asked for once: the next page is built forward.
     rules.backward = state.PageBack == 1;
+    state.PageBack = 0;
 
     const DocumentsWalker walker(store, state.Limit);
     const std::vector<UnitPos> positions =
@@ -107,11 +109,11 @@ void hyoujiTate(DocumentsDisplay& d, DocumentsViewState& state, const CorpusStor
     }
     const VerticalPage page = AssembleVerticalPage(units, MeasureUnits(units, rules, measure), rules);
 
+    // The position moves to the page's first line.
+    d.units = page.shown;
+    state.PageUnits = page.PageUnits;
     state.Mpos = page.first.Mpos;
     state.Lpos = page.first.Lpos;
-    state.PageUnits = page.PageUnits;
-    state.PageBack = 0;
-    d.units = page.shown;
     d.panes[1] = paneText(html::VerticalDiv(h.a) + SlashesToBreaks(page.PA), PaneScroll::Start);
     d.panes[kanbun ? 2 : 3] =
         paneText(html::VerticalDiv(h.b) + SlashesToBreaks(page.PB), PaneScroll::Start);

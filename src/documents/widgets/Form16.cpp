@@ -47,13 +47,7 @@ constexpr std::uint32_t kDateOrderBack = 0x00DDD7FF;
 constexpr int kDocumentTitle = 4;
 
 // The designed places (twips) of the controls the layouts do not arrange.
-// Containers: "" the window.
-struct Place {
-    const char* name;
-    const char* container;
-    int left, top, width, height;
-};
-constexpr Place kPlaces[] = {
+constexpr ControlPlace kPlaces[] = {
     // The tool bar: the jumps, the pin, the search bar, the refine controls,
     // Limit.
     {"Command2", "Picture2", 60, 60, 540, 360},
@@ -89,20 +83,6 @@ constexpr Place kPlaces[] = {
     {"TagB_3", "Picture5", 135, 140, 190, 173},
 };
 
-const Place* placeOf(const QString& name) {
-    for (const Place& p : kPlaces) {
-        if (name == QLatin1String(p.name))
-            return &p;
-    }
-    return nullptr;
-}
-
-// A value shown in a box: a value longer than the box shows its beginning.
-void ShowFromStart(QLineEdit* box, const QString& text) {
-    box->setText(text);
-    box->setCursorPosition(0);
-}
-
 } // namespace
 
 // --- Load -------------------------------------------------------------------------
@@ -116,76 +96,41 @@ Form16::Form16()
     createControls();
     registerLayout();
 
-    LayoutLoadWork work;
-    work.ownWidth = [this] { return static_cast<double>(Pic4->width()); };
-    proportionalLayout()->load(work);
-
-    if (Muki1 == 1)
-        TateInit();
-    else
-        YokoInit();
-    ClevWrite();
-    searchControlsChanged();
-}
-
-Form16::~Form16() {
-    for (QObject* c : findChildren<QObject*>())
-        c->removeEventFilter(this);
+    finishLoad(Pic4);
 }
 
 void Form16::createControls() {
     QWidget* w = this;
-    auto frame = [&](const QString& name) {
-        auto* f = new QFrame(w);
-        f->setObjectName(name);
-        addContainer(name, f);
-        return f;
+    auto place = [&](QWidget* c, const QString& name) { return placeDesigned(c, name, kPlaces); };
+    auto button = [&](const QString& caption, const char* name,
+                      std::function<void()> onClick = {}) {
+        return designedButton(caption, QString::fromLatin1(name), kPlaces, std::move(onClick));
+    };
+    auto infoBox = [&](const char* name) {
+        QLineEdit* box = designedInfoBox(QString::fromLatin1(name), kPlaces);
+        watchReadOnlyBox(box);
+        return box;
     };
 
     // Containers, bottom to top: the tool bar, the header with 読下本文, the
     // memo strip, the pane block.
-    Picture2 = frame(QStringLiteral("Picture2"));
+    Picture2 = makeContainer(QStringLiteral("Picture2"));
     addContainer(QStringLiteral("Pic1"), Pic1);
-    Picture5 = frame(QStringLiteral("Picture5"));
-    Pic4 = frame(QStringLiteral("Pic4"));
+    Picture5 = makeContainer(QStringLiteral("Picture5"));
+    Pic4 = makeContainer(QStringLiteral("Pic4"));
     for (QFrame* f : {Picture2, Pic1, Pic4, Picture5})
         f->setAutoFillBackground(true);
     addContainer(QStringLiteral("UD"), UD);
-
-    // Places a control at its designed box: the layouts' boxes first, then
-    // the window's own table.
-    auto place = [&](QWidget* c, const QString& name) {
-        if (placeArranged(c, name))
-            return c;
-        c->setObjectName(name);
-        if (const Place* p = placeOf(name)) {
-            c->setParent(container(QString::fromLatin1(p->container)));
-            c->setGeometry(TwipsToPx(QRect(p->left, p->top, p->width, p->height)));
-        }
-        return c;
-    };
-    auto button = [&](const QString& caption, const char* name) {
-        auto* b = new QPushButton(caption, w);
-        b->setFocusPolicy(Qt::NoFocus);
-        return static_cast<QPushButton*>(place(b, QString::fromLatin1(name)));
-    };
-    auto infoBox = [&](const char* name) {
-        auto* box = new QLineEdit(w);
-        box->setReadOnly(true);
-        box->setFocusPolicy(Qt::ClickFocus);
-        watchReadOnlyBox(box);
-        return static_cast<QLineEdit*>(place(box, QString::fromLatin1(name)));
-    };
     for (QFrame* f : {Picture2, Pic1, Pic4, Picture5})
         place(f, f->objectName());
 
     // The tool bar.
-    Command2 = button(kMokuji, "Command2");
+    Command2 = button(kMokuji, "Command2", [this] { Command2_Click(); });
     SetControlColor(Command2, QPalette::Button, kMokujiBack);
-    Command4 = button(kGosyo, "Command4");
-    Command5 = button(kHoke, "Command5");
-    Command7 = button(kNenpyo, "Command7");
-    Command8 = button(kJisho, "Command8");
+    Command4 = button(kGosyo, "Command4", [this] { Command4_Click(); });
+    Command5 = button(kHoke, "Command5", [this] { Command5_Click(); });
+    Command7 = button(kNenpyo, "Command7", [this] { Command7_Click(); });
+    Command8 = button(kJisho, "Command8", [this] { Command8_Click(); });
     place(Pin, QStringLiteral("Pin"));
     for (QWidget* c : std::initializer_list<QWidget*>{Combo, Combo1, Command12, Command1, Label3,
                                                       Command14, Command15, RefineLevel, Limit})
@@ -215,26 +160,17 @@ void Form16::createControls() {
     Label2 = static_cast<QLabel*>(place(new QLabel(w), QStringLiteral("Label2")));
     Label2->hide();
 
-    // The panes in their containers.
-    for (int i = 1; i <= 4; ++i)
-        place(Web(i), QStringLiteral("Web_%1").arg(i));
-    Web9()->setParent(w);
-    Web9()->hide();
-
-    // The scope tabs, each with its scope button on it.
-    for (int i = 0; i < static_cast<int>(TagT.size()); ++i) {
-        place(TagT[static_cast<size_t>(i)], QStringLiteral("TagT_%1").arg(i));
-        place(TagB[static_cast<size_t>(i)], QStringLiteral("TagB_%1").arg(i));
-        sitOnTab(i);
-    }
+    // The panes in their containers, the scope tabs with their scope
+    // buttons on them.
+    placePanesAndTabs(kPlaces);
 
     // The layouts' buttons, switches and guide boxes.
     Check1 = static_cast<QCheckBox*>(place(new QCheckBox(w), QStringLiteral("Check1")));
     Check1->setFocusPolicy(Qt::NoFocus);
     place(Command3, QStringLiteral("Command3"));
     Command9 = button(QString(), "Command9");
-    Command13 = button(QString(), "Command13");
-    Command16 = button(kKirikae, "Command16");
+    Command13 = button(QString(), "Command13", [this] { Command13_Click(); });
+    Command16 = button(kKirikae, "Command16", [this] { Command16_Click(); });
     for (QWidget* b : std::initializer_list<QWidget*>{Command13, Command16, Check1})
         SetFontPoints(b, kViewerSmallPoints);
     place(UD, QStringLiteral("UD"));
@@ -255,15 +191,7 @@ void Form16::createControls() {
     Command13->raise();
     CXL->raise();
 
-    // Handlers.
-    QObject::connect(Command2, &QPushButton::clicked, w, [this] { Command2_Click(); });
-    QObject::connect(Command4, &QPushButton::clicked, w, [this] { Command4_Click(); });
-    QObject::connect(Command5, &QPushButton::clicked, w, [this] { Command5_Click(); });
-    QObject::connect(Command7, &QPushButton::clicked, w, [this] { Command7_Click(); });
-    QObject::connect(Command8, &QPushButton::clicked, w, [this] { Command8_Click(); });
     QObject::connect(Check1, &QCheckBox::clicked, w, [this] { Check1_Click(); });
-    QObject::connect(Command13, &QPushButton::clicked, w, [this] { Command13_Click(); });
-    QObject::connect(Command16, &QPushButton::clicked, w, [this] { Command16_Click(); });
 
     // Where the mouse brings the paging box and the balloon help back; the
     // memo strip gives the help back on a click.
@@ -273,21 +201,8 @@ void Form16::createControls() {
     watchSurface(Picture5, false, false, true);
 }
 
-// Every designed control scales with the window; the panes zoom instead of
-// scaling their font. The measuring pane keeps its size.
 void Form16::registerLayout() {
-    ProportionalLayout* layout = proportionalLayout();
-    for (int i = 1; i <= 4; ++i)
-        layout->add(Web(i));
-    for (QWidget* c : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (c != Web9() && c != CXL)
-            layout->add(c);
-    }
-    for (QWidget* container :
-         std::initializer_list<QWidget*>{Picture2, Pic1, Pic4, Picture5, UD}) {
-        for (QWidget* c : container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            layout->add(c);
-    }
+    registerDesigned({Picture2, Pic1, Pic4, Picture5, UD});
 }
 
 // --- Layouts ----------------------------------------------------------------------
@@ -386,18 +301,6 @@ void Form16::ClevWrite() {
 void Form16::setPosition(const UnitPos& pos) {
     Mpos = pos.Mpos;
     Lpos = pos.Lpos;
-}
-
-void Form16::Up() {
-    UnitPos pos{Mpos, Lpos};
-    DocumentsWalker(Store(), search().Limit()).Up(pos);
-    setPosition(pos);
-}
-
-void Form16::Down() {
-    UnitPos pos{Mpos, Lpos};
-    DocumentsWalker(Store(), search().Limit()).Down(pos);
-    setPosition(pos);
 }
 
 bool Form16::viewerKey(ViewerKeyAction action, int key, int shift) {

@@ -25,7 +25,6 @@ namespace tavelor {
 class Form16 : public TextViewerFrame<PagedViewerWindow> {
 public:
     Form16();
-    ~Form16() override;
 
     // --- Controls (designed names) ------------------------------------------
     QFrame* Picture2 = nullptr; // tool bar
@@ -59,10 +58,6 @@ public:
     // --- The window protocol --------------------------------------------------
     void Hyouji() override;
     void ClevWrite() override;
-
-    // --- Procedures -------------------------------------------------------------
-    void Up();
-    void Down();
 
     // --- Handlers ---------------------------------------------------------------
     void Command2_Click();

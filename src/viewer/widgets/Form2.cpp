@@ -41,13 +41,7 @@ constexpr int kMemo2Field = 48;
 constexpr int kMemo3Field = 49;
 
 // The designed places (twips) of the controls the layouts do not arrange.
-// Containers: "" the window.
-struct Place {
-    const char* name;
-    const char* container;
-    int left, top, width, height;
-};
-constexpr Place kPlaces[] = {
+constexpr ControlPlace kPlaces[] = {
     // The tool bar.
     {"Command4", "Pic2", 60, 60, 540, 360},
     {"Command5", "Pic2", 630, 60, 540, 360},
@@ -101,20 +95,6 @@ constexpr QRect kPageBox(330, 375, 630, 300);
 // The category indicators in Picture3.
 constexpr int kClevWidth = 210;
 
-const Place* placeOf(const QString& name) {
-    for (const Place& p : kPlaces) {
-        if (name == QLatin1String(p.name))
-            return &p;
-    }
-    return nullptr;
-}
-
-// A value shown in a box: a value longer than the box shows its beginning.
-void ShowFromStart(QLineEdit* box, const QString& text) {
-    box->setText(text);
-    box->setCursorPosition(0);
-}
-
 } // namespace
 
 // --- Load -------------------------------------------------------------------------
@@ -126,27 +106,18 @@ Form2::Form2()
     createControls();
     registerLayout();
 
-    LayoutLoadWork work;
-    work.ownWidth = [this] { return static_cast<double>(Pic4->width()); };
-    proportionalLayout()->load(work);
-
-    // The window's own result list.
-    if (AppWindow* made = WindowFactory::instance().create(WindowKind::Form4)) {
-        if (auto* list = dynamic_cast<ResultListWindow*>(made)) {
-            list->ParentWnd = this;
-            list->Parent = tag::Kekka;
-            m_resultList = WindowRef(list);
-        } else {
-            made->unloadWindow();
+    // The window's own result list, made once the layout has loaded.
+    finishLoad(Pic4, [this] {
+        if (AppWindow* made = WindowFactory::instance().create(WindowKind::Form4)) {
+            if (auto* list = dynamic_cast<ResultListWindow*>(made)) {
+                list->ParentWnd = this;
+                list->Parent = tag::Kekka;
+                m_resultList = WindowRef(list);
+            } else {
+                made->unloadWindow();
+            }
         }
-    }
-
-    if (Muki1 == 1)
-        TateInit();
-    else
-        YokoInit();
-    ClevWrite();
-    searchControlsChanged();
+    });
 }
 
 Form2::~Form2() {
@@ -156,44 +127,23 @@ Form2::~Form2() {
 
 void Form2::createControls() {
     QWidget* w = this;
-    auto frame = [&](const QString& name) {
-        auto* f = new QFrame(w);
-        f->setObjectName(name);
-        addContainer(name, f);
-        return f;
-    };
-
     // Containers, bottom to top: the tool bar, the header, the panes.
-    Pic2 = frame(QStringLiteral("Pic2"));
+    Pic2 = makeContainer(QStringLiteral("Pic2"));
     addContainer(QStringLiteral("Pic1"), Pic1);
-    Pic4 = frame(QStringLiteral("Pic4"));
-    Pic5 = frame(QStringLiteral("Pic5"));
+    Pic4 = makeContainer(QStringLiteral("Pic4"));
+    Pic5 = makeContainer(QStringLiteral("Pic5"));
     for (QFrame* f : {Pic1, Pic2, Pic4, Pic5})
         f->setAutoFillBackground(true);
     addContainer(QStringLiteral("UD"), UD);
 
     // Places a control at its designed box: the layouts' boxes first, then
     // the window's own table.
-    auto place = [&](QWidget* c, const QString& name) {
-        if (placeArranged(c, name))
-            return c;
-        c->setObjectName(name);
-        if (const Place* p = placeOf(name)) {
-            c->setParent(container(QString::fromLatin1(p->container)));
-            c->setGeometry(TwipsToPx(QRect(p->left, p->top, p->width, p->height)));
-        }
-        return c;
-    };
+    auto place = [&](QWidget* c, const QString& name) { return placeDesigned(c, name, kPlaces); };
     auto button = [&](const QString& caption, const char* name) {
-        auto* b = new QPushButton(caption, w);
-        b->setFocusPolicy(Qt::NoFocus);
-        return static_cast<QPushButton*>(place(b, QString::fromLatin1(name)));
+        return designedButton(caption, QString::fromLatin1(name), kPlaces);
     };
     auto infoBox = [&](const char* name) {
-        auto* box = new QLineEdit(w);
-        box->setReadOnly(true);
-        box->setFocusPolicy(Qt::ClickFocus);
-        return static_cast<QLineEdit*>(place(box, QString::fromLatin1(name)));
+        return designedInfoBox(QString::fromLatin1(name), kPlaces);
     };
     for (QFrame* f : {Pic2, Pic1, Pic4, Pic5})
         place(f, f->objectName());
@@ -266,19 +216,10 @@ void Form2::createControls() {
         Page[static_cast<size_t>(e.box)] = box;
     }
 
-    // The panes in their containers.
-    for (int i = 1; i <= 7; ++i)
-        place(Web(i), QStringLiteral("Web_%1").arg(i));
-    Web9()->setParent(w);
-    Web9()->hide();
-
-    // The scope tabs, each with its scope button on it. At design the
-    // variant tabs show the first variant: 2 and 6.
-    for (int i = 0; i < static_cast<int>(TagT.size()); ++i) {
-        place(TagT[static_cast<size_t>(i)], QStringLiteral("TagT_%1").arg(i));
-        place(TagB[static_cast<size_t>(i)], QStringLiteral("TagB_%1").arg(i));
-        sitOnTab(i);
-    }
+    // The panes in their containers, the scope tabs with their scope
+    // buttons on them. At design the variant tabs show the first variant: 2
+    // and 6.
+    placePanesAndTabs(kPlaces);
     for (int i : {3, 4, 5, 7}) {
         TagT[static_cast<size_t>(i)]->hide();
         TagB[static_cast<size_t>(i)]->hide();
@@ -353,18 +294,7 @@ void Form2::createControls() {
 // Every designed control scales with the window; the panes zoom instead of
 // scaling their font. The measuring pane keeps its size.
 void Form2::registerLayout() {
-    ProportionalLayout* layout = proportionalLayout();
-    for (int i = 1; i <= 7; ++i)
-        layout->add(Web(i));
-    for (QWidget* c : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (c != Web9() && c != CXL)
-            layout->add(c);
-    }
-    for (QWidget* container :
-         std::initializer_list<QWidget*>{Pic2, Pic1, Pic4, Pic5, Picture3, UD}) {
-        for (QWidget* c : container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            layout->add(c);
-    }
+    registerDesigned({Pic2, Pic1, Pic4, Pic5, Picture3, UD});
 }
 
 // --- Layouts ----------------------------------------------------------------------

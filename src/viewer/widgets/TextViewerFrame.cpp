@@ -293,6 +293,99 @@ bool TextViewerFrame<Interface>::placeArranged(QWidget* c, const QString& name) 
     return true;
 }
 
+template <class Interface>
+QWidget* TextViewerFrame<Interface>::placeDesigned(QWidget* c, const QString& name,
+                                                   std::span<const ControlPlace> places) {
+    if (placeArranged(c, name))
+        return c;
+    c->setObjectName(name);
+    for (const ControlPlace& p : places) {
+        if (name == QLatin1String(p.name)) {
+            c->setParent(container(QString::fromLatin1(p.container)));
+            c->setGeometry(TwipsToPx(QRect(p.left, p.top, p.width, p.height)));
+            break;
+        }
+    }
+    return c;
+}
+
+template <class Interface>
+QFrame* TextViewerFrame<Interface>::makeContainer(const QString& name) {
+    auto* f = new QFrame(this);
+    f->setObjectName(name);
+    addContainer(name, f);
+    return f;
+}
+
+template <class Interface>
+QPushButton* TextViewerFrame<Interface>::designedButton(const QString& caption, const QString& name,
+                                                        std::span<const ControlPlace> places,
+                                                        std::function<void()> onClick) {
+    auto* b = new QPushButton(caption, this);
+    b->setFocusPolicy(Qt::NoFocus);
+    if (onClick)
+        QObject::connect(b, &QPushButton::clicked, this, std::move(onClick));
+    return static_cast<QPushButton*>(placeDesigned(b, name, places));
+}
+
+template <class Interface>
+QLineEdit* TextViewerFrame<Interface>::designedInfoBox(const QString& name,
+                                                       std::span<const ControlPlace> places) {
+    auto* box = new QLineEdit(this);
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::ClickFocus);
+    return static_cast<QLineEdit*>(placeDesigned(box, name, places));
+}
+
+template <class Interface>
+void TextViewerFrame<Interface>::placePanesAndTabs(std::span<const ControlPlace> places) {
+    for (int i = 1; i <= m_profile.paneCount; ++i)
+        placeDesigned(Web(i), QStringLiteral("Web_%1").arg(i), places);
+    Web9()->setParent(this);
+    Web9()->hide();
+    for (int i = 0; i < static_cast<int>(TagT.size()); ++i) {
+        placeDesigned(TagT[static_cast<size_t>(i)], QStringLiteral("TagT_%1").arg(i), places);
+        placeDesigned(TagB[static_cast<size_t>(i)], QStringLiteral("TagB_%1").arg(i), places);
+        sitOnTab(i);
+    }
+}
+
+template <class Interface>
+void TextViewerFrame<Interface>::registerDesigned(std::initializer_list<QWidget*> containers) {
+    ProportionalLayout* layout = this->proportionalLayout();
+    for (int i = 1; i <= m_profile.paneCount; ++i)
+        layout->add(Web(i));
+    for (QWidget* c : this->template findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (c != Web9() && c != CXL)
+            layout->add(c);
+    }
+    for (QWidget* container : containers) {
+        for (QWidget* c : container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            layout->add(c);
+    }
+}
+
+template <class Interface>
+void TextViewerFrame<Interface>::finishLoad(QWidget* widthControl,
+                                            const std::function<void()>& between) {
+    LayoutLoadWork work;
+    work.ownWidth = [widthControl] { return static_cast<double>(widthControl->width()); };
+    this->proportionalLayout()->load(work);
+    if (between)
+        between();
+    if (this->Muki1 == 1)
+        TateInit();
+    else
+        YokoInit();
+    this->ClevWrite();
+    searchControlsChanged();
+}
+
+void ShowFromStart(QLineEdit* box, const QString& text) {
+    box->setText(text);
+    box->setCursorPosition(0);
+}
+
 template <class Interface> void TextViewerFrame<Interface>::placeGuideBoxes() {
     for (const auto& [name, box] : m_profile.arrangements->design.all()) {
         if (m_arranged.count(name) == 0 && container(box.container))

@@ -67,6 +67,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <vector>
 
 class QCheckBox;
@@ -84,6 +85,17 @@ class MemoEditor;
 class MemoEditing;
 class VerticalTab;
 class nqButtons_H;
+
+// A control's designed place outside the layouts' design (twips, in its
+// container; "" the window).
+struct ControlPlace {
+    const char* name;
+    const char* container;
+    int left, top, width, height;
+};
+
+// A value shown in a box: a value longer than the box shows its beginning.
+void ShowFromStart(QLineEdit* box, const QString& text);
 
 template <class Interface> class TextViewerFrame : public WidgetWindow<QWidget, Interface> {
 public:
@@ -275,6 +287,32 @@ protected:
     // rectangle, visibility, caption) and has the layouts arrange it; false
     // when the design has no such box.
     bool placeArranged(QWidget* control, const QString& name);
+    // Puts a control at its designed box: the layout design's first (see
+    // placeArranged), else the window's own table, into its container; the
+    // control is named in any case.
+    QWidget* placeDesigned(QWidget* control, const QString& name,
+                           std::span<const ControlPlace> places);
+    // A container of the design, made and known by its name.
+    QFrame* makeContainer(const QString& name);
+    // A button that never takes the focus (clicked runs onClick, where one is
+    // given), and a read-only box that takes it by a click, each put at its
+    // designed box.
+    QPushButton* designedButton(const QString& caption, const QString& name,
+                                std::span<const ControlPlace> places,
+                                std::function<void()> onClick = {});
+    QLineEdit* designedInfoBox(const QString& name, std::span<const ControlPlace> places);
+    // The panes at their designed boxes (the measuring pane hidden in the
+    // window), each scope tab at its box with its scope button on it.
+    void placePanesAndTabs(std::span<const ControlPlace> places);
+    // Registers with the proportional layout every designed control: the
+    // panes, the window's own children (not the measuring pane or CXL) and
+    // the children of these containers. The panes zoom instead of scaling
+    // their font.
+    void registerDesigned(std::initializer_list<QWidget*> containers);
+    // The end of a viewer's load: the proportional layout loads (the width
+    // fits widthControl's), then between() runs, then the layout for Muki1,
+    // ClevWrite and the search controls' look.
+    void finishLoad(QWidget* widthControl, const std::function<void()>& between = {});
     // Hidden placeholders at every box of the layout design that no control
     // was placed at (guide and unit boxes), in their containers, so that they
     // scale with the window; before the controls are registered with the
