@@ -198,7 +198,9 @@ TEST_F(DocumentsViewer, TheButtonsLeadToTheOtherParts) {
     Form16* f = open(3);
     ASSERT_NE(f, nullptr);
 
-    // 目次: the documents index at this document.
+    // 目次: the documents index at this document, also from a viewer of the
+    // writings' family.
+    f->ParentForm = family::Gosyo;
     QTest::mouseClick(f->Command2, Qt::LeftButton);
     EXPECT_EQ(index->Mpos, 3);
     EXPECT_TRUE(m_world->log.of(index->name()).contains(QStringLiteral("Hyouji Mpos=3")));
@@ -208,7 +210,7 @@ TEST_F(DocumentsViewer, TheButtonsLeadToTheOtherParts) {
     auto* dic = dynamic_cast<FakeDictionary*>(m_world->created.back());
     ASSERT_NE(dic, nullptr);
     EXPECT_EQ(dic->box, QStringLiteral("某寄進状"));
-    EXPECT_EQ(dic->ParentForm, QStringLiteral("史料"));
+    EXPECT_EQ(dic->ParentForm, QStringLiteral("御書"));
 
     // 法華: the sutra viewer at its first row.
     QTest::mouseClick(f->Command5, Qt::LeftButton);
