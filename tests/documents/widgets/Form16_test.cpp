@@ -316,3 +316,27 @@ TEST_F(DocumentsViewer, AVerticalViewerReusedFromALinkIsMeasuredByItsPane) {
     for (const QString& w : Warnings::seen())
         EXPECT_FALSE(w.contains(QStringLiteral("did not answer"))) << w.toStdString();
 }
+
+// The compact display: one pane in front, 切替 (the A key) brings the other;
+// in the horizontal layout A does nothing (and does not turn the page).
+TEST_F(DocumentsViewer, TheCompactDisplaySwapsItsPanesOnlyWhenVertical) {
+    Store().Gcm1 = QStringLiteral("1");
+    Form16* f = open(1, 0, 1);
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->Command16->isVisible());
+    // The narrow button stacks its caption, a character a line.
+    EXPECT_EQ(f->Command16->text(), QStringLiteral("切\n替"));
+    EXPECT_FALSE(f->Command13->isVisible());
+    const int height = f->height();
+    paneKey(f, 1, Qt::Key_A);
+    EXPECT_EQ(f->Kirikae1, 1);
+    EXPECT_EQ(f->height(), height);
+    paneKey(f, 1, Qt::Key_A);
+    EXPECT_EQ(f->Kirikae1, 0);
+    paneKey(f, 1, Qt::Key_Space);
+    ASSERT_EQ(f->Muki1, 0);
+    paneKey(f, 1, Qt::Key_A);
+    EXPECT_EQ(f->Muki1, 0);
+    EXPECT_EQ(f->Kirikae1, 0);
+    EXPECT_FALSE(f->Command16->isVisible());
+}
