@@ -5,6 +5,7 @@
 #include "platform/NumberText.h"
 #include "store/Store.h"
 #include "text/Query.h"
+#include "viewer/HtmlMarker.h"
 
 #include <algorithm>
 
@@ -203,6 +204,12 @@ qint32 DictionarySearch::Sr(int k) const {
     if (k < 1 || k > Srn())
         return 0;
     return m_hits[static_cast<size_t>(k) - 1];
+}
+
+QString DictionarySearch::HiLight(const QString& html, int k) const {
+    if (k != 1 || SelIdx != 1 || !SrFlag(Dpos))
+        return html;
+    return MarkWords(html, SrWords);
 }
 
 bool DictionarySearch::SrFlag(int pos) const {

@@ -67,6 +67,11 @@ public:
     bool SrnBack();
     bool SrnNext();
 
+    // The explanation's HTML (k = 1) with the words marked: only after an
+    // explanation search (SelIdx 1) that the entry shown matched; any other
+    // HTML comes back as it is. Only text is marked, never markup.
+    QString HiLight(const QString& html, int k) const;
+
 private:
     void clear();
     bool step(int delta);

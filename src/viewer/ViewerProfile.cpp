@@ -65,6 +65,12 @@ ViewerProfile makeRecords() {
     return p;
 }
 
+ViewerProfile makeDictionary() {
+    ViewerProfile p{1, 0, 0, {}, {}, {}, {}};
+    p.horizontal[1] = {&html::RecordsBodyLarge, kBgReading};
+    return p;
+}
+
 ViewerProfile makeSutra() {
     ViewerProfile p{4, 20, kWheelStep, {}, {}, {}, {}};
     p.horizontal[1] = {&html::Body5, kBgSystemText};
@@ -108,6 +114,11 @@ const ViewerProfile& WritingsProfile() {
 
 const ViewerProfile& RecordsProfile() {
     static const ViewerProfile p = makeRecords();
+    return p;
+}
+
+const ViewerProfile& DictionaryProfile() {
+    static const ViewerProfile p = makeDictionary();
     return p;
 }
 

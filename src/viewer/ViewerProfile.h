@@ -66,6 +66,8 @@ struct ViewerProfile {
 const ViewerProfile& WritingsProfile();
 // The records window: seven panes of one horizontal layout, no pages.
 const ViewerProfile& RecordsProfile();
+// The dictionary window: one pane with the body of the records' large pane.
+const ViewerProfile& DictionaryProfile();
 const ViewerProfile& SutraProfile();
 const ViewerProfile& DocumentsProfile();
 

@@ -1,6 +1,7 @@
 #include "main/widgets/RegisterWindows.h"
 
 #include "chronology/widgets/Form12.h"
+#include "dictionary/widgets/Form6.h"
 #include "documents/widgets/Form16.h"
 #include "main/widgets/Form9.h"
 #include "records/widgets/Form5.h"
@@ -17,6 +18,7 @@ void RegisterWindows() {
     factory.setCreator(WindowKind::Form2, [] { return new Form2; });
     factory.setCreator(WindowKind::Form4, [] { return new Form4; });
     factory.setCreator(WindowKind::Form5, [] { return new Form5; });
+    factory.setCreator(WindowKind::Form6, [] { return new Form6; });
     factory.setCreator(WindowKind::Form12, [] { return new Form12; });
     factory.setCreator(WindowKind::Form16, [] { return new Form16; });
 }

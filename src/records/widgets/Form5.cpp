@@ -29,6 +29,7 @@
 #include "viewer/WordSelection.h"
 #include "viewer/widgets/PaneEvents.h"
 #include "viewer/widgets/VerticalTab.h"
+#include "viewer/widgets/ItemWindowKeys.h"
 #include "viewer/widgets/ViewerClose.h"
 #include "viewer/widgets/ViewerPanes.h"
 
@@ -209,6 +210,8 @@ Form5::Form5() : WidgetWindow(nullptr) {
     m_searchHost = std::make_unique<SearchHost>(*this);
     m_driver = std::make_unique<SearchDriver>(*m_searchHost);
     createControls();
+    m_keys = {CXL, &m_escapeCloses, Combo1,
+              [this](int key, int shift) { return KeyDownAll(key, shift); }};
     setUpPaneEvents();
     connectHandlers();
     registerLayout();
@@ -928,33 +931,16 @@ bool Form5::eventFilter(QObject* watched, QEvent* event) {
 // The window sees a key once, at the control it is for, before the control;
 // not while the search box has the focus.
 bool Form5::previewKey(QObject* watched, QKeyEvent* event) {
-    if (!PreviewsKeyAt(this, watched))
-        return false;
-    const int key = VirtualKey(event->key());
-    if (key == vk::Esc && m_escapeCloses) {
-        CXL->click();
-        return true;
-    }
-    if (QApplication::focusWidget() == Combo1 || key == 0)
-        return false;
-    return KeyDownAll(key, ShiftMask(static_cast<int>(event->modifiers())));
+    return PreviewItemKey(this, watched, event, m_keys);
 }
 
 void Form5::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && m_escapeCloses) {
-        CXL->click();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    if (!EscapePressesClose(event, m_keys))
+        QWidget::keyPressEvent(event);
 }
 
 void Form5::closeEvent(QCloseEvent* event) {
-    if (!ViewerMayClose(event, isPinned()))
-        return;
-    hide();
-    ShowParent(ParentForm);
-    unloadWindow();
-    event->accept();
+    CloseIntoFamily(event, this, *this);
 }
 
 } // namespace tavelor

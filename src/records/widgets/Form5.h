@@ -15,6 +15,7 @@
 #include "records/RecordSections.h"
 #include "records/RecordsSearch.h"
 #include "text/widgets/WidgetWindow.h"
+#include "viewer/widgets/ItemWindowKeys.h"
 
 #include <QWidget>
 #include <array>
@@ -179,6 +180,7 @@ private:
     ViewerPanes* m_panes = nullptr;
     QButtonGroup* m_targets = nullptr;
     bool m_escapeCloses = false;
+    ItemWindowKeys m_keys;
     bool m_activatedOnce = false;
     RecordsSearch m_search{Mpos, Lpos};
     std::unique_ptr<SearchHost> m_searchHost;

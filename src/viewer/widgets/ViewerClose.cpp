@@ -1,10 +1,13 @@
 #include "viewer/widgets/ViewerClose.h"
 
 #include "store/Store.h"
+#include "text/Openers.h"
+#include "text/WindowProtocol.h"
 #include "text/widgets/Menu1.h"
 #include "viewer/ViewerFrameRules.h"
 
 #include <QCloseEvent>
+#include <QWidget>
 
 namespace tavelor {
 
@@ -21,6 +24,15 @@ bool ViewerMayClose(QCloseEvent* event, bool pinned) {
         break;
     }
     return true;
+}
+
+void CloseIntoFamily(QCloseEvent* event, QWidget* window, AppWindow& app) {
+    if (!ViewerMayClose(event, app.isPinned()))
+        return;
+    window->hide();
+    ShowParent(app.ParentForm);
+    app.unloadWindow();
+    event->accept();
 }
 
 } // namespace tavelor

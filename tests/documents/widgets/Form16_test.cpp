@@ -6,6 +6,7 @@
 #include "documents/widgets/Form16.h"
 
 #include "button/widgets/nqButtons_H.h"
+#include "dictionary/widgets/Form6.h"
 #include "store/Store.h"
 #include "support/FakeWindows.h"
 #include "support/TestSupport.h"
@@ -207,10 +208,12 @@ TEST_F(DocumentsViewer, TheButtonsLeadToTheOtherParts) {
 
     // 辞書 without a selection: the document's title.
     QTest::mouseClick(f->Command8, Qt::LeftButton);
-    auto* dic = dynamic_cast<FakeDictionary*>(m_world->created.back());
+    auto* dic = dynamic_cast<Form6*>(WindowRegistry::instance().find(WindowKind::Form6));
     ASSERT_NE(dic, nullptr);
-    EXPECT_EQ(dic->box, QStringLiteral("某寄進状"));
+    EXPECT_EQ(dic->searchText(), QStringLiteral("某寄進状"));
     EXPECT_EQ(dic->ParentForm, QStringLiteral("御書"));
+    dic->unloadWindow();
+    f->activateWindow();
 
     // 法華: the sutra viewer at its first row.
     QTest::mouseClick(f->Command5, Qt::LeftButton);

@@ -626,6 +626,12 @@ TEST_F(Records, TheSelectionIsReadWithoutTheClipboardAndTheButtonsSendIt) {
         m_world->created.push_back(chronology);
         return chronology;
     });
+    // And a fake dictionary in place of the real one.
+    WindowFactory::instance().setCreator(WindowKind::Form6, [&] {
+        AppWindow* dictionary = m_world->add<FakeDictionary>();
+        m_world->created.push_back(dictionary);
+        return dictionary;
+    });
     Form5* f = open(3);
     ASSERT_NE(f, nullptr);
     auto newest = [&] { return m_world->created.back(); };

@@ -8,6 +8,7 @@
 #include "button/widgets/ButtonFactories.h"
 #include "button/widgets/nqButtons_H.h"
 #include "chronology/widgets/Form12.h"
+#include "dictionary/widgets/Form6.h"
 #include "platform/NumberText.h"
 #include "platform/Settings.h"
 #include "platform/widgets/HtmlPane.h"
@@ -505,18 +506,21 @@ TEST_F(Viewer, TheButtonsLeadToTheOtherParts) {
 
     // 辞書 without a selection: the title; with one: the selection.
     QTest::mouseClick(f->Command8, Qt::LeftButton);
-    auto* dic = dynamic_cast<FakeDictionary*>(m_world->created.back());
+    auto* dic = dynamic_cast<Form6*>(WindowRegistry::instance().find(WindowKind::Form6));
     ASSERT_NE(dic, nullptr);
-    EXPECT_EQ(dic->box, QStringLiteral("題目功徳抄"));
+    EXPECT_EQ(dic->searchText(), QStringLiteral("題目功徳抄"));
+    EXPECT_TRUE(dic->isVisible());
+    dic->unloadWindow();
+    f->activateWindow();
     f->Web(1)->runScriptAndWait(
         QStringLiteral("(function(){var t=document.body.firstChild;var r=document.createRange();"
                        "r.setStart(t,1);r.setEnd(t,3);var "
                        "s=getSelection();s.removeAllRanges();s.addRange(r);})()"));
     ASSERT_TRUE(WaitFor([&] { return !f->Web(1)->selectedText().isEmpty(); }));
     QTest::mouseClick(f->Command8, Qt::LeftButton);
-    dic = dynamic_cast<FakeDictionary*>(m_world->created.back());
+    dic = dynamic_cast<Form6*>(WindowRegistry::instance().find(WindowKind::Form6));
     ASSERT_NE(dic, nullptr);
-    EXPECT_EQ(dic->box, QStringLiteral("題目"));
+    EXPECT_EQ(dic->searchText(), QStringLiteral("題目"));
     ASSERT_TRUE(WaitFor([&] { return f->Web(1)->selectedText().isEmpty(); }));
 
     // 年表 and 資料.

@@ -1,0 +1,426 @@
+// The dictionary window on the sample corpus, opened through OpenDic: the
+// ranked entry in its header and pane, its links, the related entries, the
+// family buttons, the keys, the marks of an explanation search, closing, and
+// the buttons of the other windows that lead here. Picture:
+// build/screenshots/dictionary_entry.png (related entries and marked hits).
+
+#include "dictionary/widgets/Form6.h"
+
+#include "button/widgets/nqButtons_H.h"
+#include "dictionary/EntryView.h"
+#include "help/Help.h"
+#include "help/HelpTexts.h"
+#include "main/MainWindowModel.h"
+#include "main/widgets/Form9.h"
+#include "platform/widgets/HtmlPane.h"
+#include "platform/widgets/QtColors.h"
+#include "records/widgets/Form5.h"
+#include "store/Store.h"
+#include "store/widgets/MainWindowHandOver.h"
+#include "support/widgets/SampleWindows.h"
+#include "support/widgets/WindowTestSupport.h"
+#include "text/Openers.h"
+#include "text/widgets/Menu1.h"
+#include "viewer/widgets/Form2.h"
+#include "viewer/widgets/ViewerPanes.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace tavelor;
+using namespace tavelor::test;
+
+namespace {
+
+QString S(const char16_t* s) {
+    return QString::fromUtf16(s);
+}
+
+// The sample's dictionary in table order: 法華経, 法華経(つづき), 妙法蓮華経,
+// 無量義経, ... 題目 ... 花押 (史料番号0001) ... 山居消息 (資料の解題, 10101) ...
+class Dictionary : public SampleWindowsTest {
+protected:
+    void SetUp() override {
+        SampleWindowsTest::SetUp();
+        Store().Helper = QStringLiteral("0");
+    }
+    // A dictionary window searching term, as another window opens it.
+    static Form6* open(const QString& term, const QString& family = family::GosyoRoot) {
+        OpenDic(term, family);
+        Form6* f = newest();
+        if (f) {
+            f->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(f));
+            f->panes()->waitWritten();
+            f->parkFocus();
+        }
+        return f;
+    }
+    // The dictionary window opened last.
+    static Form6* newest() {
+        Form6* found = nullptr;
+        for (AppWindow* w : WindowRegistry::instance().windows()) {
+            if (auto* f = dynamic_cast<Form6*>(w))
+                found = f;
+        }
+        return found;
+    }
+    static int openCount(WindowKind kind) {
+        int n = 0;
+        for (AppWindow* w : WindowRegistry::instance().windows())
+            n += w->kind() == kind;
+        return n;
+    }
+    static QString pane(Form6* f, const char* what = "innerHTML") {
+        f->panes()->waitWritten();
+        return f->Web(1)
+            ->runScriptAndWait(QStringLiteral("document.body.%1").arg(QLatin1String(what)))
+            .toString();
+    }
+    // The DicList position of a headword.
+    static int positionOf(const QString& headword) {
+        const CorpusStore& s = Store();
+        for (int p = 1; p <= s.DicListCount; ++p) {
+            if (s.Dic(3, s.DicList(p)) == headword)
+                return p;
+        }
+        return 0;
+    }
+    static void setExplanation(const QString& headword, const QString& text) {
+        Store().Dic.set(7, Store().DicList(positionOf(headword)), text);
+    }
+    static QWidget* inner(HtmlPane* pane) {
+        return pane->focusProxy() ? pane->focusProxy() : pane;
+    }
+};
+
+} // namespace
+
+TEST_F(Dictionary, ShowsTheRankedEntryWithItsHeaderAndLinks) {
+    Form6* f = open(S(u"法華経"));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->windowTitle(), S(u"辞書「法華経」"));
+    EXPECT_EQ(f->Parent, S(u"@辞書"));
+    EXPECT_EQ(f->ParentForm, S(u"御書"));
+    EXPECT_TRUE(f->escapeCloses());
+    EXPECT_EQ(f->Dpos, positionOf(S(u"法華経")));
+    EXPECT_EQ(f->Text4->text(), S(u"法華経"));
+    EXPECT_EQ(f->Label1->text(), S(u"ほけきょう"));
+    EXPECT_EQ(f->Text3->text(), S(u"法華"));
+    EXPECT_EQ(f->Text2->text(), QStringLiteral("2"));
+    EXPECT_EQ(f->Label3->text(), QStringLiteral("%1/%2").arg(f->SrnPos()).arg(f->Srn()));
+    EXPECT_GE(f->SrnPos(), 1);
+    EXPECT_EQ(f->Command2->text(), S(u"御書"));
+    EXPECT_EQ(f->Command4->palette().color(QPalette::Button), OleColor(0x00C0FFFF));
+    EXPECT_FALSE(f->Command3->isEnabled());
+    EXPECT_FALSE(f->Command6->isEnabled());
+    for (int i = 1; i <= 8; ++i)
+        EXPECT_FALSE(f->Kanren[static_cast<size_t>(i)]->isEnabled()) << i;
+    // The entry with its continuation, the sutra reference linked.
+    const QString html = pane(f);
+    EXPECT_TRUE(html.startsWith(S(u"妙法蓮華経の略。二十八品から成り、諸経の王と称される。序品の冒頭は"
+                                  u"<a href=\"h4\">〔h4〕</a>に見える。<br>")))
+        << html.toStdString();
+    EXPECT_TRUE(html.endsWith(S(u"<br>開経の無量義経と結経の観普賢菩薩行法経とを合わせて法華三部経という。")))
+        << html.toStdString();
+    // The pane with equal margins left and right.
+    EXPECT_NEAR(f->width() - f->Web(1)->geometry().right() - 1, f->Web(1)->x(), 1);
+    // Every control the balloon help names is there.
+    for (const HelpRow& row : HelpRows(WindowKind::Form6)) {
+        for (int i = row.firstIndex; i <= row.lastIndex; ++i)
+            EXPECT_NE(FindWindowControl(f, ControlObjectName(row.control, i)), nullptr)
+                << row.control.toStdString() << " " << i;
+    }
+    // The same term again: the window is found, not made anew.
+    OpenDic(S(u"法華経"), family::GosyoRoot);
+    EXPECT_EQ(openCount(WindowKind::Form6), 1);
+}
+
+TEST_F(Dictionary, UpAndDownWalkTheTableLeftAndRightTheHits) {
+    Form6* f = open(S(u"経"));
+    ASSERT_NE(f, nullptr);
+    ASSERT_GE(f->Srn(), 3);
+    const int hit = f->SrnPos();
+    const int start = f->Dpos;
+    ASSERT_LT(start, Store().DicListCount);
+    // Down: the next entry of the table, hit or not; the counter stays.
+    QTest::keyClick(f->Picture1, Qt::Key_Down);
+    EXPECT_EQ(f->Dpos, start + 1);
+    EXPECT_EQ(f->SrnPos(), hit);
+    EXPECT_EQ(f->Text4->text(), HeadwordAt(Store(), start + 1));
+    QTest::keyClick(f->Picture1, Qt::Key_Up);
+    EXPECT_EQ(f->Dpos, start);
+    // Right and Left: the hits in reading order.
+    const int next = hit < f->Srn() ? hit + 1 : hit - 1;
+    QTest::keyClick(f->Picture1, next > hit ? Qt::Key_Right : Qt::Key_Left);
+    EXPECT_EQ(f->SrnPos(), next);
+    EXPECT_EQ(f->Dpos, f->search().Sr(next));
+    EXPECT_EQ(f->Label3->text(), QStringLiteral("%1/%2").arg(next).arg(f->Srn()));
+    // The ends of the table.
+    f->Dpos = 1;
+    f->Hyouji();
+    QTest::keyClick(f->Picture1, Qt::Key_Up);
+    EXPECT_EQ(f->Dpos, 1);
+    f->Dpos = Store().DicListCount;
+    f->Hyouji();
+    QTest::keyClick(f->Picture1, Qt::Key_Down);
+    EXPECT_EQ(f->Dpos, Store().DicListCount);
+    // A position outside the list is brought back into it.
+    f->Dpos = Store().DicListCount + 5;
+    f->Hyouji();
+    EXPECT_EQ(f->Dpos, Store().DicListCount);
+    // Keys in the pane reach the window's key map; Ctrl+F the search box.
+    f->Dpos = start;
+    f->Hyouji();
+    QTest::keyClick(inner(f->Web(1)), Qt::Key_Down);
+    EXPECT_EQ(f->Dpos, start + 1);
+    QTest::keyClick(inner(f->Web(1)), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), f->Combo1);
+    EXPECT_EQ(f->Combo1->selectedText(), S(u"経"));
+    // Keys typed in the box are the box's.
+    QTest::keyClick(f->Combo1, Qt::Key_Down);
+    EXPECT_EQ(f->Dpos, start + 1);
+    // F1: the settings dialog, centred over the window.
+    auto settings = ActOnNextModal();
+    f->parkFocus();
+    QTest::keyClick(f->Picture1, Qt::Key_F1);
+    EXPECT_EQ(settings->name, QStringLiteral("Form13"));
+    EXPECT_EQ(f->Dpos, start + 1);
+}
+
+TEST_F(Dictionary, MarksHitsOnlyAfterAnExplanationSearch) {
+    setExplanation(S(u"法華経"),
+                   S(u"妙法蓮華経の略。諸経の王と称される。〔h4〕／⇒妙法蓮華経。無量義経。"
+                     u"観普賢菩薩行法経。《次参考》。<BR>諸経の王は法華経をいう。"));
+    Form6* f = open(S(u"法華経"));
+    ASSERT_NE(f, nullptr);
+    EXPECT_FALSE(pane(f).contains(QStringLiteral("<span>")));
+    EXPECT_TRUE(f->Sel[0]->isChecked());
+    // 解　説: the explanation search runs again on the box text.
+    f->Combo1->setText(S(u"諸経の王"));
+    QTest::mouseClick(f->Label2, Qt::LeftButton);
+    EXPECT_TRUE(f->Sel[1]->isChecked());
+    EXPECT_EQ(f->Text4->text(), S(u"法華経"));
+    EXPECT_EQ(pane(f), S(u"妙法蓮華経の略。<span>諸経の王</span>と称される。<a href=\"h4\">〔h4〕</a>"
+                         u"<br>⇒妙法蓮華経。無量義経。観普賢菩薩行法経。《次参考》。<br>"
+                         u"<span>諸経の王</span>は法華経をいう。"));
+    const char16_t* related[] = {u"妙法蓮華経", u"無量義経", u"観普賢菩薩行法経", u"《次参考》"};
+    for (int i = 1; i <= 8; ++i) {
+        QLineEdit* box = f->Kanren[static_cast<size_t>(i)];
+        EXPECT_EQ(box->text(), i <= 4 ? S(related[i - 1]) : QString()) << i;
+        EXPECT_EQ(box->isEnabled(), i <= 4) << i;
+    }
+    SaveScreenshot(f, QStringLiteral("dictionary_entry"));
+    // The headword chosen: searched again, no marks.
+    f->Combo1->setText(S(u"法華経"));
+    QTest::mouseClick(f->Text4, Qt::LeftButton);
+    EXPECT_TRUE(f->Sel[0]->isChecked());
+    EXPECT_EQ(f->Text4->text(), S(u"法華経"));
+    EXPECT_FALSE(pane(f).contains(QStringLiteral("<span>")));
+    // The counter clears the search.
+    QTest::mouseClick(f->Label3, Qt::LeftButton);
+    EXPECT_EQ(f->Label3->text(), QStringLiteral("0/0"));
+    EXPECT_TRUE(f->Combo1->text().isEmpty());
+}
+
+TEST_F(Dictionary, AnEntryWithoutExplanationLeavesThePaneEmpty) {
+    setExplanation(S(u"妙法蓮華経"), QString());
+    Form6* f = open(S(u"法華経(つづき)"));
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->Dpos + 1, positionOf(S(u"妙法蓮華経")));
+    ASSERT_FALSE(pane(f, "textContent").isEmpty());
+    QTest::keyClick(f->Picture1, Qt::Key_Down);
+    EXPECT_EQ(f->Text4->text(), S(u"妙法蓮華経"));
+    EXPECT_EQ(f->windowTitle(), S(u"辞書「妙法蓮華経」"));
+    EXPECT_EQ(pane(f), QString());
+    // Data that is no markup shows as it is and links nothing.
+    setExplanation(S(u"無量義経"), S(u"1 < 2 & [h3] <a href='javascript:alert(1)'>x</a>"));
+    QTest::keyClick(f->Picture1, Qt::Key_Down);
+    EXPECT_EQ(pane(f, "textContent"), S(u"1 < 2 & [h3] x"));
+    ASSERT_TRUE(ClickLink(f->Web(1), QStringLiteral("x")));
+    Pump(100);
+    EXPECT_EQ(WindowRegistry::instance().windows().size(), 1);
+}
+
+TEST_F(Dictionary, TheFamilyButtonsLeadToTheFamilysWindows) {
+    // 史料: the documents viewer and the documents index.
+    Form6* f = open(S(u"花押"), family::Siryo);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->ParentForm, S(u"史料"));
+    EXPECT_EQ(f->Command2->text(), S(u"史料"));
+    EXPECT_EQ(f->Command4->palette().color(QPalette::Button), OleColor(0x00C0E0FF));
+    QTest::mouseClick(f->Command2, Qt::LeftButton);
+    auto* documents = dynamic_cast<FakePagedViewer*>(m_world->created.back());
+    ASSERT_NE(documents, nullptr);
+    EXPECT_EQ(documents->kind(), WindowKind::Form16);
+    EXPECT_EQ(documents->box, S(u"花押"));
+    QTest::mouseClick(f->Command4, Qt::LeftButton);
+    auto* index = dynamic_cast<FakeList*>(m_world->created.back());
+    ASSERT_NE(index, nullptr);
+    EXPECT_EQ(index->kind(), WindowKind::Form15);
+    EXPECT_TRUE(index->shown);
+    // A selection in the pane goes instead of the headword.
+    SelectInPane(f->Web(1), 0, 2);
+    ASSERT_TRUE(WaitFor([&] { return !f->Web(1)->selectedText().isEmpty(); }));
+    QTest::mouseClick(f->Command5, Qt::LeftButton);
+    auto* sutra = dynamic_cast<FakeSutra*>(m_world->created.back());
+    ASSERT_NE(sutra, nullptr);
+    EXPECT_EQ(sutra->box, S(u"署名"));
+    ASSERT_TRUE(WaitFor([&] { return f->Web(1)->selectedText().isEmpty(); }));
+    // 資料 only for an entry that names a record's introduction.
+    EXPECT_FALSE(f->Command3->isEnabled());
+
+    // 御書: the writings viewer, the main window, the records window; the
+    // headword before its note.
+    FakeList* main = m_world->add<FakeList>(WindowKind::Form9);
+    Form6* g = open(S(u"山居消息"), family::GosyoRoot);
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->Command2->text(), S(u"御書"));
+    ASSERT_TRUE(g->Command3->isEnabled());
+    QTest::mouseClick(g->Command4, Qt::LeftButton);
+    const QStringList log = m_world->log.of(main->name());
+    EXPECT_TRUE(log.contains(QStringLiteral("show Mpos=0"))) << log.join(u'|').toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("Hyouji Mpos=0"))) << log.join(u'|').toStdString();
+    QTest::mouseClick(g->Command3, Qt::LeftButton);
+    auto* records = dynamic_cast<Form5*>(WindowRegistry::instance().find(WindowKind::Form5));
+    ASSERT_NE(records, nullptr);
+    EXPECT_EQ(records->searchText(), S(u"山居消息"));
+    g->activateWindow();
+    Store().Dic.set(3, Store().DicList(g->Dpos), S(u"山居消息(さんきょ)"));
+    g->Hyouji();
+    QTest::mouseClick(g->Command2, Qt::LeftButton);
+    auto* writings = dynamic_cast<Form2*>(WindowRegistry::instance().find(WindowKind::Form2));
+    ASSERT_NE(writings, nullptr);
+    EXPECT_EQ(writings->searchText(), S(u"山居消息"));
+    // An empty table of contents: 資料 does nothing.
+    records->unloadWindow();
+    Store().MokListCount = 0;
+    QTest::mouseClick(g->Command3, Qt::LeftButton);
+    EXPECT_EQ(openCount(WindowKind::Form5), 0);
+    Store().MokListCount = 6;
+}
+
+TEST_F(Dictionary, TheRecordLinkOpensTheRecordsWindowSearchingTheHeadword) {
+    Form6* f = open(S(u"山居消息"));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->Text4->text(), S(u"山居消息"));
+    EXPECT_TRUE(pane(f).contains(QStringLiteral("(<a href=\"-10101\">10101</a>)")))
+        << pane(f).toStdString();
+    ASSERT_TRUE(ClickLink(f->Web(1), QStringLiteral("10101")));
+    ASSERT_TRUE(WaitFor([] { return WindowRegistry::instance().find(WindowKind::Form5) != nullptr; }));
+    auto* records = dynamic_cast<Form5*>(WindowRegistry::instance().find(WindowKind::Form5));
+    ASSERT_NE(records, nullptr);
+    EXPECT_EQ(Store().Mok.num(3, Store().MokList(records->Mpos)), 10101);
+    EXPECT_EQ(records->searchText(), S(u"山居消息"));
+    EXPECT_EQ(records->ParentForm, S(u"御書"));
+
+    // A sutra reference: the sutra viewer at the row, searching the headword.
+    Form6* g = open(S(u"方便品"));
+    ASSERT_NE(g, nullptr);
+    ASSERT_TRUE(ClickLink(g->Web(1), S(u"〔h13〕")));
+    ASSERT_TRUE(WaitFor([&] {
+        return !m_world->created.empty() && dynamic_cast<FakeSutra*>(m_world->created.back());
+    }));
+    auto* sutra = dynamic_cast<FakeSutra*>(m_world->created.back());
+    EXPECT_EQ(sutra->Lpos, 13);
+    EXPECT_EQ(sutra->box, S(u"方便品"));
+}
+
+TEST_F(Dictionary, RelatedEntriesOpenTheirOwnDictionaryWindows) {
+    setExplanation(S(u"題目"), S(u"経の題号。⇒霊山浄土。《次参考》。"));
+    Form6* f = open(S(u"題目"));
+    ASSERT_NE(f, nullptr);
+    const int dpos = f->Dpos;
+    EXPECT_EQ(f->Kanren[1]->text(), S(u"霊山浄土"));
+    EXPECT_EQ(f->Kanren[2]->text(), S(u"《次参考》"));
+    EXPECT_EQ(f->Kanren[1]->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(f->Label1->cursor().shape(), Qt::ArrowCursor);
+    QTest::mouseClick(f->Kanren[1], Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return openCount(WindowKind::Form6) == 2; }));
+    Form6* g = newest();
+    EXPECT_EQ(g->searchText(), S(u"霊山浄土"));
+    EXPECT_EQ(g->Text4->text(), S(u"霊山浄土"));
+    EXPECT_EQ(g->ParentForm, S(u"御書"));
+    // 《次参考》: the next entry of the table.
+    QTest::mouseClick(f->Kanren[2], Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return openCount(WindowKind::Form6) == 3; }));
+    EXPECT_EQ(newest()->searchText(), HeadwordAt(Store(), dpos + 1));
+    EXPECT_EQ(f->Dpos, dpos);
+    // Clicking the same related entry again brings its window back.
+    QTest::mouseClick(f->Kanren[1], Qt::LeftButton);
+    Pump(50);
+    EXPECT_EQ(openCount(WindowKind::Form6), 3);
+    // On the last entry 《次参考》 does nothing.
+    const int last = Store().DicListCount;
+    Store().Dic.set(7, Store().DicList(last), S(u"⇒《次参考》。"));
+    f->Dpos = last;
+    f->Hyouji();
+    ASSERT_TRUE(f->Kanren[1]->isEnabled());
+    QTest::mouseClick(f->Kanren[1], Qt::LeftButton);
+    Pump(50);
+    EXPECT_EQ(openCount(WindowKind::Form6), 3);
+}
+
+TEST_F(Dictionary, EscClosesUnlessPinned) {
+    FakeList* main = m_world->add<FakeList>(WindowKind::Form9);
+    Form6* f = open(S(u"題目"));
+    ASSERT_NE(f, nullptr);
+    const WindowRef ref(f);
+    f->Pin->setValue(true);
+    QTest::keyClick(f->Picture1, Qt::Key_Escape);
+    QTest::keyClick(inner(f->Web(1)), Qt::Key_Escape);
+    EXPECT_FALSE(f->close());
+    EXPECT_TRUE(ref);
+    f->Pin->setValue(false);
+    QTest::keyClick(inner(f->Web(1)), Qt::Key_Escape);
+    EXPECT_FALSE(ref);
+    EXPECT_TRUE(m_world->log.of(main->name()).contains(QStringLiteral("focus Mpos=0")));
+    Pump(50);
+}
+
+TEST_F(Dictionary, TheOtherWindowsDictionaryButtonsOpenIt) {
+    // The main window: the writing's title.
+    auto* main = dynamic_cast<Form9*>(OpenMainWindow(1, tag::Mokuji));
+    ASSERT_NE(main, nullptr);
+    main->Grid->setCurrentCell(2, 3);
+    QTest::mouseClick(main->Command8, Qt::LeftButton);
+    Form6* f = newest();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->searchText(), PartButtonTerm(main->Mpos));
+    EXPECT_TRUE(f->isVisible());
+    f->unloadWindow();
+
+    // The records window: the record's title.
+    OpenGosyoSiryo(QString(), 3, family::GosyoRoot);
+    auto* records = dynamic_cast<Form5*>(WindowRegistry::instance().find(WindowKind::Form5));
+    ASSERT_NE(records, nullptr);
+    records->activateWindow();
+    records->panes()->waitWritten();
+    QTest::mouseClick(records->Command8, Qt::LeftButton);
+    f = newest();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->searchText(), S(u"雪中御返事"));
+    f->unloadWindow();
+
+    // The context menu over a viewer's pane: the selection.
+    OpenGosyo(QString(), 2, 0, 0, 0, family::GosyoRoot);
+    auto* viewer = dynamic_cast<Form2*>(WindowRegistry::instance().find(WindowKind::Form2));
+    ASSERT_NE(viewer, nullptr);
+    viewer->activateWindow();
+    viewer->panes()->waitWritten();
+    SelectInPane(viewer->Web(1), 0, 2);
+    ASSERT_TRUE(WaitFor([&] { return !viewer->Web(1)->selectedText().isEmpty(); }));
+    const QString selected = viewer->Web(1)->selectedText();
+    PopMenu(viewer->Web(1));
+    ASSERT_NE(Menu1::current(), nullptr);
+    Menu1::current()->MenuGo(1);
+    ASSERT_TRUE(WaitFor([] { return newest() != nullptr; }));
+    EXPECT_EQ(newest()->searchText(), selected);
+}
