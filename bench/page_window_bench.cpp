@@ -14,6 +14,10 @@
 // to has been written; in the vertical layout and, with the same end points,
 // in the horizontal one.
 //
+// Then a documents page: in a real documents viewer (Form16), with the index
+// in date order, from the call of Hyouji to every pane written, the header
+// row fitted and the layout's snapshot taken again; vertical and horizontal.
+//
 //   page_window_bench [DIR] [--rounds N]
 // DIR holds a corpus written by "tavelor-tool gen DIR"; without it the corpus
 // is generated in memory. Runs on the offscreen platform unless
@@ -30,6 +34,7 @@
 #include "text/Openers.h"
 #include "text/WindowProtocol.h"
 #include "viewer/WritingsPage.h"
+#include "documents/widgets/Form16.h"
 #include "viewer/widgets/Form2.h"
 #include "viewer/widgets/ViewerPanes.h"
 
@@ -320,6 +325,49 @@ int main(int argc, char* argv[]) {
     }
     report("vertical jump, link click to every pane written:", vertical);
     report("horizontal jump, the same end points:", horizontal);
+
+    if (store.SDatItemCount > 0) {
+        Store().SKn = 1;
+        ConvSDat2();
+        ConvSMok();
+        std::printf("document lines %d, documents %d\n", store.SDatOrderCount, store.SMokListCount);
+        OpenSiryo(QString(), 1, 0, 0, 1, family::SiryoRoot);
+        Form16* documents = nullptr;
+        for (AppWindow* w : WindowRegistry::instance().windows()) {
+            if (auto* f = dynamic_cast<Form16*>(w))
+                documents = f;
+        }
+        if (!documents) {
+            std::fprintf(stderr, "no documents viewer opened\n");
+            return 1;
+        }
+        documents->activateWindow();
+        documents->panes()->waitWritten();
+        for (int muki : {1, 0}) {
+            if (muki == 0)
+                documents->TateYoko();
+            documents->panes()->waitWritten();
+            std::vector<double> pages;
+            for (int k = 0; k < rounds; ++k) {
+                const int mpos =
+                    1 + static_cast<int>((static_cast<long long>(k) * 7919) % store.SMokListCount);
+                documents->Mpos = mpos;
+                documents->Lpos = store.SMok.intAt(1, store.SMokList(mpos));
+                QElapsedTimer t;
+                t.start();
+                documents->Hyouji();
+                if (!documents->panes()->waitWritten()) {
+                    std::fprintf(stderr, "a documents page was not written\n");
+                    return 1;
+                }
+                pages.push_back(t.nsecsElapsed() / 1e6);
+            }
+            report(muki == 1 ? "documents vertical page, Hyouji to every pane written:"
+                             : "documents horizontal page, the same documents:",
+                   pages);
+        }
+        documents->close();
+    }
     Store().QuitFlag = 1;
     viewer->close();
     return 0;

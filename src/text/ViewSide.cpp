@@ -49,4 +49,16 @@ qint32 ViewSide::containingEntry(qint32 p) const {
     return m_documents ? GetSirNo(p) : GetGosNo(p);
 }
 
+KeptNumbers ViewSide::keptNumbers(qint32 m, qint32 p) const {
+    const CorpusStore& s = Store();
+    KeptNumbers k{QStringLiteral("0"), QStringLiteral("0")};
+    const qint32 entryRow = m_documents ? s.SMokList(m) : s.MokList(m);
+    if (PositionIn(m, listCount()) != 0 && entryRow > 0)
+        k.OldMsys = entrySysNo(m);
+    const qint32 unitRow = m_documents ? s.SDatOrder(p) : s.DatOrder(p);
+    if (PositionIn(p, orderCount()) != 0 && unitRow > 0)
+        k.OldLsys = unitSysNo(p);
+    return k;
+}
+
 } // namespace tavelor

@@ -11,6 +11,14 @@
 
 namespace tavelor {
 
+// The system numbers a paged viewer keeps at deactivation, so that the
+// refresh after a selection change finds its place again: the entry's (field
+// 3 of its Mok or SMok row) and the unit's (field 2 of its Dat or SDat row).
+struct KeptNumbers {
+    QString OldMsys;
+    QString OldLsys;
+};
+
 class ViewSide {
 public:
     static ViewSide Writings() { return ViewSide(false); }
@@ -34,6 +42,10 @@ public:
     const QString& unitSysNo(qint32 p) const;
     // The entry that holds order position p (GetGosNo, GetSirNo).
     qint32 containingEntry(qint32 p) const;
+    // What a viewer at entry m and order position p keeps: a kept number is
+    // "0" where the position names no row (an empty view among them), so
+    // that no stored row 0 is ever read.
+    KeptNumbers keptNumbers(qint32 m, qint32 p) const;
 
 private:
     explicit ViewSide(bool documents)

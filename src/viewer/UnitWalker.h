@@ -4,6 +4,10 @@
 // and Down move one unit and change nothing else; a caller sees the end of a
 // walk by the position not changing.
 
+#include "store/Table.h"
+
+#include <vector>
+
 namespace tavelor {
 
 class CorpusStore;
@@ -33,14 +37,28 @@ public:
     virtual UnitPos nextGroupStart(const UnitPos& pos) const = 0;
 };
 
-// The writings: units in DatOrder, writings in MokList; a unit starts a
-// writing when its Dat field 9 holds "◆" (read from the heading flags that
-// every build of the table of contents leaves, DatHeading), and Mok field 1
-// of a writing is the DatOrder position of its first unit. With limit (the window's Limit box)
-// the steps never leave the current writing.
-class WritingsWalker : public UnitWalker {
+// A side whose units run in one order and fall into groups that a list
+// names: a unit starts a group when its field 9 holds "◆" (read from the
+// heading flags that every build of the order or the list leaves), and field
+// 1 of a group's row is the order position of its first unit.
+struct HeadedOrder {
+    const Table& units;        // Dat, SDat
+    const View& order;         // DatOrder, SDatOrder
+    const qint32& orderCount;  // DatOrderCount, SDatOrderCount
+    const std::vector<quint8>& heading; // DatHeading, SDatHeading
+    const Table& groups;       // Mok, SMok
+    const View& list;          // MokList, SMokList
+    const qint32& listCount;   // MokListCount, SMokListCount
+};
+
+// Steps over a headed order: Up from a group's first unit goes to the last
+// unit of the previous listed group, Down from a group's last unit to the
+// first unit of the next listed group. The steps stay inside the order and
+// the list. With limit (the window's Limit box) the steps never leave the
+// current group.
+class HeadedGroupWalker : public UnitWalker {
 public:
-    WritingsWalker(const CorpusStore& store, bool limit) : m_store(store), m_limit(limit) {}
+    HeadedGroupWalker(const HeadedOrder& data, bool limit) : m_data(data), m_limit(limit) {}
 
     void Up(UnitPos& pos) const override;
     void Down(UnitPos& pos) const override;
@@ -48,15 +66,23 @@ public:
     UnitPos previousGroupStart(const UnitPos& pos) const override;
     UnitPos nextGroupStart(const UnitPos& pos) const override;
 
-    // Whether the unit at this DatOrder position starts a writing.
-    bool startsWriting(int lpos) const;
-    // The DatOrder position of the first unit of the writing at this MokList
+    // Whether the unit at this order position starts a group.
+    bool startsGroup(int lpos) const;
+    // The order position of the first unit of the group at this list
     // position.
     int firstUnit(int mpos) const;
 
 private:
-    const CorpusStore& m_store;
+    HeadedOrder m_data;
     bool m_limit;
+};
+
+// The writings: units in DatOrder, writings in MokList (Dat field 9, Mok
+// field 1).
+class WritingsWalker : public HeadedGroupWalker {
+public:
+    WritingsWalker(const CorpusStore& store, bool limit);
+    bool startsWriting(int lpos) const { return startsGroup(lpos); }
 };
 
 } // namespace tavelor

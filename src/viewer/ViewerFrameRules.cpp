@@ -52,13 +52,4 @@ QString WritingTitle(const CorpusStore& store, int mpos) {
     return store.Mok(10, store.MokList(mpos));
 }
 
-KeptNumbers WritingsKeptNumbers(const CorpusStore& store, int mpos, int lpos) {
-    KeptNumbers k{QStringLiteral("0"), QStringLiteral("0")};
-    if (mpos >= 1 && mpos <= store.MokListCount && store.MokList(mpos) > 0)
-        k.OldMsys = store.Mok(3, store.MokList(mpos));
-    if (lpos >= 1 && lpos <= store.DatOrderCount && store.DatOrder(lpos) > 0)
-        k.OldLsys = store.Dat(2, store.DatOrder(lpos));
-    return k;
-}
-
 } // namespace tavelor

@@ -54,16 +54,6 @@ QString TitleUpToBlank(const QString& title);
 // the position names no entry.
 QString WritingTitle(const CorpusStore& store, int mpos);
 
-// The system numbers a writings viewer keeps at deactivation, so that the
-// refresh after a selection change finds its place again: the writing's (Mok
-// field 3) and the unit's (Dat field 2). With an empty table of contents or
-// order, or a position outside them, the kept number is "0".
-struct KeptNumbers {
-    QString OldMsys;
-    QString OldLsys;
-};
-KeptNumbers WritingsKeptNumbers(const CorpusStore& store, int mpos, int lpos);
-
 // The caption of each of the viewer's buttons and boxes.
 namespace viewer_text {
 inline const QString Caption = QStringLiteral("本文");   // the writings viewer at design

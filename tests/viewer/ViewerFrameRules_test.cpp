@@ -4,6 +4,8 @@
 
 #include "viewer/ViewerFrameRules.h"
 
+#include "text/ViewSide.h"
+
 #include "store/Store.h"
 #include "viewer/WritingsFixture.h"
 
@@ -58,16 +60,16 @@ TEST(ViewerFrameRules, TitlesForTheChronologyAndTheDictionary) {
 TEST(ViewerFrameRules, WhatAViewerKeepsOfItsPlace) {
     BuildWritings({{QStringLiteral("甲"), {Unit(QStringLiteral("一")), Unit(QStringLiteral("二"))}},
                    {QStringLiteral("乙"), {Unit(QStringLiteral("三"))}}});
-    KeptNumbers k = WritingsKeptNumbers(Store(), 2, 3);
+    KeptNumbers k = ViewSide::Writings().keptNumbers(2, 3);
     EXPECT_EQ(k.OldMsys, QStringLiteral("10003"));
     EXPECT_EQ(k.OldLsys, QStringLiteral("10003"));
-    k = WritingsKeptNumbers(Store(), 1, 2);
+    k = ViewSide::Writings().keptNumbers(1, 2);
     EXPECT_EQ(k.OldMsys, QStringLiteral("10001"));
     EXPECT_EQ(k.OldLsys, QStringLiteral("10002"));
     // An empty table of contents: the positions name nothing.
     Store().MokListCount = 0;
     Store().DatOrderCount = 0;
-    k = WritingsKeptNumbers(Store(), 0, 0);
+    k = ViewSide::Writings().keptNumbers(0, 0);
     EXPECT_EQ(k.OldMsys, QStringLiteral("0"));
     EXPECT_EQ(k.OldLsys, QStringLiteral("0"));
 }

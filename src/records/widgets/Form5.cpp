@@ -21,6 +21,7 @@
 #include "text/Notices.h"
 #include "text/Openers.h"
 #include "text/SearchDriver.h"
+#include "text/ViewSide.h"
 #include "text/widgets/SearchBox.h"
 #include "viewer/TextVariants.h"
 #include "viewer/ViewerFrameRules.h"
@@ -851,7 +852,7 @@ void Form5::deactivated() {
     const CorpusStore& s = Store();
     if (Mpos != kRecordsScratchPosition && ShowsRecord(s, Mpos))
         OldMsys = s.Mok(3, s.MokList(Mpos));
-    OldLsys = WritingsKeptNumbers(s, Mpos, Lpos).OldLsys;
+    OldLsys = ViewSide::Writings().keptNumbers(Mpos, Lpos).OldLsys;
 }
 
 // --- Events -----------------------------------------------------------------------

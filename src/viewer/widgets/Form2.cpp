@@ -13,6 +13,7 @@
 #include "text/Notices.h"
 #include "text/Openers.h"
 #include "text/TextHelpers.h"
+#include "text/ViewSide.h"
 #include "text/widgets/SearchBox.h"
 #include "viewer/Links.h"
 #include "viewer/PaneGeometry.h"
@@ -500,7 +501,7 @@ void Form2::docFocusIn(int n) {
 }
 
 void Form2::deactivated() {
-    const KeptNumbers k = WritingsKeptNumbers(Store(), Mpos, Lpos);
+    const KeptNumbers k = ViewSide::Writings().keptNumbers(Mpos, Lpos);
     OldMsys = k.OldMsys;
     OldLsys = k.OldLsys;
 }

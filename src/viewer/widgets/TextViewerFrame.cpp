@@ -405,6 +405,22 @@ bool TextViewerFrame<Interface>::placeArranged(QWidget* c, const QString& name) 
     return true;
 }
 
+template <class Interface>
+void TextViewerFrame<Interface>::finishLoad(QWidget* widthControl,
+                                            const std::function<void()>& between) {
+    LayoutLoadWork work;
+    work.ownWidth = [widthControl] { return static_cast<double>(widthControl->width()); };
+    this->proportionalLayout()->load(work);
+    if (between)
+        between();
+    if (this->Muki1 == 1)
+        TateInit();
+    else
+        YokoInit();
+    this->ClevWrite();
+    searchControlsChanged();
+}
+
 template <class Interface> void TextViewerFrame<Interface>::placeGuideBoxes() {
     for (const auto& [name, box] : m_profile.arrangements->design.all()) {
         if (m_arranged.count(name) == 0 && container(box.container))

@@ -324,6 +324,10 @@ protected:
     // A value shown in a box: a value longer than the box shows its
     // beginning.
     static void ShowFromStart(QLineEdit* box, const QString& text);
+    // The end of a viewer's load: the proportional layout loads (the width
+    // fits widthControl's), then between() runs, then the layout for Muki1,
+    // ClevWrite and the search controls' look.
+    void finishLoad(QWidget* widthControl, const std::function<void()>& between = {});
     // Hidden placeholders at every box of the layout design that no control
     // was placed at (guide and unit boxes), in their containers, so that they
     // scale with the window; before the controls are registered with the

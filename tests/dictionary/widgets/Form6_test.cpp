@@ -257,10 +257,11 @@ TEST_F(Dictionary, TheFamilyButtonsLeadToTheFamilysWindows) {
     EXPECT_EQ(f->Command2->text(), S(u"史料"));
     EXPECT_EQ(f->Command4->palette().color(QPalette::Button), OleColor(0x00C0E0FF));
     QTest::mouseClick(f->Command2, Qt::LeftButton);
-    auto* documents = dynamic_cast<FakePagedViewer*>(m_world->created.back());
+    auto* documents = dynamic_cast<PagedViewerWindow*>(WindowRegistry::instance().find(WindowKind::Form16));
     ASSERT_NE(documents, nullptr);
-    EXPECT_EQ(documents->kind(), WindowKind::Form16);
-    EXPECT_EQ(documents->box, S(u"花押"));
+    EXPECT_EQ(documents->searchText(), S(u"花押"));
+    EXPECT_EQ(documents->ParentForm, S(u"史料"));
+    f->activateWindow();
     QTest::mouseClick(f->Command4, Qt::LeftButton);
     auto* index = dynamic_cast<FakeList*>(m_world->created.back());
     ASSERT_NE(index, nullptr);

@@ -1,0 +1,37 @@
+#pragma once
+// The units a documents viewer's search walks: the lines of the listed
+// documents in index order (DocumentsWalker), each tab's scope testing its
+// pane's SDat field (原型活用 10, 漢文成形 11, 読下本文 9, 備考 8). This is
+// the word and split search of the frame over the documents; the number
+// search of the page boxes is not part of it.
+
+#include "viewer/ViewerSearch.h"
+
+namespace tavelor {
+
+class CorpusStore;
+
+// The SDat field a scope tab shows and searches.
+int DocumentsTagField(int scope);
+
+const SearchProfile& DocumentsSearchProfile();
+
+class DocumentsSearchCorpus : public SearchCorpus {
+public:
+    explicit DocumentsSearchCorpus(const CorpusStore& store)
+        : m_store(store) {}
+
+    int groupCount() const override;
+    int unitCount() const override;
+    int firstUnit(int mpos) const override;
+    void Down(UnitPos& pos, bool limit) const override;
+    const QString& scopeText(int lpos, int scope) const override;
+    double pageValue(int lpos, int column) const override;
+    bool itaiji() const override;
+    bool autoDiv() const override;
+
+private:
+    const CorpusStore& m_store;
+};
+
+} // namespace tavelor

@@ -1,0 +1,414 @@
+#include "documents/widgets/Form16.h"
+
+#include "button/widgets/nqButtons_H.h"
+#include "documents/DocumentsPage.h"
+#include "documents/DocumentsSearch.h"
+#include "documents/DocumentsWalker.h"
+#include "platform/NumberText.h"
+#include "platform/Units.h"
+#include "platform/widgets/Fonts.h"
+#include "platform/widgets/QtColors.h"
+#include "store/Store.h"
+#include "text/Openers.h"
+#include "text/ViewSide.h"
+#include "text/widgets/SearchBox.h"
+#include "viewer/ViewerKeys.h"
+#include "viewer/widgets/VerticalTab.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace tavelor {
+
+namespace {
+
+// The captions of the window's own buttons.
+const QString kMokuji = QStringLiteral("目次");
+const QString kGosyo = QStringLiteral("御書");
+const QString kHoke = QStringLiteral("法華");
+const QString kNenpyo = QStringLiteral("年表");
+const QString kJisho = QStringLiteral("辞書");
+const QString kKirikae = QStringLiteral("切替");
+const QString kSystemTitle = QStringLiteral("ｼｽﾃﾑ");
+
+// The back colour of 目次 (the documents' family colour) and of the system
+// number's title by the index order: system order, date order.
+constexpr std::uint32_t kMokujiBack = 0x00C0E0FF;
+constexpr std::uint32_t kSystemOrderBack = 0x00FFFFC0;
+constexpr std::uint32_t kDateOrderBack = 0x00DDD7FF;
+
+// SMok field of a document's title.
+constexpr int kDocumentTitle = 4;
+
+// The designed places (twips) of the controls the layouts do not arrange.
+constexpr DesignedPlace kPlaces[] = {
+    // The tool bar: the jumps, the pin, the search bar, the refine controls,
+    // Limit.
+    {"Command2", "Picture2", 60, 60, 540, 360},
+    {"Command4", "Picture2", 630, 60, 540, 360},
+    {"Command5", "Picture2", 1200, 60, 540, 360},
+    {"Command7", "Picture2", 1770, 60, 540, 360},
+    {"Command8", "Picture2", 2340, 60, 540, 360},
+    {"Pin", "Picture2", 2925, 75, 315, 315},
+    {"Combo", "Picture2", 3300, 60, 2280, 360},
+    {"Combo1", "Picture2", 3300, 60, 2280, 360},
+    {"Command12", "Picture2", 5580, 60, 240, 360},
+    {"Command1", "Picture2", 5850, 30, 600, 420},
+    {"Label3", "Picture2", 6480, 60, 1020, 360},
+    {"Command14", "Picture2", 7530, 60, 540, 360},
+    {"Command15", "Picture2", 8100, 60, 540, 360},
+    {"RefineLevel", "Picture2", 8670, 90, 960, 300},
+    {"Limit", "Picture2", 9690, 60, 540, 360},
+    // The header: the title, the line's numbers, 刊行本, the bookmark.
+    {"Text4", "Pic1", 180, 30, 4500, 300},
+    {"PageTitle_0", "Pic1", 4740, 45, 450, 270},
+    {"Page_1", "Pic1", 5190, 30, 750, 300},
+    {"Page_10", "Pic1", 6000, 30, 750, 300},
+    {"Text2", "Pic1", 6810, 30, 2790, 300},
+    {"BMark", "Pic1", 9720, 0, 315, 315},
+    // The document's row: 蔵所, 著者, 系年, fitted to their texts under the
+    // tool bar, 系年 ending under Limit's right edge.
+    {"Text1", "Pic1", 180, 375, 2400, 300},
+    {"Text6", "Pic1", 2670, 375, 2400, 300},
+    {"Text3", "Pic1", 5160, 375, 5070, 300},
+    {"Label2", "Pic1", 180, 375, 0, 300},
+    // The memo pane's tab.
+    {"TagT_3", "Picture5", 120, 120, 255, 675},
+    {"TagB_3", "Picture5", 135, 140, 190, 173},
+};
+
+} // namespace
+
+// --- Load -------------------------------------------------------------------------
+
+Form16::Form16()
+    : TextViewerFrame(DocumentsProfile(), WordFold::Wide, DocumentsSearchProfile(),
+                      std::make_unique<DocumentsSearchCorpus>(Store()), WindowKind::Form16) {
+    // The placement is read under the viewer's tag, at load.
+    Parent = tag::SiryoHonbun;
+    setWindowTitle(kDocumentsCaption);
+    createControls();
+    registerLayout();
+
+    finishLoad(Pic4);
+}
+
+void Form16::createControls() {
+    QWidget* w = this;
+    auto place = [&](QWidget* c, const QString& name) { return placeDesigned(c, name, kPlaces); };
+    auto button = [&](const QString& caption, const char* name,
+                      std::function<void()> onClick = {}) {
+        QPushButton* b = placeButton(caption, QString::fromLatin1(name), kPlaces);
+        if (onClick)
+            connect(b, &QPushButton::clicked, this, std::move(onClick));
+        return b;
+    };
+    auto infoBox = [&](const char* name) {
+        QLineEdit* box = placeInfoBox(QString::fromLatin1(name), kPlaces);
+        watchReadOnlyBox(box);
+        return box;
+    };
+
+    // Containers, bottom to top: the tool bar, the header with 読下本文, the
+    // memo strip, the pane block.
+    Picture2 = addFrame(QStringLiteral("Picture2"));
+    Picture5 = addFrame(QStringLiteral("Picture5"));
+    Pic4 = addFrame(QStringLiteral("Pic4"));
+    placeContainers({Picture2, Pic1, Pic4, Picture5}, kPlaces);
+
+    // The tool bar.
+    Command2 = button(kMokuji, "Command2", [this] { Command2_Click(); });
+    SetControlColor(Command2, QPalette::Button, kMokujiBack);
+    Command4 = button(kGosyo, "Command4", [this] { Command4_Click(); });
+    Command5 = button(kHoke, "Command5", [this] { Command5_Click(); });
+    Command7 = button(kNenpyo, "Command7", [this] { Command7_Click(); });
+    Command8 = button(kJisho, "Command8", [this] { Command8_Click(); });
+    place(Pin, QStringLiteral("Pin"));
+    for (QWidget* c : std::initializer_list<QWidget*>{Combo, Combo1, Command12, Command1, Label3,
+                                                      Command14, Command15, RefineLevel, Limit})
+        place(c, c->objectName());
+
+    // The header.
+    Text4 = infoBox("Text4");
+    auto* title = new QLabel(kSystemTitle, w);
+    title->setAlignment(Qt::AlignCenter);
+    title->setAutoFillBackground(true);
+    SetFontPoints(title, kViewerSmallPoints);
+    parkOnPress(title);
+    PageTitle[0] = static_cast<QLabel*>(place(title, QStringLiteral("PageTitle_0")));
+    for (int box : {1, 10}) {
+        auto* page = new QLineEdit(w);
+        page->setAlignment(Qt::AlignCenter);
+        SetFontPoints(page, kViewerSmallPoints);
+        place(page, QStringLiteral("Page_%1").arg(box));
+        watchPageBox(box, page);
+        Page[static_cast<size_t>(box)] = page;
+    }
+    Text2 = infoBox("Text2");
+    place(BMark, QStringLiteral("BMark"));
+    Text1 = infoBox("Text1");
+    Text6 = infoBox("Text6");
+    Text3 = infoBox("Text3");
+    Label2 = static_cast<QLabel*>(place(new QLabel(w), QStringLiteral("Label2")));
+    Label2->hide();
+
+    // The panes in their containers, the scope tabs with their scope
+    // buttons on them.
+    placePanesAndTabs(kPlaces);
+
+    // The layouts' buttons, switches and guide boxes.
+    Check1 = static_cast<QCheckBox*>(place(new QCheckBox(w), QStringLiteral("Check1")));
+    Check1->setFocusPolicy(Qt::NoFocus);
+    place(Command3, QStringLiteral("Command3"));
+    Command9 = button(QString(), "Command9");
+    Command13 = button(QString(), "Command13", [this] { Command13_Click(); });
+    Command16 = button(kKirikae, "Command16", [this] { Command16_Click(); });
+    for (QWidget* b : std::initializer_list<QWidget*>{Command13, Command16, Check1})
+        SetFontPoints(b, kViewerSmallPoints);
+    place(UD, QStringLiteral("UD"));
+    place(BTdown, QStringLiteral("BTdown"));
+    place(BTup, QStringLiteral("BTup"));
+    place(Okuri, QStringLiteral("Okuri"));
+    UD->setAutoFillBackground(true);
+    placeGuideBoxes();
+
+    // Stacking, from the top: ▽, 切替, the paging box, the pane block, the
+    // memo strip, the header, the tool bar.
+    Picture2->lower();
+    Pic1->raise();
+    Picture5->raise();
+    Pic4->raise();
+    UD->raise();
+    Command16->raise();
+    Command13->raise();
+    CXL->raise();
+
+    QObject::connect(Check1, &QCheckBox::clicked, w, [this] { Check1_Click(); });
+
+    // Where the mouse brings the paging box and the balloon help back; the
+    // memo strip gives the help back on a click.
+    watchSurface(Pic1, false, true);
+    watchSurface(Picture2, false, true);
+    watchSurface(Pic4, true, true);
+    watchSurface(Picture5, false, false, true);
+}
+
+void Form16::registerLayout() {
+    registerControls({Picture2, Pic1, Pic4, Picture5, UD});
+}
+
+// --- Layouts ----------------------------------------------------------------------
+
+ViewerLayoutState Form16::layoutState() const {
+    const CorpusStore& store = Store();
+    ViewerLayoutState s;
+    s.compact = OptionOn(store.Gcm1);
+    s.lines1 = store.SmL1;
+    s.lines2 = store.SmL2;
+    s.pair = Kanbun;
+    s.fold = Sankaku;
+    s.front = Kanbun == 1 ? Kirikae2 : Kirikae1;
+    return s;
+}
+
+int Form16::queryBoxLeftEdge() const {
+    return Command4->x();
+}
+
+// --- The page ---------------------------------------------------------------------
+
+void Form16::Hyouji() {
+    m_gate.request([this] { hyoujiNow(); });
+}
+
+void Form16::hyoujiNow() {
+    ensureLayout();
+    DocumentsViewState state;
+    state.Mpos = Mpos;
+    state.Lpos = Lpos;
+    state.Muki1 = Muki1;
+    state.Kanbun = Kanbun;
+    state.Sankaku = Sankaku;
+    state.SankakuShown = !Command13->isHidden();
+    state.PageBack = PageBack;
+    state.PageUnits = TateStep;
+    state.Limit = search().Limit();
+    state.Srn = search().Srn();
+    state.SrnPos = search().SrnPos();
+    const DocumentsDisplay d = BuildDocumentsDisplay(state, Store(), panes()->measure(), search());
+    Mpos = state.Mpos;
+    Lpos = state.Lpos;
+    PageBack = state.PageBack;
+    TateStep = state.PageUnits;
+
+    setWindowTitle(d.Caption);
+    ShowFromStart(Page[1], d.Page1);
+    ShowFromStart(Text4, d.Text4);
+    ShowFromStart(Page[10], d.Page10);
+    fitHeader(d.Text1, d.Text6, d.Text3);
+    ShowFromStart(Text2, d.Text2);
+    Label3->setText(d.Label3);
+    panes()->write(d.panes);
+}
+
+// The header row fitted to the document's texts, measured in the header's
+// font; the proportional layout then keeps the new geometry.
+void Form16::fitHeader(const QString& kurasho, const QString& chosha, const QString& keinen) {
+    Label2->setFont(Text1->font());
+    const QFontMetrics metrics(Label2->font());
+    // A box shows its text inside its frame and margins.
+    const int inner = Text1->width() - Text1->contentsRect().width() +
+                      Text1->textMargins().left() + Text1->textMargins().right() + 4;
+    auto width = [&](const QString& text) {
+        Label2->setText(text);
+        return static_cast<double>(metrics.horizontalAdvance(text) + inner);
+    };
+    HeaderGeometry g;
+    g.text4Left = Text4->x();
+    g.text4Width = Text4->width();
+    g.text1Left = Text1->x();
+    g.command3Left = Command3->x();
+    g.limitLeft = Limit->x();
+    g.limitWidth = Limit->width();
+    g.comboLeft = Combo->x();
+    g.comboWidth = Combo->width();
+    const HeaderFit f = FitDocumentsHeader(g, kurasho, chosha, keinen, width);
+    auto apply = [](QLineEdit* box, const HeaderBox& b) {
+        box->setGeometry(qRound(b.left), box->y(), qRound(b.width), box->height());
+        ShowFromStart(box, b.text);
+    };
+    apply(Text1, f.Text1);
+    apply(Text6, f.Text6);
+    apply(Text3, f.Text3);
+    proportionalLayout()->ClipControl();
+}
+
+void Form16::ClevWrite() {
+    SetControlColor(PageTitle[0], QPalette::Window,
+                    Store().SKn == 0 ? kSystemOrderBack : kDateOrderBack);
+}
+
+// --- Paging -----------------------------------------------------------------------
+
+void Form16::setPosition(const UnitPos& pos) {
+    Mpos = pos.Mpos;
+    Lpos = pos.Lpos;
+}
+
+bool Form16::viewerKey(ViewerKeyAction action, int key, int shift) {
+    switch (action) {
+    case ViewerKeyAction::FoldOrSwap:
+        Command16_Click();
+        return true;
+    case ViewerKeyAction::TextVariant:
+        Check1->setChecked(!Check1->isChecked());
+        Check1_Click();
+        return true;
+    case ViewerKeyAction::VerticalFold:
+        Command13_Click();
+        return true;
+    case ViewerKeyAction::Arrow: {
+        // Nothing to step through while no document is shown.
+        if (Mpos == 0)
+            return true;
+        ArrowState arrow{{Mpos, Lpos}, Muki1 == 1, TateStep, PageBack};
+        if (ArrowKey(arrow, DocumentsWalker(Store(), search().Limit()), key, shift,
+                     Okuri->isChecked())) {
+            setPosition(arrow.pos);
+            TateStep = arrow.PageUnits;
+            PageBack = arrow.PageBack;
+            Hyouji();
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+// --- Links, deactivation --------------------------------------------------------------
+
+// The documents' texts carry no links of their own.
+void Form16::linkActivated(const QString&) {}
+
+void Form16::deactivated() {
+    const KeptNumbers k = ViewSide::Documents().keptNumbers(Mpos, Lpos);
+    OldMsys = k.OldMsys;
+    OldLsys = k.OldLsys;
+}
+
+// --- Handlers ---------------------------------------------------------------------
+
+void Form16::Command2_Click() {
+    parkFocus();
+    ShowSirMokuji(QString(), Mpos);
+}
+
+void Form16::Command4_Click() {
+    parkFocus();
+    OpenGosyo(GetSelection(), 0, 0, 0, 0, ParentForm);
+}
+
+void Form16::Command5_Click() {
+    parkFocus();
+    OpenHoke(GetSelection(), 1, ParentForm);
+}
+
+void Form16::Command7_Click() {
+    parkFocus();
+    OpenNenpyoS(QString(), Mpos, ParentForm);
+}
+
+void Form16::Command8_Click() {
+    parkFocus();
+    QString s = GetSelection();
+    const CorpusStore& store = Store();
+    if (s.isEmpty() && Mpos >= 1 && Mpos <= store.SMokListCount && store.SMokList(Mpos) > 0)
+        s = store.SMok(kDocumentTitle, store.SMokList(Mpos));
+    OpenDic(s, ParentForm);
+}
+
+// 漢文: the vertical page's second column; the pane pair just left shows
+// its first pane again next time.
+void Form16::Check1_Click() {
+    parkFocus();
+    Kanbun = Check1->isChecked() ? 1 : 0;
+    if (Kanbun == 1)
+        Kirikae1 = 0;
+    else
+        Kirikae2 = 0;
+    TateInit();
+    Hyouji();
+}
+
+// ▽: folds the first column away (vertical, not compact, not 漢文).
+void Form16::Command13_Click() {
+    parkFocus();
+    if (Muki1 != 1 || OptionOn(Store().Gcm1) || Kanbun == 1)
+        return;
+    Sankaku = 1 - Sankaku;
+    TateInit();
+    Hyouji();
+}
+
+// 切替: the other pane of the compact vertical display. The button shows
+// only there; A in the horizontal layout does nothing.
+void Form16::Command16_Click() {
+    if (OptionOn(Store().Gcm1) && Muki1 == 1) {
+        if (Kanbun == 1)
+            Kirikae2 = 1 - Kirikae2;
+        else
+            Kirikae1 = 1 - Kirikae1;
+        TateInit();
+        Hyouji();
+    }
+    parkFocus();
+}
+
+} // namespace tavelor
