@@ -89,6 +89,24 @@ inline QString versionFileMissing(const QString& folder) {
         .arg(folder);
 }
 
+// A memo cache of the old data is damaged: the memos of the rows before the
+// damage are all the rebuild can keep.
+inline QString memoCacheDamaged(const QString& path, int memos) {
+    return QStringLiteral("%1 が壊れているため、読み取れた %2 件のメモだけを引き継ぎます。続けますか？")
+        .arg(path)
+        .arg(memos);
+}
+
+// A normal start that cannot load a cache, with the export files there.
+inline QString cacheUnloadableRebuild(const QString& path, const QString& cause) {
+    return QStringLiteral("%1 を読み込めません（%2）。書き出しファイル（.dat）からデータを作り直しますか？"
+                          "メモは引き継ぎます。")
+        .arg(path, cause);
+}
+// Added to the stop of a start that cannot load a cache and does not rebuild.
+inline const QString kPlaceExportsAndRestart =
+    QStringLiteral("書き出しファイル（.dat）をデータフォルダーに置いてから起動し直してください。");
+
 // The memos could not be restored; they stay in their transfer files.
 inline QString memoRestoreStopped(const QString& reason) {
     return QStringLiteral("メモを戻せなかったため、起動を中止しました。"
