@@ -174,6 +174,28 @@ bool ReadLineFileText(const QString& path, LineFileText& out, QString* error) {
     return true;
 }
 
+bool ReadFileBytes(const QString& path, QByteArray& out, QString* error) {
+    out.clear();
+    QFile file(path);
+    qint64 size = 0;
+    if (!openLineFile(path, file, size, error, Checks::FileOnly))
+        return false;
+    try {
+        QByteArray bytes(size, Qt::Uninitialized);
+        if (file.read(bytes.data(), size) != size) {
+            if (error)
+                *error = msg::fileUnreadable(path);
+            return false;
+        }
+        out = std::move(bytes);
+    } catch (const std::bad_alloc&) {
+        if (error)
+            *error = msg::outOfMemory(path);
+        return false;
+    }
+    return true;
+}
+
 bool ReadLineFileTextAsIs(const QString& path, LineFileText& out, QString* error) {
     out.release();
     QFile file(path);

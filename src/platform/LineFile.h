@@ -21,6 +21,11 @@ namespace tavelor {
 // larger one is refused with its size, before anything is allocated.
 constexpr qint64 kLargestLineFile = qint64(512) * 1024 * 1024;
 
+// Reads a whole file of another form (the export files) with the same
+// refusals as the line-file readers: missing, no regular file, larger than
+// kLargestLineFile, unreadable, more than the memory holds.
+bool ReadFileBytes(const QString& path, QByteArray& out, QString* error);
+
 // The text of a line file and its lines as views into that text. The views
 // stay valid while the LineFile lives and its text is not modified.
 struct LineFile {

@@ -302,6 +302,16 @@ StartResult RunStartup(StartupDisplay& display, const StartupServices& given) {
         display.setText(text);
     };
 
+    // A file (or anything else) where the data folder should be: nothing
+    // could be read or written there.
+    {
+        const QFileInfo folder(QDir::cleanPath(s.DataPath));
+        if ((folder.exists() || folder.isSymLink()) && !folder.isDir()) {
+            display.message(msg::dataFolderIsAFile(s.DataPath), MessageKind::Stop);
+            return ended(StartKind::FirstRun);
+        }
+    }
+
     StartDecision decision = DecideStart(s.DataPath);
     // Memos of a rebuild that did not finish are restored by the next load.
     if (MemoRestorePending(s.DataPath))

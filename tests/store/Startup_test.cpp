@@ -795,3 +795,43 @@ TEST_F(Rebuild, ANormalStartThatCannotLoadACacheAsksOrStopsNamingTheFile) {
     EXPECT_EQ(display.questions.size(), 1);
     expectMemosBack();
 }
+
+TEST_F(Rebuild, WithoutTheVersionFileOrTheExportFilesTheDatabaseExportsAndEveryMemoIsKept) {
+    KiriSide kiri(scratch.path() + u"/C"_s);
+    kiri.installProgram(0);
+    kiri.createDatabase(u".TBX"_s);
+    const QString exports = scratch.path() + u"/exports"_s;
+    WriteFixtureExports(exports, 10, true, [](const QString& table, QString& text) {
+        if (table == u"御書本文"_s)
+            text.replace(QRegularExpression(u"\\n5,5,10105,"_s), u"\n5,5,19105,"_s);
+    });
+    EnvVar from("KIRI_STANDIN_EXPORTS", exports.toUtf8());
+    QFile::remove(data() + u"ver.dax"_s);
+    for (const TableDef& def : TableDefs())
+        ASSERT_TRUE(QFile::remove(ExportPath(def.id, data())));
+    const auto original = FolderBytes(data());
+
+    // Stopped as if killed once the memos are saved, or once the caches are
+    // built; then started again: every memo is back.
+    const std::optional<StartupPoint> stops[] = {std::nullopt, StartupPoint::MemoFilesWritten,
+                                                 StartupPoint::CachesBuilt};
+    for (const std::optional<StartupPoint>& stop : stops) {
+        SCOPED_TRACE(stop ? static_cast<int>(*stop) : -1);
+        QDir(data()).removeRecursively();
+        for (const auto& [name, bytes] : original)
+            WriteBytes(data() + name, bytes);
+        StartupServices s = services([stop](StartupPoint p) { return !stop || p != *stop; });
+        s.commandFile = [](int) { return QByteArray("* export of the twelve tables\r\n"); };
+        if (stop) {
+            EXPECT_FALSE(start(s).started);
+            s.checkpoint = {};
+        }
+        const StartResult r = start(s);
+        ASSERT_TRUE(r.started) << display.messages.join(u" | "_s).toStdString();
+        EXPECT_EQ(ReadBytes(data() + u"ver.dax"_s), "0.8.0\r\n");
+        EXPECT_FALSE(MemoRestorePending(data()));
+        expectMemosBack();
+        if (HasFailure())
+            break;
+    }
+}
