@@ -26,6 +26,11 @@ bool fail(QString* error, const QString& message) {
     return false;
 }
 
+// A failed write, told by the error number the system gave for it.
+bool failWrite(QString* error, const QString& path, int number) {
+    return fail(error, WriteErrorMessage(path, number));
+}
+
 QByteArray encoded(const QString& path) {
     return QFile::encodeName(path);
 }
@@ -86,6 +91,21 @@ QString randomSuffix() {
 
 } // namespace
 
+QString WriteErrorMessage(const QString& path, int error) {
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return msg::diskFull(path);
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return msg::writeNotPermitted(path);
+    default:
+        return msg::writeFailed(path, error);
+    }
+}
+
 QString FolderOfPath(const QString& path) {
     const QFileInfo info(path);
     return info.absolutePath();
@@ -120,29 +140,33 @@ bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* 
         if (raw < 0 && errno != EEXIST)
             break;
     }
+    const int openError = errno;
     Descriptor fd(raw);
     if (!fd.valid())
-        return fail(error, msg::fileUnwritable(path));
+        return failWrite(error, path, openError);
     const QByteArray tempName = encoded(temp);
     const auto discard = [&] {
+        const int number = errno;
         fd.close();
         ::unlink(tempName.constData());
-        return fail(error, msg::fileUnwritable(path));
+        return failWrite(error, path, number);
     };
     if (oldRegular && ::fchmod(fd.get(), old.st_mode & 07777) != 0)
         return discard();
     if (!writeAll(fd.get(), bytes.constData(), bytes.size()) || !syncData(fd.get()))
         return discard();
     if (!fd.close()) {
+        const int number = errno;
         ::unlink(tempName.constData());
-        return fail(error, msg::fileUnwritable(path));
+        return failWrite(error, path, number);
     }
     if (::rename(tempName.constData(), encoded(path).constData()) != 0) {
+        const int number = errno;
         ::unlink(tempName.constData());
-        return fail(error, msg::fileUnwritable(path));
+        return failWrite(error, path, number);
     }
     if (!SyncFolder(FolderOfPath(path)))
-        return fail(error, msg::fileUnwritable(path));
+        return failWrite(error, path, errno);
     return true;
 }
 
@@ -156,9 +180,10 @@ bool AppendDurably(const QString& path, const QByteArray& header, const QByteArr
                      0666);
         created = raw >= 0;
     }
+    const int openError = errno;
     Descriptor fd(raw);
     if (!fd.valid())
-        return fail(error, msg::fileUnwritable(path));
+        return failWrite(error, path, openError);
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return fail(error, msg::fileUnwritable(path));
@@ -181,29 +206,30 @@ bool AppendDurably(const QString& path, const QByteArray& header, const QByteArr
         out = bytes;
     }
     if (!writeAll(fd.get(), out.constData(), out.size()) || !syncData(fd.get())) {
+        const int number = errno;
         // Nothing half written stays behind.
         if (::ftruncate(fd.get(), st.st_size) == 0)
             syncData(fd.get());
-        return fail(error, msg::fileUnwritable(path));
+        return failWrite(error, path, number);
     }
     if (created && !SyncFolder(FolderOfPath(path)))
-        return fail(error, msg::fileUnwritable(path));
+        return failWrite(error, path, errno);
     return true;
 }
 
 bool RemoveDurably(const QString& path, QString* error) {
     if (::unlink(encoded(path).constData()) != 0 && errno != ENOENT)
-        return fail(error, msg::fileUnwritable(path));
+        return failWrite(error, path, errno);
     if (!SyncFolder(FolderOfPath(path)))
-        return fail(error, msg::fileUnwritable(path));
+        return failWrite(error, path, errno);
     return true;
 }
 
 bool RenameDurably(const QString& from, const QString& to, QString* error) {
     if (::rename(encoded(from).constData(), encoded(to).constData()) != 0)
-        return fail(error, msg::fileUnwritable(to));
+        return failWrite(error, to, errno);
     if (!SyncFolder(FolderOfPath(to)))
-        return fail(error, msg::fileUnwritable(to));
+        return failWrite(error, to, errno);
     return true;
 }
 

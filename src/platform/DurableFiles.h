@@ -20,6 +20,11 @@
 
 namespace tavelor {
 
+// The message of a write to path that failed with the system's error number:
+// a full disk (or quota), a write not permitted (rights, a read-only file
+// system), else the number.
+QString WriteErrorMessage(const QString& path, int error);
+
 // Writes bytes as the whole new content of the file. False with a message
 // naming the file when it could not be written; the old file is then as it
 // was and no temporary file is left.

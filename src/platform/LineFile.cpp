@@ -15,9 +15,11 @@ namespace tavelor {
 
 namespace {
 
-// Opens a line file and checks its size: at least the byte-order mark, whole
-// code units.
-bool openLineFile(const QString& path, QFile& file, qint64& size, QString* error) {
+// Opens a line file and checks its size: not above the largest line file
+// and, when whole, at least the byte-order mark and whole code units.
+enum class Checks { Whole, FileOnly };
+bool openLineFile(const QString& path, QFile& file, qint64& size, QString* error,
+                  Checks checks = Checks::Whole) {
     auto fail = [&](const QString& message) {
         if (error)
             *error = message;
@@ -37,6 +39,8 @@ bool openLineFile(const QString& path, QFile& file, qint64& size, QString* error
         constexpr qint64 mb = 1024 * 1024;
         return fail(msg::fileTooLarge(path, (size + mb - 1) / mb));
     }
+    if (checks == Checks::FileOnly)
+        return true;
     if (size == 0)
         return fail(msg::fileTruncated(path));
     // The mark first: a file of another encoding is not a cut-off one.
@@ -141,7 +145,7 @@ void LineFileText::release() {
 }
 
 QStringView LineFileText::text() const {
-    return m_units > 1 ? QStringView(m_block + 1, m_units - 1) : QStringView();
+    return m_units > 1 && hasMark() ? QStringView(m_block + 1, m_units - 1) : QStringView();
 }
 
 bool ReadLineFileText(const QString& path, LineFileText& out, QString* error) {
@@ -166,6 +170,55 @@ bool ReadLineFileText(const QString& path, LineFileText& out, QString* error) {
     }
     if (!checkUnits(text.m_block, text.m_units, path, error))
         return false;
+    out = std::move(text);
+    return true;
+}
+
+bool ReadFileBytes(const QString& path, QByteArray& out, QString* error) {
+    out.clear();
+    QFile file(path);
+    qint64 size = 0;
+    if (!openLineFile(path, file, size, error, Checks::FileOnly))
+        return false;
+    try {
+        QByteArray bytes(size, Qt::Uninitialized);
+        if (file.read(bytes.data(), size) != size) {
+            if (error)
+                *error = msg::fileUnreadable(path);
+            return false;
+        }
+        out = std::move(bytes);
+    } catch (const std::bad_alloc&) {
+        if (error)
+            *error = msg::outOfMemory(path);
+        return false;
+    }
+    return true;
+}
+
+bool ReadLineFileTextAsIs(const QString& path, LineFileText& out, QString* error) {
+    out.release();
+    QFile file(path);
+    qint64 size = 0;
+    if (!openLineFile(path, file, size, error, Checks::FileOnly))
+        return false;
+    size -= size % 2;
+    if (size == 0)
+        return true;
+    LineFileText text;
+    text.m_units = size / 2;
+    try {
+        text.m_block = static_cast<char16_t*>(AllocateBig(static_cast<size_t>(size)));
+    } catch (const std::bad_alloc&) {
+        if (error)
+            *error = msg::outOfMemory(path);
+        return false;
+    }
+    if (file.read(reinterpret_cast<char*>(text.m_block), size) != size) {
+        if (error)
+            *error = msg::fileUnreadable(path);
+        return false;
+    }
     out = std::move(text);
     return true;
 }

@@ -21,6 +21,11 @@ namespace tavelor {
 // larger one is refused with its size, before anything is allocated.
 constexpr qint64 kLargestLineFile = qint64(512) * 1024 * 1024;
 
+// Reads a whole file of another form (the export files) with the same
+// refusals as the line-file readers: missing, no regular file, larger than
+// kLargestLineFile, unreadable, more than the memory holds.
+bool ReadFileBytes(const QString& path, QByteArray& out, QString* error);
+
 // The text of a line file and its lines as views into that text. The views
 // stay valid while the LineFile lives and its text is not modified.
 struct LineFile {
@@ -46,9 +51,13 @@ public:
     LineFileText& operator=(const LineFileText&) = delete;
 
     QStringView text() const;
+    // Whether the file began with the byte-order mark (a text read as it is
+    // may lack it; its text() is then empty).
+    bool hasMark() const { return m_units > 0 && m_block[0] == 0xFEFF; }
 
 private:
     friend bool ReadLineFileText(const QString&, LineFileText&, QString*);
+    friend bool ReadLineFileTextAsIs(const QString&, LineFileText&, QString*);
     void release();
     char16_t* m_block = nullptr; // the whole file, byte-order mark first
     qsizetype m_units = 0;
@@ -57,6 +66,13 @@ private:
 // Reads a line file's text with the checks and messages of ReadLineFile,
 // without splitting it. The text is empty or ends with CR LF.
 bool ReadLineFileText(const QString& path, LineFileText& out, QString* error);
+
+// Reads whatever a line file holds, for readers that keep what comes before
+// damage: refuses only a file that is missing, no regular file, too large,
+// unreadable or too large for the memory, with the messages above. The text
+// may lack the byte-order mark (hasMark()), end inside a line or hold lone CR
+// and LF units; an odd last byte is left out.
+bool ReadLineFileTextAsIs(const QString& path, LineFileText& out, QString* error);
 
 // The CR of the first CR LF at or after p, or end when there is none. A lone
 // CR or LF is part of a line.

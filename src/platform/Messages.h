@@ -33,6 +33,16 @@ inline QString notUtf16(const QString& path) {
 inline QString fileUnwritable(const QString& path) {
     return QStringLiteral("ファイルに書き込めません: %1").arg(path);
 }
+// A write that failed with the system's error number: its cause.
+inline QString diskFull(const QString& path) {
+    return QStringLiteral("ディスクの空きが足りないため書き込めません: %1").arg(path);
+}
+inline QString writeNotPermitted(const QString& path) {
+    return QStringLiteral("書き込みが許可されていないため書き込めません: %1").arg(path);
+}
+inline QString writeFailed(const QString& path, int error) {
+    return QStringLiteral("ファイルに書き込めません（エラー %2）: %1").arg(path).arg(error);
+}
 inline QString lineBreakInValue(const QString& path, qsizetype line) {
     return QStringLiteral("改行を含む値は書き込めません: %1（%2 行目）").arg(path).arg(line);
 }

@@ -6,6 +6,7 @@
 #include "store/DictionaryViews.h"
 #include "store/StoreMessages.h"
 
+#include <QFileInfo>
 #include <algorithm>
 #include <vector>
 
@@ -89,6 +90,87 @@ bool readTable(CorpusStore& s, TableId id, QString* error) {
     return true;
 }
 
+// The rows of a cache up to its first damage (see SalvageCache).
+void salvageTable(CorpusStore& s, TableId id, LineFileText&& file, CacheSalvage& result) {
+    const TableDef& def = Def(id);
+    const QString path = CachePath(id);
+    const QStringView text = file.text();
+    const char16_t* p = text.utf16();
+    const char16_t* const end = p + text.size();
+    const auto damaged = [&](const QString& message) {
+        result.damaged = true;
+        result.damage = message;
+    };
+    const auto lineBreakIn = [](QStringView line) {
+        return line.contains(QLatin1Char('\r')) || line.contains(QLatin1Char('\n'));
+    };
+
+    qint32 colMax = 0;
+    if (!file.hasMark()) {
+        damaged(msg::notUtf16(path));
+    } else {
+        const char16_t* lineEnd = FindLineEnd(p, end);
+        if (lineEnd == end) {
+            damaged(msg::fileTruncated(path));
+        } else {
+            colMax = ValInt(QStringView(p, lineEnd - p));
+            p = lineEnd + 2;
+            if (colMax > def.fields - 1)
+                damaged(msg::tooManyFields(path, def.fields - 1));
+            else if (colMax < def.firstCachedField || lineBreakIn(QStringView(text.utf16(), lineEnd)))
+                damaged(msg::fileMalformed(path));
+        }
+    }
+
+    const size_t fields = static_cast<size_t>(def.fields);
+    Table::Cells cells;
+    qsizetype lastRow = def.firstCachedRow - 1;
+    std::vector<QStringView> values;
+    for (qsizetype r = def.firstCachedRow; !result.damaged && p != end; ++r) {
+        if (r > def.lastRecordRow) {
+            damaged(msg::tooManyRecords(path, def.lastRecordRow));
+            break;
+        }
+        // A row is kept only when each of its values is a whole line.
+        values.clear();
+        for (qsizetype f = def.firstCachedField; f <= colMax; ++f) {
+            const char16_t* lineEnd = FindLineEnd(p, end);
+            if (lineEnd == end) {
+                damaged(msg::fileTruncated(path));
+                break;
+            }
+            const QStringView value(p, lineEnd - p);
+            if (lineBreakIn(value)) {
+                damaged(msg::fileMalformed(path));
+                break;
+            }
+            values.push_back(value);
+            p = lineEnd + 2;
+        }
+        if (result.damaged)
+            break;
+        cells.resize(static_cast<size_t>(r + 1) * fields);
+        QString* row = cells.data() + static_cast<size_t>(r) * fields;
+        row[0] = RowText(static_cast<int>(r));
+        for (size_t k = 0; k < values.size(); ++k) {
+            if (!values[k].isEmpty())
+                row[def.firstCachedField + k] = QString::fromRawData(
+                    reinterpret_cast<const QChar*>(values[k].utf16()), values[k].size());
+        }
+        lastRow = r;
+    }
+
+    Table& table = s.table(id);
+    const int rows = static_cast<int>(lastRow + 1);
+    cells.resize(static_cast<size_t>(rows) * fields);
+    table.adopt(std::move(file), std::move(cells), rows);
+    table.loadIncomplete = result.damaged;
+    s.colMax(id) = colMax;
+    s.itemCount(id) = static_cast<qint32>(std::max<qsizetype>(lastRow, 0));
+    if (id == TableId::Mok)
+        s.MokItemCount0 = s.MokItemCount;
+}
+
 // In memory the rulers hold line feeds where the cache holds "@".
 void rulerMarksToLineFeeds(CorpusStore& s) {
     for (qint32 r = 1; r <= s.NenItemCount; ++r) {
@@ -156,6 +238,19 @@ bool ReadData(int group, QString* error) {
         ConvDic2();
     else if (group == 3)
         rulerMarksToLineFeeds(s);
+    return true;
+}
+
+bool SalvageCache(TableId id, CacheSalvage& result, QString* error) {
+    result = CacheSalvage();
+    const QString path = CachePath(id);
+    if (!QFileInfo::exists(path))
+        return true;
+    result.there = true;
+    LineFileText file;
+    if (!ReadLineFileTextAsIs(path, file, error))
+        return false;
+    salvageTable(Store(), id, std::move(file), result);
     return true;
 }
 

@@ -34,6 +34,21 @@ QString CachePath(TableId id);
 // Returns false with the message in error when a file could not be loaded.
 bool ReadData(int group, QString* error = nullptr);
 
+// The memo save before a rebuild reads a memo table's cache on its own, as
+// far as it is whole. A file that is missing gives there = false and leaves
+// the table alone. A damaged one (no byte-order mark, cut short, a lone line
+// break, more fields or rows than the table takes) gives the rows read whole
+// before the damage, the reader's message in damage, and a table marked
+// incomplete (never written back). Returns false, with the message in error,
+// only for a file that cannot be read at all: no regular file, too large,
+// unreadable, more than the memory holds.
+struct CacheSalvage {
+    bool there = false;
+    bool damaged = false;
+    QString damage;
+};
+bool SalvageCache(TableId id, CacheSalvage& result, QString* error = nullptr);
+
 // After a build has replaced the caches: every group is read again from the
 // new caches at its next ReadData, and what was derived from the old tables
 // is forgotten: the heading marks remembered by the last table-of-contents

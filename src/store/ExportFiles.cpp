@@ -5,8 +5,11 @@
 #include "platform/NumberText.h"
 #include "store/BuildMessages.h"
 
+#include "platform/LineFile.h"
+
 #include <QFile>
 #include <QStringDecoder>
+#include <new>
 
 namespace tavelor {
 
@@ -264,24 +267,18 @@ bool ExportFile::ReadHeader(TableId id, const QString& folder, QString* error) {
     m_path = ExportPath(id, folder);
     m_text.clear();
     m_values = ExportValues();
-    QFile file(m_path);
-    if (!file.exists()) {
-        if (error)
-            *error = msg::fileMissing(m_path);
-        return false;
+    {
+        QByteArray bytes;
+        if (!ReadFileBytes(m_path, bytes, error))
+            return false;
+        try {
+            m_text = DecodeExportText(bytes);
+        } catch (const std::bad_alloc&) {
+            if (error)
+                *error = msg::outOfMemory(m_path);
+            return false;
+        }
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = msg::fileUnreadable(m_path);
-        return false;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        if (error)
-            *error = msg::fileUnreadable(m_path);
-        return false;
-    }
-    m_text = DecodeExportText(bytes);
 
     const QStringView text(m_text);
     qsizetype lineEnd = 0;

@@ -1,6 +1,7 @@
 #include "store/FirstRun.h"
 
 #include "platform/Cp932.h"
+#include "platform/InstanceLock.h"
 #include "platform/LineFile.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
@@ -11,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QFileInfo>
 
 namespace tavelor {
@@ -118,12 +120,9 @@ QString RewriteQuotes(const QString& line) {
 }
 
 bool ConvK3(const QString& exportPath, bool unicode, const QString& datPath, QString* error) {
-    QFile file(exportPath);
-    if (!file.exists())
-        return fail(error, msg::fileMissing(exportPath));
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(error, msg::fileUnreadable(exportPath));
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes;
+    if (!ReadFileBytes(exportPath, bytes, error))
+        return false;
     QString text;
     if (unicode) {
         const qsizetype start = bytes.startsWith("\xFF\xFE") ? 2 : 0;
@@ -206,6 +205,10 @@ bool corpusDatabaseThere(int version) {
 
 } // namespace
 
+bool IsPlaceholderCommandFile(const QByteArray& bytes) {
+    return bytes.trimmed().isEmpty() || bytes.startsWith("* Placeholder");
+}
+
 bool KiriCanExport() {
     int version = 0;
     return !installedProgram(&version).isEmpty() && corpusDatabaseThere(version);
@@ -232,8 +235,14 @@ bool RunFirstRun(StartupDisplay& display, const StartupServices& services, QStri
     // 2. The program and its version.
     int version = 0;
     const QString program = installedProgram(&version);
-    if (program.isEmpty())
+    if (program.isEmpty()) {
+        // Without the program the data folder is the way: say where.
+        const QStringList entries = QDir(s.DataPath).entryList(
+            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        if (entries.isEmpty() || entries == QStringList{FolderLockName()})
+            return stop(msg::kKiriNotInstalled + QLatin1Char('\n') + msg::dataFolderEmpty(s.DataPath));
         return stop(msg::kKiriNotInstalled);
+    }
     s.KiriVer = version;
     const bool version10 = s.KiriVer == 10;
 
@@ -243,11 +252,20 @@ bool RunFirstRun(StartupDisplay& display, const StartupServices& services, QStri
     if (!corpusDatabaseThere(version))
         return stop(msg::kTavelorNotInstalled);
 
+    // Before anything is written: a Windows program needs wine, and the
+    // command file must be the real one, not the placeholder of a build
+    // without it.
+    if (!IsNativeExecutable(program) && QStandardPaths::findExecutable(QStringLiteral("wine")).isEmpty())
+        return stop(msg::kWineMissing);
+    const QByteArray commandBytes = services.commandFile(s.KiriVer);
+    if (IsPlaceholderCommandFile(commandBytes))
+        return stop(msg::kCommandFilePlaceholder);
+
     // 4. The command file, byte for byte.
     const QString commandName = version10 ? QStringLiteral("K3.cmx") : QStringLiteral("K3.cmd");
     const QString commandFile = corpus + commandName;
     QString error;
-    if (!WriteFileAtomically(commandFile, services.commandFile(s.KiriVer), &error))
+    if (!WriteFileAtomically(commandFile, commandBytes, &error))
         return stop(msg::conversionStopped(error));
 
     // 5. The command line: a native program (the tests' stand-in) gets the
@@ -268,7 +286,7 @@ bool RunFirstRun(StartupDisplay& display, const StartupServices& services, QStri
     QFile::remove(commandFile);
     display.yield();
     if (!run.started)
-        return stop(msg::kiriNotStarted(program, run.error));
+        return stop(msg::kiriNotStarted(program));
 
     // Every export must be there before anything is converted.
     const QString extension = version10 ? QStringLiteral(".k3x") : QStringLiteral(".k3");

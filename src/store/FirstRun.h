@@ -53,6 +53,11 @@ bool IsKiriProcessName(const QString& name);
 // write nothing).
 bool KiriCanExport();
 
+// Whether a command file is missing its content: empty, or the placeholder
+// that a build without the data owner's command file carries (its first line
+// begins "* Placeholder").
+bool IsPlaceholderCommandFile(const QByteArray& bytes);
+
 // One export line with its typographic and doubled double quotes turned into
 // "´": "““", "””", "“", "”" and then "\"\"", in this order.
 QString RewriteQuotes(const QString& line);

@@ -15,7 +15,6 @@ namespace tavelor {
 
 namespace {
 
-constexpr int kStartGroups[] = {0, 1, 2, 6};
 constexpr TableId kMemoTables[] = {TableId::Dat, TableId::Hok, TableId::SDat};
 
 // The memos back, into the caches, and "ver.dax" last. False with the reason

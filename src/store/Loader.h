@@ -41,6 +41,9 @@ struct LoaderServices {
     std::function<bool(StartupPoint)> checkpoint;
 };
 
+// The cache groups the load reads (step 3).
+inline constexpr int kStartGroups[] = {0, 1, 2, 6};
+
 // The position and the tag the main window opens with.
 inline constexpr int kMainWindowFirstPosition = 1;
 QString MainWindowTag();

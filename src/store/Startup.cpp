@@ -1,12 +1,14 @@
 #include "store/Startup.h"
 
 #include "platform/DurableFiles.h"
+#include "platform/Messages.h"
 #include "platform/NumberText.h"
 #include "platform/Paths.h"
 #include "store/CacheFiles.h"
 #include "store/DataFolder.h"
 #include "store/ExportFiles.h"
 #include "store/FirstRun.h"
+#include "store/Loader.h"
 #include "store/MemoJournal.h"
 #include "store/MemoTransfer.h"
 #include "store/StartupMessages.h"
@@ -17,6 +19,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace tavelor {
 
@@ -24,9 +27,6 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kStar = QStringLiteral("*");
-// The documents caches are read for their memos from this version on.
-const QString kFirstVersionWithDocuments = QStringLiteral("0.8");
-constexpr int kDocumentsGroup = 6;
 
 // The build's messages, as message boxes of the start-up window.
 class DisplayNotifier : public Notifier {
@@ -46,15 +46,6 @@ StartResult ended(StartKind kind, int exitCode = 1) {
     return r;
 }
 
-// Whether any cache of a load group is in the data folder.
-bool groupHasCaches(int group) {
-    for (const TableDef& def : TableDefs()) {
-        if (def.group == group && QFile::exists(CachePath(def.id)))
-            return true;
-    }
-    return false;
-}
-
 // Whether any of the twelve caches is in the data folder.
 bool anyCacheThere() {
     for (const TableDef& def : TableDefs()) {
@@ -64,26 +55,79 @@ bool anyCacheThere() {
     return false;
 }
 
+// The caches that hold memos, read on their own by the memo save.
+constexpr TableId kMemoCaches[] = {TableId::Dat, TableId::Hok, TableId::SDat};
+
+// The memos a table holds now, over the memo files that carry its fields.
+int memosIn(TableId id) {
+    const CorpusStore& s = Store();
+    const Table& table = s.table(id);
+    int memos = 0;
+    for (const MemoFileDef& def : MemoFiles()) {
+        if (def.table != id)
+            continue;
+        for (qint32 row = 1; row <= s.itemCount(id); ++row)
+            memos += table(def.memoField, row).isEmpty() ? 0 : 1;
+    }
+    return memos;
+}
+
+// A copy of a damaged file beside it, "<file>.damaged" (or "-2", "-3"...
+// after it when that name is taken by another file), written whole before it
+// is named; nothing when such a copy is there already.
+bool keepDamagedCopy(const QString& path, QString* error) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = msg::fileUnreadable(path);
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    const QString base = path + QStringLiteral(".damaged");
+    QString copy = base;
+    for (int n = 2; QFileInfo::exists(copy) || QFileInfo(copy).isSymLink(); ++n) {
+        // A start stopped after the copy finds it again.
+        QFile kept(copy);
+        if (kept.open(QIODevice::ReadOnly) && kept.size() == bytes.size() && kept.readAll() == bytes)
+            return true;
+        copy = base + QLatin1Char('-') + QString::number(n);
+    }
+    return WriteFileAtomically(copy, bytes, error);
+}
+
 // Rebuild: the memos of the old caches, with the memo journal applied to
 // them, into the memo files (unless a set is still pending from a rebuild
 // that did not finish: then the journal waits for the loader, which replays
-// it after the restore). Once the files and their marker are on the disk the
-// journal goes. False with a message when the old caches cannot be read or
-// the files cannot be written.
-bool saveMemos(const StartDecision& decision, StartupDisplay& display, QString* error) {
+// it after the restore). Only the three memo caches are read, each whenever
+// it is there; a damaged one gives the memos of the rows before the damage
+// once the user agrees, and is copied to "<file>.damaged". Once the files and
+// their marker are on the disk the journal goes. False with a message when a
+// cache cannot be read at all or the files cannot be written; false with an
+// empty error when the user declined.
+bool saveMemos(StartupDisplay& display, QString* error) {
     const CorpusStore& s = Store();
     if (MemoRestorePending(s.DataPath))
         return true;
-    std::vector<int> groups = {0, 2};
-    if (ReadsOldDocuments(decision.oldVersion, s.DataPath))
-        groups.push_back(kDocumentsGroup);
-    for (int group : groups) {
-        // A group whose caches are all gone has no memos to keep.
-        if (!groupHasCaches(group))
-            continue;
+    std::vector<TableId> damaged;
+    for (TableId id : kMemoCaches) {
+        CacheSalvage salvage;
         QString reason;
-        if (!ReadData(group, &reason)) {
+        if (!SalvageCache(id, salvage, &reason)) {
             *error = msg::rebuildOldCachesUnreadable(reason);
+            return false;
+        }
+        if (salvage.damaged)
+            damaged.push_back(id);
+    }
+    for (TableId id : damaged) {
+        if (!display.ask(msg::memoCacheDamaged(CachePath(id), memosIn(id)))) {
+            error->clear();
+            return false;
+        }
+    }
+    for (TableId id : damaged) {
+        QString reason;
+        if (!keepDamagedCopy(CachePath(id), &reason)) {
+            *error = msg::conversionStopped(reason);
             return false;
         }
     }
@@ -105,6 +149,30 @@ bool saveMemos(const StartDecision& decision, StartupDisplay& display, QString* 
                 MessageKind::Warning);
     }
     return true;
+}
+
+// The caches that the loader reads at the start, read now: false with the
+// file that could not be loaded and the reader's message.
+bool loadStartCaches(QString* failedPath, QString* reason) {
+    for (int group : kStartGroups) {
+        if (ReadData(group, reason))
+            continue;
+        // The table the load stopped at is the group's first incomplete one.
+        for (const TableDef& def : TableDefs()) {
+            if (def.group == group && Store().table(def.id).loadIncomplete) {
+                *failedPath = CachePath(def.id);
+                break;
+            }
+        }
+        return false;
+    }
+    return true;
+}
+
+// The cause in a reader's message "<cause>: <file>".
+QString causeOf(const QString& message, const QString& path) {
+    const QString tail = QStringLiteral(": ") + path;
+    return message.endsWith(tail) ? message.left(message.size() - tail.size()) : message;
 }
 
 // The files that saving the memos may write, as they were before: a rebuild
@@ -206,17 +274,6 @@ StartDecision DecideStart(const QString& dataFolder) {
     return d;
 }
 
-bool ReadsOldDocuments(const QString& oldVersion, const QString& dataFolder) {
-    const std::optional<int> order = CompareVersions(oldVersion, kFirstVersionWithDocuments);
-    if (order)
-        return *order >= 0;
-    QString folder = dataFolder;
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    return QFile::exists(folder + QString::fromUtf16(Def(TableId::SDat).stem) +
-                         QStringLiteral(".dax"));
-}
-
 QStringList MissingExportFiles(const QString& dataFolder) {
     QStringList missing;
     for (const TableDef& def : TableDefs()) {
@@ -245,6 +302,16 @@ StartResult RunStartup(StartupDisplay& display, const StartupServices& given) {
         display.setText(text);
     };
 
+    // A file (or anything else) where the data folder should be: nothing
+    // could be read or written there.
+    {
+        const QFileInfo folder(QDir::cleanPath(s.DataPath));
+        if ((folder.exists() || folder.isSymLink()) && !folder.isDir()) {
+            display.message(msg::dataFolderIsAFile(s.DataPath), MessageKind::Stop);
+            return ended(StartKind::FirstRun);
+        }
+    }
+
     StartDecision decision = DecideStart(s.DataPath);
     // Memos of a rebuild that did not finish are restored by the next load.
     if (MemoRestorePending(s.DataPath))
@@ -267,6 +334,22 @@ StartResult RunStartup(StartupDisplay& display, const StartupServices& given) {
     if (decision.kind == StartKind::Normal) {
         display.showPicture();
         display.yield();
+        // A cache that cannot be loaded: with the export files there the
+        // user may have the data rebuilt, keeping the memos.
+        QString failedPath, reason;
+        if (!loadStartCaches(&failedPath, &reason)) {
+            if (!MissingExportFiles(s.DataPath).isEmpty() ||
+                !display.ask(msg::cacheUnloadableRebuild(failedPath, causeOf(reason, failedPath)))) {
+                display.message(msg::loadStopped(reason) + QLatin1Char('\n') +
+                                    msg::kPlaceExportsAndRestart,
+                                MessageKind::Stop);
+                return ended(decision.kind);
+            }
+            decision.kind = StartKind::Rebuild;
+        }
+    }
+
+    if (decision.kind == StartKind::Normal) {
         StartResult r;
         r.kind = decision.kind;
         r.started = !services.loadLoader || services.loadLoader();
@@ -294,8 +377,8 @@ StartResult RunStartup(StartupDisplay& display, const StartupServices& given) {
             if (!MemoRestorePending(s.DataPath))
                 memoSave.emplace(s.DataPath);
             QString error;
-            if (!saveMemos(decision, display, &error))
-                return stop(error);
+            if (!saveMemos(display, &error))
+                return error.isEmpty() ? ended(decision.kind) : stop(error);
             if (!services.reached(StartupPoint::MemoFilesWritten))
                 return ended(decision.kind);
         }
@@ -316,8 +399,8 @@ StartResult RunStartup(StartupDisplay& display, const StartupServices& given) {
             return stop(error);
         if (!MemoRestorePending(s.DataPath))
             memoSave.emplace(s.DataPath);
-        if (!saveMemos(decision, display, &error))
-            return stop(error);
+        if (!saveMemos(display, &error))
+            return error.isEmpty() ? ended(decision.kind) : stop(error);
         if (!services.reached(StartupPoint::MemoFilesWritten))
             return ended(decision.kind);
         options.exportFolder = s.DataPath;

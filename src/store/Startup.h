@@ -3,11 +3,15 @@
 // every part relies on, and the choice between the three starts by the
 // version file "ver.dax" in the data folder:
 //
-//   normal start  "ver.dax" names this version: the loader loads the caches;
+//   normal start  "ver.dax" names this version: the start caches are loaded
+//                 (a cache that cannot be, with the ".dat" files there, is
+//                 a rebuild if the user agrees);
 //   first run     "ver.dax" is missing: the outside database program exports
 //                 the corpus (FirstRun.h), the caches are built from it;
 //   rebuild       "ver.dax" names another version (or nothing): the memos are
-//                 written out of the old caches (MemoTransfer.h), the caches
+//                 written out of the old memo caches (MemoTransfer.h; a
+//                 damaged one gives the memos before the damage, if the
+//                 user agrees, and is kept as "<file>.damaged"), the caches
 //                 are rebuilt from the ".dat" files in the data folder, and
 //                 the loader reads the memos back.
 //
@@ -39,11 +43,6 @@ struct StartDecision {
 
 // The start that the data folder asks for.
 StartDecision DecideStart(const QString& dataFolder);
-
-// Whether a rebuild from this old version reads the old documents caches
-// (their memos): versions from 0.8 on, compared number by number; for a
-// version text that is not numbers, whenever the documents cache is there.
-bool ReadsOldDocuments(const QString& oldVersion, const QString& dataFolder);
 
 // The twelve ".dat" files of the data folder that a rebuild needs and that
 // are missing there.

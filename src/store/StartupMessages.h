@@ -30,12 +30,30 @@ inline QString settingsFileDamaged(const QString& copy) {
 inline const QString kKiriRunning =
     QStringLiteral("『桐』が起動中です。終了させてから再度実行してください。");
 inline const QString kKiriNotInstalled = QStringLiteral("『桐』がインストールされていません");
+// Added to kKiriNotInstalled when the data folder is missing or empty.
+inline QString dataFolderEmpty(const QString& folder) {
+    return QStringLiteral("データフォルダー %1 にデータがありません。"
+                          "書き出しファイル（.dat）をここに置いてから起動してください。")
+        .arg(folder);
+}
+// Something other than a folder stands where the data folder should be.
+inline QString dataFolderIsAFile(const QString& folder) {
+    return QStringLiteral("データフォルダーの場所にファイルがあります: %1").arg(folder);
+}
 inline const QString kTavelorNotInstalled = QStringLiteral("Tavelorがインストールされていません");
 
-// The outside database program could not be started at all.
-inline QString kiriNotStarted(const QString& program, const QString& reason) {
-    return QStringLiteral("『桐』を起動できませんでした（%2）: %1").arg(program, reason);
+// The outside database program could not be started at all (the system's
+// own text of the failure is not shown).
+inline QString kiriNotStarted(const QString& program) {
+    return QStringLiteral("『桐』を起動できませんでした: %1").arg(program);
 }
+// The outside database program is a Windows program and nothing runs it.
+inline const QString kWineMissing =
+    QStringLiteral("『桐』を動かすための wine が見つかりません。wine を入れてから起動してください");
+// The program was built without the data owner's command file.
+inline const QString kCommandFilePlaceholder =
+    QStringLiteral("書き出し用のコマンドファイルが組み込まれていないため、『桐』からデータを書き出せません。"
+                   "書き出しファイル（.dat）をデータフォルダーに置いてください");
 
 // The outside database program ended without writing every export file.
 inline QString exportsMissing(const QStringList& paths) {
@@ -88,6 +106,24 @@ inline QString versionFileMissing(const QString& folder) {
                           "ver.dax を元に戻すか、書き出しファイル（.dat）を置いてから起動してください: %1")
         .arg(folder);
 }
+
+// A memo cache of the old data is damaged: the memos of the rows before the
+// damage are all the rebuild can keep.
+inline QString memoCacheDamaged(const QString& path, int memos) {
+    return QStringLiteral("%1 が壊れているため、読み取れた %2 件のメモだけを引き継ぎます。続けますか？")
+        .arg(path)
+        .arg(memos);
+}
+
+// A normal start that cannot load a cache, with the export files there.
+inline QString cacheUnloadableRebuild(const QString& path, const QString& cause) {
+    return QStringLiteral("%1 を読み込めません（%2）。書き出しファイル（.dat）からデータを作り直しますか？"
+                          "メモは引き継ぎます。")
+        .arg(path, cause);
+}
+// Added to the stop of a start that cannot load a cache and does not rebuild.
+inline const QString kPlaceExportsAndRestart =
+    QStringLiteral("書き出しファイル（.dat）をデータフォルダーに置いてから起動し直してください。");
 
 // The memos could not be restored; they stay in their transfer files.
 inline QString memoRestoreStopped(const QString& reason) {

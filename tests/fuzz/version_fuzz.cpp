@@ -34,6 +34,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(order.has_value() == reverse.has_value(), *text);
     if (order)
         FUZZ_CHECK(*order == -*reverse, *text);
-    ReadsOldDocuments(*text, folder);
     return 0;
 }

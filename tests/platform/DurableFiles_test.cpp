@@ -10,7 +10,9 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace tavelor;
 using namespace Qt::StringLiterals;
@@ -137,4 +139,47 @@ TEST(DurableFiles, OnlyTheWritersOwnTemporaryNamesAreLeftovers) {
     for (const auto& c : cases)
         EXPECT_EQ(IsWriterLeftover(QString::fromUtf16(c.name), names), c.leftover)
             << QString::fromUtf16(c.name).toStdString();
+}
+
+TEST(DurableFiles, AFailedWriteTellsItsCause) {
+    const QString path = u"/data/御書本文.dax"_s;
+    struct Cause {
+        int error;
+        QString message;
+    };
+    const Cause causes[] = {
+        {ENOSPC, u"ディスクの空きが足りないため書き込めません: /data/御書本文.dax"_s},
+        {EDQUOT, u"ディスクの空きが足りないため書き込めません: /data/御書本文.dax"_s},
+        {EFBIG, u"ディスクの空きが足りないため書き込めません: /data/御書本文.dax"_s},
+        {EACCES, u"書き込みが許可されていないため書き込めません: /data/御書本文.dax"_s},
+        {EPERM, u"書き込みが許可されていないため書き込めません: /data/御書本文.dax"_s},
+        {EROFS, u"書き込みが許可されていないため書き込めません: /data/御書本文.dax"_s},
+        {EIO, u"ファイルに書き込めません（エラー 5）: /data/御書本文.dax"_s},
+    };
+    for (const Cause& c : causes)
+        EXPECT_EQ(WriteErrorMessage(path, c.error), c.message) << c.error;
+
+    // The writers give them.
+    ScratchDir dir;
+    const QString file = dir.file(u"法華経.dax"_s);
+    {
+        FileSizeLimit limit(10); // a full disk
+        QString error;
+        EXPECT_FALSE(WriteFileAtomically(file, QByteArray(100, 'x'), &error));
+        EXPECT_EQ(error, u"ディスクの空きが足りないため書き込めません: "_s + file);
+        EXPECT_FALSE(AppendDurably(file, "H:", QByteArray(100, 'x'), "|", &error));
+        EXPECT_EQ(error, u"ディスクの空きが足りないため書き込めません: "_s + file);
+    }
+    const QString nowhere = dir.file(u"無い/年表.dax"_s);
+    QString error;
+    EXPECT_FALSE(WriteFileAtomically(nowhere, "x", &error));
+    EXPECT_EQ(error, u"ファイルに書き込めません（エラー 2）: "_s + nowhere);
+    if (::geteuid() != 0) { // rights do not stop the superuser
+        const QString locked = dir.file(u"鍵"_s);
+        ASSERT_TRUE(QDir().mkpath(locked));
+        ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0500), 0);
+        EXPECT_FALSE(WriteFileAtomically(locked + u"/辞書事典.dax"_s, "x", &error));
+        EXPECT_EQ(error, u"書き込みが許可されていないため書き込めません: "_s + locked + u"/辞書事典.dax"_s);
+        ::chmod(QFile::encodeName(locked).constData(), 0700);
+    }
 }

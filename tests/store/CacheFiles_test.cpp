@@ -4,6 +4,7 @@
 #include "store/Store.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
 #include <gtest/gtest.h>
 
 using namespace tavelor;
@@ -337,4 +338,70 @@ TEST_F(CacheFilesTest, ANarrowerCacheIsWrittenBackWithEveryFieldAndKeepsTheMemos
     EXPECT_EQ(Store().Dat(48, 2), QStringLiteral("四十八の注記"));
     EXPECT_EQ(Store().Dat(49, 1), QStringLiteral("四十九の注記"));
     EXPECT_EQ(Store().Dat(2, 2), QStringLiteral("10102"));
+}
+
+TEST_F(CacheFilesTest, SalvageKeepsTheRowsReadWholeBeforeTheDamage) {
+    // The sutra table (firstCachedRow 1): rows 1..4 of 36 fields.
+    const QStringList lines = fill(TableId::Hok, 4);
+    const int perRow = 36;
+    ASSERT_TRUE(WriteCache(TableId::Hok));
+    const QByteArray sound = ReadBytes(path(TableId::Hok));
+    const QStringList withLoneLf = [&] {
+        QStringList l = lines;
+        l[1 + 2 * perRow + 3] += QStringLiteral("\nx"); // in row 3
+        return l;
+    }();
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        int rows;        // ItemCount after the salvage
+        QString damage;  // empty: sound
+    };
+    const QString p = path(TableId::Hok);
+    const Case cases[] = {
+        {"sound", sound, 4, QString()},
+        {"cut inside row 3", cacheBytes(lines.mid(0, 1 + 2 * perRow + 10)) + QByteArray("a\0b", 3), 2,
+         QStringLiteral("ファイルが途中で切れています: ") + p},
+        {"a lone line feed in row 3", cacheBytes(withLoneLf), 2,
+         QStringLiteral("ファイルの形式が正しくありません: ") + p},
+        {"no byte-order mark", sound.mid(2), 0,
+         QStringLiteral("UTF-16 のファイルではないため読み込めません: ") + p},
+        {"no whole ColMax line", sound.left(4), 0,
+         QStringLiteral("ファイルが途中で切れています: ") + p},
+        {"more fields than the table has", cacheBytes({QStringLiteral("99"), QStringLiteral("x")}),
+         0, QStringLiteral("項目数が表の上限（36 項目）を超えています: ") + p},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh();
+        WriteBytes(p, c.bytes);
+        CacheSalvage salvage;
+        QString error;
+        ASSERT_TRUE(SalvageCache(TableId::Hok, salvage, &error)) << error.toStdString();
+        EXPECT_TRUE(salvage.there);
+        EXPECT_EQ(salvage.damaged, !c.damage.isEmpty());
+        EXPECT_EQ(salvage.damage, c.damage);
+        const CorpusStore& s = Store();
+        EXPECT_EQ(s.HokItemCount, c.rows);
+        EXPECT_EQ(s.Hok.loadIncomplete, salvage.damaged);
+        for (int r = 1; r <= c.rows; ++r) {
+            for (int f = 1; f <= perRow; ++f)
+                ASSERT_EQ(s.Hok(f, r), cellValue(TableId::Hok, f, r)) << r << " " << f;
+        }
+        EXPECT_EQ(s.Hok(36, c.rows + 1), QString());
+        // A damaged table is never written back.
+        EXPECT_EQ(WriteCache(TableId::Hok), !salvage.damaged);
+    }
+
+    // A missing file leaves the table alone; one that cannot be read at all
+    // is refused.
+    fresh();
+    ASSERT_TRUE(QFile::remove(p));
+    CacheSalvage salvage;
+    EXPECT_TRUE(SalvageCache(TableId::Hok, salvage));
+    EXPECT_FALSE(salvage.there);
+    ASSERT_TRUE(QDir().mkpath(p));
+    QString error;
+    EXPECT_FALSE(SalvageCache(TableId::Hok, salvage, &error));
+    EXPECT_EQ(error, QStringLiteral("通常のファイルではないため読み込めません: ") + p);
 }

@@ -5,11 +5,14 @@
 
 #include "platform/Cp932.h"
 #include "store/CacheBuild.h"
+#include "store/FirstRun.h"
 #include "store/Store.h"
 #include "support/TestSupport.h"
 
+#include <QFile>
 #include <QStringEncoder>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace tavelor;
 using namespace Qt::StringLiterals;
@@ -252,4 +255,39 @@ TEST_F(RecordLoop, AHeaderWithoutRecordsGivesAnEmptyTable) {
     ASSERT_TRUE(ReadExportTable(TableId::Hon, dir.path(), &error)) << error.toStdString();
     EXPECT_EQ(Store().HonItemCount, 0);
     EXPECT_EQ(Store().HonColMax, 31);
+}
+
+TEST(ExportFile, NamesThatCannotBeReadAreRefusedBeforeAnythingIsRead) {
+    ScratchDir dir;
+    const QString folder = dir.path() + u"/"_s;
+    const QString fifo = folder + u"年表.dat"_s;
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString sparse = folder + u"御書本文.dat"_s;
+    {
+        QFile file(sparse);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(qint64(600) * 1024 * 1024)); // a hole
+    }
+    const QString nowhere = folder + u"法華経.dat"_s;
+    struct Case {
+        TableId id;
+        QString message;
+    };
+    const Case cases[] = {
+        {TableId::Nen, u"通常のファイルではないため読み込めません: "_s + fifo},
+        {TableId::Dat, u"ファイルが大きすぎるため読み込めません（600 MB）: "_s + sparse},
+        {TableId::Hok, u"ファイルが見つかりません: "_s + nowhere},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        ExportFile file;
+        QString error;
+        EXPECT_FALSE(file.ReadHeader(c.id, folder, &error));
+        EXPECT_EQ(error, c.message);
+    }
+    // The first run's conversion refuses them alike.
+    QString error;
+    EXPECT_FALSE(ConvK3(fifo, true, folder + u"out.dat"_s, &error));
+    EXPECT_EQ(error, u"通常のファイルではないため読み込めません: "_s + fifo);
+    EXPECT_FALSE(QFile::exists(folder + u"out.dat"_s));
 }

@@ -39,6 +39,10 @@ QByteArray utf16(const QString& text, bool bom = true) {
     return bytes;
 }
 
+// The command file the tests' program gets (the build's own is a
+// placeholder).
+const QByteArray kCommandFile = "* export of the twelve tables, version ";
+
 // A scratch "C:\" root, a data folder that TAVELOR_DATA_DIR names, and the
 // settings kept apart.
 class FirstRun : public ::testing::Test {
@@ -59,6 +63,7 @@ protected:
     StartupServices services() {
         StartupServices s;
         s.processNames = [] { return QStringList{u"bash"_s, u"sleep"_s}; };
+        s.commandFile = [](int version) { return kCommandFile + QByteArray::number(version); };
         s.loadLoader = [this] {
             LoaderServices l;
             l.showMainWindow = [this](int mpos, const QString& tag) {
@@ -155,7 +160,7 @@ TEST_F(FirstRun, EachFailedCheckStopsWithItsMessageAndWritesNothing) {
     const Case cases[] = {
         {"running in lower case", {u"bash"_s, u"kiri10.exe"_s}, 0, u".TBX"_s, msg::kKiriRunning},
         {"running, any version", {u"KIRI.EXE"_s}, 0, u".TBX"_s, msg::kKiriRunning},
-        {"no program", {}, -1, u".TBX"_s, msg::kKiriNotInstalled},
+        {"no program, no data folder", {}, -1, u".TBX"_s, QString()},
         {"version 10 with a version 9 database", {}, 0, u".TBL"_s, msg::kTavelorNotInstalled},
         {"version 9 with a version 10 database", {}, 2, u".TBX"_s, msg::kTavelorNotInstalled},
         {"no database", {}, 1, QString(), msg::kTavelorNotInstalled},
@@ -181,7 +186,11 @@ TEST_F(FirstRun, EachFailedCheckStopsWithItsMessageAndWritesNothing) {
         const StartResult r = start(s);
         EXPECT_FALSE(r.started);
         EXPECT_EQ(r.kind, StartKind::FirstRun);
-        EXPECT_EQ(display.messages, QStringList{c.message});
+        EXPECT_EQ(display.messages,
+                  QStringList{c.message.isEmpty()
+                                  ? u"『桐』がインストールされていません\nデータフォルダー "_s + data() +
+                                        u" にデータがありません。書き出しファイル（.dat）をここに置いてから起動してください。"_s
+                                  : c.message});
         EXPECT_EQ(display.kinds, QList<MessageKind>{MessageKind::Stop});
         EXPECT_EQ(runs, 0);
         EXPECT_EQ(FolderBytes(root.path()), before);
@@ -209,7 +218,7 @@ TEST_F(FirstRun, TheFirstOfTwoInstalledProgramsIsRun) {
     const StartResult r = start(s);
     EXPECT_FALSE(r.started);
     EXPECT_EQ(calls, (QStringList{first, u"-R"_s, kiri->corpus() + u"/K3.cmx"_s}));
-    EXPECT_EQ(commandBytes, CommandFileResource(10));
+    EXPECT_EQ(commandBytes, kCommandFile + "10");
     EXPECT_EQ(Store().KiriVer, 10);
     // It wrote no export, which is told; nothing reached the data folder.
     ASSERT_EQ(display.messages.size(), 1);
@@ -225,15 +234,65 @@ TEST_F(FirstRun, AProgramThatCannotBeStartedIsTold) {
     StartupServices s = services();
     s.runProgram = [](const QString&, const QStringList&, const std::function<void()>&) {
         RunResult r;
-        r.error = u"wine が見つかりません"_s;
+        r.error = u"execvp: No such file or directory"_s;
         return r;
     };
     const StartResult r = start(s);
     EXPECT_FALSE(r.started);
-    EXPECT_EQ(display.messages,
-              QStringList{msg::kiriNotStarted(program, u"wine が見つかりません"_s)});
+    // The system's own text is not shown.
+    EXPECT_EQ(display.messages, QStringList{u"『桐』を起動できませんでした: "_s + program});
     EXPECT_FALSE(QFile::exists(kiri->corpus() + u"/K3.cmx"_s));
     EXPECT_FALSE(QDir(data()).exists());
+}
+
+TEST_F(FirstRun, WithoutWineOrWithThePlaceholderCommandFileNothingIsWritten) {
+    ScratchDir emptyPath;
+    struct Case {
+        const char* what;
+        bool windowsProgram; // a program that is no native executable
+        bool placeholder;    // the build's own command file
+        QString message;
+    };
+    const Case cases[] = {
+        {"no wine on PATH", true, false,
+         u"『桐』を動かすための wine が見つかりません。wine を入れてから起動してください"_s},
+        {"the placeholder command file", false, true,
+         u"書き出し用のコマンドファイルが組み込まれていないため、『桐』からデータを書き出せません。"
+         u"書き出しファイル（.dat）をデータフォルダーに置いてください"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDir root;
+        KiriSide side(root.path());
+        const QString program = side.installProgram(0);
+        if (c.windowsProgram)
+            WriteBytes(program, "MZ\x90\0 a Windows program");
+        side.createDatabase(u".TBX"_s);
+        EnvVar path("PATH", emptyPath.path().toUtf8());
+        const auto before = FolderBytes(root.path());
+        ResetStore();
+        display = RecordingDisplay();
+        StartupServices s = services();
+        if (c.placeholder)
+            s.commandFile = &CommandFileResource;
+        int runs = 0;
+        s.runProgram = [&](const QString&, const QStringList&, const std::function<void()>&) {
+            ++runs;
+            return RunResult{};
+        };
+        const StartResult r = start(s);
+        EXPECT_FALSE(r.started);
+        EXPECT_EQ(display.messages, QStringList{c.message});
+        EXPECT_EQ(display.kinds, QList<MessageKind>{MessageKind::Stop});
+        EXPECT_EQ(runs, 0);
+        EXPECT_EQ(FolderBytes(root.path()), before);
+        EXPECT_FALSE(QDir(data()).exists());
+    }
+    // Both resources are placeholders in this build; real bytes are not.
+    EXPECT_TRUE(IsPlaceholderCommandFile(CommandFileResource(9)));
+    EXPECT_TRUE(IsPlaceholderCommandFile(CommandFileResource(10)));
+    EXPECT_TRUE(IsPlaceholderCommandFile(QByteArray()));
+    EXPECT_FALSE(IsPlaceholderCommandFile(kCommandFile));
 }
 
 TEST_F(FirstRun, Version10EndToEndThenANormalStart) {
@@ -272,7 +331,7 @@ TEST_F(FirstRun, Version10EndToEndThenANormalStart) {
     const QString logText = QString::fromUtf8(ReadBytes(log()));
     EXPECT_TRUE(logText.contains(u"argv: KIRI10.EXE -R "_s + kiri->corpus() + u"/K3.cmx"_s));
     const QByteArray hash =
-        QCryptographicHash::hash(CommandFileResource(10), QCryptographicHash::Sha256).toHex();
+        QCryptographicHash::hash(kCommandFile + "10", QCryptographicHash::Sha256).toHex();
     EXPECT_TRUE(logText.contains(u"sha256: "_s + QString::fromLatin1(hash)));
     EXPECT_FALSE(QFile::exists(kiri->corpus() + u"/K3.cmx"_s));
 
@@ -337,7 +396,7 @@ TEST_F(FirstRun, Version9EndToEndWaitsForTheProgramWhileTheWindowRepaints) {
     const QString logText = QString::fromUtf8(ReadBytes(log()));
     EXPECT_TRUE(logText.contains(u"argv: KIRI9.EXE -R "_s + kiri->corpus() + u"/K3.cmd"_s));
     const QByteArray hash =
-        QCryptographicHash::hash(CommandFileResource(9), QCryptographicHash::Sha256).toHex();
+        QCryptographicHash::hash(kCommandFile + "9", QCryptographicHash::Sha256).toHex();
     EXPECT_TRUE(logText.contains(u"sha256: "_s + QString::fromLatin1(hash)));
     // A second of waiting in steps of 50 ms, each letting the window repaint.
     EXPECT_GE(display.yields, 10);
@@ -403,4 +462,25 @@ TEST_F(FirstRun, AProgramThatRunsStopsTheFirstRun) {
     EXPECT_FALSE(r.started);
     EXPECT_EQ(display.messages, QStringList{msg::kKiriRunning});
     EXPECT_FALSE(QDir(data()).exists());
+}
+
+TEST_F(FirstRun, WithoutTheProgramTheDataFolderIsNamedAndAFileInItsPlaceIsTold) {
+    // No program: a data folder with something in it gets the plain message.
+    WriteBytes(data() + u"挿絵bmp/a.bmp"_s, "a");
+    StartResult r = start(services());
+    EXPECT_FALSE(r.started);
+    EXPECT_EQ(display.messages, QStringList{u"『桐』がインストールされていません"_s});
+
+    // A file where the data folder should be: told, nothing written.
+    QDir(data()).removeRecursively();
+    const QString file = QDir::cleanPath(data());
+    WriteBytes(file, "not a folder");
+    ResetStore();
+    display = RecordingDisplay();
+    r = start(services());
+    EXPECT_FALSE(r.started);
+    EXPECT_EQ(display.messages,
+              QStringList{u"データフォルダーの場所にファイルがあります: "_s + data()});
+    EXPECT_EQ(display.kinds, QList<MessageKind>{MessageKind::Stop});
+    EXPECT_EQ(ReadBytes(file), "not a folder");
 }

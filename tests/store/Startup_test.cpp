@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace tavelor;
 using namespace Qt::StringLiterals;
@@ -168,33 +169,25 @@ TEST(Version, TheProgramIsVersion080AndVersionsCompareNumberByNumber) {
 TEST(StartDecision, TheVersionFileChoosesTheStart) {
     ScratchDir dir;
     const QString folder = dir.path() + u"/"_s;
-    WriteBytes(dir.file(u"史料本文.dax"_s), "x");
     struct Case {
         const char* file; // nullptr: no "ver.dax"
         StartKind kind;
-        bool oldDocuments;
     };
     const Case cases[] = {
-        {nullptr, StartKind::FirstRun, false},    {"0.8.0\r\n", StartKind::Normal, false},
-        {"0.8.0", StartKind::Normal, false},      {"0.8.0\r\nmore\r\n", StartKind::Normal, false},
-        {"0.7.3\r\n", StartKind::Rebuild, false}, {"0.9.0\r\n", StartKind::Rebuild, true},
-        {"0.10.0\r\n", StartKind::Rebuild, true}, // not read as 0.1
-        {"0.8.0 \r\n", StartKind::Rebuild, true}, // compared exactly
-        {"", StartKind::Rebuild, true},           // the documents cache is there
+        {nullptr, StartKind::FirstRun},    {"0.8.0\r\n", StartKind::Normal},
+        {"0.8.0", StartKind::Normal},      {"0.8.0\r\nmore\r\n", StartKind::Normal},
+        {"0.7.3\r\n", StartKind::Rebuild}, {"0.9.0\r\n", StartKind::Rebuild},
+        {"0.10.0\r\n", StartKind::Rebuild}, // not read as 0.1
+        {"0.8.0 \r\n", StartKind::Rebuild}, // compared exactly
+        {"", StartKind::Rebuild},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file ? c.file : "missing");
         QFile::remove(dir.file(u"ver.dax"_s));
         if (c.file)
             WriteBytes(dir.file(u"ver.dax"_s), c.file);
-        const StartDecision d = DecideStart(folder);
-        EXPECT_EQ(d.kind, c.kind);
-        if (d.kind == StartKind::Rebuild) {
-            EXPECT_EQ(ReadsOldDocuments(d.oldVersion, folder), c.oldDocuments);
-        }
+        EXPECT_EQ(DecideStart(folder).kind, c.kind);
     }
-    QFile::remove(dir.file(u"史料本文.dax"_s));
-    EXPECT_FALSE(ReadsOldDocuments(QString(), folder));
 }
 
 TEST_F(Rebuild, EachVersionFileGivesItsStartAndItsMemoFiles) {
@@ -203,8 +196,10 @@ TEST_F(Rebuild, EachVersionFileGivesItsStartAndItsMemoFiles) {
         StartKind kind;
         int documentMemos; // lines of "memos.dat"; -1: no memo files written
     };
+    // The documents' memos are kept from any old version whose data holds
+    // them.
     const Case cases[] = {
-        {"0.8.0\r\n", StartKind::Normal, -1}, {"0.7.3\r\n", StartKind::Rebuild, 0},
+        {"0.8.0\r\n", StartKind::Normal, -1}, {"0.7.3\r\n", StartKind::Rebuild, 1},
         {"0.9.0\r\n", StartKind::Rebuild, 1}, {"0.10.0\r\n", StartKind::Rebuild, 1},
         {"", StartKind::Rebuild, 1},
     };
@@ -370,16 +365,31 @@ TEST_F(Rebuild, WithoutTheExportFilesNothingIsWritten) {
 }
 
 TEST_F(Rebuild, UnreadableOldCachesStopItBeforeAnythingIsWritten) {
-    // A cache of 36 fields per row that ends after one line.
+    // A cache of 36 fields per row that ends after one line: damaged, its
+    // memos lost; いいえ keeps everything.
     QByteArray truncated("\xFF\xFE", 2);
     for (QChar c : u"36\r\nx\r\n"_s)
         truncated.append(static_cast<char>(c.unicode())).append('\0');
     WriteBytes(data() + u"法華経.dax"_s, truncated);
-    const auto before = FolderBytes(data());
-    const StartResult r = start(services());
+    auto before = FolderBytes(data());
+    StartResult r = start(services());
     EXPECT_FALSE(r.started);
-    ASSERT_EQ(display.messages.size(), 1);
-    EXPECT_TRUE(display.messages[0].contains(data() + u"法華経.dax"_s));
+    EXPECT_EQ(display.questions,
+              QStringList{data() + u"法華経.dax が壊れているため、読み取れた 0 件のメモだけを引き継ぎます。"
+                                   u"続けますか？"_s});
+    EXPECT_EQ(display.messages, QStringList());
+    EXPECT_EQ(FolderBytes(data()), before);
+
+    // A folder in its place cannot be read at all: the rebuild stops.
+    QFile::remove(data() + u"法華経.dax"_s);
+    ASSERT_TRUE(QDir().mkpath(data() + u"法華経.dax"_s));
+    before = FolderBytes(data());
+    r = start(services());
+    EXPECT_FALSE(r.started);
+    EXPECT_EQ(display.messages,
+              QStringList{u"メモを引き継ぐための元のデータを読み込めないため、再構成を中止しました。"
+                          u"データフォルダーは元のままです:\n通常のファイルではないため読み込めません: "_s +
+                          data() + u"法華経.dax"_s});
     EXPECT_EQ(FolderBytes(data()), before);
 }
 
@@ -559,4 +569,269 @@ TEST_F(Rebuild, WithoutTheVersionFileTheExportFilesOrTheDatabaseNothingIsTouched
                           data()});
     EXPECT_EQ(display.kinds, QList<MessageKind>{MessageKind::Stop});
     EXPECT_EQ(FolderBytes(data()), before);
+}
+
+namespace {
+
+// The bytes of a UTF-16 line file cut inside the line after its first
+// `lines` lines.
+QByteArray cutInsideLine(const QByteArray& bytes, int lines) {
+    const QByteArray crlf("\r\0\n\0", 4);
+    qsizetype at = 2;
+    for (int n = 0; n < lines; ++n) {
+        at = bytes.indexOf(crlf, at);
+        if (at < 0 || at % 2 != 0)
+            return {};
+        at += 4;
+    }
+    return bytes.left(at) + QByteArray("\x30\x00\x31", 3); // "0" and half a unit
+}
+
+// The data folder as a map of name to bytes, without reading a large file
+// (its size stands for it).
+std::map<QString, QByteArray> folderState(const QString& folder) {
+    std::map<QString, QByteArray> state;
+    for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::AllEntries | QDir::System |
+                                                             QDir::Hidden | QDir::NoDotAndDotDot)) {
+        if (!info.isFile() || info.size() > 64 * 1024 * 1024)
+            state[info.fileName()] = "size " + QByteArray::number(info.size());
+        else
+            state[info.fileName()] = ReadBytes(info.filePath());
+    }
+    return state;
+}
+
+} // namespace
+
+TEST_F(Rebuild, AMissingCacheWithoutMemosIsRebuiltWithoutAQuestion) {
+    QFile::remove(data() + u"法華経総科.dax"_s);
+    const StartResult r = start(services());
+    ASSERT_TRUE(r.started) << display.messages.join(u" | "_s).toStdString();
+    EXPECT_EQ(display.questions, QStringList());
+    expectMemosBack();
+}
+
+// The old writings cache cut short inside its fourth unit: the memos of the
+// three units before the damage are all the rebuild can keep.
+class DamagedWritings : public Rebuild {
+protected:
+    void SetUp() override {
+        Rebuild::SetUp();
+        CorpusStore& s = Store();
+        s.DataPath = data();
+        ASSERT_TRUE(ReadData(0));
+        for (int row = 1; row <= s.DatItemCount; ++row) {
+            s.Dat.set(48, row, QString());
+            s.Dat.set(49, row, QString());
+        }
+        for (int row = 1; row <= 3; ++row) {
+            keys << QStringView(s.Dat(2, row)).toString();
+            s.Dat.set(48 + row % 2, row, u"単位%1の注記"_s.arg(row));
+        }
+        lostKey = QStringView(s.Dat(2, 6)).toString();
+        s.Dat.set(48, 6, u"切れた先の注記"_s);
+        ASSERT_TRUE(WriteCache(TableId::Dat));
+        const int colMax = s.colMax(TableId::Dat);
+        ResetStore();
+        // ColMax, row 0, rows 1-3 and five values of row 4.
+        damaged = cutInsideLine(ReadBytes(cache()), 1 + 4 * colMax + 5);
+        ASSERT_FALSE(damaged.isEmpty());
+        WriteBytes(cache(), damaged);
+    }
+
+    QString cache() const { return data() + u"御書本文.dax"_s; }
+    QString question() const {
+        return cache() + u" が壊れているため、読み取れた 3 件のメモだけを引き継ぎます。続けますか？"_s;
+    }
+
+    // The three memos before the damage are back, with the sutra's and the
+    // document's; the one past it is gone; the damaged file is kept.
+    void expectKeptMemos() {
+        const CorpusStore& s = Store();
+        for (int row = 1; row <= 3; ++row) {
+            const qint32 now = SysNo(keys[row - 1]);
+            ASSERT_GT(now, 0) << row;
+            EXPECT_EQ(s.Dat(48 + row % 2, now), u"単位%1の注記"_s.arg(row));
+        }
+        EXPECT_EQ(s.Dat(48, SysNo(lostKey)), QString());
+        EXPECT_EQ(s.Hok(36, kSutraRow), kSutraMemo);
+        EXPECT_EQ(s.SDat(8, SysNoS(documentKey)), kDocumentMemo);
+        EXPECT_EQ(ReadBytes(cache() + u".damaged"_s), damaged);
+        EXPECT_FALSE(MemoRestorePending(data()));
+    }
+
+    QStringList keys;
+    QString lostKey;
+    QByteArray damaged;
+};
+
+TEST_F(DamagedWritings, TheUserDecidesAndNoIsNothingTouched) {
+    const auto before = FolderBytes(data());
+    const StartResult r = start(services());
+    EXPECT_FALSE(r.started);
+    EXPECT_EQ(display.questions, QStringList{question()});
+    EXPECT_EQ(display.messages, QStringList());
+    EXPECT_EQ(FolderBytes(data()), before);
+}
+
+TEST_F(DamagedWritings, YesKeepsTheMemosBeforeTheDamageWhereverTheStartIsStopped) {
+    const auto original = FolderBytes(data());
+    const StartupPoint points[] = {StartupPoint::MemoFilesWritten, StartupPoint::CachesBuilt,
+                                   StartupPoint::MemosRestored, StartupPoint::MemoCachesWritten};
+    for (int k = -1; k < static_cast<int>(std::size(points)); ++k) {
+        SCOPED_TRACE(k);
+        QDir(data()).removeRecursively();
+        for (const auto& [name, bytes] : original)
+            WriteBytes(data() + name, bytes);
+        if (k >= 0) {
+            // Stopped there as if killed, then started again.
+            display = RecordingDisplay();
+            display.answers = {true};
+            ResetStore();
+            const StartupPoint stop = points[k];
+            EXPECT_FALSE(RunStartup(display, services([stop](StartupPoint p) {
+                                        return p != stop;
+                                    })).started);
+            EXPECT_EQ(display.questions, QStringList{question()});
+        }
+        ResetStore();
+        display = RecordingDisplay();
+        display.answers = {true};
+        const StartResult r = RunStartup(display, services());
+        ASSERT_TRUE(r.started) << display.messages.join(u" | "_s).toStdString();
+        if (k < 0)
+            EXPECT_EQ(display.questions, QStringList{question()});
+        expectKeptMemos();
+        if (HasFailure())
+            break;
+    }
+}
+
+TEST_F(DamagedWritings, ANormalStartAsksToRebuildThenForTheMemosItCanKeep) {
+    setVersion("0.8.0\r\n");
+    display = RecordingDisplay();
+    display.answers = {true, true};
+    ResetStore();
+    const StartResult r = RunStartup(display, services());
+    ASSERT_TRUE(r.started) << display.messages.join(u" | "_s).toStdString();
+    EXPECT_EQ(r.kind, StartKind::Rebuild);
+    EXPECT_EQ(display.questions,
+              (QStringList{cache() + u" を読み込めません（ファイルが途中で切れています）。"
+                                     u"書き出しファイル（.dat）からデータを作り直しますか？メモは引き継ぎます。"_s,
+                           question()}));
+    expectKeptMemos();
+}
+
+TEST_F(Rebuild, ANormalStartThatCannotLoadACacheAsksOrStopsNamingTheFile) {
+    setVersion("0.8.0\r\n");
+    const auto original = FolderBytes(data());
+    struct Case {
+        QString file;
+        std::function<void(const QString& path)> spoil;
+        QString cause;
+    };
+    const Case cases[] = {
+        {u"御書本文.dax"_s,
+         [](const QString& path) { WriteBytes(path, cutInsideLine(ReadBytes(path), 40)); },
+         u"ファイルが途中で切れています"_s},
+        {u"辞書事典.dax"_s,
+         [](const QString& path) {
+             QFile::remove(path);
+             ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+         },
+         u"通常のファイルではないため読み込めません"_s},
+        {u"法華経.dax"_s,
+         [](const QString& path) {
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write("\xFF\xFE", 2);
+             ASSERT_TRUE(file.resize(qint64(600) * 1024 * 1024)); // a hole
+         },
+         u"ファイルが大きすぎるため読み込めません（600 MB）"_s},
+        {u"史料本文.dax"_s,
+         [](const QString& path) { WriteBytes(path, cp932::encode(u"8\r\n日本\r\n"_s)); },
+         u"UTF-16 のファイルではないため読み込めません"_s},
+        {u"法華経総科.dax"_s, [](const QString& path) { QFile::remove(path); },
+         u"ファイルが見つかりません"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        QDir(data()).removeRecursively();
+        for (const auto& [name, bytes] : original)
+            WriteBytes(data() + name, bytes);
+        const QString path = data() + c.file;
+        c.spoil(path);
+        const QString stop = u"データを読み込めないため、起動を中止しました:\n"_s + c.cause + u": "_s +
+                             path +
+                             u"\n書き出しファイル（.dat）をデータフォルダーに置いてから起動し直してください。"_s;
+        // いいえ, and without the export files no question: nothing touched.
+        for (bool exports : {true, false}) {
+            if (!exports)
+                QFile::remove(data() + u"年表.dat"_s);
+            const auto before = folderState(data());
+            const StartResult r = start(services());
+            EXPECT_FALSE(r.started);
+            EXPECT_EQ(display.questions,
+                      exports ? QStringList{path + u" を読み込めません（"_s + c.cause +
+                                            u"）。書き出しファイル（.dat）からデータを作り直しますか？"
+                                            u"メモは引き継ぎます。"_s}
+                              : QStringList());
+            EXPECT_EQ(display.messages, QStringList{stop});
+            EXPECT_EQ(display.kinds, QList<MessageKind>{MessageKind::Stop});
+            EXPECT_EQ(folderState(data()), before);
+        }
+    }
+    // はい: rebuilt from the export files, every memo kept.
+    QDir(data()).removeRecursively();
+    for (const auto& [name, bytes] : original)
+        WriteBytes(data() + name, bytes);
+    QFile::remove(data() + u"法華経総科.dax"_s);
+    ResetStore();
+    display = RecordingDisplay();
+    display.answers = {true};
+    const StartResult r = RunStartup(display, services());
+    ASSERT_TRUE(r.started) << display.messages.join(u" | "_s).toStdString();
+    EXPECT_EQ(r.kind, StartKind::Rebuild);
+    EXPECT_EQ(display.questions.size(), 1);
+    expectMemosBack();
+}
+
+TEST_F(Rebuild, WithoutTheVersionFileOrTheExportFilesTheDatabaseExportsAndEveryMemoIsKept) {
+    KiriSide kiri(scratch.path() + u"/C"_s);
+    kiri.installProgram(0);
+    kiri.createDatabase(u".TBX"_s);
+    const QString exports = scratch.path() + u"/exports"_s;
+    WriteFixtureExports(exports, 10, true, [](const QString& table, QString& text) {
+        if (table == u"御書本文"_s)
+            text.replace(QRegularExpression(u"\\n5,5,10105,"_s), u"\n5,5,19105,"_s);
+    });
+    EnvVar from("KIRI_STANDIN_EXPORTS", exports.toUtf8());
+    QFile::remove(data() + u"ver.dax"_s);
+    for (const TableDef& def : TableDefs())
+        ASSERT_TRUE(QFile::remove(ExportPath(def.id, data())));
+    const auto original = FolderBytes(data());
+
+    // Stopped as if killed once the memos are saved, or once the caches are
+    // built; then started again: every memo is back.
+    const std::optional<StartupPoint> stops[] = {std::nullopt, StartupPoint::MemoFilesWritten,
+                                                 StartupPoint::CachesBuilt};
+    for (const std::optional<StartupPoint>& stop : stops) {
+        SCOPED_TRACE(stop ? static_cast<int>(*stop) : -1);
+        QDir(data()).removeRecursively();
+        for (const auto& [name, bytes] : original)
+            WriteBytes(data() + name, bytes);
+        StartupServices s = services([stop](StartupPoint p) { return !stop || p != *stop; });
+        s.commandFile = [](int) { return QByteArray("* export of the twelve tables\r\n"); };
+        if (stop) {
+            EXPECT_FALSE(start(s).started);
+            s.checkpoint = {};
+        }
+        const StartResult r = start(s);
+        ASSERT_TRUE(r.started) << display.messages.join(u" | "_s).toStdString();
+        EXPECT_EQ(ReadBytes(data() + u"ver.dax"_s), "0.8.0\r\n");
+        EXPECT_FALSE(MemoRestorePending(data()));
+        expectMemosBack();
+        if (HasFailure())
+            break;
+    }
 }

@@ -11,7 +11,13 @@
 #include "support/TestSupport.h"
 #include "support/widgets/WindowTestSupport.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
@@ -45,6 +51,7 @@ TEST(Form0, AFirstRunShowsItsProgressUnderTheNarrowPicture) {
     });
     StartupServices services;
     services.processNames = [] { return QStringList(); };
+    services.commandFile = [](int) { return QByteArray("* export of the twelve tables\r\n"); };
     bool waitedVisibly = false;
     services.runProgram = [&](const QString& program, const QStringList& args,
                               const std::function<void()>& whileWaiting) {
@@ -86,5 +93,39 @@ TEST(Form0, ThePictureIsPaintedBeforeTheStartGoesOn) {
     const QImage picture = form0->Picture2->pixmap().toImage();
     ASSERT_EQ(shown.size(), picture.size());
     EXPECT_EQ(shown.convertToFormat(QImage::Format_RGB32), picture.convertToFormat(QImage::Format_RGB32));
+    delete form0;
+}
+
+// A question of the start: a box over the start-up window with はい and
+// いいえ, いいえ the default; picture in <build>/screenshots/startup-question.png.
+TEST(Form0, AQuestionOfTheStartIsAskedOverTheWindowAndNoIsTheDefault) {
+    auto* form0 = new Form0;
+    form0->showProgress();
+    const QString question =
+        u"/data/御書本文.dax を読み込めません（ファイルが途中で切れています）。"
+        u"書き出しファイル（.dat）からデータを作り直しますか？メモは引き継ぎます。"_s;
+    QString shot, shownText, defaultButton;
+    QStringList buttons;
+    // Answered once the box is up: its default button, as a press of Enter.
+    std::function<void()> answer = [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) {
+            QTimer::singleShot(10, answer);
+            return;
+        }
+        shownText = box->text();
+        for (QAbstractButton* b : box->buttons())
+            buttons << b->text();
+        defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
+        shot = SaveScreenshot(box, u"startup-question"_s);
+        QTest::keyClick(box, Qt::Key_Return);
+    };
+    QTimer::singleShot(0, answer);
+    EXPECT_FALSE(form0->ask(question));
+    EXPECT_EQ(shownText, question);
+    buttons.sort();
+    EXPECT_EQ(buttons, (QStringList{u"いいえ"_s, u"はい"_s}));
+    EXPECT_EQ(defaultButton, u"いいえ"_s);
+    EXPECT_GT(QFileInfo(shot).size(), 0);
     delete form0;
 }
