@@ -217,9 +217,10 @@ TEST_F(DocumentsViewer, TheButtonsLeadToTheOtherParts) {
 
     // 法華: the sutra viewer at its first row.
     QTest::mouseClick(f->Command5, Qt::LeftButton);
-    auto* sutra = dynamic_cast<FakeSutra*>(m_world->created.back());
+    auto* sutra = WindowRegistry::instance().findAs<SutraViewerWindow>(WindowKind::Form7);
     ASSERT_NE(sutra, nullptr);
     EXPECT_EQ(sutra->Lpos, 1);
+    sutra->unloadWindow();
 }
 
 TEST_F(DocumentsViewer, ThePinKeepsTheWindowAndAClosingWindowBringsTheIndexForward) {
