@@ -13,6 +13,7 @@
 #include "platform/widgets/QtColors.h"
 #include "store/CacheFiles.h"
 #include "store/Store.h"
+#include "sutra/widgets/Form7.h"
 #include "support/widgets/SampleWindows.h"
 #include "support/widgets/WindowTestSupport.h"
 #include "text/Openers.h"
@@ -550,6 +551,43 @@ TEST_F(Chronology, TheMainWindowOpensTheChronologyOnceAndFindsItAgain) {
     EXPECT_EQ(chronology().front(), w);
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(Store().NenSel[0], 0);
+}
+
+TEST_F(Chronology, ThePartButtonShowsOneRealSutraViewerAtTheFirstLine) {
+    auto* w = open();
+    auto viewers = [] {
+        QList<SutraViewerWindow*> found;
+        for (AppWindow* a : WindowRegistry::instance().windows()) {
+            if (a->kind() == WindowKind::Form7)
+                found.append(dynamic_cast<SutraViewerWindow*>(a));
+        }
+        return found;
+    };
+    QTest::mouseClick(w->Command6, Qt::LeftButton); // 法華
+    ASSERT_TRUE(WaitFor([&] { return w->isMinimized(); }));
+    ASSERT_EQ(viewers().size(), 1);
+    SutraViewerWindow* sutra = viewers().front();
+    ASSERT_NE(dynamic_cast<Form7*>(sutra), nullptr);
+    auto* shown = dynamic_cast<QWidget*>(sutra);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(sutra->Parent, QStringLiteral("目次@経文"));
+    EXPECT_EQ(sutra->Lpos, 1);
+    // The name follows the line shown.
+    EXPECT_EQ(sutra->Mpos, Store().Hok(9, 1));
+    EXPECT_TRUE(shown->windowTitle().startsWith(QStringLiteral("経文「")));
+
+    // Again, with the viewer moved on: the same viewer, the chronology
+    // minimised again.
+    sutra->Lpos = 2;
+    w->showNormal();
+    ASSERT_TRUE(WaitFor([&] { return !w->isMinimized(); }));
+    QTest::mouseClick(w->Command6, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return w->isMinimized(); }));
+    ASSERT_EQ(viewers().size(), 1);
+    EXPECT_EQ(viewers().front(), sutra);
+    sutra->unloadWindow();
+    delete w;
 }
 
 TEST_F(Chronology, ADamagedChronologyCacheIsToldOnceAndTheWindowOpensEmpty) {
