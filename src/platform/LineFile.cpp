@@ -144,6 +144,24 @@ void LineFileText::release() {
     m_units = 0;
 }
 
+bool LineFileText::readFrom(QFile& file, qint64 size, const QString& path, QString* error) {
+    release();
+    try {
+        m_block = static_cast<char16_t*>(AllocateBig(static_cast<size_t>(size)));
+    } catch (const std::bad_alloc&) {
+        if (error)
+            *error = msg::outOfMemory(path);
+        return false;
+    }
+    m_units = size / 2;
+    if (file.read(reinterpret_cast<char*>(m_block), size) != size) {
+        if (error)
+            *error = msg::fileUnreadable(path);
+        return false;
+    }
+    return true;
+}
+
 QStringView LineFileText::text() const {
     return m_units > 1 && hasMark() ? QStringView(m_block + 1, m_units - 1) : QStringView();
 }
@@ -155,19 +173,8 @@ bool ReadLineFileText(const QString& path, LineFileText& out, QString* error) {
     if (!openLineFile(path, file, size, error))
         return false;
     LineFileText text;
-    text.m_units = size / 2;
-    try {
-        text.m_block = static_cast<char16_t*>(AllocateBig(static_cast<size_t>(size)));
-    } catch (const std::bad_alloc&) {
-        if (error)
-            *error = msg::outOfMemory(path);
+    if (!text.readFrom(file, size, path, error))
         return false;
-    }
-    if (file.read(reinterpret_cast<char*>(text.m_block), size) != size) {
-        if (error)
-            *error = msg::fileUnreadable(path);
-        return false;
-    }
     if (!checkUnits(text.m_block, text.m_units, path, error))
         return false;
     out = std::move(text);
@@ -206,19 +213,8 @@ bool ReadLineFileTextAsIs(const QString& path, LineFileText& out, QString* error
     if (size == 0)
         return true;
     LineFileText text;
-    text.m_units = size / 2;
-    try {
-        text.m_block = static_cast<char16_t*>(AllocateBig(static_cast<size_t>(size)));
-    } catch (const std::bad_alloc&) {
-        if (error)
-            *error = msg::outOfMemory(path);
+    if (!text.readFrom(file, size, path, error))
         return false;
-    }
-    if (file.read(reinterpret_cast<char*>(text.m_block), size) != size) {
-        if (error)
-            *error = msg::fileUnreadable(path);
-        return false;
-    }
     out = std::move(text);
     return true;
 }

@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+class QFile;
+
 namespace tavelor {
 
 // The largest line file the readers take (ten times the largest cache): a
@@ -59,6 +61,9 @@ private:
     friend bool ReadLineFileText(const QString&, LineFileText&, QString*);
     friend bool ReadLineFileTextAsIs(const QString&, LineFileText&, QString*);
     void release();
+    // Reads the first size bytes of the open file into a fresh block; false
+    // with the message when memory or the read fails.
+    bool readFrom(QFile& file, qint64 size, const QString& path, QString* error);
     char16_t* m_block = nullptr; // the whole file, byte-order mark first
     qsizetype m_units = 0;
 };
