@@ -37,6 +37,14 @@ QPushButton* PlacedButton(QWidget* parent, const QString& caption, const QRect& 
     return b;
 }
 
+QPushButton* DialogButton(QDialog* dialog, const QString& caption, const QRect& twips,
+                          const QString& objectName, std::function<void()> onClick) {
+    auto* b = Placed(new QPushButton(caption, dialog), twips, objectName);
+    b->setAutoDefault(false);
+    QObject::connect(b, &QPushButton::clicked, dialog, std::move(onClick));
+    return b;
+}
+
 void PaintBackground(QWidget* control, std::uint32_t ole) {
     QPalette p = control->palette();
     p.setColor(QPalette::Window, OleColor(ole));

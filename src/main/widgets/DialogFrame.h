@@ -10,6 +10,7 @@
 #include <QSize>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 class QPushButton;
 
@@ -33,6 +34,11 @@ template <class W> W* Placed(W* control, const QRect& twips, const QString& obje
 // buttons of the list windows and the result list).
 QPushButton* PlacedButton(QWidget* parent, const QString& caption, const QRect& twips,
                           const QString& objectName);
+
+// A dialog's push button at its designed place: never the default button
+// (Enter belongs to the dialog's own keys); a click runs onClick.
+QPushButton* DialogButton(QDialog* dialog, const QString& caption, const QRect& twips,
+                          const QString& objectName, std::function<void()> onClick);
 
 // The background of a control (a colour 0x00BBGGRR).
 void PaintBackground(QWidget* control, std::uint32_t ole);

@@ -92,20 +92,17 @@ void Form13::buildControls() {
         *combos[i] = combo;
     }
 
-    Command3 = Placed(new QPushButton(text::Confirm, this), kCommand3, QStringLiteral("Command3"));
-    Command2 = Placed(new QPushButton(text::Cancel, this), kCommand2, QStringLiteral("Command2"));
-    Command1 =
-        Placed(new QPushButton(text::Uninstall, this), kCommand1, QStringLiteral("Command1"));
-    for (QPushButton* b : {Command3, Command2, Command1})
-        b->setAutoDefault(false);
+    Command3 = DialogButton(this, text::Confirm, kCommand3, QStringLiteral("Command3"),
+                            [this] { Command3_Click(); });
+    Command2 = DialogButton(this, text::Cancel, kCommand2, QStringLiteral("Command2"),
+                            [this] { Command2_Click(); });
+    Command1 = DialogButton(this, text::Uninstall, kCommand1, QStringLiteral("Command1"),
+                            [this] { Command1_Click(); });
     Label1 = Placed(new QLabel(this), kLabel1, QStringLiteral("Label1"));
     Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Pic1 = Placed(new QWidget(this), kPic1, QStringLiteral("Pic1"));
     Pic1->setFocusPolicy(Qt::StrongFocus);
 
-    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
-    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
-    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     // After every pick no box keeps the focus.
     for (QComboBox* combo : {Combo1, Combo2, Combo3, Combo4, Combo5, Combo6, Combo7})
         connect(combo, &QComboBox::activated, Pic1, [this] { Pic1->setFocus(); });

@@ -64,17 +64,15 @@ void Form17::buildControls() {
         Text2[i]->viewport()->installEventFilter(this);
         connect(Bm[i], &QRadioButton::clicked, this, [this, band] { BookmarkSelect(band); });
     }
-    Command3 = Placed(new QPushButton(text::Save, this), kCommand3, QStringLiteral("Command3"));
-    Command1 = Placed(new QPushButton(text::Load, this), kCommand1, QStringLiteral("Command1"));
-    Command2 = Placed(new QPushButton(text::Cancel, this), kCommand2, QStringLiteral("Command2"));
-    for (QPushButton* b : {Command3, Command1, Command2})
-        b->setAutoDefault(false);
+    Command3 = DialogButton(this, text::Save, kCommand3, QStringLiteral("Command3"),
+                            [this] { Command3_Click(); });
+    Command1 = DialogButton(this, text::Load, kCommand1, QStringLiteral("Command1"),
+                            [this] { Command1_Click(); });
+    Command2 = DialogButton(this, text::Cancel, kCommand2, QStringLiteral("Command2"),
+                            [this] { Command2_Click(); });
     Pic = Placed(new QWidget(this), kPic, QStringLiteral("Pic"));
     Pic->setFocusPolicy(Qt::StrongFocus);
 
-    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
-    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
-    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
 
     ProportionalLayout* layout = proportionalLayout();
     for (size_t i = 0; i < Bm.size(); ++i) {

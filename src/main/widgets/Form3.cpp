@@ -86,12 +86,10 @@ void Form3::buildControls() {
         box->setChecked(true);
     }
 
-    Command1 = Placed(new QPushButton(text::Confirm, this), kCommand1, QStringLiteral("Command1"));
-    Command2 = Placed(new QPushButton(text::Cancel, this), kCommand2, QStringLiteral("Command2"));
-    for (QPushButton* b : {Command1, Command2})
-        b->setAutoDefault(false);
-    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
-    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    Command1 = DialogButton(this, text::Confirm, kCommand1, QStringLiteral("Command1"),
+                            [this] { Command1_Click(); });
+    Command2 = DialogButton(this, text::Cancel, kCommand2, QStringLiteral("Command2"),
+                            [this] { Command2_Click(); });
 
     ProportionalLayout* layout = proportionalLayout();
     layout->add(Frame1);
