@@ -6,6 +6,7 @@
 #include "main/widgets/Form9.h"
 #include "records/widgets/Form5.h"
 #include "sutra/widgets/Form7.h"
+#include "sutra/widgets/Form8.h"
 #include "text/WindowProtocol.h"
 #include "viewer/widgets/Form2.h"
 #include "viewer/widgets/Form4.h"
@@ -22,6 +23,7 @@ void RegisterWindows() {
     factory.setCreator(WindowKind::Form6, [] { return new Form6; });
     factory.setCreator(WindowKind::Form12, [] { return new Form12; });
     factory.setCreator(WindowKind::Form7, [] { return new Form7; });
+    factory.setCreator(WindowKind::Form8, [] { return new Form8; });
     factory.setCreator(WindowKind::Form16, [] { return new Form16; });
 }
 

@@ -6,6 +6,7 @@
 #include "platform/widgets/Fonts.h"
 #include "platform/widgets/QtColors.h"
 #include "store/Store.h"
+#include "sutra/OutlineWindow.h"
 #include "sutra/SutraPage.h"
 #include "sutra/SutraSearch.h"
 #include "sutra/SutraWalker.h"
@@ -71,6 +72,32 @@ constexpr int kPageStep = 1560;
 constexpr QRect kTitleBox(0, 390, 660, 270);
 constexpr QRect kPageBox(660, 375, 780, 300);
 
+// The viewer's own outline, made hidden; nullptr where no outline window can
+// be made.
+OutlineWindow* MakeOutline(AppWindow* viewer) {
+    AppWindow* made = WindowFactory::instance().create(WindowKind::Form8);
+    auto* outline = dynamic_cast<OutlineWindow*>(made);
+    if (!outline) {
+        if (made)
+            made->unloadWindow();
+        return nullptr;
+    }
+    outline->ParentWnd = viewer;
+    outline->Parent = viewer->Parent + tag::Souka;
+    return outline;
+}
+
+// 総科 (view 0) and 科文 (view 1): the outline shown at the viewer's line.
+void ShowOutline(OutlineWindow* outline, int view, int lpos) {
+    if (!outline)
+        return;
+    outline->SKflag = view;
+    outline->HKno = lpos;
+    outline->showWindow();
+    outline->restoreNormal();
+    outline->InitSub();
+}
+
 } // namespace
 
 // --- Load -------------------------------------------------------------------------
@@ -91,6 +118,7 @@ Form7::Form7()
 
     YokoInit();
     searchControlsChanged();
+    m_outline = WindowRef(MakeOutline(this));
 }
 
 Form7::~Form7() {
@@ -310,6 +338,17 @@ void Form7::pageBoxEnter(int box, const QString& text) {
 // The sutra's texts hold no links.
 void Form7::linkActivated(const QString&) {}
 
+// The outline stays loaded, hidden for good, until the program quits.
+void Form7::closeOwnedWindows(bool quitting) {
+    if (auto* outline = m_outline.as<OutlineWindow>()) {
+        outline->CloseFlag = 1;
+        if (quitting)
+            outline->unloadWindow();
+        else
+            outline->hideWindow();
+    }
+}
+
 // --- Handlers ---------------------------------------------------------------------
 
 void Form7::Check1_Click() {
@@ -344,13 +383,14 @@ void Form7::Command4_Click() {
     OpenGosyo(GetSelection(), 0, 0, 2, 0, ParentForm);
 }
 
-// 総科 and 科文 show the outline window, which this viewer does not have yet.
 void Form7::Command5_Click() {
     parkFocus();
+    ShowOutline(m_outline.as<OutlineWindow>(), 0, Lpos);
 }
 
 void Form7::Command6_Click() {
     parkFocus();
+    ShowOutline(m_outline.as<OutlineWindow>(), 1, Lpos);
 }
 
 void Form7::Command7_Click() {

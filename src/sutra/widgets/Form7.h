@@ -78,6 +78,7 @@ protected:
     bool viewerKey(ViewerKeyAction action, int key, int shift) override;
     void pageBoxEnter(int box, const QString& text) override;
     void linkActivated(const QString& target) override;
+    void closeOwnedWindows(bool quitting) override;
 
 private:
     void createControls();
@@ -85,6 +86,7 @@ private:
     void hyoujiNow();
 
     RebuildGate m_gate;
+    WindowRef m_outline; // the window's own outline (Form8)
 };
 
 } // namespace tavelor
