@@ -9,6 +9,9 @@
 // A vertical page of the sutra the same way: from Hyouji's page build to
 // both panes written, the lines of a chapter measured in one batch.
 //
+// Then what a sutra viewer adds to its load beside its page: its outline
+// window (Form8), made and loaded hidden, both grids filled.
+//
 // Then the jump: in a real writings viewer (Form2), a mouse click on a unit
 // link in the translation pane, to the moment every pane of the page it leads
 // to has been written; in the vertical layout and, with the same end points,
@@ -31,6 +34,7 @@
 #include "store/Orders.h"
 #include "store/Store.h"
 #include "sutra/SutraPage.h"
+#include "sutra/widgets/Form8.h"
 #include "text/Openers.h"
 #include "text/WindowProtocol.h"
 #include "viewer/WritingsPage.h"
@@ -293,6 +297,32 @@ int main(int argc, char* argv[]) {
         std::printf("sutra pages: %d, lines a page: median %d (from %d to %d)\n", rounds,
                     lines[lines.size() / 2], lines.front(), lines.back());
         report("sutra vertical page, Hyouji to panes written:", sutraWhole);
+    }
+
+    // The outline each sutra viewer makes hidden when it loads; and the
+    // placement it stores at the end of its load alone (x, y, w and h, each
+    // written through to the settings file).
+    {
+        std::vector<double> outline, placement;
+        const int made = std::max(2, rounds / 4);
+        for (int k = 0; k <= made; ++k) {
+            QElapsedTimer t;
+            t.start();
+            auto* o = new Form8;
+            const double ms = t.nsecsElapsed() / 1e6;
+            t.restart();
+            o->ResizeEnd();
+            const double store = t.nsecsElapsed() / 1e6;
+            delete o;
+            // The first one only lets the fonts be found once.
+            if (k > 0) {
+                outline.push_back(ms);
+                placement.push_back(store);
+            }
+        }
+        std::printf("outline entries: Sok %d, Kam %d\n", store.SokItemCount, store.KamItemCount);
+        report("outline window made and loaded, hidden:", outline);
+        report("  its placement stored alone:", placement);
     }
 
     // The jump in a real viewer, vertical and horizontal, the same end
