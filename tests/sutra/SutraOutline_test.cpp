@@ -10,7 +10,7 @@ using namespace tavelor::test;
 
 namespace {
 
-class Outline : public ::testing::Test {
+class OutlineRows : public ::testing::Test {
 protected:
     void SetUp() override {
         BuildSutra({{QStringLiteral("序品"), Lines(70)}});
@@ -21,7 +21,7 @@ protected:
 
 } // namespace
 
-TEST_F(Outline, EntryAtFindsTheFirstEntryOfTheRunHoldingThePosition) {
+TEST_F(OutlineRows, EntryAtFindsTheFirstEntryOfTheRunHoldingThePosition) {
     const SutraOutline sok(Store(), OutlineView::Souka);
     const SutraOutline kam(Store(), OutlineView::Kamon);
     struct Case {
@@ -47,7 +47,7 @@ TEST_F(Outline, EntryAtFindsTheFirstEntryOfTheRunHoldingThePosition) {
     }
 }
 
-TEST_F(Outline, ArrowStepsLandOnTheNextRunsLastRowOrThePreviousRunsFirstRow) {
+TEST_F(OutlineRows, ArrowStepsLandOnTheNextRunsLastRowOrThePreviousRunsFirstRow) {
     struct Run {
         int first;
         int last;
@@ -80,7 +80,7 @@ TEST_F(Outline, ArrowStepsLandOnTheNextRunsLastRowOrThePreviousRunsFirstRow) {
     }
 }
 
-TEST_F(Outline, TheBlockIsTheRunAroundTheRowCappedAt14RowsEachSide) {
+TEST_F(OutlineRows, TheBlockIsTheRunAroundTheRowCappedAt14RowsEachSide) {
     const SutraOutline kam(Store(), OutlineView::Kamon);
     const SutraOutline sok(Store(), OutlineView::Souka);
     struct Case {
@@ -103,7 +103,7 @@ TEST_F(Outline, TheBlockIsTheRunAroundTheRowCappedAt14RowsEachSide) {
     }
 }
 
-TEST_F(Outline, SelectionsAgreeWhileTheDivisionLiesInsideTheOutlineEntry) {
+TEST_F(OutlineRows, SelectionsAgreeWhileTheDivisionLiesInsideTheOutlineEntry) {
     const SutraOutline sok(Store(), OutlineView::Souka);
     struct Case {
         int sokRow;
@@ -124,7 +124,7 @@ TEST_F(Outline, SelectionsAgreeWhileTheDivisionLiesInsideTheOutlineEntry) {
     EXPECT_EQ(sok.nextNumber(10), 9999);
 }
 
-TEST_F(Outline, CellsAndTitle) {
+TEST_F(OutlineRows, CellsAndTitle) {
     CorpusStore& s = Store();
     s.Kam.set(8, 2, QStringLiteral("0.5"));
     s.Kam.set(9, 2, QString());
@@ -144,7 +144,7 @@ TEST_F(Outline, CellsAndTitle) {
     EXPECT_EQ(sok.cells(11)[0], QString());
 }
 
-TEST_F(Outline, BadAndEmptyTables) {
+TEST_F(OutlineRows, BadAndEmptyTables) {
     CorpusStore& s = Store();
     // A 法華No. without digits reads 0: it is found for any position.
     s.Sok.set(5, 1, QStringLiteral("ﾅｼ"));
@@ -162,7 +162,7 @@ TEST_F(Outline, BadAndEmptyTables) {
 
 // A table filled to its capacity: every scan stops at the last entry and
 // nothing is written into the table.
-TEST_F(Outline, AFullTableIsReadOnly) {
+TEST_F(OutlineRows, AFullTableIsReadOnly) {
     std::vector<int> numbers;
     for (int i = 1; i <= 80; ++i)
         numbers.push_back(i / 2);

@@ -6,11 +6,8 @@
 #include "platform/NumberText.h"
 #include "platform/Units.h"
 #include "platform/widgets/QtColors.h"
-#include "platform/widgets/Screen.h"
 #include "store/Store.h"
-#include "text/widgets/Menu1.h"
 
-#include <QCloseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -82,8 +79,7 @@ public:
 // --- Load -------------------------------------------------------------------------
 
 Form8::Form8()
-    : WidgetWindow(nullptr)
-    , m_tables{SutraOutline(Store(), OutlineView::Souka), SutraOutline(Store(), OutlineView::Kamon)} {
+    : m_tables{SutraOutline(Store(), OutlineView::Souka), SutraOutline(Store(), OutlineView::Kamon)} {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     QFont font(QString::fromUtf16(kFace));
@@ -361,6 +357,12 @@ void Form8::gridResize(double g) {
     QFont f = grid->font();
     f.setPointSizeF(kFontPoints * g);
     grid->setFont(f);
+    // The header row is the grid's row 0: the same font.
+    header->setFont(f);
+    for (int c = 1; c < kOutlineColumns; ++c) {
+        if (QTableWidgetItem* h = grid->horizontalHeaderItem(c))
+            h->setFont(f);
+    }
     for (int c = 0; c < kOutlineColumns; ++c)
         grid->setColumnWidth(c, GridTwipsToPx(kOutlineWidths[static_cast<size_t>(c)], g));
     const int rowHeight = std::max(GridTwipsToPx(kMinRowHeight, g), grid->fontMetrics().height());
@@ -410,19 +412,8 @@ void Form8::Command11_Click() {
     close();
 }
 
-SutraViewerWindow* Form8::owner() {
-    if (ParentWnd != m_ownerFrom) {
-        // A window that has left the registry is no owner.
-        m_ownerFrom = ParentWnd;
-        m_owner = WindowRef(ParentWnd && WindowRegistry::instance().contains(ParentWnd) ? ParentWnd
-                                                                                        : nullptr);
-    }
-    AppWindow* w = m_owner.get();
-    return w && w->kind() == WindowKind::Form7 ? dynamic_cast<SutraViewerWindow*>(w) : nullptr;
-}
-
 void Form8::KyoumonGo() {
-    SutraViewerWindow* viewer = owner();
+    auto* viewer = owner<SutraViewerWindow>(WindowKind::Form7);
     const int g = SKflag == 1 ? 1 : 0;
     const int row = currentRow(g);
     if (!viewer || row == 0)
@@ -461,43 +452,6 @@ void Form8::keyPressEvent(QKeyEvent* event) {
         return;
     }
     WidgetWindow::keyPressEvent(event);
-}
-
-// --- The window -------------------------------------------------------------------
-
-bool Form8::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate && !m_activatedOnce) {
-        m_activatedOnce = true;
-        FitScreen(this, proportionalLayout()->DpiRatio(), [this] { ResizeEnd(); });
-    }
-    return WidgetWindow::event(event);
-}
-
-bool Form8::closesForGood() const {
-    return CloseFlag == 1 || Store().QuitFlag == 1;
-}
-
-void Form8::closeEvent(QCloseEvent* event) {
-    if (MenuIsOpen()) {
-        CloseMenu();
-        event->ignore();
-        return;
-    }
-    if (!closesForGood()) {
-        // The outline stays loaded, hidden, until the program quits.
-        event->ignore();
-        hide();
-        return;
-    }
-    event->accept();
-    WidgetWindow::unloadWindow();
-}
-
-void Form8::unloadWindow() {
-    if (closesForGood())
-        WidgetWindow::unloadWindow();
-    else
-        hide();
 }
 
 } // namespace tavelor

@@ -14,7 +14,7 @@
 
 #include "sutra/OutlineWindow.h"
 #include "sutra/SutraOutline.h"
-#include "text/widgets/WidgetWindow.h"
+#include "text/widgets/OwnedWidgetWindow.h"
 
 #include <QWidget>
 #include <array>
@@ -27,7 +27,7 @@ namespace tavelor {
 
 class SutraViewerWindow;
 
-class Form8 : public WidgetWindow<QWidget, OutlineWindow> {
+class Form8 : public OwnedWidgetWindow<OutlineWindow> {
 public:
     Form8();
     ~Form8() override;
@@ -41,8 +41,6 @@ public:
 
     // --- The window protocol --------------------------------------------------
     void InitSub() override;
-    // Hides the outline, unless CloseFlag is 1 or the program quits.
-    void unloadWindow() override;
 
     // --- Procedures -------------------------------------------------------------
     // Grid g's current row becomes n (1..count), its entry highlighted.
@@ -62,9 +60,7 @@ public:
     void Command11_Click();
 
 protected:
-    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -80,15 +76,10 @@ private:
     void setCurrent(int g, int row);
     void writeTitle(int g);
     const SutraOutline& table(int g) const { return m_tables[static_cast<size_t>(g)]; }
-    SutraViewerWindow* owner();
-    bool closesForGood() const;
 
     std::array<SutraOutline, 2> m_tables;
     std::array<OutlineBlock, 2> m_block{};
-    WindowRef m_owner;
-    AppWindow* m_ownerFrom = nullptr; // the ParentWnd m_owner was taken from
     int m_lastRow = 0;
-    bool m_activatedOnce = false;
 };
 
 } // namespace tavelor

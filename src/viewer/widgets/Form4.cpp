@@ -72,8 +72,7 @@ private:
 
 // --- Load -------------------------------------------------------------------------
 
-Form4::Form4()
-    : WidgetWindow(nullptr) {
+Form4::Form4() {
     setWindowTitle(result_list_text::Caption);
     QFont font(QString::fromUtf16(kFace));
     font.setPointSizeF(kFontPoints);
@@ -176,15 +175,7 @@ void Form4::createControls() {
 // --- The list ---------------------------------------------------------------------
 
 WritingsViewerWindow* Form4::OwnerView() {
-    if (ParentWnd != m_ownerFrom) {
-        // The viewer sets ParentWnd right after it made the list; a window
-        // that has left the registry is no owner.
-        m_ownerFrom = ParentWnd;
-        m_owner = WindowRef(ParentWnd && WindowRegistry::instance().contains(ParentWnd) ? ParentWnd
-                                                                                        : nullptr);
-    }
-    AppWindow* w = m_owner.get();
-    return w && w->kind() == WindowKind::Form2 ? dynamic_cast<WritingsViewerWindow*>(w) : nullptr;
+    return owner<WritingsViewerWindow>(WindowKind::Form2);
 }
 
 void Form4::Hyouji() {
@@ -324,41 +315,6 @@ bool Form4::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
     return WidgetWindow::eventFilter(watched, event);
-}
-
-bool Form4::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate && !m_activatedOnce) {
-        m_activatedOnce = true;
-        FitScreen(this, proportionalLayout()->DpiRatio(), [this] { ResizeEnd(); });
-    }
-    return WidgetWindow::event(event);
-}
-
-bool Form4::closesForGood() const {
-    return CloseFlag == 1 || Store().QuitFlag == 1;
-}
-
-void Form4::closeEvent(QCloseEvent* event) {
-    if (MenuIsOpen()) {
-        CloseMenu();
-        event->ignore();
-        return;
-    }
-    if (!closesForGood()) {
-        // The list stays loaded, hidden, until the program quits.
-        event->ignore();
-        hide();
-        return;
-    }
-    event->accept();
-    WidgetWindow::unloadWindow();
-}
-
-void Form4::unloadWindow() {
-    if (closesForGood())
-        WidgetWindow::unloadWindow();
-    else
-        hide();
 }
 
 } // namespace tavelor

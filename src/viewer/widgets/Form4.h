@@ -14,7 +14,7 @@
 // The page's HTML is made by viewer/ResultList.h.
 
 #include "platform/widgets/HtmlPane.h"
-#include "text/widgets/WidgetWindow.h"
+#include "text/widgets/OwnedWidgetWindow.h"
 #include "viewer/ViewerWindows.h"
 
 #include <QWidget>
@@ -33,7 +33,7 @@ namespace tavelor {
 class PaneEvents;
 class nqButtons_H;
 
-class Form4 : public WidgetWindow<QWidget, ResultListWindow> {
+class Form4 : public OwnedWidgetWindow<ResultListWindow> {
 public:
     Form4();
     ~Form4() override;
@@ -55,8 +55,6 @@ public:
     void Hyouji() override;
     bool isPinned() const override;
     void setEscapeCloses(bool on) override { m_escapeCloses = on; }
-    // Hides the list, unless CloseFlag is 1 or the program quits.
-    void unloadWindow() override;
     // Shows the list; the first list, with no place stored, opens beside
     // its viewer.
     void showWindow() override;
@@ -80,24 +78,18 @@ public:
     void Web_Navigate(const QString& address);
 
 protected:
-    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void createControls();
     void parkFocus();
     void turnTo(int page);
     bool previewKey(QObject* watched, QKeyEvent* event);
-    bool closesForGood() const;
 
     QButtonGroup* m_opts = nullptr;
-    WindowRef m_owner;
-    AppWindow* m_ownerFrom = nullptr; // the ParentWnd m_owner was taken from
     int m_currentPane = 0;
     std::unique_ptr<PaneEvents> m_events;
     bool m_escapeCloses = false;
-    bool m_activatedOnce = false;
     bool m_besideOwner = false;
 };
 

@@ -6,6 +6,7 @@
 
 #include "sutra/widgets/Form8.h"
 
+#include "main/ListGridExtras.h"
 #include "main/WindowPlacement.h"
 #include "platform/Settings.h"
 #include "store/Store.h"
@@ -46,7 +47,7 @@ public:
     }
 };
 
-class Outline : public SampleWindowsTest {
+class SutraOutlineWindow : public SampleWindowsTest {
 protected:
     void SetUp() override {
         SampleWindowsTest::SetUp();
@@ -111,7 +112,7 @@ protected:
 
 } // namespace
 
-TEST_F(Outline, SoukaAndKamonShowTheEntryOfTheViewersLineAndTheSwitchKeepsThemTogether) {
+TEST_F(SutraOutlineWindow, SoukaAndKamonShowTheEntryOfTheViewersLineAndTheSwitchKeepsThemTogether) {
     Form7* f = open(21);
     ASSERT_NE(f, nullptr);
     Form8* o = outlineOf(f);
@@ -196,7 +197,7 @@ TEST_F(Outline, SoukaAndKamonShowTheEntryOfTheViewersLineAndTheSwitchKeepsThemTo
     EXPECT_EQ(f->Lpos, 21);
 }
 
-TEST_F(Outline, EnterMovesTheViewerAndHidesTheOutlineEscOnlyHides) {
+TEST_F(SutraOutlineWindow, EnterMovesTheViewerAndHidesTheOutlineEscOnlyHides) {
     Form7* f = open(1);
     ASSERT_NE(f, nullptr);
     Form8* o = outlineOf(f);
@@ -246,7 +247,40 @@ TEST_F(Outline, EnterMovesTheViewerAndHidesTheOutlineEscOnlyHides) {
     EXPECT_EQ(f->Mpos, QStringLiteral("譬喩品"));
 }
 
-TEST_F(Outline, ClosingTheViewerHidesItsOutlineForGoodAndTheQuitDestroysIt) {
+// Wider, the grid shown takes its fonts, widths and heights at the width
+// ratio; the grid behind follows when it is shown.
+TEST_F(SutraOutlineWindow, AWiderOutlineScalesTheGridShown) {
+    Form7* f = open(21);
+    ASSERT_NE(f, nullptr);
+    Form8* o = outlineOf(f);
+    ASSERT_NE(o, nullptr);
+    f->Command6->click();
+    ASSERT_TRUE(o->isVisible());
+    const QSize load = o->size();
+    o->resize(load.width() * 3 / 2, load.height() + 120);
+    const double g = static_cast<double>(o->width()) / load.width();
+    QTableWidget* grid = o->Grid[1];
+    EXPECT_NEAR(grid->font().pointSizeF(), 9 * g, 1e-9);
+    EXPECT_NEAR(grid->horizontalHeaderItem(2)->font().pointSizeF(), 9 * g, 1e-9);
+    EXPECT_NEAR(grid->horizontalHeaderItem(0)->font().pointSizeF(), 12 * g, 1e-9);
+    EXPECT_TRUE(grid->horizontalHeaderItem(0)->font().bold());
+    EXPECT_EQ(grid->columnWidth(0), GridTwipsToPx(7800, g));
+    EXPECT_EQ(grid->columnWidth(2), GridTwipsToPx(700, g));
+    EXPECT_EQ(grid->horizontalHeader()->height(), GridTwipsToPx(400, g));
+    EXPECT_GE(grid->rowHeight(1), GridTwipsToPx(240, g));
+    // As much room below the grids as beside them.
+    for (QTableWidget* each : o->Grid) {
+        const double side = (o->width() - each->width()) / 2.0;
+        EXPECT_NEAR(o->height() - (each->y() + each->height()), side, 1.0);
+    }
+    EXPECT_EQ(o->Grid[0]->columnWidth(0), GridTwipsToPx(7800, 1));
+    o->Command1->click();
+    EXPECT_NEAR(o->Grid[0]->font().pointSizeF(), 9 * g, 1e-9);
+    EXPECT_EQ(o->Grid[0]->columnWidth(0), GridTwipsToPx(7800, g));
+    SaveScreenshot(o, QStringLiteral("outline_wide"));
+}
+
+TEST_F(SutraOutlineWindow, ClosingTheViewerHidesItsOutlineForGoodAndTheQuitDestroysIt) {
     Form7* f = open(21);
     ASSERT_NE(f, nullptr);
     Form8* o = outlineOf(f);
@@ -266,7 +300,7 @@ TEST_F(Outline, ClosingTheViewerHidesItsOutlineForGoodAndTheQuitDestroysIt) {
     Pump(50);
 }
 
-TEST_F(Outline, TheQuitUnloadsTheOutlineWithItsViewer) {
+TEST_F(SutraOutlineWindow, TheQuitUnloadsTheOutlineWithItsViewer) {
     Form7* f = open(21);
     ASSERT_NE(f, nullptr);
     const WindowRef ref(outlineOf(f));
@@ -277,7 +311,7 @@ TEST_F(Outline, TheQuitUnloadsTheOutlineWithItsViewer) {
     Pump(50);
 }
 
-TEST_F(Outline, EachNewOutlineOpensAStepFromTheLastStoredPlace) {
+TEST_F(SutraOutlineWindow, EachNewOutlineOpensAStepFromTheLastStoredPlace) {
     const QString section = QStringLiteral("@総科");
     SaveSetting(section, QStringLiteral("w"), QStringLiteral("9000"));
     SaveSetting(section, QStringLiteral("h"), QStringLiteral("6000"));
@@ -326,7 +360,7 @@ public:
 
 } // namespace
 
-TEST_F(Outline, AMemoOpenInTheViewerIsStoredInItsLineBeforeTheViewerMoves) {
+TEST_F(SutraOutlineWindow, AMemoOpenInTheViewerIsStoredInItsLineBeforeTheViewerMoves) {
     auto* viewer = m_world->add<ViewerWithOpenMemo>();
     viewer->Lpos = 21;
     viewer->pendingMemo = QStringLiteral("書きかけのメモ");
