@@ -210,68 +210,14 @@ void Form9::buildControls() {
 void Form9::Hyouji() {
     const CorpusStore& s = Store();
     const int count = s.MokListCount;
-    const ListGridDesign* design = ListGridDesignOf(WindowKind::Form9);
-    {
-        const DrawingOff drawing(Grid);
-        // The refill moves no position of the window.
-        const QSignalBlocker block(Grid);
-        // The rows' items are kept from the last list and only cells whose
-        // text changes are set: a selection change that keeps most of the
-        // writings touches few cells.
-        const int rows = count > 0 ? count : 1; // an empty list keeps one data row, hidden
-        if (count == 0)
-            Grid->setRowCount(0); // its blank row has no items
-        Grid->setColumnCount(kTocColumns);
-        Grid->setRowCount(rows);
-        const int rowHeight = TwipsToPx(kRowHeight);
-        Grid->verticalHeader()->setDefaultSectionSize(rowHeight);
-        Grid->horizontalHeader()->setFixedHeight(rowHeight);
-        Grid->setHorizontalHeaderLabels(TocHeaders());
-        for (int c = 0; c < kTocColumns; ++c) {
-            if (QTableWidgetItem* h = Grid->horizontalHeaderItem(c))
-                h->setTextAlignment(GridAlignment(4));
-            Grid->setColumnWidth(c, TwipsToPx(design->widths[c]));
-        }
-        // The blank row of an empty list was hidden: a list shows it again.
-        if (count > 0 && Grid->rowHeight(0) == 0)
-            Grid->setRowHeight(0, Grid->verticalHeader()->defaultSectionSize());
-
-        const bool merrow = Check1->isChecked();
-        const QBrush titleText(OleColor(color::TitleText));
-        const QVariant noData;
-        for (int i = 1; i <= count; ++i) {
+    const bool merrow = Check1->isChecked();
+    fillListGrid(
+        count, TocHeaders(),
+        [merrow](int i) {
             const std::array<QString, kTocColumns> cells = TocRowCells(i, merrow);
-            for (int c = 0; c < kTocColumns; ++c) {
-                const QString& text = cells[static_cast<size_t>(c)];
-                QTableWidgetItem* item = Grid->item(i - 1, c);
-                if (!item) {
-                    item = new QTableWidgetItem(text);
-                    item->setTextAlignment(GridAlignment(design->alignments[c]));
-                    if (c == 3)
-                        item->setForeground(titleText);
-                    Grid->setItem(i - 1, c, item);
-                    continue;
-                }
-                // A kept item reads as a new one: its text, alignment and
-                // colour, without the paint of a current or left row (the
-                // blank row of an empty list was painted as plain items).
-                if (item->text() != text)
-                    item->setText(text);
-                const int alignment = int(GridAlignment(design->alignments[c]));
-                if (item->textAlignment() != alignment)
-                    item->setTextAlignment(alignment);
-                const QVariant foreground = c == 3 ? QVariant(titleText) : noData;
-                if (item->data(Qt::ForegroundRole) != foreground)
-                    item->setData(Qt::ForegroundRole, foreground);
-                if (item->data(Qt::BackgroundRole).isValid())
-                    item->setData(Qt::BackgroundRole, noData);
-            }
-        }
-        // The window's resize once: rows, font and widths follow its width.
-        proportionalLayout()->relayout();
-        if (count == 0)
-            Grid->setRowHeight(0, 0);
-    }
+            return QStringList(cells.begin(), cells.end());
+        },
+        3, color::TitleText);
     Hyouji2();
     Label5->setText(QStringLiteral("%1/%2").arg(count).arg(s.MokListTotal));
 }
@@ -290,26 +236,12 @@ void Form9::OpenSettings() {
 
 // --- Part buttons ------------------------------------------------------------------
 
-void Form9::minimise() {
-    if (!Pin->Value())
-        showMinimized();
-}
-
-void Form9::partButton(WindowKind opens, const std::function<void()>& open) {
-    focusGrid();
-    // A part whose window the program cannot open does nothing.
-    if (!WindowFactory::instance().canCreate(opens))
-        return;
-    open();
-    minimise();
-}
-
 void Form9::OpenText() {
     // An empty list opens nothing, and the window stays.
     if (Store().MokListCount == 0 || !WindowFactory::instance().canCreate(WindowKind::Form2))
         return;
     OpenGosyo(QString(), Mpos, 0, 0, 0, ParentForm);
-    minimise();
+    minimiseUnlessPinned();
 }
 
 void Form9::Command4_Click() {
@@ -322,23 +254,28 @@ void Form9::Command5_Click() {
         focusGrid();
         return;
     }
-    partButton(WindowKind::Form5, [this] { OpenGosyoSiryo(QString(), Mpos, ParentForm); });
+    focusGrid();
+    openPart(WindowKind::Form5, [this] { OpenGosyoSiryo(QString(), Mpos, ParentForm); });
 }
 
 void Form9::Command6_Click() {
-    partButton(WindowKind::Form7, [this] { OpenHoke(QString(), 1, ParentForm); });
+    focusGrid();
+    openPart(WindowKind::Form7, [this] { OpenHoke(QString(), 1, ParentForm); });
 }
 
 void Form9::Command7_Click() {
-    partButton(WindowKind::Form12, [this] { OpenNenpyo(PartButtonTerm(Mpos), Mpos, ParentForm); });
+    focusGrid();
+    openPart(WindowKind::Form12, [this] { OpenNenpyo(PartButtonTerm(Mpos), Mpos, ParentForm); });
 }
 
 void Form9::Command8_Click() {
-    partButton(WindowKind::Form6, [this] { OpenDic(PartButtonTerm(Mpos), ParentForm); });
+    focusGrid();
+    openPart(WindowKind::Form6, [this] { OpenDic(PartButtonTerm(Mpos), ParentForm); });
 }
 
 void Form9::Command9_Click() {
-    partButton(WindowKind::Form15, [] { ShowSirMokuji(QString(), 0); });
+    focusGrid();
+    openPart(WindowKind::Form15, [] { ShowSirMokuji(QString(), 0); });
 }
 
 void Form9::Command3_Click() {

@@ -32,6 +32,7 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <functional>
 
 class QButtonGroup;
 class QComboBox;
@@ -205,6 +206,20 @@ protected:
     virtual void enterRow(int qtRow);
     // The grid column that stays current while the row changes.
     virtual int parkColumn() const { return m_design.parkColumn; }
+
+    // Refills the grid with the list's count rows (an empty list keeps one
+    // blank row, hidden): the header cells, the designed widths and
+    // alignments of the window's kind, the cells of each position from
+    // rowCells (1..count; missing cells stay empty), the title column's text
+    // in titleColor; then the window's resize once. Items are kept from the
+    // last list and only cells whose text changes are set.
+    void fillListGrid(int count, const QStringList& headers,
+                      const std::function<QStringList(int pos)>& rowCells, int titleColumn,
+                      std::uint32_t titleColor);
+    // A part button's opening: when the program can open the part's window,
+    // open runs and this window is minimised unless it is pinned.
+    void openPart(WindowKind opens, const std::function<void()>& open);
+    void minimiseUnlessPinned();
 
     // ListSearchHost.
     QString boxText() const override;
