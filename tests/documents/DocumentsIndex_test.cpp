@@ -30,15 +30,15 @@ protected:
 };
 
 TEST_F(DocumentsIndexRows, HeaderRowsCountAndTerm) {
-    EXPECT_EQ(DocumentsIndexHeaders(),
-              (QStringList{"ｼｽﾃﾑNo", "史料番号", "書　名", "系　年", "著　者", "蔵　所", "×", "×"}));
+    EXPECT_EQ(DocumentsIndexHeaders(), (QStringList{"ｼｽﾃﾑNo", "史料番号", "書　名", "系　年",
+                                                    "著　者", "蔵　所", "×", "×"}));
 
     const CorpusStore& s = Store();
     ASSERT_EQ(s.SMokListCount, 3); // document 3 is refined away
     ASSERT_EQ(s.SMokList(2), 2);
     const auto cells = DocumentsIndexRowCells(2);
-    const std::array<QString, kIndexTextColumns> expected{"50004", "2", " 書状 乙", "文永五年", "日向",
-                                                          "某寺"};
+    const std::array<QString, kIndexTextColumns> expected{"50004",    "2",    " 書状 乙",
+                                                          "文永五年", "日向", "某寺"};
     EXPECT_EQ(cells, expected);
     // Outside the list: nothing.
     for (int i : {0, 4, -1})

@@ -15,8 +15,6 @@
 #include "store/Store.h"
 #include "text/Openers.h"
 #include "text/Refresh.h"
-#include "text/widgets/Menu1.h"
-#include "viewer/ViewerFrameRules.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -27,6 +25,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <array>
+#include <tuple>
+#include <utility>
 
 namespace tavelor {
 
@@ -37,25 +38,22 @@ namespace color = documents_index_color;
 
 // The window's design, in twips. The grid is as wide as its columns and a
 // scroll bar; the bars above it are laid out as the main window's.
+constexpr int kPartButtonsLeft = 2460;
+constexpr QPoint kPin(14340, 150);
 constexpr QSize kClient(14820, 6660);
 constexpr QRect kPicture1(0, 0, 14820, 1110);
 constexpr QRect kLabel2(120, 120, 2200, 420);
-constexpr int kButtonTop = 120;
-constexpr int kButtonWidth = 720;
-constexpr int kButtonHeight = 420;
-constexpr int kPartButtonsLeft = 2460;
-constexpr int kPartButtonStep = 780;
 constexpr QRect kCXL(8880, 120, 720, 420);
 constexpr QRect kLabel4(10560, 180, 1600, 300);
 constexpr QRect kLabel1(120, 660, 2000, 360);
-constexpr QPoint kPin(14340, 150);
 
 ListFrameDesign Design() {
     ListFrameDesign d = MainBarsDesign();
     d.Grid = {120, 1140, 14580, 5400};
-    d.SelT = {text::SelT0, text::SelT1};
+    // The options over the title and the author.
     d.selColumns = {2, 4};
     d.parkColumn = 2;
+    d.SelT = {text::SelT0, text::SelT1};
     return d;
 }
 
@@ -68,72 +66,57 @@ Form15::Form15(QWidget* parent)
     Parent = tag::SiryoMokuji;
     ParentForm = family::SiryoRoot;
     Mpos = 1;
-    setWindowTitle(text::Caption);
-    QFont font(QStringLiteral("ＭＳ ゴシック"));
-    font.setPointSizeF(9);
-    setFont(font);
-    resize(TwipsToPx(kClient));
+    designWindow(text::Caption, kClient);
     buildControls();
     setUpGrid();
 
     CloseStartupWindow();
 
-    Hyouji();
-    SetSel();
-    LayoutLoadWork work;
-    work.mainControl = Grid;
-    proportionalLayout()->load(work);
-
-    ClevWrite();
-    Hyouji2();
+    loadList();
     Label4->setVisible(Store().TestMode == 1);
 }
 
-Form15::~Form15() = default;
-
 void Form15::buildControls() {
     QWidget* w = this;
-    const TitleBar bar = MakeTitleBar(w, text::Title, kPicture1, kLabel2);
+    const TitleBar bar = MakeTitleBar(this, text::Title, kPicture1, kLabel2);
     Picture1 = bar.Picture1;
     Label2 = bar.Label2;
 
-    const std::array<std::tuple<QPushButton**, QString, const char*>, 8> parts{{
-        {&Command4, text::Honbun, "Command4"},
-        {&Command5, text::Siryou, "Command5"},
-        {&Command6, text::Hoke, "Command6"},
-        {&Command7, text::Nenpyo, "Command7"},
-        {&Command8, text::Jisho, "Command8"},
-        {&Command9, text::Gosyo, "Command9"},
-        {&Command3, text::Chukyo, "Command3"},
-        {&Command10, text::Honzon, "Command10"},
+    using Button = QPushButton* Form15::*;
+    const std::array<std::tuple<Button, QString, const char*>, 8> parts{{
+        {&Form15::Command4, text::Honbun, "Command4"},
+        {&Form15::Command5, text::Siryou, "Command5"},
+        {&Form15::Command6, text::Hoke, "Command6"},
+        {&Form15::Command7, text::Nenpyo, "Command7"},
+        {&Form15::Command8, text::Jisho, "Command8"},
+        {&Form15::Command9, text::Gosyo, "Command9"},
+        {&Form15::Command3, text::Chukyo, "Command3"},
+        {&Form15::Command10, text::Honzon, "Command10"},
     }};
-    for (size_t i = 0; i < parts.size(); ++i) {
-        const auto& [button, caption, name] = parts[i];
-        const QRect r(kPartButtonsLeft + static_cast<int>(i) * kPartButtonStep, kButtonTop,
-                      kButtonWidth, kButtonHeight);
-        *button = PlacedButton(w, caption, r, QString::fromLatin1(name));
-    }
+    QList<PartButton> buttons;
+    for (const auto& [button, caption, name] : parts)
+        buttons.append({&(this->*button), caption, name});
+    MakePartButtons(w, kPartButtonsLeft, buttons);
     SetBackground(Command8, color::Jisho);
     SetBackground(Command9, color::Gosyo);
+    // 資料, 注経 and 本尊 take no part here.
     for (QPushButton* b : {Command5, Command3, Command10})
         b->setEnabled(false);
-    QObject::connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
-    QObject::connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
-    QObject::connect(Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });
-    QObject::connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
-    QObject::connect(Command9, &QPushButton::clicked, this, [this] { Command9_Click(); });
+    const std::array<std::pair<QPushButton*, void (Form15::*)()>, 5> clicks{{
+        {Command4, &Form15::Command4_Click},
+        {Command6, &Form15::Command6_Click},
+        {Command7, &Form15::Command7_Click},
+        {Command8, &Form15::Command8_Click},
+        {Command9, &Form15::Command9_Click},
+    }};
+    for (const auto& [button, click] : clicks)
+        QObject::connect(button, &QPushButton::clicked, this, [this, f = click] { (this->*f)(); });
 
     CXL = PlacedButton(w, text::Close, kCXL, QStringLiteral("CXL"));
     CXL->hide();
     QObject::connect(CXL, &QPushButton::clicked, w, [w] { w->close(); });
 
-    Label4 = new QLabel(text::TestMode, w);
-    Label4->setObjectName(QStringLiteral("Label4"));
-    Label4->setGeometry(TwipsToPx(kLabel4));
-    QPalette red = Label4->palette();
-    red.setColor(QPalette::WindowText, OleColor(0x000000FF));
-    Label4->setPalette(red);
-    Label4->hide();
+    Label4 = MakeTestModeLabel(w, text::TestMode, kLabel4);
 
     Pin = MakePin(w);
     Pin->setObjectName(QStringLiteral("Pin"));
@@ -176,8 +159,9 @@ void Form15::setUpGrid() {
     header->setHighlightSections(false);
     header->setSectionResizeMode(QHeaderView::Fixed);
     header->setMinimumSectionSize(0);
-    header->setStyleSheet(QStringLiteral("QHeaderView::section { background-color: %1; color: %2; }")
-                              .arg(OleColor(color::Header).name(), OleColor(color::HeaderText).name()));
+    header->setStyleSheet(
+        QStringLiteral("QHeaderView::section { background-color: %1; color: %2; }")
+            .arg(OleColor(color::Header).name(), OleColor(color::HeaderText).name()));
     Grid->verticalHeader()->setMinimumSectionSize(0);
     Grid->setWordWrap(false);
     Grid->setTextElideMode(Qt::ElideNone);
@@ -240,13 +224,6 @@ void Form15::Label1_Click() {
 
 // --- Part buttons ------------------------------------------------------------------
 
-void Form15::focusGridOrBar() {
-    if (Grid->isEnabled() && Grid->isVisible())
-        focusGrid();
-    else
-        Picture1->setFocus(Qt::OtherFocusReason);
-}
-
 void Form15::OpenText() {
     // An empty list opens nothing; the window is minimised all the same.
     if (Store().SMokListCount > 0 && WindowFactory::instance().canCreate(WindowKind::Form16))
@@ -255,48 +232,67 @@ void Form15::OpenText() {
 }
 
 void Form15::Command4_Click() {
-    focusGridOrBar();
+    focusGrid();
     if (Store().SMokListCount > 0)
         OpenText();
 }
 
 void Form15::Command6_Click() {
-    focusGridOrBar();
-    openPart(WindowKind::Form7, [this] { OpenHoke(QString(), 1, ParentForm); });
+    openPartOf(WindowKind::Form7);
 }
 
 void Form15::Command7_Click() {
-    focusGridOrBar();
-    openPart(WindowKind::Form12, [this] { OpenNenpyoS(QString(), Mpos, ParentForm); });
+    openPartOf(WindowKind::Form12);
 }
 
 void Form15::Command8_Click() {
-    focusGridOrBar();
-    openPart(WindowKind::Form6, [this] { OpenDic(DocumentsIndexTitle(Mpos), ParentForm); });
+    openPartOf(WindowKind::Form6);
 }
 
 void Form15::Command9_Click() {
-    Picture1->setFocus(Qt::OtherFocusReason);
-    openPart(WindowKind::Form9, [] { ShowFamilyIndex(family::Gosyo); });
+    openPartOf(WindowKind::Form9);
+}
+
+// The part buttons but 本文: the part's window, then the index minimised
+// unless pinned.
+void Form15::openPartOf(WindowKind part) {
+    switch (part) {
+    case WindowKind::Form7: // 法華: the sutra at its first line
+        focusGrid();
+        openPart(part, [this] { OpenHoke(QString(), 1, ParentForm); });
+        break;
+    case WindowKind::Form12: // 年表: the chronology at the document's date
+        focusGrid();
+        openPart(part, [this] { OpenNenpyoS(QString(), Mpos, ParentForm); });
+        break;
+    case WindowKind::Form6: // 辞書: the whole title
+        focusGrid();
+        openPart(part, [this] { OpenDic(DocumentsIndexTitle(Mpos), ParentForm); });
+        break;
+    case WindowKind::Form9: // 御書: the table of contents of the writings
+        Picture1->setFocus(Qt::OtherFocusReason);
+        openPart(part, [] { ShowFamilyIndex(family::Gosyo); });
+        break;
+    default:
+        break;
+    }
 }
 
 // --- Window events -------------------------------------------------------------------
 
 bool Form15::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonPress &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        if (watched == Label1) {
-            focusGrid();
-            Label1_Click();
-            return true;
-        }
-        if (watched == Picture1) {
-            focusGridOrBar();
-            return true;
-        }
-    }
-    if (event->type() == QEvent::MouseMove && watched == Picture1)
+    if (watched == Picture1 && event->type() == QEvent::MouseMove)
         SetTips(this);
+    const bool leftPress = event->type() == QEvent::MouseButtonPress &&
+                           static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+    // A press on the bar or the order caption: the focus to the grid, and
+    // the caption switches the order.
+    if (leftPress && (watched == Label1 || watched == Picture1)) {
+        focusGrid();
+        if (watched == Label1)
+            Label1_Click();
+        return true;
+    }
     return ListWindowFrame::eventFilter(watched, event);
 }
 
@@ -313,26 +309,7 @@ bool Form15::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) {
 }
 
 void Form15::closeEvent(QCloseEvent* event) {
-    const bool quitting = Store().QuitFlag == 1;
-    switch (ViewerCloseDecision(MenuIsOpen(), quitting, isPinned())) {
-    case ViewerClose::CloseMenuOnly:
-        CloseMenu();
-        event->ignore();
-        return;
-    case ViewerClose::Stay:
-        event->ignore();
-        return;
-    case ViewerClose::Close:
-        break;
-    }
-    hide();
-    ShowParent(ParentForm);
-    if (!quitting) {
-        event->ignore();
-        return;
-    }
-    unloadWindow();
-    event->accept();
+    closeStayingLoaded(event);
 }
 
 void Form15::changeEvent(QEvent* event) {
@@ -353,5 +330,7 @@ void Form15::Form_Activate() {
     m_firstActivation = false;
     FitScreen(this, proportionalLayout()->DpiRatio(), [this] { ResizeEnd(); });
 }
+
+Form15::~Form15() = default;
 
 } // namespace tavelor

@@ -27,7 +27,6 @@ namespace tavelor {
 class nqButtons_H;
 
 class Form15 : public ListWindowFrame<ListWindow> {
-    Q_OBJECT
 public:
     explicit Form15(QWidget* parent = nullptr);
     ~Form15() override;
@@ -79,9 +78,8 @@ protected:
 
 private:
     void buildControls();
+    void openPartOf(WindowKind part);
     void setUpGrid();
-    // Before a button acts: the grid takes the focus, else the button bar.
-    void focusGridOrBar();
     void Form_Activate();
 
     bool m_escapeCloses = false;

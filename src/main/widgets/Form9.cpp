@@ -42,11 +42,7 @@ namespace color = main_window_color;
 constexpr QSize kClient(14220, 6660);
 constexpr QRect kPicture1(0, 0, 14220, 1110);
 constexpr QRect kLabel2(120, 120, 2200, 420);
-constexpr int kButtonTop = 120;
-constexpr int kButtonWidth = 720;
-constexpr int kButtonHeight = 420;
 constexpr int kPartButtonsLeft = 2460;
-constexpr int kPartButtonStep = 780;
 constexpr QRect kCommand11(8880, 120, 720, 420);
 constexpr QRect kCommand2(9660, 120, 720, 420);
 constexpr QRect kLabel4(10560, 180, 1600, 300);
@@ -84,27 +80,16 @@ Form9::Form9(QWidget* parent)
     setObjectName(QStringLiteral("Form9"));
     Parent = tag::Mokuji;
     Mpos = 1;
-    setWindowTitle(text::Caption);
     // No close command and no maximise box: the window is closed only by
     // the quit.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint);
-    QFont font(QStringLiteral("ＭＳ ゴシック"));
-    font.setPointSizeF(9);
-    setFont(font);
-    resize(TwipsToPx(kClient));
+    designWindow(text::Caption, kClient);
     buildControls();
 
     CloseStartupWindow();
 
-    Hyouji();
-    SetSel();
-    LayoutLoadWork work;
-    work.mainControl = Grid;
-    proportionalLayout()->load(work);
-
-    ClevWrite();
-    Hyouji2();
+    loadList();
     ParentForm = family::GosyoRoot;
     Label4->setVisible(Store().TestMode == 1);
 }
@@ -117,33 +102,19 @@ void Form9::buildControls() {
     Picture1 = bar.Picture1;
     Label2 = bar.Label2;
 
-    const std::array<std::pair<QPushButton**, QString>, 8> parts{{
-        {&Command4, text::Honbun},
-        {&Command5, text::Siryou},
-        {&Command6, text::Hoke},
-        {&Command7, text::Nenpyo},
-        {&Command8, text::Jisho},
-        {&Command9, text::Shiryo},
-        {&Command3, text::Chukyo},
-        {&Command10, text::Honzon},
-    }};
-    const std::array<const char*, 8> partNames{"Command4", "Command5", "Command6", "Command7",
-                                               "Command8", "Command9", "Command3", "Command10"};
-    for (size_t i = 0; i < parts.size(); ++i) {
-        const QRect r(kPartButtonsLeft + static_cast<int>(i) * kPartButtonStep, kButtonTop,
-                      kButtonWidth, kButtonHeight);
-        *parts[i].first = PlacedButton(w, parts[i].second, r, QString::fromLatin1(partNames[i]));
-    }
+    MakePartButtons(w, kPartButtonsLeft,
+                    {{&Command4, text::Honbun, "Command4"},
+                     {&Command5, text::Siryou, "Command5"},
+                     {&Command6, text::Hoke, "Command6"},
+                     {&Command7, text::Nenpyo, "Command7"},
+                     {&Command8, text::Jisho, "Command8"},
+                     {&Command9, text::Shiryo, "Command9"},
+                     {&Command3, text::Chukyo, "Command3"},
+                     {&Command10, text::Honzon, "Command10"}});
     Command11 = PlacedButton(w, text::Settei, kCommand11, QStringLiteral("Command11"));
     Command2 = PlacedButton(w, text::Shuryo, kCommand2, QStringLiteral("Command2"));
 
-    Label4 = new QLabel(text::TestMode, w);
-    Label4->setObjectName(QStringLiteral("Label4"));
-    Label4->setGeometry(TwipsToPx(kLabel4));
-    QPalette red = Label4->palette();
-    red.setColor(QPalette::WindowText, OleColor(0x000000FF));
-    Label4->setPalette(red);
-    Label4->hide();
+    Label4 = MakeTestModeLabel(w, text::TestMode, kLabel4);
 
     Check1 = new QCheckBox(text::Switch, w);
     Check1->setObjectName(QStringLiteral("Check1"));

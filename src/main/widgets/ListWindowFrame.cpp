@@ -8,15 +8,18 @@
 #include "platform/widgets/QtColors.h"
 #include "store/Store.h"
 #include "text/Notices.h"
+#include "text/Openers.h"
 #include "text/Refresh.h"
 #include "text/TextHelpers.h"
 #include "text/ViewSide.h"
 #include "text/widgets/Menu1.h"
+#include "viewer/ViewerFrameRules.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -276,9 +279,9 @@ template <class Interface> void ListWindowFrame<Interface>::SetSel() {
 }
 
 template <class Interface>
-void ListWindowFrame<Interface>::fillListGrid(
-    int count, const QStringList& headers, const std::function<QStringList(int pos)>& rowCells,
-    int titleColumn, std::uint32_t titleColor) {
+void ListWindowFrame<Interface>::fillListGrid(int count, const QStringList& headers,
+                                              const std::function<QStringList(int pos)>& rowCells,
+                                              int titleColumn, std::uint32_t titleColor) {
     const ListGridDesign* design = ListGridDesignOf(this->kind());
     const int columns = static_cast<int>(headers.size());
     const DrawingOff drawing(Grid);
@@ -342,6 +345,25 @@ void ListWindowFrame<Interface>::fillListGrid(
         Grid->setRowHeight(0, 0);
 }
 
+template <class Interface>
+void ListWindowFrame<Interface>::designWindow(const QString& caption, QSize clientTwips) {
+    this->setWindowTitle(caption);
+    QFont font(QStringLiteral("ＭＳ ゴシック"));
+    font.setPointSizeF(9);
+    this->setFont(font);
+    this->resize(TwipsToPx(clientTwips));
+}
+
+template <class Interface> void ListWindowFrame<Interface>::loadList() {
+    this->Hyouji();
+    SetSel();
+    LayoutLoadWork work;
+    work.mainControl = Grid;
+    this->proportionalLayout()->load(work);
+    this->ClevWrite();
+    Hyouji2();
+}
+
 template <class Interface> void ListWindowFrame<Interface>::minimiseUnlessPinned() {
     if (!this->isPinned())
         this->showMinimized();
@@ -354,6 +376,29 @@ void ListWindowFrame<Interface>::openPart(WindowKind opens, const std::function<
         return;
     open();
     minimiseUnlessPinned();
+}
+
+template <class Interface> void ListWindowFrame<Interface>::closeStayingLoaded(QCloseEvent* event) {
+    const bool quitting = Store().QuitFlag == 1;
+    switch (ViewerCloseDecision(MenuIsOpen(), quitting, this->isPinned())) {
+    case ViewerClose::CloseMenuOnly:
+        CloseMenu();
+        event->ignore();
+        return;
+    case ViewerClose::Stay:
+        event->ignore();
+        return;
+    case ViewerClose::Close:
+        break;
+    }
+    this->hide();
+    ShowParent(this->ParentForm);
+    if (!quitting) {
+        event->ignore();
+        return;
+    }
+    this->unloadWindow();
+    event->accept();
 }
 
 // --- Keys -----------------------------------------------------------------------

@@ -92,7 +92,8 @@ TEST_F(DocumentsIndex, ListsTheDocumentsWithItsCaptionsAndColours) {
     EXPECT_EQ(headers, (QStringList{"ｼｽﾃﾑNo", "史料番号", "書　名", "系　年", "著　者", "蔵　所",
                                     "×", "×"}));
     EXPECT_EQ(g->rowCount(), 3);
-    EXPECT_EQ(row(g, 2), (QStringList{"50301", "3", " 某寄進状", "弘安四年", "某尼", "某寺", "", ""}));
+    EXPECT_EQ(row(g, 2),
+              (QStringList{"50301", "3", " 某寄進状", "弘安四年", "某尼", "某寺", "", ""}));
     EXPECT_EQ(g->columnWidth(6), 0);
     EXPECT_EQ(g->item(1, 2)->foreground().color(), OleColor(0));
     EXPECT_FALSE(g->item(1, 3)->data(Qt::ForegroundRole).isValid());
@@ -287,7 +288,8 @@ TEST_F(DocumentsIndex, ClosingHidesAndBringsTheFamilyForwardUnlessPinned) {
     EXPECT_FALSE(w->close());
     EXPECT_FALSE(w->isVisible());
     EXPECT_TRUE(WindowRegistry::instance().contains(w));
-    EXPECT_EQ(m_world->log.of(writings->name()), QStringList{QStringLiteral("focus Mpos=0 Lpos=0")});
+    EXPECT_EQ(m_world->log.of(writings->name()),
+              QStringList{QStringLiteral("focus Mpos=0 Lpos=0")});
 
     // Shown again, it is the same window; Esc closes it once an opener said so.
     EXPECT_EQ(open(), w);
