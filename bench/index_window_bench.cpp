@@ -78,8 +78,8 @@ int main(int argc, char* argv[]) {
     viewer->panes()->waitWritten();
     index->showNormal();
 
-    // The first two characters of the first title: a handful of hits.
-    const QString term = s.SMok(4, s.SMokList(1)).left(2);
+    // The first character of the first title: many hits.
+    const QString term = s.SMok(4, s.SMokList(1)).left(1);
     std::vector<double> refine, undo;
     int hits = 0;
     for (int k = 0; k < options.rounds; ++k) {
@@ -108,5 +108,8 @@ int main(int argc, char* argv[]) {
                 *std::min_element(refine.begin(), refine.end()),
                 *std::max_element(refine.begin(), refine.end()), refine.size());
     std::printf("解除 afterwards: median %.1f ms\n", median(undo));
+    // The windows go before the application.
+    for (AppWindow* w : WindowRegistry::instance().windows())
+        delete dynamic_cast<QWidget*>(w);
     return 0;
 }

@@ -307,3 +307,20 @@ TEST_F(DocumentsIndex, ThePlacementIsKeptUnderItsSection) {
     EXPECT_EQ(GetSetting(QStringLiteral("@史料目次"), QStringLiteral("y")).toInt(), w->y() * 15);
     EXPECT_FALSE(GetSetting(QStringLiteral("@史料目次"), QStringLiteral("w")).isEmpty());
 }
+
+TEST_F(DocumentsIndex, TestModeShowsItsLabelAndLeavingKeepsTheDocument) {
+    Store().TestMode = 1;
+    Form15* w = open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->Label4->isVisible());
+    EXPECT_EQ(w->Label4->text(), QStringLiteral("Test Mode"));
+    w->Grid->setCurrentCell(2, 0);
+    EXPECT_EQ(w->Mpos, 3);
+    EXPECT_EQ(w->Grid->currentColumn(), 2); // the title column stays current
+
+    OpenSiryo(QString(), 1, 0, 0, 0, family::SiryoRoot);
+    ASSERT_EQ(viewers().size(), 1);
+    viewers().first()->activateWindow();
+    EXPECT_TRUE(WaitFor([&] { return w->OldMsys == QStringLiteral("50301"); }));
+    Store().TestMode = 0;
+}
