@@ -50,6 +50,24 @@ const ListSearchProfile& MainWindowSearchProfile() {
     return profile;
 }
 
+const ListSearchProfile& DocumentsIndexSearchProfile() {
+    static const ListSearchProfile profile{
+        WindowKind::Form15,
+        TableId::SMok,
+        &CorpusStore::SMokList,
+        &CorpusStore::SMokListCount,
+        {QList<int>{4, 5}, QList<int>{9}}, // title + reading, author
+        1,                                 // the document's first line
+        3,
+        12,
+        0,
+        RefineWidening::None,
+        false,
+        true,
+    };
+    return profile;
+}
+
 int SelRowTopRow(int n, double gridHeight, double rowHeight, double divisor) {
     if (rowHeight <= 0 || divisor <= 0)
         return std::max(n, 1);

@@ -68,6 +68,11 @@ struct ListSearchProfile {
 // (both spellings), the first unit of each hit, counter Mok field 41.
 const ListSearchProfile& MainWindowSearchProfile();
 
+// The documents index: the documents' list, title and reading or author,
+// the first line of each hit, counter SMok field 12. Its levels live in the
+// counters only: a clear empties the search at any depth.
+const ListSearchProfile& DocumentsIndexSearchProfile();
+
 // The grid row shown at the top when row n becomes current: grid height /
 // row height / divisor rows before n (2.3: a little above the middle of the
 // rows that fit), at least 1. Heights in any one unit; without a row height,

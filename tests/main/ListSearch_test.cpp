@@ -456,19 +456,8 @@ TEST(ListSearch, AListWithoutReplayRefinesAndClearsOnly) {
     s.SMok.set(9, 1, QStringLiteral("日興"));
     s.SMok.set(9, 2, QStringLiteral("日向"));
     s.SMok.set(9, 4, QStringLiteral("日興"));
-    const ListSearchProfile profile{WindowKind::Form15,
-                                    TableId::SMok,
-                                    &CorpusStore::SMokList,
-                                    &CorpusStore::SMokListCount,
-                                    {QList<int>{4, 5}, QList<int>{9}},
-                                    1,
-                                    3,
-                                    12,
-                                    0,
-                                    RefineWidening::None,
-                                    false};
     FakeNotices notices;
-    FakeListWindow w(profile);
+    FakeListWindow w(DocumentsIndexSearchProfile());
     auto listed = [&] {
         Rows rows;
         for (int i = 1; i <= s.SMokListCount; ++i)
@@ -503,6 +492,192 @@ TEST(ListSearch, AListWithoutReplayRefinesAndClearsOnly) {
     EXPECT_EQ(s.SMok(12, 3), QStringLiteral("-1"));
     EXPECT_TRUE(notices.notFound.isEmpty());
     ResetStore();
+}
+
+// --- The documents index ------------------------------------------------------
+
+// Eight documents: the small corpus's four (3 refined away), four more
+// without text lines. Titles, readings and authors:
+//   1 書状甲 しょじょうこう 日興      5 富士一跡門徒存知事 ふじいっせき 日興
+//   2 書状乙 しょじょうおつ 日向      6 五人所破抄 ごにんしょはしょう 日順
+//   3 書状丙 (refined away)  日興      7 神国王御書 しんこくおうごしょ 日目
+//   4 書状丁 しょじょうてい 日興      8 本因妙抄 ほんにんみょうしょう 日興書写
+class DocumentsIndexSearch : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FillSmallCorpus();
+        CorpusStore& s = Store();
+        struct Doc {
+            const char16_t *sysNo, *title, *reading, *date, *author;
+        };
+        const Doc docs[] = {
+            {u"50001", u"書状甲", u"しょじょうこう", u"1271.09.12", u"日興"},
+            {u"50004", u"書状乙", u"しょじょうおつ", u"1268", u"日向"},
+            {u"50006", u"書状丙", u"しょじょうへい", u"1271.09", u"日興"},
+            {u"59999", u"書状丁", u"しょじょうてい", u"1250", u"日興"},
+            {u"60001", u"富士一跡門徒存知事", u"ふじいっせき", u"1290", u"日興"},
+            {u"60002", u"五人所破抄", u"ごにんしょはしょう", u"1330", u"日順"},
+            {u"60003", u"\uFA19国王御書", u"しんこくおうごしょ", u"1275", u"日目"},
+            {u"60004", u"本因妙抄", u"ほんにんみょうしょう", u"1240", u"日興書写"},
+        };
+        int r = 0;
+        for (const Doc& d : docs) {
+            ++r;
+            s.SMok.set(0, r, QString::number(r));
+            s.SMok.set(2, r, QString::number(r));
+            s.SMok.set(3, r, QString::fromUtf16(d.sysNo));
+            s.SMok.set(4, r, QString::fromUtf16(d.title));
+            s.SMok.set(5, r, QString::fromUtf16(d.reading));
+            s.SMok.set(6, r, QString::fromUtf16(d.date));
+            s.SMok.set(8, r, QString::fromUtf16(d.date));
+            s.SMok.set(9, r, QString::fromUtf16(d.author));
+            s.SMok.set(10, r, QStringLiteral("蔵%1").arg(r));
+            if (r > 4)
+                s.SMok.set(12, r, QStringLiteral("0"));
+        }
+        s.SMokItemCount = r;
+        StartViews();
+    }
+    void TearDown() override { ResetStore(); }
+
+    // The table rows listed, in list order.
+    static Rows listed() {
+        const CorpusStore& s = Store();
+        Rows rows;
+        for (int i = 1; i <= s.SMokListCount; ++i)
+            rows.push_back(s.SMokList(i));
+        return rows;
+    }
+    static QStringList counters() {
+        QStringList c;
+        for (int r = 1; r <= Store().SMokItemCount; ++r)
+            c << Store().SMok(12, r);
+        return c;
+    }
+
+    FakeNotices notices;
+    FakeListWindow w{DocumentsIndexSearchProfile()};
+};
+
+TEST_F(DocumentsIndexSearch, TitleWithReadingOrAuthorOnly) {
+    ASSERT_EQ(listed(), (Rows{1, 2, 4, 5, 6, 7, 8}));
+    struct Case {
+        const char16_t* query;
+        int field;
+        Rows rows;
+    };
+    const Case cases[] = {
+        {u"乙しょ", 0, {2}},          // the end of the title and the start of its reading
+        {u"う五", 0, {}},             // the reading is not before the title
+        {u"しょう 抄", 0, {6, 8}},    // two terms, either order
+        {u"抄 しょう", 0, {6, 8}},
+        {u"書状　てい", 0, {4}},      // an ideographic blank between the terms
+        {u"日興", 1, {1, 4, 5, 8}},   // the author only
+        {u"日興", 0, {}},
+        {u"書状", 1, {}},
+        {u"日 写", 1, {8}},
+        {u"神国", 0, {7}},            // the title holds a variant of 神
+        {u"丙", 0, {}},               // refined away: not in the list
+    };
+    for (const Case& c : cases) {
+        const QString query = QString::fromUtf16(c.query);
+        w.find(query, c.field);
+        EXPECT_EQ(w.hitRows(), c.rows) << query.toStdString() << " field " << c.field;
+    }
+    // Each hit keeps the document's first text line; documents without text
+    // keep none.
+    w.find(QStringLiteral("日興"), 1);
+    ASSERT_EQ(w.search.Srn(), 4);
+    EXPECT_EQ(w.Lpos, Store().SMok.intAt(1, 1));
+    EXPECT_GT(w.Lpos, 0);
+    EXPECT_EQ(w.search.Sr()[2].key, 0);
+    EXPECT_EQ(w.search.counter().caption, QStringLiteral("1/4"));
+
+    // The history holds a query once, whichever field it searched.
+    w.find(QStringLiteral("日順"), 1);
+    w.find(QStringLiteral("日順"), 0);
+    EXPECT_EQ(w.search.history().count(QStringLiteral("日興")), 1);
+    EXPECT_EQ(w.search.history().count(QStringLiteral("日順")), 1);
+    EXPECT_EQ(w.search.history().first(), QStringLiteral("日順"));
+}
+
+TEST_F(DocumentsIndexSearch, RefineLevelsLiveInTheCountersOnly) {
+    w.find(QStringLiteral("日興"), 1);
+    ASSERT_EQ(w.hitRows(), (Rows{1, 4, 5, 8}));
+    w.search.Command14_Click();
+    EXPECT_EQ(listed(), (Rows{1, 4, 5, 8}));
+    EXPECT_EQ(counters(), (QStringList{"0", "-1", "-2", "0", "0", "-1", "-1", "0"}));
+    EXPECT_EQ(w.box, QString());
+    EXPECT_EQ(w.search.Srn(), 0);
+    RefineLook r = w.search.refineLook();
+    EXPECT_FALSE(r.refineEnabled);
+    EXPECT_TRUE(r.undoVisible && r.undoEnabled); // enabled right after the first level
+    EXPECT_EQ(r.gauge, QStringLiteral("■－－－－"));
+    EXPECT_TRUE(w.search.levels().RefineText().empty()); // nothing to replay
+
+    // A second level over the first.
+    w.find(QStringLiteral("しょ"));
+    ASSERT_EQ(w.hitRows(), (Rows{1, 4, 8}));
+    w.search.Command14_Click();
+    EXPECT_EQ(listed(), (Rows{1, 4, 8}));
+    EXPECT_EQ(counters(), (QStringList{"0", "-2", "-3", "0", "-1", "-2", "-2", "0"}));
+    EXPECT_EQ(w.search.refineLook().gauge, QStringLiteral("■■－－－"));
+
+    // A clear at a depth only clears the search.
+    w.find(QStringLiteral("甲"));
+    w.search.Label3_Click();
+    EXPECT_EQ(listed(), (Rows{1, 4, 8}));
+    EXPECT_EQ(w.search.RefineDepth(), 2);
+    EXPECT_EQ(w.box, QString());
+
+    w.search.Command15_Click();
+    EXPECT_EQ(listed(), (Rows{1, 4, 5, 8}));
+    w.search.Command15_Click();
+    EXPECT_EQ(listed(), (Rows{1, 2, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(counters(), (QStringList{"0", "0", "-1", "0", "0", "0", "0", "0"}));
+    r = w.search.refineLook();
+    EXPECT_EQ(r.gauge, QStringLiteral("－－－－－"));
+    EXPECT_FALSE(r.refineVisible || r.undoVisible || r.gaugeVisible);
+    EXPECT_TRUE(notices.notFound.isEmpty());
+}
+
+// The order toggle as the index runs it: the document kept, the list
+// re-sorted, the search run again, the counter at hit 1 of the new count.
+TEST_F(DocumentsIndexSearch, TheOrderToggleKeepsTheDocumentAndSearchesAgain) {
+    CorpusStore& s = Store();
+    w.find(QStringLiteral("しょう"));
+    ASSERT_EQ(w.hitRows(), (Rows{6, 8}));
+    w.search.SrnNext(); // 本因妙抄
+    ASSERT_EQ(s.SMokList(w.Mpos), 8);
+    w.keepCurrent();
+    EXPECT_EQ(w.OldMsys, QStringLiteral("60004"));
+
+    s.SKn = 1;
+    ConvSir();
+    EXPECT_EQ(listed(), (Rows{8, 4, 2, 1, 7, 5, 6})); // by date
+    EXPECT_EQ(s.SMokList(w.Mpos), 8);
+    EXPECT_EQ(w.hitRows(), (Rows{8, 6}));
+    EXPECT_EQ(w.search.counter().caption, QStringLiteral("1/2"));
+
+    s.SKn = 0;
+    w.keepCurrent();
+    ConvSir();
+    EXPECT_EQ(listed(), (Rows{1, 2, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(s.SMokList(w.Mpos), 8);
+}
+
+TEST_F(DocumentsIndexSearch, AnEmptyListFindsNothing) {
+    CorpusStore& s = Store();
+    for (int r = 1; r <= s.SMokItemCount; ++r)
+        s.SMok.set(12, r, QStringLiteral("-1"));
+    ConvSMok();
+    ASSERT_EQ(s.SMokListCount, 0);
+    w.find(QStringLiteral("書状"));
+    EXPECT_EQ(w.search.Srn(), 0);
+    EXPECT_EQ(notices.notFound.size(), 1);
+    EXPECT_EQ(w.search.CurrentSysNo(), QString());
+    w.search.Command14_Click(); // nothing to refine
+    EXPECT_EQ(w.search.RefineDepth(), 0);
 }
 
 TEST(RefineLevels, GaugeAndClear) {

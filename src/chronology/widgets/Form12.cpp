@@ -884,26 +884,7 @@ void Form12::paintFamilyButton(std::uint32_t ole, const QString& caption) {
 }
 
 void Form12::closeEvent(QCloseEvent* event) {
-    const bool quitting = Store().QuitFlag == 1;
-    switch (ViewerCloseDecision(MenuIsOpen(), quitting, isPinned())) {
-    case ViewerClose::CloseMenuOnly:
-        CloseMenu();
-        event->ignore();
-        return;
-    case ViewerClose::Stay:
-        event->ignore();
-        return;
-    case ViewerClose::Close:
-        break;
-    }
-    hide();
-    ShowParent(ParentForm);
-    if (!quitting) {
-        event->ignore();
-        return;
-    }
-    unloadWindow();
-    event->accept();
+    closeStayingLoaded(event);
 }
 
 void Form12::changeEvent(QEvent* event) {

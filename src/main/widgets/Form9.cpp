@@ -42,11 +42,7 @@ namespace color = main_window_color;
 constexpr QSize kClient(14220, 6660);
 constexpr QRect kPicture1(0, 0, 14220, 1110);
 constexpr QRect kLabel2(120, 120, 2200, 420);
-constexpr int kButtonTop = 120;
-constexpr int kButtonWidth = 720;
-constexpr int kButtonHeight = 420;
 constexpr int kPartButtonsLeft = 2460;
-constexpr int kPartButtonStep = 780;
 constexpr QRect kCommand11(8880, 120, 720, 420);
 constexpr QRect kCommand2(9660, 120, 720, 420);
 constexpr QRect kLabel4(10560, 180, 1600, 300);
@@ -84,27 +80,16 @@ Form9::Form9(QWidget* parent)
     setObjectName(QStringLiteral("Form9"));
     Parent = tag::Mokuji;
     Mpos = 1;
-    setWindowTitle(text::Caption);
     // No close command and no maximise box: the window is closed only by
     // the quit.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint);
-    QFont font(QStringLiteral("ＭＳ ゴシック"));
-    font.setPointSizeF(9);
-    setFont(font);
-    resize(TwipsToPx(kClient));
+    designWindow(text::Caption, kClient);
     buildControls();
 
     CloseStartupWindow();
 
-    Hyouji();
-    SetSel();
-    LayoutLoadWork work;
-    work.mainControl = Grid;
-    proportionalLayout()->load(work);
-
-    ClevWrite();
-    Hyouji2();
+    loadList();
     ParentForm = family::GosyoRoot;
     Label4->setVisible(Store().TestMode == 1);
 }
@@ -117,33 +102,19 @@ void Form9::buildControls() {
     Picture1 = bar.Picture1;
     Label2 = bar.Label2;
 
-    const std::array<std::pair<QPushButton**, QString>, 8> parts{{
-        {&Command4, text::Honbun},
-        {&Command5, text::Siryou},
-        {&Command6, text::Hoke},
-        {&Command7, text::Nenpyo},
-        {&Command8, text::Jisho},
-        {&Command9, text::Shiryo},
-        {&Command3, text::Chukyo},
-        {&Command10, text::Honzon},
-    }};
-    const std::array<const char*, 8> partNames{"Command4", "Command5", "Command6", "Command7",
-                                               "Command8", "Command9", "Command3", "Command10"};
-    for (size_t i = 0; i < parts.size(); ++i) {
-        const QRect r(kPartButtonsLeft + static_cast<int>(i) * kPartButtonStep, kButtonTop,
-                      kButtonWidth, kButtonHeight);
-        *parts[i].first = PlacedButton(w, parts[i].second, r, QString::fromLatin1(partNames[i]));
-    }
+    MakePartButtons(w, kPartButtonsLeft,
+                    {{&Command4, text::Honbun, "Command4"},
+                     {&Command5, text::Siryou, "Command5"},
+                     {&Command6, text::Hoke, "Command6"},
+                     {&Command7, text::Nenpyo, "Command7"},
+                     {&Command8, text::Jisho, "Command8"},
+                     {&Command9, text::Shiryo, "Command9"},
+                     {&Command3, text::Chukyo, "Command3"},
+                     {&Command10, text::Honzon, "Command10"}});
     Command11 = PlacedButton(w, text::Settei, kCommand11, QStringLiteral("Command11"));
     Command2 = PlacedButton(w, text::Shuryo, kCommand2, QStringLiteral("Command2"));
 
-    Label4 = new QLabel(text::TestMode, w);
-    Label4->setObjectName(QStringLiteral("Label4"));
-    Label4->setGeometry(TwipsToPx(kLabel4));
-    QPalette red = Label4->palette();
-    red.setColor(QPalette::WindowText, OleColor(0x000000FF));
-    Label4->setPalette(red);
-    Label4->hide();
+    Label4 = MakeTestModeLabel(w, text::TestMode, kLabel4);
 
     Check1 = new QCheckBox(text::Switch, w);
     Check1->setObjectName(QStringLiteral("Check1"));
@@ -210,68 +181,14 @@ void Form9::buildControls() {
 void Form9::Hyouji() {
     const CorpusStore& s = Store();
     const int count = s.MokListCount;
-    const ListGridDesign* design = ListGridDesignOf(WindowKind::Form9);
-    {
-        const DrawingOff drawing(Grid);
-        // The refill moves no position of the window.
-        const QSignalBlocker block(Grid);
-        // The rows' items are kept from the last list and only cells whose
-        // text changes are set: a selection change that keeps most of the
-        // writings touches few cells.
-        const int rows = count > 0 ? count : 1; // an empty list keeps one data row, hidden
-        if (count == 0)
-            Grid->setRowCount(0); // its blank row has no items
-        Grid->setColumnCount(kTocColumns);
-        Grid->setRowCount(rows);
-        const int rowHeight = TwipsToPx(kRowHeight);
-        Grid->verticalHeader()->setDefaultSectionSize(rowHeight);
-        Grid->horizontalHeader()->setFixedHeight(rowHeight);
-        Grid->setHorizontalHeaderLabels(TocHeaders());
-        for (int c = 0; c < kTocColumns; ++c) {
-            if (QTableWidgetItem* h = Grid->horizontalHeaderItem(c))
-                h->setTextAlignment(GridAlignment(4));
-            Grid->setColumnWidth(c, TwipsToPx(design->widths[c]));
-        }
-        // The blank row of an empty list was hidden: a list shows it again.
-        if (count > 0 && Grid->rowHeight(0) == 0)
-            Grid->setRowHeight(0, Grid->verticalHeader()->defaultSectionSize());
-
-        const bool merrow = Check1->isChecked();
-        const QBrush titleText(OleColor(color::TitleText));
-        const QVariant noData;
-        for (int i = 1; i <= count; ++i) {
+    const bool merrow = Check1->isChecked();
+    fillListGrid(
+        count, TocHeaders(),
+        [merrow](int i) {
             const std::array<QString, kTocColumns> cells = TocRowCells(i, merrow);
-            for (int c = 0; c < kTocColumns; ++c) {
-                const QString& text = cells[static_cast<size_t>(c)];
-                QTableWidgetItem* item = Grid->item(i - 1, c);
-                if (!item) {
-                    item = new QTableWidgetItem(text);
-                    item->setTextAlignment(GridAlignment(design->alignments[c]));
-                    if (c == 3)
-                        item->setForeground(titleText);
-                    Grid->setItem(i - 1, c, item);
-                    continue;
-                }
-                // A kept item reads as a new one: its text, alignment and
-                // colour, without the paint of a current or left row (the
-                // blank row of an empty list was painted as plain items).
-                if (item->text() != text)
-                    item->setText(text);
-                const int alignment = int(GridAlignment(design->alignments[c]));
-                if (item->textAlignment() != alignment)
-                    item->setTextAlignment(alignment);
-                const QVariant foreground = c == 3 ? QVariant(titleText) : noData;
-                if (item->data(Qt::ForegroundRole) != foreground)
-                    item->setData(Qt::ForegroundRole, foreground);
-                if (item->data(Qt::BackgroundRole).isValid())
-                    item->setData(Qt::BackgroundRole, noData);
-            }
-        }
-        // The window's resize once: rows, font and widths follow its width.
-        proportionalLayout()->relayout();
-        if (count == 0)
-            Grid->setRowHeight(0, 0);
-    }
+            return QStringList(cells.begin(), cells.end());
+        },
+        3, color::TitleText);
     Hyouji2();
     Label5->setText(QStringLiteral("%1/%2").arg(count).arg(s.MokListTotal));
 }
@@ -290,26 +207,12 @@ void Form9::OpenSettings() {
 
 // --- Part buttons ------------------------------------------------------------------
 
-void Form9::minimise() {
-    if (!Pin->Value())
-        showMinimized();
-}
-
-void Form9::partButton(WindowKind opens, const std::function<void()>& open) {
-    focusGrid();
-    // A part whose window the program cannot open does nothing.
-    if (!WindowFactory::instance().canCreate(opens))
-        return;
-    open();
-    minimise();
-}
-
 void Form9::OpenText() {
     // An empty list opens nothing, and the window stays.
     if (Store().MokListCount == 0 || !WindowFactory::instance().canCreate(WindowKind::Form2))
         return;
     OpenGosyo(QString(), Mpos, 0, 0, 0, ParentForm);
-    minimise();
+    minimiseUnlessPinned();
 }
 
 void Form9::Command4_Click() {
@@ -322,23 +225,28 @@ void Form9::Command5_Click() {
         focusGrid();
         return;
     }
-    partButton(WindowKind::Form5, [this] { OpenGosyoSiryo(QString(), Mpos, ParentForm); });
+    focusGrid();
+    openPart(WindowKind::Form5, [this] { OpenGosyoSiryo(QString(), Mpos, ParentForm); });
 }
 
 void Form9::Command6_Click() {
-    partButton(WindowKind::Form7, [this] { OpenHoke(QString(), 1, ParentForm); });
+    focusGrid();
+    openPart(WindowKind::Form7, [this] { OpenHoke(QString(), 1, ParentForm); });
 }
 
 void Form9::Command7_Click() {
-    partButton(WindowKind::Form12, [this] { OpenNenpyo(PartButtonTerm(Mpos), Mpos, ParentForm); });
+    focusGrid();
+    openPart(WindowKind::Form12, [this] { OpenNenpyo(PartButtonTerm(Mpos), Mpos, ParentForm); });
 }
 
 void Form9::Command8_Click() {
-    partButton(WindowKind::Form6, [this] { OpenDic(PartButtonTerm(Mpos), ParentForm); });
+    focusGrid();
+    openPart(WindowKind::Form6, [this] { OpenDic(PartButtonTerm(Mpos), ParentForm); });
 }
 
 void Form9::Command9_Click() {
-    partButton(WindowKind::Form15, [] { ShowSirMokuji(QString(), 0); });
+    focusGrid();
+    openPart(WindowKind::Form15, [] { ShowSirMokuji(QString(), 0); });
 }
 
 void Form9::Command3_Click() {

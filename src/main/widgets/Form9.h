@@ -103,10 +103,6 @@ private:
     void buildControls();
     void Form_Activate();
     void Form_Deactivate();
-    // A part button: the focus to the grid; when the part's window can be
-    // opened, open then minimise (unless pinned).
-    void partButton(WindowKind opens, const std::function<void()>& open);
-    void minimise();
     // The quit sequence; false when the quit was cancelled.
     bool quitSequence();
 

@@ -1,20 +1,25 @@
 #include "main/widgets/ListWindowFrame.h"
 
 #include "help/Help.h"
+#include "main/ListGridExtras.h"
+#include "main/widgets/ProportionalLayout.h"
 #include "platform/Units.h"
 #include "platform/widgets/KeyPreview.h"
 #include "platform/widgets/QtColors.h"
 #include "store/Store.h"
 #include "text/Notices.h"
+#include "text/Openers.h"
 #include "text/Refresh.h"
 #include "text/TextHelpers.h"
 #include "text/ViewSide.h"
 #include "text/widgets/Menu1.h"
+#include "viewer/ViewerFrameRules.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -271,6 +276,129 @@ template <class Interface> void ListWindowFrame<Interface>::SetSel() {
         SelT[k]->raise();
         Sel[k]->raise();
     }
+}
+
+template <class Interface>
+void ListWindowFrame<Interface>::fillListGrid(int count, const QStringList& headers,
+                                              const std::function<QStringList(int pos)>& rowCells,
+                                              int titleColumn, std::uint32_t titleColor) {
+    const ListGridDesign* design = ListGridDesignOf(this->kind());
+    const int columns = static_cast<int>(headers.size());
+    const DrawingOff drawing(Grid);
+    // The refill moves no position of the window.
+    const QSignalBlocker block(Grid);
+    const int rows = count > 0 ? count : 1; // an empty list keeps one data row, hidden
+    if (count == 0)
+        Grid->setRowCount(0); // its blank row has no items
+    Grid->setColumnCount(columns);
+    Grid->setRowCount(rows);
+    const int rowHeight = TwipsToPx(design ? design->rowHeight : 300);
+    Grid->verticalHeader()->setDefaultSectionSize(rowHeight);
+    Grid->horizontalHeader()->setFixedHeight(rowHeight);
+    Grid->setHorizontalHeaderLabels(headers);
+    const auto alignmentOf = [design](int c) {
+        return GridAlignment(design && c < design->alignments.size() ? design->alignments[c] : 1);
+    };
+    for (int c = 0; c < columns; ++c) {
+        if (QTableWidgetItem* h = Grid->horizontalHeaderItem(c))
+            h->setTextAlignment(GridAlignment(4));
+        if (design && c < design->widths.size())
+            Grid->setColumnWidth(c, TwipsToPx(design->widths[c]));
+    }
+    // The blank row of an empty list was hidden: a list shows it again.
+    if (count > 0 && Grid->rowHeight(0) == 0)
+        Grid->setRowHeight(0, Grid->verticalHeader()->defaultSectionSize());
+
+    const QBrush titleText(OleColor(titleColor));
+    const QVariant noData;
+    for (int i = 1; i <= count; ++i) {
+        const QStringList cells = rowCells(i);
+        for (int c = 0; c < columns; ++c) {
+            const QString text = c < cells.size() ? cells[c] : QString();
+            QTableWidgetItem* item = Grid->item(i - 1, c);
+            if (!item) {
+                item = new QTableWidgetItem(text);
+                item->setTextAlignment(alignmentOf(c));
+                if (c == titleColumn)
+                    item->setForeground(titleText);
+                Grid->setItem(i - 1, c, item);
+                continue;
+            }
+            // A kept item reads as a new one: its text, alignment and
+            // colour, without the paint of a current or left row (the
+            // blank row of an empty list was painted as plain items).
+            if (item->text() != text)
+                item->setText(text);
+            const Qt::Alignment alignment = alignmentOf(c);
+            if (item->textAlignment() != int(alignment))
+                item->setTextAlignment(alignment);
+            const QVariant foreground = c == titleColumn ? QVariant(titleText) : noData;
+            if (item->data(Qt::ForegroundRole) != foreground)
+                item->setData(Qt::ForegroundRole, foreground);
+            if (item->data(Qt::BackgroundRole).isValid())
+                item->setData(Qt::BackgroundRole, noData);
+        }
+    }
+    // The window's resize once: rows, font and widths follow its width.
+    this->proportionalLayout()->relayout();
+    if (count == 0)
+        Grid->setRowHeight(0, 0);
+}
+
+template <class Interface>
+void ListWindowFrame<Interface>::designWindow(const QString& caption, QSize clientTwips) {
+    this->setWindowTitle(caption);
+    QFont font(QStringLiteral("ＭＳ ゴシック"));
+    font.setPointSizeF(9);
+    this->setFont(font);
+    this->resize(TwipsToPx(clientTwips));
+}
+
+template <class Interface> void ListWindowFrame<Interface>::loadList() {
+    this->Hyouji();
+    SetSel();
+    LayoutLoadWork work;
+    work.mainControl = Grid;
+    this->proportionalLayout()->load(work);
+    this->ClevWrite();
+    Hyouji2();
+}
+
+template <class Interface> void ListWindowFrame<Interface>::minimiseUnlessPinned() {
+    if (!this->isPinned())
+        this->showMinimized();
+}
+
+template <class Interface>
+void ListWindowFrame<Interface>::openPart(WindowKind opens, const std::function<void()>& open) {
+    // A part whose window the program cannot open does nothing.
+    if (!WindowFactory::instance().canCreate(opens))
+        return;
+    open();
+    minimiseUnlessPinned();
+}
+
+template <class Interface> void ListWindowFrame<Interface>::closeStayingLoaded(QCloseEvent* event) {
+    const bool quitting = Store().QuitFlag == 1;
+    switch (ViewerCloseDecision(MenuIsOpen(), quitting, this->isPinned())) {
+    case ViewerClose::CloseMenuOnly:
+        CloseMenu();
+        event->ignore();
+        return;
+    case ViewerClose::Stay:
+        event->ignore();
+        return;
+    case ViewerClose::Close:
+        break;
+    }
+    this->hide();
+    ShowParent(this->ParentForm);
+    if (!quitting) {
+        event->ignore();
+        return;
+    }
+    this->unloadWindow();
+    event->accept();
 }
 
 // --- Keys -----------------------------------------------------------------------

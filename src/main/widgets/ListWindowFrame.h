@@ -32,8 +32,10 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <functional>
 
 class QButtonGroup;
+class QCloseEvent;
 class QComboBox;
 class QKeyEvent;
 class QLineEdit;
@@ -205,6 +207,32 @@ protected:
     virtual void enterRow(int qtRow);
     // The grid column that stays current while the row changes.
     virtual int parkColumn() const { return m_design.parkColumn; }
+
+    // Refills the grid with the list's count rows (an empty list keeps one
+    // blank row, hidden): the header cells, the designed widths and
+    // alignments of the window's kind, the cells of each position from
+    // rowCells (1..count; missing cells stay empty), the title column's text
+    // in titleColor; then the window's resize once. Items are kept from the
+    // last list and only cells whose text changes are set.
+    void fillListGrid(int count, const QStringList& headers,
+                      const std::function<QStringList(int pos)>& rowCells, int titleColumn,
+                      std::uint32_t titleColor);
+    // The window's caption, its font as designed (ＭＳ ゴシック, 9 pt) and its
+    // client size (twips).
+    void designWindow(const QString& caption, QSize clientTwips);
+    // The load once the controls are made: the list filled, the options laid
+    // over the header, the layout's snapshot with the width fitted to the
+    // grid, the caption painted and the current row shown.
+    void loadList();
+    // A part button's opening: when the program can open the part's window,
+    // open runs and this window is minimised unless it is pinned.
+    void openPart(WindowKind opens, const std::function<void()>& open);
+    void minimiseUnlessPinned();
+    // The close of a list window that stays loaded until the program quits
+    // (the documents index, the chronology): an open menu only closes;
+    // pinned, the window stays; else it hides and its family's window comes
+    // forward, and it unloads only when the program quits.
+    void closeStayingLoaded(QCloseEvent* event);
 
     // ListSearchHost.
     QString boxText() const override;

@@ -1,6 +1,7 @@
 #include "main/widgets/MainBars.h"
 
 #include "main/MainWindowModel.h"
+#include "main/widgets/DialogFrame.h"
 #include "platform/Units.h"
 #include "platform/widgets/QtColors.h"
 
@@ -12,7 +13,32 @@ namespace tavelor {
 
 namespace {
 constexpr int kClevWidth = 270;
+constexpr int kPartButtonTop = 120;
+constexpr int kPartButtonWidth = 720;
+constexpr int kPartButtonHeight = 420;
+constexpr int kPartButtonStep = 780;
 } // namespace
+
+void MakePartButtons(QWidget* parent, int left, const QList<PartButton>& buttons) {
+    int x = left;
+    for (const PartButton& b : buttons) {
+        *b.button = PlacedButton(parent, b.caption,
+                                 QRect(x, kPartButtonTop, kPartButtonWidth, kPartButtonHeight),
+                                 QString::fromLatin1(b.name));
+        x += kPartButtonStep;
+    }
+}
+
+QLabel* MakeTestModeLabel(QWidget* parent, const QString& caption, const QRect& twips) {
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(QStringLiteral("Label4"));
+    label->setGeometry(TwipsToPx(twips));
+    QPalette red = label->palette();
+    red.setColor(QPalette::WindowText, OleColor(0x000000FF));
+    label->setPalette(red);
+    label->hide();
+    return label;
+}
 
 void SetBackground(QWidget* w, std::uint32_t ole) {
     QPalette p = w->palette();

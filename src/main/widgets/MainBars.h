@@ -7,8 +7,10 @@
 // the caption opens the selection dialog in the window that owns them (the
 // window's event filter sees the presses).
 
+#include <QList>
 #include <QPointF>
 #include <QRect>
+#include <QString>
 #include <array>
 #include <cstdint>
 
@@ -16,7 +18,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QObject;
-class QString;
+class QPushButton;
 class QWidget;
 
 namespace tavelor {
@@ -35,6 +37,18 @@ struct CategoryStrip {
     QFrame* Picture3 = nullptr;
     std::array<QLabel*, 11> Clev{};
 };
+
+// The part buttons on the button bar: a row of buttons from a left edge
+// (twips), one every step, named and captioned as given.
+struct PartButton {
+    QPushButton** button;
+    QString caption;
+    const char* name;
+};
+void MakePartButtons(QWidget* parent, int left, const QList<PartButton>& buttons);
+
+// The red "Test Mode" label at its designed place (twips), hidden.
+QLabel* MakeTestModeLabel(QWidget* parent, const QString& caption, const QRect& twips);
 
 // The designed places (twips) on the second bar of the main window, which
 // the chronology has too.

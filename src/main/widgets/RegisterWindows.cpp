@@ -2,6 +2,7 @@
 
 #include "chronology/widgets/Form12.h"
 #include "dictionary/widgets/Form6.h"
+#include "documents/widgets/Form15.h"
 #include "documents/widgets/Form16.h"
 #include "main/widgets/Form9.h"
 #include "records/widgets/Form5.h"
@@ -25,6 +26,7 @@ void RegisterWindows() {
     factory.setCreator(WindowKind::Form7, [] { return new Form7; });
     factory.setCreator(WindowKind::Form8, [] { return new Form8; });
     factory.setCreator(WindowKind::Form16, [] { return new Form16; });
+    factory.setCreator(WindowKind::Form15, [] { return new Form15; });
 }
 
 } // namespace tavelor

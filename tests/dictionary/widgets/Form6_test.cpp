@@ -263,10 +263,9 @@ TEST_F(Dictionary, TheFamilyButtonsLeadToTheFamilysWindows) {
     EXPECT_EQ(documents->ParentForm, S(u"史料"));
     f->activateWindow();
     QTest::mouseClick(f->Command4, Qt::LeftButton);
-    auto* index = dynamic_cast<FakeList*>(m_world->created.back());
+    auto* index = WindowRegistry::instance().findAs<ListWindow>(WindowKind::Form15);
     ASSERT_NE(index, nullptr);
-    EXPECT_EQ(index->kind(), WindowKind::Form15);
-    EXPECT_TRUE(index->shown);
+    EXPECT_TRUE(index->isShown());
     // A selection in the pane goes instead of the headword.
     SelectInPane(f->Web(1), 0, 2);
     ASSERT_TRUE(WaitFor([&] { return !f->Web(1)->selectedText().isEmpty(); }));

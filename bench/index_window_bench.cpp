@@ -1,0 +1,115 @@
+// Documents index benchmark: one "絞込" (two refreshes of the documents'
+// list and of every window over it) on the full-size synthetic corpus, with
+// the real index and one real documents viewer on screen, holding a query of
+// its own. Timed from the call of Command14_Click to its return, then the
+// undo ("解除") likewise; medians over the rounds. No goal is set; the
+// figures are printed.
+//
+//   index_window_bench [DIR] [--rounds N]
+// DIR holds a corpus written by "tavelor-tool gen DIR"; without it the corpus
+// is generated in memory. Runs on the offscreen platform unless
+// QT_QPA_PLATFORM says otherwise.
+
+#include "corpus/StartViews.h"
+#include "documents/widgets/Form15.h"
+#include "documents/widgets/Form16.h"
+#include "main/widgets/RegisterWindows.h"
+#include "platform/widgets/AppSetup.h"
+#include "store/Store.h"
+#include "text/Openers.h"
+#include "viewer/widgets/ViewerPanes.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace tavelor;
+
+namespace {
+
+double median(std::vector<double> ms) {
+    std::sort(ms.begin(), ms.end());
+    return ms[ms.size() / 2];
+}
+
+template <class W> W* Newest(WindowKind kind) {
+    W* last = nullptr;
+    for (AppWindow* w : WindowRegistry::instance().windows()) {
+        if (w->kind() == kind)
+            last = dynamic_cast<W*>(w);
+    }
+    return last;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    PrepareApplication();
+    QApplication app(argc, argv);
+    SetUpApplication();
+    const tool::BenchOptions options = tool::ReadBenchOptions(9);
+    if (!tool::StartFromCorpus(options.dir))
+        return 1;
+    CorpusStore& s = Store();
+    s.Helper = QStringLiteral("0");
+    RegisterWindows();
+    if (s.SMokListCount == 0) {
+        std::fprintf(stderr, "the corpus has no documents\n");
+        return 1;
+    }
+
+    ShowSirMokuji(QString(), 1);
+    auto* index = Newest<Form15>(WindowKind::Form15);
+    OpenSiryo(QString(), 1, 0, 0, 0, family::SiryoRoot);
+    auto* viewer = Newest<Form16>(WindowKind::Form16);
+    if (!index || !viewer) {
+        std::fprintf(stderr, "the index or the documents viewer did not open\n");
+        return 1;
+    }
+    viewer->panes()->waitWritten();
+    // The viewer holds a query: every refresh searches it again.
+    viewer->setSearchText(s.SDat(9, s.SDatOrder(2)).left(2));
+    viewer->Kensaku(0);
+    viewer->panes()->waitWritten();
+    index->showNormal();
+
+    // The first character of the first title: many hits.
+    const QString term = s.SMok(4, s.SMokList(1)).left(1);
+    std::vector<double> refine, undo;
+    int hits = 0;
+    for (int k = 0; k < options.rounds; ++k) {
+        index->Combo1->setText(term);
+        index->Command1_Click();
+        hits = index->search().Srn();
+        if (hits == 0)
+            break;
+        QElapsedTimer timer;
+        timer.start();
+        index->Command14_Click();
+        refine.push_back(timer.nsecsElapsed() / 1e6);
+        timer.restart();
+        index->Command15_Click();
+        undo.push_back(timer.nsecsElapsed() / 1e6);
+        viewer->panes()->waitWritten();
+    }
+    std::printf("documents %d, document lines %d\n", s.SMokItemCount, s.SDatOrderCount);
+    if (refine.empty()) {
+        std::printf("no hit for \"%s\"\n", qPrintable(term));
+        return 1;
+    }
+    std::printf("絞込 by \"%s\" (%d hits), one documents viewer open: median %.1f ms "
+                "(from %.1f to %.1f, %zu rounds)\n",
+                qPrintable(term), hits, median(refine),
+                *std::min_element(refine.begin(), refine.end()),
+                *std::max_element(refine.begin(), refine.end()), refine.size());
+    std::printf("解除 afterwards: median %.1f ms\n", median(undo));
+    // The windows go before the application.
+    for (AppWindow* w : WindowRegistry::instance().windows())
+        delete dynamic_cast<QWidget*>(w);
+    return 0;
+}
