@@ -57,7 +57,8 @@ QString num(QStringView text) {
     return NumText(static_cast<qint64>(std::trunc(Val(text))));
 }
 
-// VB-style Mid (1-based start, length), safe at the ends.
+// The characters from the 1-based start, at most length of them; a start or
+// length past the ends takes what there is.
 QStringView mid(QStringView s, int start, int length) {
     return s.mid(start - 1, length);
 }

@@ -4,7 +4,7 @@
 
 using namespace tavelor;
 
-TEST(WindowServices, WheelExtraStepsAsTheOriginalComputedThem) {
+TEST(WindowServices, WheelExtraStepsAreHalfTheDeltaRootMinusFourRoundedToEven) {
     struct Case {
         int delta;
         int extra;
