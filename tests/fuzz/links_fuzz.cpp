@@ -55,36 +55,49 @@ void buildLinkStore() {
     s.HokItemCount = 20;
 }
 
-// Markup of the text as a browser reads it: tags (to the first ">"),
-// entities, and anchors with their content.
+// The end of the tag opening at start as a browser's tokenizer finds it: its
+// ">" outside a quoted attribute value; the text's end when it has none.
+qsizetype tagEndOf(const QString& text, qsizetype start) {
+    for (qsizetype k = start + 1; k < text.size(); ++k) {
+        if (text[k] == QLatin1Char('>'))
+            return k;
+        if (text[k] != QLatin1Char('='))
+            continue;
+        qsizetype v = k + 1;
+        while (v < text.size() && text[v].isSpace())
+            ++v;
+        if (v < text.size() && (text[v] == QLatin1Char('\'') || text[v] == QLatin1Char('"'))) {
+            const qsizetype close = text.indexOf(text[v], v + 1);
+            if (close < 0)
+                return text.size();
+            k = close;
+        }
+    }
+    return text.size();
+}
+
+// Markup of the text as a browser reads it: tags, entities, and anchors with
+// their content (an anchor runs to the first "</a" after it: one opened
+// inside it closes it and is closed there).
 std::vector<bool> markupOf(const QString& text) {
     std::vector<bool> markup(static_cast<size_t>(text.size()), false);
     const auto mark = [&](qsizetype from, qsizetype to) {
         for (qsizetype k = from; k <= to && k < text.size(); ++k)
             markup[static_cast<size_t>(k)] = true;
     };
-    static const QRegularExpression tag(QStringLiteral("<[^>]*(>|$)"));
     static const QRegularExpression anchor(QStringLiteral("^<a[\\s>/]"),
                                            QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression anchorEnd(QStringLiteral("</a"),
                                               QRegularExpression::CaseInsensitiveOption);
-    // An anchor runs to the first "</a" after it: an anchor opened inside
-    // it closes it and is closed there.
-    for (auto m = tag.match(text); m.hasMatch(); m = tag.match(text, m.capturedEnd())) {
-        qsizetype end = m.capturedEnd() - 1;
-        if (anchor.match(m.captured()).hasMatch()) {
-            const auto close = anchorEnd.match(text, m.capturedEnd());
-            if (!close.hasMatch()) {
-                mark(m.capturedStart(), text.size());
-                break;
-            }
-            const qsizetype start = m.capturedStart();
-            m = tag.match(text, close.capturedStart()); // the closing tag
-            end = m.capturedEnd() - 1;
-            mark(start, end);
-            continue;
+    for (qsizetype i = text.indexOf(QLatin1Char('<')); i >= 0 && i < text.size();
+         i = text.indexOf(QLatin1Char('<'), i + 1)) {
+        const qsizetype start = i;
+        i = tagEndOf(text, i);
+        if (anchor.match(text.mid(start, 3)).hasMatch() && i < text.size()) {
+            const auto close = anchorEnd.match(text, i + 1);
+            i = close.hasMatch() ? tagEndOf(text, close.capturedStart()) : text.size();
         }
-        mark(m.capturedStart(), end);
+        mark(start, i);
     }
     static const QRegularExpression entity(QStringLiteral("&[A-Za-z0-9#]{1,8};"));
     for (auto it = entity.globalMatch(text); it.hasNext();) {

@@ -162,6 +162,29 @@ TEST_F(WritingsSearchTest, AnAndSearchWithoutHitsFallsBackToTheSplitSearch) {
     EXPECT_EQ(search->LastMode(), 0);
 }
 
+TEST_F(WritingsSearchTest, ANotSearchThatFindsNothingDoesNotFallBack) {
+    // Every text holds the word, so no unit holds none of it; the characters
+    // of the word would be found everywhere.
+    const QString text = QStringLiteral("妙法を唱う");
+    std::vector<FixtureWriting> writings{
+        {QStringLiteral("甲抄"), {FixtureUnit{{8, text}, {15, text}}, FixtureUnit{{8, text}, {15, text}}}}};
+    for (FixtureUnit& unit : writings[0].units) {
+        for (int field : {9, 10, 12, 48, 50})
+            unit[field] = text;
+    }
+    BuildSearchCorpus(writings);
+    start();
+    Store().AutoDiv = QStringLiteral("1");
+    setOp(SearchOp::Not);
+    EXPECT_EQ(find(QStringLiteral("妙法")), SearchOutcome::NotFound);
+    EXPECT_EQ(search->Srn(), 0);
+    EXPECT_EQ(search->LastMode(), 0);
+    EXPECT_EQ(search->Kind(), SearchKind::Word);
+    // The same words as AND find both units.
+    setOp(SearchOp::And);
+    EXPECT_EQ(hitsOf(QStringLiteral("妙法")).size(), 2u);
+}
+
 TEST_F(WritingsSearchTest, ShiftAndCtrlPressesMakeOneSplitSearch) {
     setOp(SearchOp::Not);
     search->Command1_MouseDown(true, 1); // Shift

@@ -124,6 +124,14 @@ QWebEngineProfile* HtmlPane::sharedProfile() {
 HtmlPane::HtmlPane(QWidget* parent) : QWebEngineView(parent) {
     m_page = new HtmlPage(sharedProfile(), this);
     setPage(m_page);
+    // The engine commits a script's navigation to about:blank without asking
+    // acceptNavigationRequest: the pane's document is put back.
+    connect(m_page, &QWebEnginePage::urlChanged, this, [this](const QUrl& url) {
+        if (url.scheme() != QLatin1String("about") || m_expectLoad || m_document.isNull())
+            return;
+        emitLater([this, url] { emit navigationRefused(url); });
+        setDocument(m_document);
+    });
     // Link clicks, same-document ones included (the engine asks no navigation
     // question for those), are taken in the document and handed to the window.
     QWebEngineScript links;
@@ -218,7 +226,11 @@ bool HtmlPane::allowNavigation(const QUrl& url, int type, bool isMainFrame) {
         return true;
     }
     // Frames of our own documents may show about:blank; nothing else loads.
-    return !isMainFrame && url.scheme() == QLatin1String("about");
+    if (!isMainFrame && url.scheme() == QLatin1String("about"))
+        return true;
+    if (isMainFrame)
+        emitLater([this, url] { emit navigationRefused(url); });
+    return false;
 }
 
 // The engine asks its questions (navigation, console messages) from inside

@@ -73,6 +73,9 @@ signals:
     // runScriptAndWait): a handler may wait for any pane.
     void linkClicked(const QUrl& url);
     void scriptMessage(const QString& message);
+    // A navigation of the pane's document that was refused (a script's or
+    // the engine's own; link clicks come as linkClicked): the document stays.
+    void navigationRefused(const QUrl& url);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

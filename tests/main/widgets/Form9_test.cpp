@@ -224,7 +224,8 @@ TEST_F(Form9Test, TheMenuOpensOnTheSearchBoxButNotOnReadOnlyBoxes) {
         const QPoint p = control->mapTo(w, control->rect().center());
         QCursor::setPos(w->mapToGlobal(p));
         QTest::mouseClick(w->windowHandle(), Qt::RightButton, {}, p);
-        Pump(150);
+        // The menu opens from a call queued by the release.
+        AfterQueued();
         const bool opened = Menu1::current() != nullptr;
         CloseMenu();
         return opened;

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -72,6 +74,68 @@ TEST(HtmlPane, LinkClicksAreHandedOverAndNothingNavigatesAway) {
     EXPECT_EQ(w.pane->runScriptAndWait(QStringLiteral("document.getElementById('l').textContent"))
                   .toString(),
               QStringLiteral("三〇〇一"));
+}
+
+// What a document asks to load besides itself never leaves the program: a
+// server on this machine that every request would reach stays untouched.
+TEST(HtmlPane, NothingADocumentNamesIsFetchedFromTheNetwork) {
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    int connections = 0;
+    QObject::connect(&server, &QTcpServer::newConnection, &server, [&] {
+        ++connections;
+        // Answered at once, so that a load that reaches it ends.
+        while (QTcpSocket* socket = server.nextPendingConnection()) {
+            socket->write("HTTP/1.0 200 OK\r\nContent-Length: 0\r\n\r\n");
+            socket->disconnectFromHost();
+        }
+    });
+    const QString base = QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort());
+    PaneWindow w;
+    ASSERT_TRUE(w.pane->setDocumentAndWait(
+        QStringLiteral("<html><head><link rel='stylesheet' href='%1s.css'></head>"
+                       "<body style=\"background: url(%1b.png)\"><img src=%1x>"
+                       "<iframe src='%1f'></iframe><video src='%1v' preload=auto></video>"
+                       "本文</body></html>")
+            .arg(base)));
+    // Every load of the document has ended (the window's load event has come,
+    // which waits for images, style sheets and frames).
+    EXPECT_EQ(w.pane->runScriptAndWait(QStringLiteral("document.readyState")).toString(),
+              QStringLiteral("complete"));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(server.hasPendingConnections());
+    EXPECT_EQ(connections, 0);
+    // Nor does a script of ours that asks for it.
+    const QVariant fetched = w.pane->runScriptAndWait(
+        QStringLiteral("(function(){var r=new XMLHttpRequest();try{r.open('GET','%1z',false);"
+                       "r.send();return r.status;}catch(e){return -1;}})()")
+            .arg(base));
+    EXPECT_NE(fetched.toInt(), 200);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(connections, 0);
+}
+
+// A script that sends the pane elsewhere, to about:blank too, leaves the
+// document where it is.
+TEST(HtmlPane, AScriptNavigationLeavesTheDocument) {
+    PaneWindow w;
+    QSignalSpy refused(w.pane, &HtmlPane::navigationRefused);
+    // (Other addresses are refused before they load: see
+    // LinkClicksAreHandedOverAndNothingNavigatesAway.)
+    for (const QString& target : {QStringLiteral("about:blank"), QStringLiteral("about:blank#x")}) {
+        SCOPED_TRACE(target.toStdString());
+        refused.clear();
+        ASSERT_TRUE(w.pane->setDocumentAndWait(
+            QStringLiteral("<html><body><p id='p'>三〇〇一</p></body></html>")));
+        w.pane->runScript(QStringLiteral("location.href = '%1'").arg(target));
+        ASSERT_TRUE(WaitFor([&] { return refused.count() == 1; }));
+        EXPECT_EQ(refused.at(0).at(0).toUrl().toString(), target);
+        ASSERT_TRUE(w.pane->waitLoaded());
+        EXPECT_EQ(w.pane->runScriptAndWait(QStringLiteral("document.getElementById('p').textContent"))
+                      .toString(),
+                  QStringLiteral("三〇〇一"));
+        EXPECT_TRUE(w.pane->isLoaded());
+    }
 }
 
 TEST(HtmlPane, DocumentsNeverRunTheirOwnScriptButOurScriptsRun) {

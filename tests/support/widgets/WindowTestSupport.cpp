@@ -188,6 +188,12 @@ void Pump(int ms) {
     }
 }
 
+void AfterQueued() {
+    bool ran = false;
+    QTimer::singleShot(0, qApp, [&ran] { ran = true; });
+    WaitFor([&ran] { return ran; });
+}
+
 std::shared_ptr<ModalSeen> ActOnNextModal(const std::function<void(QWidget*)>& act, int timeoutMs) {
     auto seen = std::make_shared<ModalSeen>();
     auto* timer = new QTimer(qApp);

@@ -37,6 +37,10 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 10000);
 // Processes events for the given time.
 void Pump(int ms);
 
+// Returns once everything queued so far (posted events, calls and timers of
+// no delay) has run: a marker queued now is waited for.
+void AfterQueued();
+
 // A double click as the window system delivers it at a point of the widget:
 // press, release, double click, release, with the given modifiers.
 void DoubleClick(QWidget* w, QPoint at, Qt::KeyboardModifiers mods = {});

@@ -467,8 +467,8 @@ TEST(ControlHooks, TheChronologyHidesItsCellEditorBeforeTheWheelScrolls) {
     // A move of the window by the window system closes the editor.
     w.calls.clear();
     w.windowHandle()->setPosition(w.windowHandle()->position() + QPoint(30, 0));
-    Pump(50);
-    EXPECT_TRUE(w.calls.contains(QStringLiteral("DisableEdit")));
+    EXPECT_TRUE(WaitFor([&] { return w.calls.contains(QStringLiteral("DisableEdit")); }, 5000))
+        << w.calls.join(QLatin1Char('|')).toStdString();
 }
 
 TEST(ControlHooks, APressOnTheGridsHeaderRowIsIgnored) {

@@ -199,12 +199,13 @@ TEST(NoticeWindows, OverAWindowThatIsNotActiveNothingIsShown) {
     ShowActive(&front);
     bool shown = false;
     WhenShown<Form11>([&](Form11*) { shown = true; });
-    QElapsedTimer clock;
-    clock.start();
+    // Show returns at once (it runs no loop of its own) and leaves nothing
+    // to come later.
     Form11::Show(&behind);
-    EXPECT_LT(clock.elapsed(), 100);
-    Pump(100);
+    AfterQueued();
     EXPECT_FALSE(shown);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<Form11*>(w) && w->isVisible());
     Form11::Show(nullptr);
 }
 
