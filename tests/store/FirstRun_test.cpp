@@ -10,7 +10,6 @@
 #include "store/ExportFiles.h"
 #include "store/Loader.h"
 #include "store/Startup.h"
-#include "store/StartupMessages.h"
 #include "store/Store.h"
 #include "store/Version.h"
 #include "support/StartupFixtures.h"
@@ -158,12 +157,12 @@ TEST_F(FirstRun, EachFailedCheckStopsWithItsMessageAndWritesNothing) {
         QString message;
     };
     const Case cases[] = {
-        {"running in lower case", {u"bash"_s, u"kiri10.exe"_s}, 0, u".TBX"_s, msg::kKiriRunning},
-        {"running, any version", {u"KIRI.EXE"_s}, 0, u".TBX"_s, msg::kKiriRunning},
+        {"running in lower case", {u"bash"_s, u"kiri10.exe"_s}, 0, u".TBX"_s, u"『桐』が起動中です。終了させてから再度実行してください。"_s},
+        {"running, any version", {u"KIRI.EXE"_s}, 0, u".TBX"_s, u"『桐』が起動中です。終了させてから再度実行してください。"_s},
         {"no program, no data folder", {}, -1, u".TBX"_s, QString()},
-        {"version 10 with a version 9 database", {}, 0, u".TBL"_s, msg::kTavelorNotInstalled},
-        {"version 9 with a version 10 database", {}, 2, u".TBX"_s, msg::kTavelorNotInstalled},
-        {"no database", {}, 1, QString(), msg::kTavelorNotInstalled},
+        {"version 10 with a version 9 database", {}, 0, u".TBL"_s, u"Tavelorがインストールされていません"_s},
+        {"version 9 with a version 10 database", {}, 2, u".TBX"_s, u"Tavelorがインストールされていません"_s},
+        {"no database", {}, 1, QString(), u"Tavelorがインストールされていません"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -460,7 +459,7 @@ TEST_F(FirstRun, AProgramThatRunsStopsTheFirstRun) {
     running.kill();
     running.waitForFinished();
     EXPECT_FALSE(r.started);
-    EXPECT_EQ(display.messages, QStringList{msg::kKiriRunning});
+    EXPECT_EQ(display.messages, QStringList{u"『桐』が起動中です。終了させてから再度実行してください。"_s});
     EXPECT_FALSE(QDir(data()).exists());
 }
 

@@ -12,7 +12,6 @@
 #include "store/Lookups.h"
 #include "store/MemoJournal.h"
 #include "store/MemoTransfer.h"
-#include "store/StartupMessages.h"
 #include "store/Store.h"
 #include "store/Version.h"
 #include "support/StartupFixtures.h"
@@ -249,7 +248,9 @@ TEST_F(Rebuild, TheMemosComeBackIntoTheNewCachesAndTheOrphanIsKept) {
                   u"『Tavelor』データの再構成を行います\r\nしばらくお待ちください\r\n"_s +
                   QString(1 + SampleBuildMarks(), u'*'));
     const QString orphans = data() + u"memo-orphans.txt"_s;
-    const QStringList done = {msg::kConversionDone, msg::memosKept(1, orphans)};
+    const QStringList done = {u"変換作業が完了しました\r『TavelorViewer』を起動します"_s,
+                             u"1 件のメモは書き込み先の本文が見つからなかったため、"
+                             u"次のファイルに保存しました:\n"_s + orphans};
     EXPECT_EQ(display.messages, SampleCorrectionMessages() + done);
     EXPECT_EQ(display.kinds, (QList<MessageKind>{MessageKind::Warning, MessageKind::Warning,
                                                  MessageKind::Information, MessageKind::Warning}));
@@ -314,7 +315,7 @@ TEST_F(Rebuild, AStartStoppedAtAnyPointLosesNoMemo) {
         const StartResult r = start(services([point](StartupPoint p) { return p != point; }));
         EXPECT_FALSE(r.started);
         // At most the corrections' messages and the completion message.
-        const QStringList possible = SampleCorrectionMessages() << msg::kConversionDone;
+        const QStringList possible = SampleCorrectionMessages() << u"変換作業が完了しました\r『TavelorViewer』を起動します"_s;
         EXPECT_EQ(display.messages, possible.mid(0, display.messages.size()));
         EXPECT_EQ(ReadBytes(data() + u"ver.dax"_s), "0.9.0\r\n");
         EXPECT_TRUE(MemoRestorePending(data()));
@@ -358,8 +359,10 @@ TEST_F(Rebuild, WithoutTheExportFilesNothingIsWritten) {
     const auto before = FolderBytes(data());
     const StartResult r = start(services());
     EXPECT_FALSE(r.started);
-    EXPECT_EQ(display.messages, QStringList{msg::rebuildExportsMissing(
-                                    {data() + u"御書本文.dat"_s, data() + u"史料目次.dat"_s})});
+    EXPECT_EQ(display.messages,
+              QStringList{u"データの再構成に必要なファイルがないため、再構成を中止しました。"
+                          u"データフォルダーは元のままです:\n"_s +
+                          data() + u"御書本文.dat\n"_s + data() + u"史料目次.dat"_s});
     EXPECT_EQ(display.kinds, QList<MessageKind>{MessageKind::Stop});
     EXPECT_EQ(FolderBytes(data()), before);
 }

@@ -3,7 +3,6 @@
 // <build>/screenshots/startup-conversion.png.
 
 #include "store/Loader.h"
-#include "store/StartupMessages.h"
 #include "store/Store.h"
 #include "store/widgets/Form0.h"
 #include "store/widgets/StartupPictures.h"
@@ -44,7 +43,7 @@ TEST(Form0, AFirstRunShowsItsProgressUnderTheNarrowPicture) {
     QString shownText;
     form0->setMessageSink([&](const QString& text, MessageKind) {
         messages << text;
-        if (text == msg::kConversionDone) {
+        if (text == u"変換作業が完了しました\r『TavelorViewer』を起動します"_s) {
             shownText = form0->Text->toPlainText();
             shot = SaveScreenshot(form0, u"startup-conversion"_s);
         }
@@ -66,7 +65,7 @@ TEST(Form0, AFirstRunShowsItsProgressUnderTheNarrowPicture) {
     const StartResult r = form0->Form_Load(services);
     ASSERT_TRUE(r.started) << messages.join(u" | "_s).toStdString();
     EXPECT_TRUE(waitedVisibly);
-    EXPECT_EQ(messages, SampleCorrectionMessages() << msg::kConversionDone);
+    EXPECT_EQ(messages, SampleCorrectionMessages() << u"変換作業が完了しました\r『TavelorViewer』を起動します"_s);
     EXPECT_EQ(loads, 1);
     EXPECT_GT(QFileInfo(shot).size(), 0);
     QString expected = form0->progressText();
