@@ -36,30 +36,40 @@ void ReportUnwritten(const WriteBackOutcome& outcome) {
         std::fprintf(stderr, "%s\n", error.toUtf8().constData());
 }
 
+} // namespace
+
 // The desktop session is about to end: the memos are written now, and the
 // program goes on as before (the session may yet not end).
-void SessionEnds(QSessionManager& manager) {
+void SessionEnds(const SessionEndRequest& request) {
     if (!MainWindow() || Store().QuitFlag == 1)
         return;
     CommitPendingEdits();
     bool asked = false;
-    const WriteBackRun run = RunWriteBack([&manager, &asked](const WriteBackOutcome& outcome) {
-        if (!manager.allowsInteraction()) {
+    const WriteBackRun run = RunWriteBack([&request, &asked](const WriteBackOutcome& outcome) {
+        if (!request.allowsInteraction) {
             ReportUnwritten(outcome);
             return WriteBackChoice::QuitAnyway;
         }
         asked = true;
         const WriteBackChoice choice = AskAboutFailedWriteBack(MainWindow(), outcome);
-        manager.release();
+        if (request.release)
+            request.release();
         return choice;
     });
     NoteWriteBackEnd(run, asked);
-    if (run.cancelled)
-        manager.cancel();
+    if (run.cancelled && request.cancel)
+        request.cancel();
     if (run.normalised) {
         RestoreEditionAfterWriteBack(run);
         ConvGos();
     }
+}
+
+namespace {
+
+void SessionManagerEnds(QSessionManager& manager) {
+    SessionEnds({manager.allowsInteraction(), [&manager] { manager.release(); },
+                 [&manager] { manager.cancel(); }});
 }
 
 // The application ends by a way other than the quit: the memos are written.
@@ -135,7 +145,7 @@ void InstallSessionEndHandling() {
     if (installed || !qApp)
         return;
     installed = true;
-    QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp, &SessionEnds,
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp, &SessionManagerEnds,
                      Qt::DirectConnection);
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, &ApplicationEnds);
     CatchTerminationSignals(&SignalToEnd);

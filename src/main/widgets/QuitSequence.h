@@ -6,6 +6,8 @@
 
 #include "main/WriteBack.h"
 
+#include <functional>
+
 class QWidget;
 
 namespace tavelor {
@@ -32,6 +34,16 @@ void NoteWriteBackEnd(const WriteBackRun& run, bool asked);
 // the last write-back asked nothing and left a cache unwritten (its memos
 // wait in the journal for the next start), else loopStatus.
 int ProgramExitStatus(int loopStatus);
+
+// The end of the desktop session as the session asks it: whether the user
+// may be asked, and the session's two answers to that.
+struct SessionEndRequest {
+    bool allowsInteraction = false;
+    std::function<void()> release; // the questions are over
+    std::function<void()> cancel;  // the session should not end
+};
+// What the program does then (see InstallSessionEndHandling).
+void SessionEnds(const SessionEndRequest& request);
 
 // Connects the end of the desktop session and the signals to end with the
 // write-back. Called once by the program's start; later calls do nothing.

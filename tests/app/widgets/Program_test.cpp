@@ -6,6 +6,7 @@
 // program died; a damaged journal is told and kept), and with a data folder
 // another program holds.
 
+#include "main/widgets/QuitSequence.h"
 #include "main/widgets/RegisterWindows.h"
 #include "platform/InstanceLock.h"
 #include "platform/LineFile.h"
@@ -28,6 +29,7 @@
 #include "viewer/widgets/ViewerPanes.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -300,6 +302,56 @@ TEST(Program, AMemoTypedInTheViewerIsInTheJournalAndComesBackAfterTheProgramDied
     InProcessProgram program(data);
     ASSERT_EQ(program.start(), -1);
     EXPECT_TRUE(program.messages.isEmpty());
+    EXPECT_EQ(Store().Dat(48, row), memo);
+}
+
+// The end of the desktop session stores the memo still in an open editor and
+// writes the caches; the program goes on showing the viewer.
+TEST(Program, TheEndOfTheSessionWritesTheChangedMemosAndTheProgramGoesOn) {
+    ScratchDir scratch;
+    const QString data = scratch.path() + u"/Data/"_s;
+    BuildSampleData(data);
+    const QString journal = data + u"memo-journal.dat"_s;
+    // Stored in one line, its line break as "／".
+    const QString memo = u"<b>x</b>／二行目"_s;
+    int row = 0;
+    {
+        InProcessProgram program(data);
+        ASSERT_EQ(program.start(), -1) << program.messages.join(u" | "_s).toStdString();
+        OpenGosyo(QString(), 1, 0, 0, 0, family::GosyoRoot);
+        auto* f = dynamic_cast<Form2*>(WindowRegistry::instance().find(WindowKind::Form2));
+        ASSERT_NE(f, nullptr);
+        f->activateWindow();
+        ASSERT_TRUE(f->panes()->waitWritten());
+        HtmlPane* pane = f->Web(5);
+        DoubleClick(pane->focusProxy() ? pane->focusProxy() : pane, QPoint(30, 12),
+                    Qt::ControlModifier);
+        ASSERT_TRUE(WaitFor([f] { return f->EditBox->isVisible() && f->EditBox->hasFocus(); }));
+        row = f->EditBox->memos().row();
+        QInputMethodEvent typed;
+        typed.setCommitString(u"<b>x</b>"_s);
+        QApplication::sendEvent(f->EditBox, &typed);
+        QApplication::clipboard()->setText(u"\n二行目"_s);
+        QTest::keyClick(f->EditBox, Qt::Key_V, Qt::ControlModifier);
+        ASSERT_TRUE(f->EditBox->isVisible());
+        const QByteArray cacheBefore = ReadBytes(data + u"御書本文.dax"_s);
+
+        // The session ends while the editor is open; nobody may be asked.
+        int released = 0, cancelled = 0;
+        SessionEnds({false, [&] { ++released; }, [&] { ++cancelled; }});
+        EXPECT_EQ(released, 0);
+        EXPECT_EQ(cancelled, 0);
+        EXPECT_NE(ReadBytes(data + u"御書本文.dax"_s), cacheBefore);
+        EXPECT_FALSE(QFile::exists(journal));
+        EXPECT_EQ(Store().Dat(48, row), memo);
+        // The program goes on: the viewer is still open.
+        EXPECT_TRUE(f->isVisible());
+        // The program dies here.
+    }
+    // The cache holds the memo: nothing to replay.
+    InProcessProgram program(data);
+    ASSERT_EQ(program.start(), -1);
+    EXPECT_TRUE(program.messages.isEmpty()) << program.messages.join(u" | "_s).toStdString();
     EXPECT_EQ(Store().Dat(48, row), memo);
 }
 
