@@ -91,6 +91,25 @@ QByteArray JournalBytes(const QStringList& lines) {
     return bytes;
 }
 
+// Opens the writings viewer at its first unit and, as the user does with
+// Ctrl and a double click on the memo pane, its memo editor; nullptr when
+// either does not come.
+Form2* OpenWritingsMemoEditor() {
+    OpenGosyo(QString(), 1, 0, 0, 0, family::GosyoRoot);
+    auto* f = dynamic_cast<Form2*>(WindowRegistry::instance().find(WindowKind::Form2));
+    if (!f)
+        return nullptr;
+    f->activateWindow();
+    if (!f->panes()->waitWritten())
+        return nullptr;
+    HtmlPane* pane = f->Web(5);
+    DoubleClick(pane->focusProxy() ? pane->focusProxy() : pane, QPoint(30, 12),
+                Qt::ControlModifier);
+    if (!WaitFor([f] { return f->EditBox->isVisible() && f->EditBox->hasFocus(); }))
+        return nullptr;
+    return f;
+}
+
 } // namespace
 
 TEST(Program, StartsOnTheSampleCorpusWithTheStartupWindowThenTheMainWindow) {
@@ -255,15 +274,8 @@ TEST(Program, AMemoTypedInTheViewerIsInTheJournalAndComesBackAfterTheProgramDied
         InProcessProgram program(data);
         ASSERT_EQ(program.start(), -1) << program.messages.join(u" | "_s).toStdString();
         EXPECT_TRUE(program.messages.isEmpty());
-        OpenGosyo(QString(), 1, 0, 0, 0, family::GosyoRoot);
-        auto* f = dynamic_cast<Form2*>(WindowRegistry::instance().find(WindowKind::Form2));
+        Form2* f = OpenWritingsMemoEditor();
         ASSERT_NE(f, nullptr);
-        f->activateWindow();
-        ASSERT_TRUE(f->panes()->waitWritten());
-        HtmlPane* pane = f->Web(5);
-        DoubleClick(pane->focusProxy() ? pane->focusProxy() : pane, QPoint(30, 12),
-                    Qt::ControlModifier);
-        ASSERT_TRUE(WaitFor([f] { return f->EditBox->isVisible() && f->EditBox->hasFocus(); }));
         row = f->EditBox->memos().row();
         QInputMethodEvent typed;
         typed.setCommitString(memo);
@@ -318,15 +330,8 @@ TEST(Program, TheEndOfTheSessionWritesTheChangedMemosAndTheProgramGoesOn) {
     {
         InProcessProgram program(data);
         ASSERT_EQ(program.start(), -1) << program.messages.join(u" | "_s).toStdString();
-        OpenGosyo(QString(), 1, 0, 0, 0, family::GosyoRoot);
-        auto* f = dynamic_cast<Form2*>(WindowRegistry::instance().find(WindowKind::Form2));
+        Form2* f = OpenWritingsMemoEditor();
         ASSERT_NE(f, nullptr);
-        f->activateWindow();
-        ASSERT_TRUE(f->panes()->waitWritten());
-        HtmlPane* pane = f->Web(5);
-        DoubleClick(pane->focusProxy() ? pane->focusProxy() : pane, QPoint(30, 12),
-                    Qt::ControlModifier);
-        ASSERT_TRUE(WaitFor([f] { return f->EditBox->isVisible() && f->EditBox->hasFocus(); }));
         row = f->EditBox->memos().row();
         QInputMethodEvent typed;
         typed.setCommitString(u"<b>x</b>"_s);
