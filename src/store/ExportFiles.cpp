@@ -36,6 +36,19 @@ bool mayBeNumber(QStringView v) {
     return (c >= u'0' && c <= u'9') || c == u'-' || c == u'+' || c == u'.';
 }
 
+// Whether an unquoted value is a whole number already in its shortest text
+// (at most 15 digits, no leading zero), which NumText would give back as it
+// is: most numbers of an export, kept without a conversion.
+bool isShortestWhole(QStringView v) {
+    if (v.isEmpty() || v.size() > 15 || (v.front() == u'0' && v.size() > 1))
+        return false;
+    for (QChar c : v) {
+        if (c.unicode() < u'0' || c.unicode() > u'9')
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 QString DecodeExportText(const QByteArray& bytes) {
@@ -168,7 +181,9 @@ bool ExportValues::next(QString& value) {
             --last;
         const QStringView text(start, last - start);
         double number = 0;
-        if (mayBeNumber(text) && ReadsAsNumber(text, &number))
+        if (isShortestWhole(text))
+            value = text.toString();
+        else if (mayBeNumber(text) && ReadsAsNumber(text, &number))
             value = NumText(number);
         else
             value = text.toString();
