@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <new>
 
 #if defined(__SSE2__)
@@ -181,12 +182,14 @@ bool ReadLineFileText(const QString& path, LineFileText& out, QString* error) {
     return true;
 }
 
-bool ReadFileBytes(const QString& path, QByteArray& out, QString* error) {
+bool ReadFileBytes(const QString& path, QByteArray& out, QString* error, qint64 maxBytes) {
     out.clear();
     QFile file(path);
     qint64 size = 0;
     if (!openLineFile(path, file, size, error, Checks::FileOnly))
         return false;
+    if (maxBytes >= 0)
+        size = std::min(size, maxBytes);
     try {
         QByteArray bytes(size, Qt::Uninitialized);
         if (file.read(bytes.data(), size) != size) {
@@ -278,8 +281,13 @@ bool LineFileBuilder::add(QStringView line) {
             return false;
     }
     static const char16_t crlf[2] = {u'\r', u'\n'};
-    m_bytes.append(reinterpret_cast<const char*>(src), line.size() * 2);
-    m_bytes.append(reinterpret_cast<const char*>(crlf), 4);
+    // One resize (within the reserve, as a rule) and two copies.
+    const qsizetype at = m_bytes.size();
+    const size_t bytes = static_cast<size_t>(line.size()) * 2;
+    m_bytes.resize(at + static_cast<qsizetype>(bytes) + 4);
+    char* out = m_bytes.data() + at;
+    memcpy(out, src, bytes);
+    memcpy(out + bytes, crlf, 4);
     ++m_lines;
     return true;
 }

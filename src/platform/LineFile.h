@@ -25,8 +25,10 @@ constexpr qint64 kLargestLineFile = qint64(512) * 1024 * 1024;
 
 // Reads a whole file of another form (the export files) with the same
 // refusals as the line-file readers: missing, no regular file, larger than
-// kLargestLineFile, unreadable, more than the memory holds.
-bool ReadFileBytes(const QString& path, QByteArray& out, QString* error);
+// kLargestLineFile, unreadable, more than the memory holds. With maxBytes
+// not negative, only the first maxBytes bytes (all of a shorter file) are
+// read, after the same checks.
+bool ReadFileBytes(const QString& path, QByteArray& out, QString* error, qint64 maxBytes = -1);
 
 // The text of a line file and its lines as views into that text. The views
 // stay valid while the LineFile lives and its text is not modified.

@@ -28,33 +28,42 @@ qsizetype readNumber(QStringView text, qsizetype pos, double& value) {
         negative = text[i] == u'-';
         ++i;
     }
-    // Digits and one point into a plain ASCII buffer for from_chars.
-    std::string digits;
-    digits.reserve(24);
+    // The digits and at most one point.
+    const qsizetype first = i;
     bool anyDigit = false;
     bool point = false;
     for (; i < n; ++i) {
         const char16_t c = text[i].unicode();
-        if (isDigit(c)) {
-            digits.push_back(static_cast<char>(c));
+        if (isDigit(c))
             anyDigit = true;
-        } else if (c == u'.' && !point) {
+        else if (c == u'.' && !point)
             point = true;
-            digits.push_back('.');
-        } else {
+        else
             break;
-        }
     }
     if (!anyDigit) {
         value = 0;
         return pos;
     }
-    if (digits.front() == '.')
-        digits.insert(digits.begin(), '0');
-    if (digits.back() == '.')
-        digits.pop_back();
+    // Copied into a plain ASCII buffer for from_chars ("0" before a leading
+    // point, a trailing point dropped); one on the stack for usual lengths.
+    const size_t length = static_cast<size_t>(i - first);
+    char local[64];
+    std::string large;
+    char* digits = local;
+    if (length + 1 > sizeof local) {
+        large.resize(length + 1);
+        digits = large.data();
+    }
+    size_t k = 0;
+    if (text[first] == u'.')
+        digits[k++] = '0';
+    for (qsizetype j = first; j < i; ++j)
+        digits[k++] = static_cast<char>(text[j].unicode());
+    if (digits[k - 1] == '.')
+        --k;
     double v = 0;
-    const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), v);
+    const auto result = std::from_chars(digits, digits + k, v);
     if (result.ec == std::errc::result_out_of_range)
         v = std::numeric_limits<double>::infinity();
     value = negative ? -v : v;

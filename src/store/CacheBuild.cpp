@@ -14,6 +14,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <algorithm>
 #include <array>
 #include <unordered_map>
 #include <vector>
@@ -368,8 +369,11 @@ bool ReadExportTable(TableId id, const QString& folder, QString* error) {
         return false;
     const int keepColumn = rule.keepsOnlyOutline ? file.columns().positionOf(kOutlineKeep) : -1;
 
-    // Stale rows of an earlier fill must not outlive this one.
+    // Stale rows of an earlier fill must not outlive this one. Room for the
+    // rows comes at once: grown row by row, every cell would move again.
     t.clear();
+    t.ensureRows(static_cast<int>(
+        std::min<qsizetype>(file.bodyLines() + 2, qsizetype(t.rowCapacity()))));
     int r = 1;
     std::vector<QString> values;
     while (!file.atEnd()) {

@@ -266,6 +266,7 @@ void ForgetLoadedGroups() {
     s.DatOrderRead = {};
     s.DatHeading.assign(1, 0);
     s.SDatHeading.assign(1, 0);
+    s.DatRowHeading = {};
 }
 
 bool WriteCache(TableId id, QString* error) {

@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QStringDecoder>
+#include <algorithm>
 #include <new>
 
 namespace tavelor {
@@ -33,6 +34,19 @@ bool mayBeNumber(QStringView v) {
         return false;
     const char16_t c = v.front().unicode();
     return (c >= u'0' && c <= u'9') || c == u'-' || c == u'+' || c == u'.';
+}
+
+// Whether an unquoted value is a whole number already in its shortest text
+// (at most 15 digits, no leading zero), which NumText would give back as it
+// is: most numbers of an export, kept without a conversion.
+bool isShortestWhole(QStringView v) {
+    if (v.isEmpty() || v.size() > 15 || (v.front() == u'0' && v.size() > 1))
+        return false;
+    for (QChar c : v) {
+        if (c.unicode() < u'0' || c.unicode() > u'9')
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -167,7 +181,9 @@ bool ExportValues::next(QString& value) {
             --last;
         const QStringView text(start, last - start);
         double number = 0;
-        if (mayBeNumber(text) && ReadsAsNumber(text, &number))
+        if (isShortestWhole(text))
+            value = text.toString();
+        else if (mayBeNumber(text) && ReadsAsNumber(text, &number))
             value = NumText(number);
         else
             value = text.toString();
@@ -263,43 +279,91 @@ QString ExportPath(TableId id, const QString& folder) {
     return path + QString::fromUtf16(Def(id).stem) + QStringLiteral(".dat");
 }
 
+namespace {
+
+// The first line end of a text (its size when it has none).
+qsizetype firstLineEnd(QStringView text) {
+    qsizetype end = 0;
+    while (end < text.size() && !isLineEnd(text[end].unicode()))
+        ++end;
+    return end;
+}
+
+// Matches the first line of a text as the header of a table's export file.
+bool matchFirstLine(TableId id, QStringView text, ColumnMap& map, const QString& path,
+                    QString* error) {
+    return MatchHeader(id, text.first(firstLineEnd(text)), map, path, error) &&
+           CheckKeyColumn(id, map, path, error);
+}
+
+// What the header check reads of a file: a header line never comes near it,
+// and a longer one is read whole.
+constexpr qint64 kHeadBytes = 64 * 1024;
+
+bool isUtf16Le(const QByteArray& bytes) {
+    return bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+           static_cast<unsigned char>(bytes[1]) == 0xFE;
+}
+
+} // namespace
+
 bool ExportFile::ReadHeader(TableId id, const QString& folder, QString* error) {
     m_path = ExportPath(id, folder);
+    m_bytes.clear();
     m_text.clear();
     m_values = ExportValues();
-    {
-        QByteArray bytes;
-        if (!ReadFileBytes(m_path, bytes, error))
-            return false;
+    m_body = QStringView();
+    if (!ReadFileBytes(m_path, m_bytes, error))
+        return false;
+    QStringView text;
+    if (isUtf16Le(m_bytes)) {
+        // The bytes are the text: read where they are, not copied.
+        text = QStringView(reinterpret_cast<const char16_t*>(m_bytes.constData() + 2),
+                           (m_bytes.size() - 2) / 2);
+    } else {
         try {
-            m_text = DecodeExportText(bytes);
+            m_text = DecodeExportText(m_bytes);
         } catch (const std::bad_alloc&) {
             if (error)
                 *error = msg::outOfMemory(m_path);
             return false;
         }
+        m_bytes = QByteArray();
+        text = m_text;
     }
 
-    const QStringView text(m_text);
-    qsizetype lineEnd = 0;
-    while (lineEnd < text.size() && !isLineEnd(text[lineEnd].unicode()))
-        ++lineEnd;
-    if (!MatchHeader(id, text.first(lineEnd), m_map, m_path, error) ||
-        !CheckKeyColumn(id, m_map, m_path, error))
+    if (!matchFirstLine(id, text, m_map, m_path, error))
         return false;
-    qsizetype bodyStart = lineEnd;
+    qsizetype bodyStart = firstLineEnd(text);
     if (bodyStart < text.size() && text[bodyStart] == u'\r')
         ++bodyStart;
     if (bodyStart < text.size() && text[bodyStart] == u'\n')
         ++bodyStart;
-    m_values = ExportValues(text.sliced(bodyStart));
+    m_body = text.sliced(bodyStart);
+    m_values = ExportValues(m_body);
     return true;
+}
+
+qsizetype ExportFile::bodyLines() const {
+    const qsizetype feeds = std::count(m_body.utf16(), m_body.utf16() + m_body.size(), u'\n');
+    return feeds > 0 ? feeds : std::count(m_body.utf16(), m_body.utf16() + m_body.size(), u'\r');
 }
 
 bool CheckExportHeaders(const QString& folder, QString* error) {
     for (const TableDef& def : TableDefs()) {
-        ExportFile file;
-        if (!file.ReadHeader(def.id, folder, error))
+        const QString path = ExportPath(def.id, folder);
+        QByteArray head;
+        if (!ReadFileBytes(path, head, error, kHeadBytes))
+            return false;
+        const QString text = DecodeExportText(head);
+        if (head.size() == kHeadBytes && firstLineEnd(text) == text.size()) {
+            ExportFile file; // a header longer than the head
+            if (!file.ReadHeader(def.id, folder, error))
+                return false;
+            continue;
+        }
+        ColumnMap map;
+        if (!matchFirstLine(def.id, text, map, path, error))
             return false;
     }
     return true;

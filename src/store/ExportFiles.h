@@ -117,6 +117,10 @@ public:
     int columnCount() const { return m_map.columnCount(); }
     int fieldOf(int column) const { return m_map.field[static_cast<size_t>(column)]; }
 
+    // The line ends of the records' part: as many records as there are, when
+    // each keeps to its line (a bound to make room for them, no count).
+    qsizetype bodyLines() const;
+
     // No further record.
     bool atEnd() const { return m_values.atEnd(); }
     // Reads one record, one value per header column. Returns false with a
@@ -125,7 +129,9 @@ public:
 
 private:
     QString m_path;
-    QString m_text;
+    QByteArray m_bytes; // the file, when its bytes are the text (UTF-16LE)
+    QString m_text;     // else its decoded text
+    QStringView m_body; // the records, in one of the two
     ColumnMap m_map;
     ExportValues m_values;
 };

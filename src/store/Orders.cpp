@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <charconv>
 
 namespace tavelor {
 
@@ -72,9 +73,14 @@ QString rowKey(const QString& field0) {
     return FormatNumberText(field0, 5, 0);
 }
 
-// A row number formatted "00000" (rows are never negative).
-QString rowKey(qint32 row) {
-    return QString::number(row).rightJustified(5, u'0');
+// Appends a row number formatted "00000" (rows are never negative) to a key.
+void appendRowKey(QString& key, qint32 row) {
+    char digits[16];
+    const qsizetype n = std::to_chars(digits, digits + sizeof digits, row).ptr - digits;
+    key.reserve(key.size() + std::max<qsizetype>(n, 5));
+    for (qsizetype z = n; z < 5; ++z)
+        key.append(u'0');
+    key.append(QLatin1StringView(digits, n));
 }
 
 QString padded(const QString& text, int width) {
@@ -398,7 +404,9 @@ void SortDatGosyo() {
         const QString& page = s.Dat(gk, i);
         if (page.isEmpty() || s.Dat(8, i).isEmpty())
             continue;
-        arr.push_back({i, FormatNumberText(page, 5, 2) + rowKey(i)});
+        QString key = FormatNumberText(page, 5, 2);
+        appendRowKey(key, i);
+        arr.push_back({i, std::move(key)});
     }
     const qint32 n = static_cast<qint32>(arr.size()) - 1;
     クイックソート(arr, 1, n);
@@ -412,7 +420,9 @@ void SortDatSiryo() {
     for (qint32 i = 1; i <= s.SDatItemCount; ++i) {
         if (s.SDat(11, i).isEmpty())
             continue;
-        arr.push_back({i, FormatNumberText(s.SDat(0, i), 5, 2) + rowKey(i)});
+        QString key = FormatNumberText(s.SDat(0, i), 5, 2);
+        appendRowKey(key, i);
+        arr.push_back({i, std::move(key)});
     }
     const qint32 n = static_cast<qint32>(arr.size()) - 1;
     クイックソート(arr, 1, n);
@@ -430,6 +440,29 @@ void flagHeadings(std::vector<quint8>& flags, const Table& table, const View& or
         flags[static_cast<size_t>(p)] = table(9, order(p)).contains(kHeadingMark) ? 1 : 0;
 }
 
+// The same, reading a row's text again only when its cell holds other
+// characters than at the last reading (field 9 of a unit is often its whole
+// text, and an edition change rewrites few of them).
+void flagHeadings(std::vector<quint8>& flags, const Table& table, const View& order,
+                  qint32 count, std::vector<CorpusStore::RowHeading>& known) {
+    flags.assign(static_cast<size_t>(std::max<qint32>(count, 0)) + 1, 0);
+    known.resize(static_cast<size_t>(table.rowCapacity()));
+    for (qint32 p = 1; p <= count; ++p) {
+        const qint32 row = order(p);
+        const QString& text = table(9, row);
+        if (row < 0 || row >= table.rowCapacity()) {
+            flags[static_cast<size_t>(p)] = text.contains(kHeadingMark) ? 1 : 0;
+            continue;
+        }
+        CorpusStore::RowHeading& k = known[static_cast<size_t>(row)];
+        if (k.text.constData() != text.constData() || k.text.size() != text.size()) {
+            k.text = text;
+            k.heading = text.contains(kHeadingMark);
+        }
+        flags[static_cast<size_t>(p)] = k.heading ? 1 : 0;
+    }
+}
+
 // Writes rows[1..n] into a view and 0 into the elements that the previous,
 // longer content used.
 void fillView(View& view, qint32& count, const std::vector<qint32>& rows, qint32 n) {
@@ -445,7 +478,7 @@ void fillView(View& view, qint32& count, const std::vector<qint32>& rows, qint32
 
 void FlagDatHeadings() {
     CorpusStore& s = Store();
-    flagHeadings(s.DatHeading, s.Dat, s.DatOrder, s.DatOrderCount);
+    flagHeadings(s.DatHeading, s.Dat, s.DatOrder, s.DatOrderCount, s.DatRowHeading);
 }
 
 void FlagSDatHeadings() {

@@ -112,6 +112,14 @@ public:
     // single element).
     std::vector<quint8> DatHeading{0};
     std::vector<quint8> SDatHeading{0};
+    // By Dat row, the field 9 text the heading rule was last read from (a
+    // copy, which keeps those characters where they are) and its answer: a
+    // new flagging reads again only the rows whose cell holds another text.
+    struct RowHeading {
+        QString text;
+        bool heading = false;
+    };
+    std::vector<RowHeading> DatRowHeading;
 
     // Each edition's unit order as read back from its stored Dat column
     // (ConvDat2), by the edition's place in Editions(); kept while that

@@ -305,6 +305,30 @@ TEST(Orders, HeadingFlagsFollowEverySelectionChange) {
     }
     EXPECT_EQ(s.DatHeading[static_cast<size_t>(positionOf(6))], 0);
 
+    // A cell written between two flaggings is read again: a mark put in place
+    // of a character (the same length), then the old text back, then a text
+    // without any mark.
+    for (int p : {1, 2, 5}) {
+        const int row = s.DatOrder(p);
+        const QString before = s.Dat(9, row);
+        ASSERT_FALSE(before.isEmpty());
+        QString marked = before;
+        marked[marked.size() - 1] = QChar(0x25C6);
+        s.Dat.set(9, row, marked);
+        ConvMok2();
+        expectFlagsFollowMarks("marked by hand at " + std::to_string(p));
+        EXPECT_EQ(s.DatHeading[static_cast<size_t>(p)], 1);
+        s.Dat.set(9, row, before);
+        ConvMok2();
+        expectFlagsFollowMarks("restored at " + std::to_string(p));
+        s.Dat.set(9, row, QString(before).remove(QChar(0x25C6)));
+        ConvMok2();
+        EXPECT_EQ(s.DatHeading[static_cast<size_t>(p)], 0) << p;
+        s.Dat.set(9, row, before);
+    }
+    ConvMok2();
+    expectFlagsFollowMarks("after the edits");
+
     // A new unit order has no flags until its table of contents is built.
     s.Gk = 22;
     ConvDat2();
