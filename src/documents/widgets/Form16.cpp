@@ -101,13 +101,6 @@ Form16::Form16()
 
 void Form16::createControls() {
     QWidget* w = this;
-    auto button = [&](const QString& caption, const char* name,
-                      std::function<void()> onClick = {}) {
-        QPushButton* b = placeButton(caption, name);
-        if (onClick)
-            connect(b, &QPushButton::clicked, this, std::move(onClick));
-        return b;
-    };
     auto infoBox = [&](const char* name) {
         QLineEdit* box = placeInfoBox(name);
         watchReadOnlyBox(box);
@@ -121,12 +114,12 @@ void Form16::createControls() {
     placeContainers(Picture2, Picture5, kPlaces);
 
     // The tool bar.
-    Command2 = button(kMokuji, "Command2", [this] { Command2_Click(); });
+    Command2 = placeButton(kMokuji, "Command2", [this] { Command2_Click(); });
     SetControlColor(Command2, QPalette::Button, kMokujiBack);
-    Command4 = button(kGosyo, "Command4", [this] { Command4_Click(); });
-    Command5 = button(kHoke, "Command5", [this] { Command5_Click(); });
-    Command7 = button(kNenpyo, "Command7", [this] { Command7_Click(); });
-    Command8 = button(kJisho, "Command8", [this] { Command8_Click(); });
+    Command4 = placeButton(kGosyo, "Command4", [this] { Command4_Click(); });
+    Command5 = placeButton(kHoke, "Command5", [this] { Command5_Click(); });
+    Command7 = placeButton(kNenpyo, "Command7", [this] { Command7_Click(); });
+    Command8 = placeButton(kJisho, "Command8", [this] { Command8_Click(); });
     placeDesigned(Pin);
     placeSearchBar();
 
@@ -162,9 +155,9 @@ void Form16::createControls() {
     Check1 = static_cast<QCheckBox*>(placeDesigned(new QCheckBox(w), "Check1"));
     Check1->setFocusPolicy(Qt::NoFocus);
     placeDesigned(Command3);
-    Command9 = button(QString(), "Command9");
-    Command13 = button(QString(), "Command13", [this] { Command13_Click(); });
-    Command16 = button(kKirikae, "Command16", [this] { Command16_Click(); });
+    Command9 = placeButton(QString(), "Command9");
+    Command13 = placeButton(QString(), "Command13", [this] { Command13_Click(); });
+    Command16 = placeButton(kKirikae, "Command16", [this] { Command16_Click(); });
     for (QWidget* b : std::initializer_list<QWidget*>{Command13, Command16, Check1})
         SetFontPoints(b, kViewerSmallPoints);
     placePagingBoxAndGuides();
@@ -178,11 +171,7 @@ void Form16::createControls() {
 // --- Layouts ----------------------------------------------------------------------
 
 ViewerLayoutState Form16::layoutState() const {
-    const CorpusStore& store = Store();
-    ViewerLayoutState s;
-    s.compact = OptionOn(store.Gcm1);
-    s.lines1 = store.SmL1;
-    s.lines2 = store.SmL2;
+    ViewerLayoutState s = LayoutLines(Store().SmL1, Store().SmL2);
     s.pair = Kanbun;
     s.fold = Sankaku;
     s.front = Kanbun == 1 ? Kirikae2 : Kirikae1;

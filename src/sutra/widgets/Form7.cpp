@@ -128,12 +128,12 @@ void Form7::createControls() {
     placeContainers(Picture2, Picture5, kPlaces);
 
     // The tool bar.
-    Command2 = placeButton(caption::Mokuji, "Command2");
-    Command4 = placeButton(caption::Gosyo, "Command4");
-    Command5 = placeButton(caption::Souka, "Command5");
-    Command6 = placeButton(caption::Kamon, "Command6");
-    Command7 = placeButton(caption::Tyukyou, "Command7");
-    Command8 = placeButton(caption::Jisho, "Command8");
+    Command2 = placeButton(caption::Mokuji, "Command2", [this] { Command2_Click(); });
+    Command4 = placeButton(caption::Gosyo, "Command4", [this] { Command4_Click(); });
+    Command5 = placeButton(caption::Souka, "Command5", [this] { Command5_Click(); });
+    Command6 = placeButton(caption::Kamon, "Command6", [this] { Command6_Click(); });
+    Command7 = placeButton(caption::Tyukyou, "Command7", [this] { Command7_Click(); });
+    Command8 = placeButton(caption::Jisho, "Command8", [this] { Command8_Click(); });
     placeDesigned(Pin);
     placeSearchBar();
 
@@ -163,7 +163,7 @@ void Form7::createControls() {
     // The layouts' buttons, the paging box and the guide boxes.
     Command9 = placeButton(QString(), "Command9");
     Command9->hide();
-    Command13 = placeButton(QString(), "Command13");
+    Command13 = placeButton(QString(), "Command13", [this] { Command13_Click(); });
     SetFontPoints(Command13, kViewerSmallPoints);
     placePagingBoxAndGuides();
 
@@ -171,13 +171,6 @@ void Form7::createControls() {
     // when the mouse moves over it.
     stackContainers({Command13}, true);
 
-    QObject::connect(Command2, &QPushButton::clicked, w, [this] { Command2_Click(); });
-    QObject::connect(Command4, &QPushButton::clicked, w, [this] { Command4_Click(); });
-    QObject::connect(Command5, &QPushButton::clicked, w, [this] { Command5_Click(); });
-    QObject::connect(Command6, &QPushButton::clicked, w, [this] { Command6_Click(); });
-    QObject::connect(Command7, &QPushButton::clicked, w, [this] { Command7_Click(); });
-    QObject::connect(Command8, &QPushButton::clicked, w, [this] { Command8_Click(); });
-    QObject::connect(Command13, &QPushButton::clicked, w, [this] { Command13_Click(); });
     QObject::connect(Check1, &QCheckBox::clicked, w, [this] { Check1_Click(); });
 }
 
@@ -195,11 +188,7 @@ void Form7::paintFamilyButton(std::uint32_t color, const QString& text) {
 // --- Layouts ----------------------------------------------------------------------
 
 ViewerLayoutState Form7::layoutState() const {
-    const CorpusStore& store = Store();
-    ViewerLayoutState s;
-    s.compact = OptionOn(store.Gcm1);
-    s.lines1 = store.HmL1;
-    s.lines2 = store.HmL2;
+    ViewerLayoutState s = LayoutLines(Store().HmL1, Store().HmL2);
     s.pair = ShinKun;
     s.front = ShinKun == 1 ? Kirikae2 : Kirikae1;
     return s;

@@ -145,19 +145,19 @@ void Form2::createControls() {
 
     // The tool bar; the info box 検索語 shares the place of 絞込 and 解除,
     // under them.
-    Command4 = placeButton(viewer_text::Mokuji, "Command4");
-    Command5 = placeButton(viewer_text::Siryo, "Command5");
-    Command6 = placeButton(viewer_text::Hoke, "Command6");
-    Command7 = placeButton(viewer_text::Nenpyo, "Command7");
-    Command8 = placeButton(viewer_text::Jisho, "Command8");
+    Command4 = placeButton(viewer_text::Mokuji, "Command4", [this] { Command4_Click(); });
+    Command5 = placeButton(viewer_text::Siryo, "Command5", [this] { Command5_Click(); });
+    Command6 = placeButton(viewer_text::Hoke, "Command6", [this] { Command6_Click(); });
+    Command7 = placeButton(viewer_text::Nenpyo, "Command7", [this] { Command7_Click(); });
+    Command8 = placeButton(viewer_text::Jisho, "Command8", [this] { Command8_Click(); });
     placeSearchBar();
     Text6 = placeInfoBox("Text6");
     Text6->stackUnder(Command14);
     Label5 = placeInfoBox("Label5");
     Label5->hide();
-    Command2 = placeButton(viewer_text::Ichiran, "Command2");
+    Command2 = placeButton(viewer_text::Ichiran, "Command2", [this] { Command2_Click(); });
     placeDesigned(Command3);
-    Command11 = placeButton(viewer_text::Shinseki, "Command11");
+    Command11 = placeButton(viewer_text::Shinseki, "Command11", [this] { Command11_Click(); });
 
     // The header.
     Bangou = placeInfoBox("Bangou");
@@ -210,17 +210,19 @@ void Form2::createControls() {
 
     // The variant switches, the bracket button.
     const TabArrangement first = tavelor::TagSet(0, 0);
-    SinSyaButton = placeButton(first.SinSyaCaption, "SinSyaButton");
-    TyoKatButton = placeButton(first.TyoKatCaption, "TyoKatButton");
+    SinSyaButton = placeButton(first.SinSyaCaption, "SinSyaButton",
+                               [this] { SinSyaButton_Click(); });
+    TyoKatButton = placeButton(first.TyoKatCaption, "TyoKatButton",
+                               [this] { TyoKatButton_Click(); });
     Kakko = MakeKakko(w);
     placeDesigned(Kakko, "Kakko");
     Kakko->hide();
 
     // The layouts' buttons, the paging box and the guide boxes.
     Command9 = placeButton(QString(), "Command9");
-    Command10 = placeButton(QString(), "Command10");
-    Command13 = placeButton(QString(), "Command13");
-    Command16 = placeButton(viewer_text::Kirikae, "Command16");
+    Command10 = placeButton(QString(), "Command10", [this] { Command10_Click(); });
+    Command13 = placeButton(QString(), "Command13", [this] { Command13_Click(); });
+    Command16 = placeButton(viewer_text::Kirikae, "Command16", [this] { Command16_Click(); });
     for (QPushButton* b : {Command10, Command11, Command13, Command16})
         SetFontPoints(b, kViewerSmallPoints);
     placePagingBoxAndGuides();
@@ -239,19 +241,7 @@ void Form2::createControls() {
     stackContainers({Command10});
 
     // Handlers.
-    QObject::connect(Command2, &QPushButton::clicked, w, [this] { Command2_Click(); });
-    QObject::connect(Command4, &QPushButton::clicked, w, [this] { Command4_Click(); });
-    QObject::connect(Command5, &QPushButton::clicked, w, [this] { Command5_Click(); });
-    QObject::connect(Command6, &QPushButton::clicked, w, [this] { Command6_Click(); });
-    QObject::connect(Command7, &QPushButton::clicked, w, [this] { Command7_Click(); });
-    QObject::connect(Command8, &QPushButton::clicked, w, [this] { Command8_Click(); });
-    QObject::connect(Command10, &QPushButton::clicked, w, [this] { Command10_Click(); });
-    QObject::connect(Command11, &QPushButton::clicked, w, [this] { Command11_Click(); });
-    QObject::connect(Command13, &QPushButton::clicked, w, [this] { Command13_Click(); });
-    QObject::connect(Command16, &QPushButton::clicked, w, [this] { Command16_Click(); });
     QObject::connect(Fav, &QCheckBox::clicked, w, [this] { Fav_Click(); });
-    QObject::connect(SinSyaButton, &QPushButton::clicked, w, [this] { SinSyaButton_Click(); });
-    QObject::connect(TyoKatButton, &QPushButton::clicked, w, [this] { TyoKatButton_Click(); });
     QObject::connect(Kakko, &nqButtons_H::Click, w, [this] { Kakko_Click(); });
 }
 
@@ -262,11 +252,7 @@ bool Form2::compactIsOne() const {
 }
 
 ViewerLayoutState Form2::layoutState() const {
-    const CorpusStore& store = Store();
-    ViewerLayoutState s;
-    s.compact = OptionOn(store.Gcm1);
-    s.lines1 = store.GmL1;
-    s.lines2 = store.GmL2;
+    ViewerLayoutState s = LayoutLines(Store().GmL1, Store().GmL2);
     s.fold = Muki1 == 1 ? TateFold : YokoFold();
     s.front = FrontPane;
     return s;

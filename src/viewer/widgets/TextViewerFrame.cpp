@@ -5,6 +5,7 @@
 #include "help/Help.h"
 #include "main/LayoutRules.h"
 #include "main/widgets/MainDialogs.h"
+#include "platform/NumberText.h"
 #include "platform/Units.h"
 #include "platform/widgets/Fonts.h"
 #include "platform/widgets/KeyPreview.h"
@@ -288,6 +289,15 @@ template <class Interface> QFrame* TextViewerFrame<Interface>::addFrame(const QS
 }
 
 template <class Interface>
+ViewerLayoutState TextViewerFrame<Interface>::LayoutLines(int lines1, int lines2) {
+    ViewerLayoutState s;
+    s.compact = OptionOn(Store().Gcm1);
+    s.lines1 = lines1;
+    s.lines2 = lines2;
+    return s;
+}
+
+template <class Interface>
 void TextViewerFrame<Interface>::placeContainers(QFrame* toolBar, QFrame* memoStrip,
                                                  std::span<const DesignedPlace> places) {
     m_places = places;
@@ -323,10 +333,13 @@ template <class Interface> QWidget* TextViewerFrame<Interface>::placeDesigned(QW
 }
 
 template <class Interface>
-QPushButton* TextViewerFrame<Interface>::placeButton(const QString& caption, QAnyStringView name) {
+QPushButton* TextViewerFrame<Interface>::placeButton(const QString& caption, QAnyStringView name,
+                                                     std::function<void()> onClick) {
     auto* b = new QPushButton(caption, this);
     b->setFocusPolicy(Qt::NoFocus);
     placeDesigned(b, name);
+    if (onClick)
+        QObject::connect(b, &QPushButton::clicked, this, std::move(onClick));
     return b;
 }
 

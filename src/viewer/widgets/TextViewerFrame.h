@@ -244,6 +244,9 @@ protected:
     virtual void setPosition(const UnitPos& pos) = 0;
     // What chooses the viewer's layout (the frame sets `vertical`).
     virtual ViewerLayoutState layoutState() const = 0;
+    // What every viewer's layout state starts from: the compact display
+    // (Gcm1) and the characters a column of its two vertical panes.
+    static ViewerLayoutState LayoutLines(int lines1, int lines2);
     // After a layout was applied, before the snapshot.
     virtual void layoutApplied(const Arrangement&) {}
     // The left edge the search box widens to (its container's coordinates).
@@ -307,9 +310,10 @@ protected:
     // one: the name it has).
     QWidget* placeDesigned(QWidget* control, QAnyStringView name);
     QWidget* placeDesigned(QWidget* control);
-    // A button that never takes the focus, and a read-only box that takes it
-    // only by a click, made and placed so.
-    QPushButton* placeButton(const QString& caption, QAnyStringView name);
+    // A button that never takes the focus (a click runs onClick), and a
+    // read-only box that takes it only by a click, made and placed so.
+    QPushButton* placeButton(const QString& caption, QAnyStringView name,
+                             std::function<void()> onClick = {});
     QLineEdit* placeInfoBox(QAnyStringView name);
     // The search bar (the search box with its history and its button, 検索,
     // the hit counter, Limit, the refine controls) in the order of its rows
