@@ -86,14 +86,9 @@ void hyoujiTate(DocumentsDisplay& d, DocumentsViewState& state, const CorpusStor
     state.PageBack = 0;
 
     const DocumentsWalker walker(store, state.Limit);
-    const std::vector<UnitPos> positions =
-        CollectPositions({state.Mpos, state.Lpos}, walker, DocumentsProfile().maxPageUnits,
-                         rules.backward);
     const int secondField = kanbun ? kKanbun : kReading;
     const int secondScope = kanbun ? kScopeKanbun : kScopeReading;
-    std::vector<VerticalUnit> units;
-    units.reserve(positions.size());
-    for (const UnitPos& pos : positions) {
+    const auto unit = [&](const UnitPos& pos) {
         const int row = store.SDatOrder(pos.Lpos);
         VerticalUnit u;
         u.pos = pos;
@@ -105,9 +100,10 @@ void hyoujiTate(DocumentsDisplay& d, DocumentsViewState& state, const CorpusStor
         const QString t2 =
             DropFinalSlash(VerticalBlanks(EscapeCorpusField(store.SDat(secondField, row))));
         u.t2 = marker.HiLight(t2, secondScope, pos.Lpos);
-        units.push_back(std::move(u));
-    }
-    const VerticalPage page = AssembleVerticalPage(units, MeasureUnits(units, rules, measure), rules);
+        return u;
+    };
+    const VerticalPage page = BuildVerticalPage({state.Mpos, state.Lpos}, walker,
+                                                DocumentsProfile().maxPageUnits, rules, measure, unit);
 
     // The position moves to the page's first line.
     d.units = page.shown;

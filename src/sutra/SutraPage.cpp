@@ -74,13 +74,9 @@ void hyoujiTate(SutraDisplay& d, SutraViewState& state, const CorpusStore& store
     rules.backward = state.TateBack == 1;
 
     const SutraWalker walker(chapters, state.Limit);
-    const std::vector<UnitPos> positions = CollectPositions(
-        walker.at(state.Lpos), walker, SutraProfile().maxPageUnits, rules.backward);
-    std::vector<VerticalUnit> units;
-    units.reserve(positions.size());
-    for (const UnitPos& pos : positions)
-        units.push_back(verticalUnit(pos, state, store, marker));
-    const VerticalPage page = AssembleVerticalPage(units, MeasureUnits(units, rules, measure), rules);
+    const VerticalPage page = BuildVerticalPage(
+        walker.at(state.Lpos), walker, SutraProfile().maxPageUnits, rules, measure,
+        [&](const UnitPos& pos) { return verticalUnit(pos, state, store, marker); });
 
     state.Lpos = page.first.Lpos;
     state.TateStep = page.PageUnits;

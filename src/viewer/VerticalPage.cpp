@@ -133,4 +133,15 @@ VerticalPage AssembleVerticalPage(const std::vector<VerticalUnit>& units,
     return page;
 }
 
+VerticalPage BuildVerticalPage(const UnitPos& start, const UnitWalker& walker, int maxUnits,
+                               const VerticalRules& rules, ColumnMeasure& measure,
+                               const std::function<VerticalUnit(const UnitPos&)>& makeUnit) {
+    const std::vector<UnitPos> positions = CollectPositions(start, walker, maxUnits, rules.backward);
+    std::vector<VerticalUnit> units;
+    units.reserve(positions.size());
+    for (const UnitPos& pos : positions)
+        units.push_back(makeUnit(pos));
+    return AssembleVerticalPage(units, MeasureUnits(units, rules, measure), rules);
+}
+
 } // namespace tavelor

@@ -17,6 +17,7 @@
 #include "viewer/UnitWalker.h"
 
 #include <QString>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -77,5 +78,12 @@ struct VerticalPage {
 VerticalPage AssembleVerticalPage(const std::vector<VerticalUnit>& units,
                                   const std::vector<std::pair<double, double>>& widths,
                                   const VerticalRules& rules);
+
+// The three steps in one: the units from start that the walker gathers (at
+// most maxUnits, backward as the rules say), each made a candidate by
+// makeUnit, measured and assembled.
+VerticalPage BuildVerticalPage(const UnitPos& start, const UnitWalker& walker, int maxUnits,
+                               const VerticalRules& rules, ColumnMeasure& measure,
+                               const std::function<VerticalUnit(const UnitPos&)>& makeUnit);
 
 } // namespace tavelor

@@ -186,14 +186,9 @@ void hyoujiTate(WritingsDisplay& d, WritingsViewState& state, const CorpusStore&
     rules.backward = state.PageBack == 1;
 
     const WritingsWalker walker(store, state.Limit);
-    const std::vector<UnitPos> positions =
-        CollectPositions({state.Mpos, state.Lpos}, walker, WritingsProfile().maxPageUnits,
-                         rules.backward);
-    std::vector<VerticalUnit> units;
-    units.reserve(positions.size());
-    for (const UnitPos& pos : positions)
-        units.push_back(verticalUnit(pos, state, store, marker));
-    const VerticalPage page = AssembleVerticalPage(units, MeasureUnits(units, rules, measure), rules);
+    const VerticalPage page = BuildVerticalPage(
+        {state.Mpos, state.Lpos}, walker, WritingsProfile().maxPageUnits, rules, measure,
+        [&](const UnitPos& pos) { return verticalUnit(pos, state, store, marker); });
 
     state.Mpos = page.first.Mpos;
     state.Lpos = page.first.Lpos;

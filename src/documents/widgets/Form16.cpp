@@ -94,45 +94,34 @@ Form16::Form16()
     Parent = tag::SiryoHonbun;
     setWindowTitle(kDocumentsCaption);
     createControls();
-    registerLayout();
+    registerControls();
 
     finishLoad(Pic4);
 }
 
 void Form16::createControls() {
     QWidget* w = this;
-    auto place = [&](QWidget* c, const QString& name) { return placeDesigned(c, name, kPlaces); };
-    auto button = [&](const QString& caption, const char* name,
-                      std::function<void()> onClick = {}) {
-        QPushButton* b = placeButton(caption, QString::fromLatin1(name), kPlaces);
-        if (onClick)
-            connect(b, &QPushButton::clicked, this, std::move(onClick));
-        return b;
-    };
     auto infoBox = [&](const char* name) {
-        QLineEdit* box = placeInfoBox(QString::fromLatin1(name), kPlaces);
+        QLineEdit* box = placeInfoBox(name);
         watchReadOnlyBox(box);
         return box;
     };
 
-    // Containers, bottom to top: the tool bar, the header with 読下本文, the
-    // memo strip, the pane block.
+    // Containers: the tool bar, the header with 読下本文, the memo strip, the
+    // pane block.
     Picture2 = addFrame(QStringLiteral("Picture2"));
     Picture5 = addFrame(QStringLiteral("Picture5"));
-    Pic4 = addFrame(QStringLiteral("Pic4"));
-    placeContainers({Picture2, Pic1, Pic4, Picture5}, kPlaces);
+    placeContainers(Picture2, Picture5, kPlaces);
 
     // The tool bar.
-    Command2 = button(kMokuji, "Command2", [this] { Command2_Click(); });
+    Command2 = placeButton(kMokuji, "Command2", [this] { Command2_Click(); });
     SetControlColor(Command2, QPalette::Button, kMokujiBack);
-    Command4 = button(kGosyo, "Command4", [this] { Command4_Click(); });
-    Command5 = button(kHoke, "Command5", [this] { Command5_Click(); });
-    Command7 = button(kNenpyo, "Command7", [this] { Command7_Click(); });
-    Command8 = button(kJisho, "Command8", [this] { Command8_Click(); });
-    place(Pin, QStringLiteral("Pin"));
-    for (QWidget* c : std::initializer_list<QWidget*>{Combo, Combo1, Command12, Command1, Label3,
-                                                      Command14, Command15, RefineLevel, Limit})
-        place(c, c->objectName());
+    Command4 = placeButton(kGosyo, "Command4", [this] { Command4_Click(); });
+    Command5 = placeButton(kHoke, "Command5", [this] { Command5_Click(); });
+    Command7 = placeButton(kNenpyo, "Command7", [this] { Command7_Click(); });
+    Command8 = placeButton(kJisho, "Command8", [this] { Command8_Click(); });
+    placeDesigned(Pin);
+    placeSearchBar();
 
     // The header.
     Text4 = infoBox("Text4");
@@ -141,76 +130,48 @@ void Form16::createControls() {
     title->setAutoFillBackground(true);
     SetFontPoints(title, kViewerSmallPoints);
     parkOnPress(title);
-    PageTitle[0] = static_cast<QLabel*>(place(title, QStringLiteral("PageTitle_0")));
+    PageTitle[0] = static_cast<QLabel*>(placeDesigned(title, "PageTitle_0"));
     for (int box : {1, 10}) {
         auto* page = new QLineEdit(w);
         page->setAlignment(Qt::AlignCenter);
         SetFontPoints(page, kViewerSmallPoints);
-        place(page, QStringLiteral("Page_%1").arg(box));
+        placeDesigned(page, QStringLiteral("Page_%1").arg(box));
         watchPageBox(box, page);
         Page[static_cast<size_t>(box)] = page;
     }
     Text2 = infoBox("Text2");
-    place(BMark, QStringLiteral("BMark"));
+    placeDesigned(BMark);
     Text1 = infoBox("Text1");
     Text6 = infoBox("Text6");
     Text3 = infoBox("Text3");
-    Label2 = static_cast<QLabel*>(place(new QLabel(w), QStringLiteral("Label2")));
+    Label2 = static_cast<QLabel*>(placeDesigned(new QLabel(w), "Label2"));
     Label2->hide();
 
     // The panes in their containers, the scope tabs with their scope
     // buttons on them.
-    placePanesAndTabs(kPlaces);
+    placePanesAndTabs();
 
-    // The layouts' buttons, switches and guide boxes.
-    Check1 = static_cast<QCheckBox*>(place(new QCheckBox(w), QStringLiteral("Check1")));
+    // The layouts' buttons and switches, the paging box and the guide boxes.
+    Check1 = static_cast<QCheckBox*>(placeDesigned(new QCheckBox(w), "Check1"));
     Check1->setFocusPolicy(Qt::NoFocus);
-    place(Command3, QStringLiteral("Command3"));
-    Command9 = button(QString(), "Command9");
-    Command13 = button(QString(), "Command13", [this] { Command13_Click(); });
-    Command16 = button(kKirikae, "Command16", [this] { Command16_Click(); });
+    placeDesigned(Command3);
+    Command9 = placeButton(QString(), "Command9");
+    Command13 = placeButton(QString(), "Command13", [this] { Command13_Click(); });
+    Command16 = placeButton(kKirikae, "Command16", [this] { Command16_Click(); });
     for (QWidget* b : std::initializer_list<QWidget*>{Command13, Command16, Check1})
         SetFontPoints(b, kViewerSmallPoints);
-    place(UD, QStringLiteral("UD"));
-    place(BTdown, QStringLiteral("BTdown"));
-    place(BTup, QStringLiteral("BTup"));
-    place(Okuri, QStringLiteral("Okuri"));
-    UD->setAutoFillBackground(true);
-    placeGuideBoxes();
+    placePagingBoxAndGuides();
 
-    // Stacking, from the top: ▽, 切替, the paging box, the pane block, the
-    // memo strip, the header, the tool bar.
-    Picture2->lower();
-    Pic1->raise();
-    Picture5->raise();
-    Pic4->raise();
-    UD->raise();
-    Command16->raise();
-    Command13->raise();
-    CXL->raise();
+    // ▽ over 切替, both over the paging box.
+    stackContainers({Command16, Command13});
 
     QObject::connect(Check1, &QCheckBox::clicked, w, [this] { Check1_Click(); });
-
-    // Where the mouse brings the paging box and the balloon help back; the
-    // memo strip gives the help back on a click.
-    watchSurface(Pic1, false, true);
-    watchSurface(Picture2, false, true);
-    watchSurface(Pic4, true, true);
-    watchSurface(Picture5, false, false, true);
-}
-
-void Form16::registerLayout() {
-    registerControls({Picture2, Pic1, Pic4, Picture5, UD});
 }
 
 // --- Layouts ----------------------------------------------------------------------
 
 ViewerLayoutState Form16::layoutState() const {
-    const CorpusStore& store = Store();
-    ViewerLayoutState s;
-    s.compact = OptionOn(store.Gcm1);
-    s.lines1 = store.SmL1;
-    s.lines2 = store.SmL2;
+    ViewerLayoutState s = LayoutLines(Store().SmL1, Store().SmL2);
     s.pair = Kanbun;
     s.fold = Sankaku;
     s.front = Kanbun == 1 ? Kirikae2 : Kirikae1;

@@ -28,7 +28,6 @@ public:
 
     // --- Controls (designed names) ------------------------------------------
     QFrame* Picture2 = nullptr; // tool bar
-    QFrame* Pic4 = nullptr;     // panes 1 and 2
     QFrame* Picture5 = nullptr; // the memo strip
     std::array<QLineEdit*, 11> Page{};  // 1 and 10
     std::array<QLabel*, 1> PageTitle{}; // 0
@@ -80,7 +79,6 @@ protected:
 
 private:
     void createControls();
-    void registerLayout();
     void hyoujiNow();
     void fitHeader(const QString& kurasho, const QString& chosha, const QString& keinen);
 

@@ -107,7 +107,7 @@ Form7::Form7()
                       std::make_unique<SutraSearchCorpus>(Store())) {
     setWindowTitle(caption::Form);
     createControls();
-    registerLayout();
+    registerControls();
 
     // The placement is read under the viewer's own tag; a creator with
     // another tag reads it again through setTag.
@@ -121,44 +121,30 @@ Form7::Form7()
     m_outline = WindowRef(MakeOutline(this));
 }
 
-Form7::~Form7() {
-    for (QObject* c : findChildren<QObject*>())
-        c->removeEventFilter(this);
-}
-
 void Form7::createControls() {
     QWidget* w = this;
     Picture2 = addFrame(QStringLiteral("Picture2"));
-    Pic4 = addFrame(QStringLiteral("Pic4"));
     Picture5 = addFrame(QStringLiteral("Picture5"));
-    placeContainers({Picture2, Pic1, Pic4, Picture5}, kPlaces);
-
-    auto place = [&](QWidget* c, const QString& name) { return placeDesigned(c, name, kPlaces); };
-    auto button = [&](const QString& text, const char* name) {
-        return placeButton(text, QString::fromLatin1(name), kPlaces);
-    };
-    auto infoBox = [&](const char* name) { return placeInfoBox(QString::fromLatin1(name), kPlaces); };
+    placeContainers(Picture2, Picture5, kPlaces);
 
     // The tool bar.
-    Command2 = button(caption::Mokuji, "Command2");
-    Command4 = button(caption::Gosyo, "Command4");
-    Command5 = button(caption::Souka, "Command5");
-    Command6 = button(caption::Kamon, "Command6");
-    Command7 = button(caption::Tyukyou, "Command7");
-    Command8 = button(caption::Jisho, "Command8");
-    place(Pin, QStringLiteral("Pin"));
-    for (QWidget* c : std::initializer_list<QWidget*>{Combo, Combo1, Command12, Command1, Label3,
-                                                      Limit, Command14, Command15, RefineLevel})
-        place(c, c->objectName());
+    Command2 = placeButton(caption::Mokuji, "Command2", [this] { Command2_Click(); });
+    Command4 = placeButton(caption::Gosyo, "Command4", [this] { Command4_Click(); });
+    Command5 = placeButton(caption::Souka, "Command5", [this] { Command5_Click(); });
+    Command6 = placeButton(caption::Kamon, "Command6", [this] { Command6_Click(); });
+    Command7 = placeButton(caption::Tyukyou, "Command7", [this] { Command7_Click(); });
+    Command8 = placeButton(caption::Jisho, "Command8", [this] { Command8_Click(); });
+    placeDesigned(Pin);
+    placeSearchBar();
 
     // The header.
-    Text4 = infoBox("Text4");
-    Text5 = infoBox("Text5");
+    Text4 = placeInfoBox("Text4");
+    Text5 = placeInfoBox("Text5");
     for (QLineEdit* box : {Text4, Text5})
         watchReadOnlyBox(box);
-    place(BMark, QStringLiteral("BMark"));
-    place(Command3, QStringLiteral("Command3"));
-    Check1 = static_cast<QCheckBox*>(place(new QCheckBox(w), QStringLiteral("Check1")));
+    placeDesigned(BMark);
+    placeDesigned(Command3);
+    Check1 = static_cast<QCheckBox*>(placeDesigned(new QCheckBox(w), "Check1"));
     Check1->setFocusPolicy(Qt::NoFocus);
     SetFontPoints(Check1, kViewerSmallPoints);
     for (int k = 0; k < 4; ++k) {
@@ -172,48 +158,20 @@ void Form7::createControls() {
     }
 
     // The panes in their containers, the scope tabs with their buttons.
-    placePanesAndTabs(kPlaces);
+    placePanesAndTabs();
 
-    // The layouts' buttons and guide boxes.
-    Command9 = button(QString(), "Command9");
+    // The layouts' buttons, the paging box and the guide boxes.
+    Command9 = placeButton(QString(), "Command9");
     Command9->hide();
-    Command13 = button(QString(), "Command13");
+    Command13 = placeButton(QString(), "Command13", [this] { Command13_Click(); });
     SetFontPoints(Command13, kViewerSmallPoints);
-    placeGuideBoxes();
-    place(UD, QStringLiteral("UD"));
-    place(BTdown, QStringLiteral("BTdown"));
-    place(BTup, QStringLiteral("BTup"));
-    place(Okuri, QStringLiteral("Okuri"));
-    UD->setAutoFillBackground(true);
+    placePagingBoxAndGuides();
 
-    // Stacking: the header over the tool bar, the pane block over the
-    // header, the paging box over all.
-    Picture2->lower();
-    Pic1->raise();
-    Picture5->raise();
-    Pic4->raise();
-    UD->raise();
-    Command13->raise();
-    CXL->raise();
+    // 切替 over the paging box; the memo pane gives the balloon help back
+    // when the mouse moves over it.
+    stackContainers({Command13}, true);
 
-    QObject::connect(Command2, &QPushButton::clicked, w, [this] { Command2_Click(); });
-    QObject::connect(Command4, &QPushButton::clicked, w, [this] { Command4_Click(); });
-    QObject::connect(Command5, &QPushButton::clicked, w, [this] { Command5_Click(); });
-    QObject::connect(Command6, &QPushButton::clicked, w, [this] { Command6_Click(); });
-    QObject::connect(Command7, &QPushButton::clicked, w, [this] { Command7_Click(); });
-    QObject::connect(Command8, &QPushButton::clicked, w, [this] { Command8_Click(); });
-    QObject::connect(Command13, &QPushButton::clicked, w, [this] { Command13_Click(); });
     QObject::connect(Check1, &QCheckBox::clicked, w, [this] { Check1_Click(); });
-
-    // Where the mouse brings the paging box and the balloon help back.
-    watchSurface(Pic1, false, true);
-    watchSurface(Picture2, false, true);
-    watchSurface(Pic4, true, true);
-    watchSurface(Picture5, false, true);
-}
-
-void Form7::registerLayout() {
-    registerControls({Picture2, Pic1, Pic4, Picture5, UD});
 }
 
 void Form7::setTag(const QString& t) {
@@ -230,11 +188,7 @@ void Form7::paintFamilyButton(std::uint32_t color, const QString& text) {
 // --- Layouts ----------------------------------------------------------------------
 
 ViewerLayoutState Form7::layoutState() const {
-    const CorpusStore& store = Store();
-    ViewerLayoutState s;
-    s.compact = OptionOn(store.Gcm1);
-    s.lines1 = store.HmL1;
-    s.lines2 = store.HmL2;
+    ViewerLayoutState s = LayoutLines(Store().HmL1, Store().HmL2);
     s.pair = ShinKun;
     s.front = ShinKun == 1 ? Kirikae2 : Kirikae1;
     return s;

@@ -25,11 +25,9 @@ namespace tavelor {
 class Form7 : public TextViewerFrame<SutraViewerWindow> {
 public:
     Form7();
-    ~Form7() override;
 
     // --- Controls (designed names) ------------------------------------------
     QFrame* Picture2 = nullptr; // tool bar
-    QFrame* Pic4 = nullptr;     // panes 1 and 2
     QFrame* Picture5 = nullptr; // the memo pane
     std::array<QLineEdit*, 13> Page{};   // 1, 10, 11, 12
     std::array<QLabel*, 13> PageTitle{}; // 1, 10, 11, 12
@@ -82,7 +80,6 @@ protected:
 
 private:
     void createControls();
-    void registerLayout();
     void hyoujiNow();
 
     RebuildGate m_gate;

@@ -104,7 +104,8 @@ Form2::Form2()
                       std::make_unique<WritingsSearchCorpus>(Store())) {
     setWindowTitle(viewer_text::Caption);
     createControls();
-    registerLayout();
+    // The category indicators scale with the window too.
+    registerControls({Picture3});
 
     LayoutLoadWork work;
     work.ownWidth = [this] { return static_cast<double>(Pic4->width()); };
@@ -137,47 +138,36 @@ Form2::~Form2() {
 void Form2::createControls() {
     QWidget* w = this;
 
-    // Containers, bottom to top: the tool bar, the header, the panes.
+    // Containers: the tool bar, the header, the panes.
     Pic2 = addFrame(QStringLiteral("Pic2"));
-    Pic4 = addFrame(QStringLiteral("Pic4"));
     Pic5 = addFrame(QStringLiteral("Pic5"));
-    placeContainers({Pic2, Pic1, Pic4, Pic5}, kPlaces);
+    placeContainers(Pic2, Pic5, kPlaces);
 
-    // Places a control at its designed box: the layouts' boxes first, then
-    // the window's own table.
-    auto place = [&](QWidget* c, const QString& name) { return placeDesigned(c, name, kPlaces); };
-    auto button = [&](const QString& caption, const char* name) {
-        return placeButton(caption, QString::fromLatin1(name), kPlaces);
-    };
-    auto infoBox = [&](const char* name) { return placeInfoBox(QString::fromLatin1(name), kPlaces); };
-
-    // The tool bar.
-    Command4 = button(viewer_text::Mokuji, "Command4");
-    Command5 = button(viewer_text::Siryo, "Command5");
-    Command6 = button(viewer_text::Hoke, "Command6");
-    Command7 = button(viewer_text::Nenpyo, "Command7");
-    Command8 = button(viewer_text::Jisho, "Command8");
-    for (QWidget* c :
-         std::initializer_list<QWidget*>{Combo, Combo1, Command12, Command1, Label3, Limit})
-        place(c, c->objectName());
-    Text6 = infoBox("Text6");
-    for (QWidget* c : std::initializer_list<QWidget*>{Command14, Command15, RefineLevel})
-        place(c, c->objectName());
-    Label5 = infoBox("Label5");
+    // The tool bar; the info box 検索語 shares the place of 絞込 and 解除,
+    // under them.
+    Command4 = placeButton(viewer_text::Mokuji, "Command4", [this] { Command4_Click(); });
+    Command5 = placeButton(viewer_text::Siryo, "Command5", [this] { Command5_Click(); });
+    Command6 = placeButton(viewer_text::Hoke, "Command6", [this] { Command6_Click(); });
+    Command7 = placeButton(viewer_text::Nenpyo, "Command7", [this] { Command7_Click(); });
+    Command8 = placeButton(viewer_text::Jisho, "Command8", [this] { Command8_Click(); });
+    placeSearchBar();
+    Text6 = placeInfoBox("Text6");
+    Text6->stackUnder(Command14);
+    Label5 = placeInfoBox("Label5");
     Label5->hide();
-    Command2 = button(viewer_text::Ichiran, "Command2");
-    place(Command3, QStringLiteral("Command3"));
-    Command11 = button(viewer_text::Shinseki, "Command11");
+    Command2 = placeButton(viewer_text::Ichiran, "Command2", [this] { Command2_Click(); });
+    placeDesigned(Command3);
+    Command11 = placeButton(viewer_text::Shinseki, "Command11", [this] { Command11_Click(); });
 
     // The header.
-    Bangou = infoBox("Bangou");
-    Text4 = infoBox("Text4");
-    Text5 = infoBox("Text5");
+    Bangou = placeInfoBox("Bangou");
+    Text4 = placeInfoBox("Text4");
+    Text5 = placeInfoBox("Text5");
     Text5->setAlignment(Qt::AlignCenter);
-    Text1 = infoBox("Text1");
+    Text1 = placeInfoBox("Text1");
     for (QLineEdit* box : {Bangou, Text1, Text4, Text5, Text6})
         watchReadOnlyBox(box);
-    Picture3 = static_cast<QFrame*>(place(new QFrame(w), QStringLiteral("Picture3")));
+    Picture3 = static_cast<QFrame*>(placeDesigned(new QFrame(w), "Picture3"));
     for (int i = 0; i <= 10; ++i) {
         auto* label = new QLabel(i == 10 ? QStringLiteral("S") : QString::number(i), Picture3);
         label->setObjectName(QStringLiteral("Clev_%1").arg(i));
@@ -189,7 +179,7 @@ void Form2::createControls() {
         label->installEventFilter(this);
         Clev[static_cast<size_t>(i)] = label;
     }
-    Fav = static_cast<QCheckBox*>(place(new QCheckBox(viewer_text::Fav, w), QStringLiteral("Fav")));
+    Fav = static_cast<QCheckBox*>(placeDesigned(new QCheckBox(viewer_text::Fav, w), "Fav"));
     Fav->setFocusPolicy(Qt::NoFocus);
     SetControlColor(Fav, QPalette::Window, kFavBack);
     SetControlColor(Fav, QPalette::WindowText, kFavText);
@@ -197,8 +187,8 @@ void Form2::createControls() {
     // The box shows its star alone: the control is too small for a tick too.
     Fav->setStyleSheet(QStringLiteral("QCheckBox::indicator { width: 0; height: 0; }"
                                       "QCheckBox { spacing: 0; padding-left: 4px; }"));
-    place(Pin, QStringLiteral("Pin"));
-    place(BMark, QStringLiteral("BMark"));
+    placeDesigned(Pin);
+    placeDesigned(BMark);
     for (int k = 0; k < kEditionTitleCount; ++k) {
         const EditionTitle& e = EditionTitles()[static_cast<size_t>(k)];
         const int left = kPageLeft + k * kPageStep;
@@ -212,7 +202,7 @@ void Form2::createControls() {
     // The panes in their containers; the scope tabs, each with its scope
     // button on it. At design the variant tabs show the first variant: 2
     // and 6.
-    placePanesAndTabs(kPlaces);
+    placePanesAndTabs();
     for (int i : {3, 4, 5, 7}) {
         TagT[static_cast<size_t>(i)]->hide();
         TagB[static_cast<size_t>(i)]->hide();
@@ -220,74 +210,39 @@ void Form2::createControls() {
 
     // The variant switches, the bracket button.
     const TabArrangement first = tavelor::TagSet(0, 0);
-    SinSyaButton = button(first.SinSyaCaption, "SinSyaButton");
-    TyoKatButton = button(first.TyoKatCaption, "TyoKatButton");
+    SinSyaButton = placeButton(first.SinSyaCaption, "SinSyaButton",
+                               [this] { SinSyaButton_Click(); });
+    TyoKatButton = placeButton(first.TyoKatCaption, "TyoKatButton",
+                               [this] { TyoKatButton_Click(); });
     Kakko = MakeKakko(w);
-    place(Kakko, QStringLiteral("Kakko"));
+    placeDesigned(Kakko, "Kakko");
     Kakko->hide();
 
-    // The layouts' buttons and placeholders.
-    Command9 = button(QString(), "Command9");
-    Command10 = button(QString(), "Command10");
-    Command13 = button(QString(), "Command13");
-    Command16 = button(viewer_text::Kirikae, "Command16");
+    // The layouts' buttons, the paging box and the guide boxes.
+    Command9 = placeButton(QString(), "Command9");
+    Command10 = placeButton(QString(), "Command10", [this] { Command10_Click(); });
+    Command13 = placeButton(QString(), "Command13", [this] { Command13_Click(); });
+    Command16 = placeButton(viewer_text::Kirikae, "Command16", [this] { Command16_Click(); });
     for (QPushButton* b : {Command10, Command11, Command13, Command16})
         SetFontPoints(b, kViewerSmallPoints);
-    for (const char* name : {"Pic6", "Pic7", "Pic10", "Pic11", "Pic9", "PicSp", "Pix16", "Pix24",
-                             "Pix32", "Pic13", "Pic12"})
-        place(new QWidget(w), QString::fromLatin1(name))->hide();
-    place(UD, QStringLiteral("UD"));
-    place(BTdown, QStringLiteral("BTdown"));
-    place(BTup, QStringLiteral("BTup"));
-    place(Okuri, QStringLiteral("Okuri"));
-    UD->setAutoFillBackground(true);
+    placePagingBoxAndGuides();
 
     // The memo editor, hidden until a memo is edited: the memos of the
     // units in panes 5 and 6.
     EditBox = makeMemoEditor(MemoEditing(TableId::Dat, {{5, kMemo2Field}, {6, kMemo3Field}},
                                          [] { Store().DatMemoDirty = 1; }),
                              [this] { return Store().DatOrder(Lpos); });
-    place(EditBox, QStringLiteral("EditBox"));
+    placeDesigned(EditBox, "EditBox");
     EditBox->hide();
 
-    // Stacking: the header over the tool bar, the memo panes over the header,
-    // panes 1 and 2 over both (the vertical layout moves them up over the
-    // header and leaves the memo panes under them), the paging box over all.
-    Pic2->lower();
-    Pic1->raise();
-    Pic5->raise();
-    Pic4->raise();
-    UD->raise();
-    Command10->raise();
-    CXL->raise();
+    // Stacking: the memo panes over the header, panes 1 and 2 over both (the
+    // vertical layout moves them up over the header and leaves the memo panes
+    // under them), the paging box and the bracket's switch over all.
+    stackContainers({Command10});
 
     // Handlers.
-    QObject::connect(Command2, &QPushButton::clicked, w, [this] { Command2_Click(); });
-    QObject::connect(Command4, &QPushButton::clicked, w, [this] { Command4_Click(); });
-    QObject::connect(Command5, &QPushButton::clicked, w, [this] { Command5_Click(); });
-    QObject::connect(Command6, &QPushButton::clicked, w, [this] { Command6_Click(); });
-    QObject::connect(Command7, &QPushButton::clicked, w, [this] { Command7_Click(); });
-    QObject::connect(Command8, &QPushButton::clicked, w, [this] { Command8_Click(); });
-    QObject::connect(Command10, &QPushButton::clicked, w, [this] { Command10_Click(); });
-    QObject::connect(Command11, &QPushButton::clicked, w, [this] { Command11_Click(); });
-    QObject::connect(Command13, &QPushButton::clicked, w, [this] { Command13_Click(); });
-    QObject::connect(Command16, &QPushButton::clicked, w, [this] { Command16_Click(); });
     QObject::connect(Fav, &QCheckBox::clicked, w, [this] { Fav_Click(); });
-    QObject::connect(SinSyaButton, &QPushButton::clicked, w, [this] { SinSyaButton_Click(); });
-    QObject::connect(TyoKatButton, &QPushButton::clicked, w, [this] { TyoKatButton_Click(); });
     QObject::connect(Kakko, &nqButtons_H::Click, w, [this] { Kakko_Click(); });
-
-    // Where the mouse brings the paging box and the balloon help back.
-    watchSurface(Pic1, false, true);
-    watchSurface(Pic2, false, true);
-    watchSurface(Pic4, true, true);
-    watchSurface(Pic5, false, false, true);
-}
-
-// Every designed control scales with the window; the panes zoom instead of
-// scaling their font. The measuring pane keeps its size.
-void Form2::registerLayout() {
-    registerControls({Pic2, Pic1, Pic4, Pic5, Picture3, UD});
 }
 
 // --- Layouts ----------------------------------------------------------------------
@@ -297,11 +252,7 @@ bool Form2::compactIsOne() const {
 }
 
 ViewerLayoutState Form2::layoutState() const {
-    const CorpusStore& store = Store();
-    ViewerLayoutState s;
-    s.compact = OptionOn(store.Gcm1);
-    s.lines1 = store.GmL1;
-    s.lines2 = store.GmL2;
+    ViewerLayoutState s = LayoutLines(Store().GmL1, Store().GmL2);
     s.fold = Muki1 == 1 ? TateFold : YokoFold();
     s.front = FrontPane;
     return s;

@@ -32,7 +32,6 @@ public:
 
     // --- Controls (designed names) ------------------------------------------
     QFrame* Pic2 = nullptr; // tool bar
-    QFrame* Pic4 = nullptr; // panes 1 and 2
     QFrame* Pic5 = nullptr; // panes 5 to 7
     QLineEdit* Label5 = nullptr;
     std::array<QLineEdit*, 37> Page{};   // 0, 22..29, 32, 36
@@ -124,7 +123,6 @@ protected:
 
 private:
     void createControls();
-    void registerLayout();
     void TagSet();
     void hyoujiNow();
     WritingsViewState viewState() const;

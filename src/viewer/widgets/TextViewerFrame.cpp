@@ -5,6 +5,7 @@
 #include "help/Help.h"
 #include "main/LayoutRules.h"
 #include "main/widgets/MainDialogs.h"
+#include "platform/NumberText.h"
 #include "platform/Units.h"
 #include "platform/widgets/Fonts.h"
 #include "platform/widgets/KeyPreview.h"
@@ -288,24 +289,37 @@ template <class Interface> QFrame* TextViewerFrame<Interface>::addFrame(const QS
 }
 
 template <class Interface>
-void TextViewerFrame<Interface>::placeContainers(std::initializer_list<QFrame*> frames,
+ViewerLayoutState TextViewerFrame<Interface>::LayoutLines(int lines1, int lines2) {
+    ViewerLayoutState s;
+    s.compact = OptionOn(Store().Gcm1);
+    s.lines1 = lines1;
+    s.lines2 = lines2;
+    return s;
+}
+
+template <class Interface>
+void TextViewerFrame<Interface>::placeContainers(QFrame* toolBar, QFrame* memoStrip,
                                                  std::span<const DesignedPlace> places) {
+    m_places = places;
+    m_toolBar = toolBar;
+    m_memoStrip = memoStrip;
+    Pic4 = addFrame(QStringLiteral("Pic4"));
     addContainer(QStringLiteral("Pic1"), Pic1);
     addContainer(QStringLiteral("UD"), UD);
-    for (QFrame* f : frames) {
+    for (QFrame* f : {toolBar, Pic1, Pic4, memoStrip}) {
         f->setAutoFillBackground(true);
-        placeDesigned(f, f->objectName(), places);
+        placeDesigned(f);
     }
 }
 
 template <class Interface>
-QWidget* TextViewerFrame<Interface>::placeDesigned(QWidget* c, const QString& name,
-                                                   std::span<const DesignedPlace> places) {
-    if (placeArranged(c, name))
+QWidget* TextViewerFrame<Interface>::placeDesigned(QWidget* c, QAnyStringView name) {
+    const QString n = name.toString();
+    if (placeArranged(c, n))
         return c;
-    c->setObjectName(name);
-    for (const DesignedPlace& p : places) {
-        if (name != QLatin1String(p.name))
+    c->setObjectName(n);
+    for (const DesignedPlace& p : m_places) {
+        if (n != QLatin1String(p.name))
             continue;
         c->setParent(container(QString::fromLatin1(p.container)));
         c->setGeometry(TwipsToPx(QRect(p.left, p.top, p.width, p.height)));
@@ -314,27 +328,65 @@ QWidget* TextViewerFrame<Interface>::placeDesigned(QWidget* c, const QString& na
     return c;
 }
 
+template <class Interface> QWidget* TextViewerFrame<Interface>::placeDesigned(QWidget* c) {
+    return placeDesigned(c, c->objectName());
+}
+
 template <class Interface>
-QPushButton* TextViewerFrame<Interface>::placeButton(const QString& caption, const QString& name,
-                                                     std::span<const DesignedPlace> places) {
+QPushButton* TextViewerFrame<Interface>::placeButton(const QString& caption, QAnyStringView name,
+                                                     std::function<void()> onClick) {
     auto* b = new QPushButton(caption, this);
     b->setFocusPolicy(Qt::NoFocus);
-    placeDesigned(b, name, places);
+    placeDesigned(b, name);
+    if (onClick)
+        QObject::connect(b, &QPushButton::clicked, this, std::move(onClick));
     return b;
 }
 
-template <class Interface>
-QLineEdit* TextViewerFrame<Interface>::placeInfoBox(const QString& name,
-                                                   std::span<const DesignedPlace> places) {
+template <class Interface> QLineEdit* TextViewerFrame<Interface>::placeInfoBox(QAnyStringView name) {
     auto* box = new QLineEdit(this);
     box->setReadOnly(true);
     box->setFocusPolicy(Qt::ClickFocus);
-    placeDesigned(box, name, places);
+    placeDesigned(box, name);
     return box;
 }
 
+template <class Interface> void TextViewerFrame<Interface>::placeSearchBar() {
+    const std::initializer_list<QWidget*> bar = {Combo, Combo1, Command12, Command1, Label3,
+                                                 Limit, Command14, Command15, RefineLevel};
+    for (const DesignedPlace& p : m_places) {
+        for (QWidget* c : bar) {
+            if (c->objectName() == QLatin1String(p.name))
+                placeDesigned(c);
+        }
+    }
+}
+
+template <class Interface> void TextViewerFrame<Interface>::placePagingBoxAndGuides() {
+    for (QWidget* c : std::initializer_list<QWidget*>{UD, BTdown, BTup, Okuri})
+        placeDesigned(c);
+    UD->setAutoFillBackground(true);
+    placeGuideBoxes();
+}
+
 template <class Interface>
-void TextViewerFrame<Interface>::registerControls(std::initializer_list<QWidget*> containers) {
+void TextViewerFrame<Interface>::stackContainers(std::initializer_list<QWidget*> overPaging,
+                                                 bool memoTipsOnMove) {
+    m_toolBar->lower();
+    for (QWidget* c : std::initializer_list<QWidget*>{Pic1, m_memoStrip, Pic4, UD})
+        c->raise();
+    for (QWidget* c : overPaging)
+        c->raise();
+    CXL->raise();
+
+    watchSurface(Pic1, false, true);
+    watchSurface(m_toolBar, false, true);
+    watchSurface(Pic4, true, true);
+    watchSurface(m_memoStrip, false, memoTipsOnMove, !memoTipsOnMove);
+}
+
+template <class Interface>
+void TextViewerFrame<Interface>::registerControls(std::initializer_list<QWidget*> more) {
     ProportionalLayout* layout = this->proportionalLayout();
     for (int i = 1; i <= m_profile.paneCount; ++i)
         layout->add(Web(i));
@@ -342,7 +394,10 @@ void TextViewerFrame<Interface>::registerControls(std::initializer_list<QWidget*
         if (c != Web9() && c != CXL)
             layout->add(c);
     }
-    for (QWidget* home : containers) {
+    std::vector<QWidget*> homes = {m_toolBar, Pic1, Pic4, m_memoStrip};
+    homes.insert(homes.end(), more.begin(), more.end());
+    homes.push_back(UD);
+    for (QWidget* home : homes) {
         for (QWidget* c : home->template findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             layout->add(c);
     }
@@ -369,14 +424,14 @@ TextViewerFrame<Interface>::placePageBox(const QString& title, int titleIndex, i
 }
 
 template <class Interface>
-void TextViewerFrame<Interface>::placePanesAndTabs(std::span<const DesignedPlace> places) {
+void TextViewerFrame<Interface>::placePanesAndTabs() {
     for (int i = 1; i <= m_profile.paneCount; ++i)
-        placeDesigned(Web(i), QStringLiteral("Web_%1").arg(i), places);
+        placeDesigned(Web(i), QStringLiteral("Web_%1").arg(i));
     Web9()->setParent(this);
     Web9()->hide();
     for (int i = 0; i < static_cast<int>(TagT.size()); ++i) {
-        placeDesigned(TagT[static_cast<size_t>(i)], QStringLiteral("TagT_%1").arg(i), places);
-        placeDesigned(TagB[static_cast<size_t>(i)], QStringLiteral("TagB_%1").arg(i), places);
+        placeDesigned(TagT[static_cast<size_t>(i)], QStringLiteral("TagT_%1").arg(i));
+        placeDesigned(TagB[static_cast<size_t>(i)], QStringLiteral("TagB_%1").arg(i));
         sitOnTab(i);
     }
 }
@@ -423,7 +478,7 @@ void TextViewerFrame<Interface>::finishLoad(QWidget* widthControl,
 
 template <class Interface> void TextViewerFrame<Interface>::placeGuideBoxes() {
     for (const auto& [name, box] : m_profile.arrangements->design.all()) {
-        if (m_arranged.count(name) == 0 && container(box.container))
+        if (m_arranged.count(name) == 0 && name != Web9()->objectName() && container(box.container))
             placeArranged(new QWidget(this), name);
     }
 }

@@ -63,6 +63,7 @@
 #include "viewer/widgets/PaneEvents.h"
 #include "viewer/widgets/ViewerPanes.h"
 
+#include <QAnyStringView>
 #include <QWidget>
 #include <functional>
 #include <initializer_list>
@@ -114,6 +115,7 @@ public:
 
     // --- The frame's controls (the viewer places them) ------------------------
     QFrame* Pic1 = nullptr; // takes the focus from a clicked control
+    QFrame* Pic4 = nullptr; // the pane block: panes 1 and 2 (placeContainers makes it)
     nqButtons_H* Pin = nullptr;
     nqButtons_H* BMark = nullptr;
     QPushButton* CXL = nullptr;      // hidden; Esc presses it once the opener said so
@@ -242,6 +244,9 @@ protected:
     virtual void setPosition(const UnitPos& pos) = 0;
     // What chooses the viewer's layout (the frame sets `vertical`).
     virtual ViewerLayoutState layoutState() const = 0;
+    // What every viewer's layout state starts from: the compact display
+    // (Gcm1) and the characters a column of its two vertical panes.
+    static ViewerLayoutState LayoutLines(int lines1, int lines2);
     // After a layout was applied, before the snapshot.
     virtual void layoutApplied(const Arrangement&) {}
     // The left edge the search box widens to (its container's coordinates).
@@ -294,24 +299,44 @@ protected:
     bool placeArranged(QWidget* control, const QString& name);
     // A container of the design: a frame of the window, by name.
     QFrame* addFrame(const QString& name);
-    // The containers of the design: these frames (each made by addFrame, or
-    // Pic1) filled with their background and placed (placeDesigned), and
-    // the paging box UD known as a container.
-    void placeContainers(std::initializer_list<QFrame*> frames, std::span<const DesignedPlace> places);
+    // The containers of the design: the window's tool bar and memo strip
+    // (each made by addFrame), the pane block Pic4 (made here), Pic1 and the
+    // paging box UD; the frames filled with their background and placed
+    // (placeDesigned). places is the window's table of the places of the
+    // controls the layouts do not arrange, which the placing below reads.
+    void placeContainers(QFrame* toolBar, QFrame* memoStrip, std::span<const DesignedPlace> places);
     // Puts a control at its box in the layout design (placeArranged), else
-    // at its row of the window's places; either way it gets the name.
-    QWidget* placeDesigned(QWidget* control, const QString& name,
-                           std::span<const DesignedPlace> places);
-    // A button that never takes the focus, and a read-only box that takes it
-    // only by a click, made and placed so.
-    QPushButton* placeButton(const QString& caption, const QString& name,
-                             std::span<const DesignedPlace> places);
-    QLineEdit* placeInfoBox(const QString& name, std::span<const DesignedPlace> places);
+    // at its row of the window's places; either way it gets the name (without
+    // one: the name it has).
+    QWidget* placeDesigned(QWidget* control, QAnyStringView name);
+    QWidget* placeDesigned(QWidget* control);
+    // A button that never takes the focus (a click runs onClick), and a
+    // read-only box that takes it only by a click, made and placed so.
+    QPushButton* placeButton(const QString& caption, QAnyStringView name,
+                             std::function<void()> onClick = {});
+    QLineEdit* placeInfoBox(QAnyStringView name);
+    // The search bar (the search box with its history and its button, 検索,
+    // the hit counter, Limit, the refine controls) in the order of its rows
+    // in the window's places.
+    void placeSearchBar();
+    // The paging box with ▲, ▼ and the single-step box; then hidden
+    // placeholders at every box of the layout design that no control was
+    // placed at (guide and unit boxes), in their containers, so that they
+    // scale with the window. After every arranged control of the window is
+    // placed.
+    void placePagingBoxAndGuides();
+    // The stacking, from the bottom: the tool bar, the header Pic1, the memo
+    // strip, the pane block, the paging box, then overPaging in their order
+    // and CXL. The surfaces that bring the paging box (the pane block) and
+    // the balloon help back when the mouse moves over them: the memo strip
+    // gives the help back on a click, or with memoTipsOnMove, on movement.
+    void stackContainers(std::initializer_list<QWidget*> overPaging, bool memoTipsOnMove = false);
     // Registers with the proportional layout the panes, the window's own
-    // controls (not the measuring pane, not CXL) and the controls of these
-    // containers: every designed control scales with the window, and the
-    // panes zoom instead of scaling their font.
-    void registerControls(std::initializer_list<QWidget*> containers);
+    // controls (not the measuring pane, not CXL) and the controls of the
+    // containers (the tool bar, Pic1, Pic4, the memo strip, these more, UD):
+    // every designed control scales with the window, and the panes zoom
+    // instead of scaling their font.
+    void registerControls(std::initializer_list<QWidget*> more = {});
     // A page box with its title in Pic1 at their designed rectangles
     // (twips): "PageTitle_<titleIndex>" parks the focus when pressed,
     // "Page_<boxIndex>" is watched as page box boxIndex.
@@ -320,7 +345,7 @@ protected:
     // The panes at their designed boxes ("Web_<i>"), the measuring pane
     // hidden on the window, and each scope tab with its scope button on it
     // (placeDesigned).
-    void placePanesAndTabs(std::span<const DesignedPlace> places);
+    void placePanesAndTabs();
     // A value shown in a box: a value longer than the box shows its
     // beginning.
     static void ShowFromStart(QLineEdit* box, const QString& text);
@@ -329,9 +354,9 @@ protected:
     // ClevWrite and the search controls' look.
     void finishLoad(QWidget* widthControl, const std::function<void()>& between = {});
     // Hidden placeholders at every box of the layout design that no control
-    // was placed at (guide and unit boxes), in their containers, so that they
-    // scale with the window; before the controls are registered with the
-    // proportional layout.
+    // was placed at (guide and unit boxes; not the measuring pane, which
+    // keeps its own place), in their containers, so that they scale with the
+    // window; before the controls are registered with the proportional layout.
     void placeGuideBoxes();
     // Scope button i onto its tab: into the tab's container, 15 twips right
     // of and 20 below its corner.
@@ -383,6 +408,9 @@ private:
     int m_layoutMuki = -1; // the layout the panes are set up for
     QPoint m_memoClickAt;  // where the double click that opens the memo editor was
     MemoEditor* m_memoEditor = nullptr;
+    std::span<const DesignedPlace> m_places; // the window's places
+    QFrame* m_toolBar = nullptr;
+    QFrame* m_memoStrip = nullptr;
     std::map<QString, QWidget*> m_containers;
     std::map<QString, QWidget*> m_arranged;    // the controls the layouts arrange
     std::map<const QWidget*, int> m_pageBoxes; // page box -> its index
