@@ -116,8 +116,8 @@ int sutraBench(int rounds) {
     // Words of the texts; readings that no line holds as written, so that
     // the search falls back to the split search (kanji mode on scope 2).
     const SutraQuery queries[] = {
-        {u"妙法", 0}, {u"仏 法", 0}, {u"如是", 2}, {u"べからず", 2}, {u"是の如きを我聞きき", 2},
-        {u"仏法僧", 1},
+        {u"妙法", 0},         {u"仏 法", 0}, {u"法仏", 0},           {u"如是", 2},
+        {u"べからず", 2},     {u"仏に法をなす", 2}, {u"是の如きを我聞きき", 2}, {u"仏法僧", 1},
     };
     bool withinGoal = true;
     for (const SutraQuery& q : queries) {

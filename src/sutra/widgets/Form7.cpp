@@ -10,6 +10,7 @@
 #include "sutra/SutraSearch.h"
 #include "sutra/SutraWalker.h"
 #include "text/Openers.h"
+#include "viewer/widgets/MemoEditor.h"
 #include "viewer/widgets/VerticalTab.h"
 
 #include <QCheckBox>
@@ -80,6 +81,7 @@ Form7::Form7()
                       std::make_unique<SutraSearchCorpus>(Store())) {
     setWindowTitle(caption::Form);
     createControls();
+    createMemoEditor();
     registerLayout();
 
     // The placement is read under the viewer's own tag; a creator with
@@ -182,6 +184,15 @@ void Form7::createControls() {
     watchSurface(Picture2, false, true);
     watchSurface(Pic4, true, true);
     watchSurface(Picture5, false, true);
+}
+
+// The memo editor, hidden until the memo of pane 4 is edited; it opens over
+// the pane itself.
+void Form7::createMemoEditor() {
+    EditBox = makeMemoEditor(MemoEditing(TableId::Hok, {{4, kSutraTagField[kSutraMemo]}},
+                                         [] { Store().HokMemoDirty = 1; }),
+                             [this] { return Lpos; });
+    EditBox->hide();
 }
 
 void Form7::registerLayout() {
@@ -305,6 +316,12 @@ bool Form7::viewerKey(ViewerKeyAction action, int key, int shift) {
 void Form7::pageBoxEnter(int box, const QString& text) {
     int column = box;
     KensakuPage(column, text);
+}
+
+// The memo pane taking the focus brings the paging box back.
+void Form7::docFocusIn(int n) {
+    if (n == 4)
+        UD->show();
 }
 
 // The sutra's texts hold no links.
