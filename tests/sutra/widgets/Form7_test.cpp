@@ -21,8 +21,12 @@
 #include "text/widgets/Menu1.h"
 #include "viewer/widgets/BrowserColumnMeasure.h"
 #include "viewer/widgets/Form2.h"
+#include "viewer/widgets/MemoEditor.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QWheelEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -81,6 +85,29 @@ protected:
     static void paneKey(Form7* f, int pane, Qt::Key key, Qt::KeyboardModifiers mods = {}) {
         QTest::keyClick(inner(f->Web(pane)), key, mods);
         f->panes()->waitWritten();
+    }
+    // Selects characters [from, to) of the first text of a pane's body.
+    static void selectInPane(HtmlPane* pane, int from, int to) {
+        pane->runScriptAndWait(
+            QStringLiteral("(function(){var t=document.body;while(t.firstChild)t=t.firstChild;"
+                           "var r=document.createRange();r.setStart(t,%1);r.setEnd(t,%2);"
+                           "var s=getSelection();s.removeAllRanges();s.addRange(r);})()")
+                .arg(from)
+                .arg(to));
+    }
+    // The centre of characters [from, to) of that text, in the pane's pixels.
+    static QPoint charactersAt(HtmlPane* pane, int from, int to) {
+        const QVariantList xy =
+            pane->runScriptAndWait(
+                    QStringLiteral("(function(){var t=document.body;while(t.firstChild)t=t.firstChild;"
+                                   "var r=document.createRange();r.setStart(t,%1);r.setEnd(t,%2);"
+                                   "var b=r.getBoundingClientRect();return [b.left+b.width/2,"
+                                   "b.top+b.height/2];})()")
+                        .arg(from)
+                        .arg(to))
+                .toList();
+        return xy.size() == 2 ? QPoint(static_cast<int>(xy[0].toDouble()), static_cast<int>(xy[1].toDouble()))
+                              : QPoint();
     }
     static QString html(Form7* f, int pane) {
         f->panes()->waitWritten();
@@ -361,4 +388,113 @@ TEST_F(SutraOnSample, ALinkRebuildsAVerticalSutraViewerWithTheBrowserMeasure) {
     EXPECT_EQ(sutra->Muki1, 1);
     EXPECT_FALSE(measure->fellBack());
     EXPECT_TRUE(warnings.filter(QStringLiteral("did not answer")).isEmpty()) << warnings.join('\n').toStdString();
+}
+
+// The memo of pane 4: Ctrl + double click opens the editor over the pane with
+// the line's memo, a pasted text of two lines is stored with "／" on Enter,
+// Ctrl+A takes the whole of a long memo, and a memo unchanged leaves the flag.
+TEST_F(SutraViewer, TheMemoIsEditedOverPaneFour) {
+    Form7* f = open(1);
+    ASSERT_NE(f, nullptr);
+    ASSERT_NE(f->EditBox, nullptr);
+    Store().HokMemoDirty = 0;
+    DoubleClick(inner(f->Web(4)), QPoint(30, 12), Qt::ControlModifier);
+    ASSERT_TRUE(WaitFor([f] { return f->EditBox->isVisible() && f->EditBox->hasFocus(); }));
+    EXPECT_EQ(f->EditBox->toPlainText(), QStringLiteral("メモ\n二行目"));
+    EXPECT_EQ(f->EditBox->geometry(), f->Web(4)->geometry());
+    SaveScreenshot(f, QStringLiteral("sutra_viewer_memo"));
+
+    QApplication::clipboard()->setText(QStringLiteral("一行目\n二行目です"));
+    f->EditBox->selectAll();
+    QTest::keyClick(f->EditBox, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(f->EditBox, Qt::Key_Return);
+    EXPECT_FALSE(f->EditBox->isVisible());
+    EXPECT_EQ(Store().Hok(36, 1), QStringLiteral("一行目／二行目です"));
+    EXPECT_EQ(Store().HokMemoDirty, 1);
+    EXPECT_TRUE(WaitFor([f] { return html(f, 4).contains(QStringLiteral("一行目<br>二行目です")); }));
+
+    // A memo of 6000 characters: Ctrl+A selects all of it.
+    Store().HokMemoDirty = 0;
+    Store().Hok.set(36, 2, QString(6000, QChar(u'記')));
+    paneKey(f, 1, Qt::Key_Down);
+    ASSERT_EQ(f->Lpos, 2);
+    DoubleClick(inner(f->Web(4)), QPoint(30, 12), Qt::ControlModifier);
+    ASSERT_TRUE(WaitFor([f] { return f->EditBox->isVisible() && f->EditBox->hasFocus(); }));
+    QTest::keyClick(f->EditBox, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(f->EditBox->textCursor().selectedText().size(), 6000);
+    QTest::keyClick(f->EditBox, Qt::Key_Return);
+    EXPECT_EQ(Store().Hok(36, 2).size(), 6000);
+    EXPECT_EQ(Store().HokMemoDirty, 0);
+}
+
+// Another window moving the viewer stores an open memo into its own line
+// first: the bookmark dialog's load, and OpenHoke re-using the viewer.
+TEST_F(SutraViewer, AnOpenMemoIsStoredInItsLineBeforeTheViewerMoves) {
+    Form7* f = open(2);
+    ASSERT_NE(f, nullptr);
+    QString error;
+    ASSERT_TRUE(SaveBookmark(*f, 1, &error)) << error.toStdString();
+    f->Lpos = 6;
+    f->Hyouji();
+    f->panes()->waitWritten();
+    DoubleClick(inner(f->Web(4)), QPoint(30, 12), Qt::ControlModifier);
+    ASSERT_TRUE(WaitFor([f] { return f->EditBox->isVisible() && f->EditBox->hasFocus(); }));
+    f->EditBox->setPlainText(QStringLiteral("六行目のメモ"));
+    LoadBookmark(f, 1);
+    EXPECT_EQ(f->Lpos, 2);
+    EXPECT_FALSE(f->EditBox->isVisible());
+    EXPECT_EQ(Store().Hok(36, 6), QStringLiteral("六行目のメモ"));
+    EXPECT_EQ(Store().Hok(36, 2), QStringLiteral("メモ／二行目"));
+
+    f->panes()->waitWritten();
+    DoubleClick(inner(f->Web(4)), QPoint(30, 12), Qt::ControlModifier);
+    ASSERT_TRUE(WaitFor([f] { return f->EditBox->isVisible() && f->EditBox->hasFocus(); }));
+    f->EditBox->setPlainText(QStringLiteral("二行目のメモ"));
+    OpenHoke(QString(), 2, family::GosyoRoot);
+    EXPECT_EQ(newest(), f);
+    EXPECT_EQ(f->Lpos, 2);
+    EXPECT_FALSE(f->EditBox->isVisible());
+    EXPECT_EQ(Store().Hok(36, 2), QStringLiteral("二行目のメモ"));
+}
+
+// The panes: the selection a command takes is the panes' text as selected
+// (blanks kept), read without the clipboard and cleared; a double click
+// between kana selects the kanji run with 々; Ctrl+wheel never zooms; an
+// arrow steps the line and does not scroll the pane.
+TEST_F(SutraViewer, SelectionsDoubleClicksWheelAndArrows) {
+    Store().Hok.set(13, 1, QStringLiteral("　如是　我聞"));
+    Store().Hok.set(15, 1, QStringLiteral("かの人々は聞く"));
+    Form7* f = open(1);
+    ASSERT_NE(f, nullptr);
+
+    QApplication::clipboard()->setText(QStringLiteral("前から"));
+    selectInPane(f->Web(3), 0, 4);
+    ASSERT_TRUE(WaitFor([&] { return !f->Web(3)->selectedText().isEmpty(); }));
+    EXPECT_EQ(f->GetSelection(), QStringLiteral("　如是　"));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("前から"));
+    EXPECT_TRUE(WaitFor([&] { return f->Web(3)->selectedText().isEmpty(); }));
+
+    const QPoint at = charactersAt(f->Web(1), 2, 3); // 人
+    DoubleClick(inner(f->Web(1)), at);
+    EXPECT_TRUE(WaitFor([&] { return f->Web(1)->selectedText() == QStringLiteral("人々"); }))
+        << f->Web(1)->selectedText().toStdString();
+
+    QWidget* target = inner(f->Web(1));
+    QWheelEvent ctrlWheel(QPointF(50, 30), target->mapToGlobal(QPointF(50, 30)), QPoint(),
+                          QPoint(0, 120), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase,
+                          false);
+    QCoreApplication::sendEvent(target, &ctrlWheel);
+    f->Web(1)->runScriptAndWait(QStringLiteral("1")); // the engine has had its turn
+    EXPECT_DOUBLE_EQ(f->Web(1)->zoomFactor(), 1.0);
+
+    // A long 現代語訳 that scrolls: Down steps the line; the pane stays at
+    // its top.
+    Store().Hok.set(17, 2, QString(400, QChar(u'長')));
+    paneKey(f, 2, Qt::Key_Down);
+    EXPECT_EQ(f->Lpos, 2);
+    paneKey(f, 2, Qt::Key_Down);
+    EXPECT_EQ(f->Lpos, 3);
+    paneKey(f, 2, Qt::Key_Up);
+    EXPECT_EQ(f->Lpos, 2);
+    EXPECT_EQ(f->Web(2)->runScriptAndWait(QStringLiteral("document.scrollingElement.scrollTop")).toInt(), 0);
 }
