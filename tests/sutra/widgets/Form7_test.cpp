@@ -86,29 +86,6 @@ protected:
         QTest::keyClick(inner(f->Web(pane)), key, mods);
         f->panes()->waitWritten();
     }
-    // Selects characters [from, to) of the first text of a pane's body.
-    static void selectInPane(HtmlPane* pane, int from, int to) {
-        pane->runScriptAndWait(
-            QStringLiteral("(function(){var t=document.body;while(t.firstChild)t=t.firstChild;"
-                           "var r=document.createRange();r.setStart(t,%1);r.setEnd(t,%2);"
-                           "var s=getSelection();s.removeAllRanges();s.addRange(r);})()")
-                .arg(from)
-                .arg(to));
-    }
-    // The centre of characters [from, to) of that text, in the pane's pixels.
-    static QPoint charactersAt(HtmlPane* pane, int from, int to) {
-        const QVariantList xy =
-            pane->runScriptAndWait(
-                    QStringLiteral("(function(){var t=document.body;while(t.firstChild)t=t.firstChild;"
-                                   "var r=document.createRange();r.setStart(t,%1);r.setEnd(t,%2);"
-                                   "var b=r.getBoundingClientRect();return [b.left+b.width/2,"
-                                   "b.top+b.height/2];})()")
-                        .arg(from)
-                        .arg(to))
-                .toList();
-        return xy.size() == 2 ? QPoint(static_cast<int>(xy[0].toDouble()), static_cast<int>(xy[1].toDouble()))
-                              : QPoint();
-    }
     static QString html(Form7* f, int pane) {
         f->panes()->waitWritten();
         return f->Web(pane)->runScriptAndWait(QStringLiteral("document.body.innerHTML")).toString();
@@ -468,13 +445,13 @@ TEST_F(SutraViewer, SelectionsDoubleClicksWheelAndArrows) {
     ASSERT_NE(f, nullptr);
 
     QApplication::clipboard()->setText(QStringLiteral("前から"));
-    selectInPane(f->Web(3), 0, 4);
+    SelectInPane(f->Web(3), 0, 4);
     ASSERT_TRUE(WaitFor([&] { return !f->Web(3)->selectedText().isEmpty(); }));
     EXPECT_EQ(f->GetSelection(), QStringLiteral("　如是　"));
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("前から"));
     EXPECT_TRUE(WaitFor([&] { return f->Web(3)->selectedText().isEmpty(); }));
 
-    const QPoint at = charactersAt(f->Web(1), 2, 3); // 人
+    const QPoint at = CharactersAt(f->Web(1), 2, 3); // 人
     DoubleClick(inner(f->Web(1)), at);
     EXPECT_TRUE(WaitFor([&] { return f->Web(1)->selectedText() == QStringLiteral("人々"); }))
         << f->Web(1)->selectedText().toStdString();
@@ -497,4 +474,44 @@ TEST_F(SutraViewer, SelectionsDoubleClicksWheelAndArrows) {
     paneKey(f, 2, Qt::Key_Up);
     EXPECT_EQ(f->Lpos, 2);
     EXPECT_EQ(f->Web(2)->runScriptAndWait(QStringLiteral("document.scrollingElement.scrollTop")).toInt(), 0);
+}
+
+// The search bar of the sutra: a reading on the 真読 tab falls back to the
+// kanji mode (light cyan counter) and marks the characters; a page box's
+// number search empties the search box, finds its lines in every chapter
+// also with Limit ticked, and leaves 絞込 disabled until a word search finds
+// something.
+TEST_F(SutraViewer, TheSearchBarAndThePageBoxes) {
+    Store().Hok.set(13, 5, QStringLiteral("如是我聞不可"));
+    Store().AutoDiv = QStringLiteral("1");
+    Form7* f = open(1);
+    ASSERT_NE(f, nullptr);
+    f->TagB_Click(2);
+    f->setSearchText(QStringLiteral("聞かざる"));
+    f->Kensaku(0);
+    f->panes()->waitWritten();
+    // 聞 and 不: only line 5 holds both.
+    EXPECT_EQ(f->search().Srn(), 1);
+    EXPECT_EQ(f->Lpos, 5);
+    EXPECT_EQ(f->Label3->palette().color(QPalette::Button), QColor(0xC0, 0xFF, 0xFF));
+    EXPECT_TRUE(html(f, 3).contains(QStringLiteral("<span>聞</span><span>不</span>")));
+    EXPECT_TRUE(f->Command14->isEnabled());
+    SaveScreenshot(f, QStringLiteral("sutra_viewer_search"));
+
+    f->Limit->click();
+    f->setSearchText(QStringLiteral("何か"));
+    QLineEdit* kaiketsu = f->Page[11];
+    kaiketsu->setFocus();
+    kaiketsu->setText(QStringLiteral("1"));
+    QTest::keyClick(kaiketsu, Qt::Key_Return);
+    f->panes()->waitWritten();
+    EXPECT_EQ(f->search().Srn(), 1);
+    EXPECT_EQ(f->Lpos, 1); // in the first chapter, from the second
+    EXPECT_TRUE(f->search().Limit());
+    EXPECT_EQ(f->Combo1->text(), QString());
+    EXPECT_FALSE(f->Command14->isEnabled());
+    f->Kensaku(0); // nothing in the box: the search is cleared
+    f->setSearchText(QStringLiteral("仏"));
+    f->Kensaku(0);
+    EXPECT_TRUE(f->Command14->isEnabled());
 }
