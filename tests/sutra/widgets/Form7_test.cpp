@@ -511,7 +511,8 @@ TEST_F(SutraViewer, TheSearchBarAndThePageBoxes) {
     EXPECT_EQ(f->Combo1->text(), QString());
     EXPECT_FALSE(f->Command14->isEnabled());
     f->Kensaku(0); // nothing in the box: the search is cleared
-    f->setSearchText(QStringLiteral("仏"));
+    f->setSearchText(QStringLiteral("我聞"));
     f->Kensaku(0);
+    EXPECT_EQ(f->search().Srn(), 3); // Limit: the three lines of 序章
     EXPECT_TRUE(f->Command14->isEnabled());
 }
