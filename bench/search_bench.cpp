@@ -2,7 +2,7 @@
 // synthetic corpus, with variant folding, against raw PCRE2 matching of the
 // same pattern over the same texts in the same run.
 //
-//   search_bench [DIR] [--rounds N]
+//   search_bench [DIR] [--rounds N] [--table Hok]
 // DIR holds a corpus written by "tavelor-tool gen DIR"; without it the corpus
 // is generated into a temporary folder first. The caches read at start are
 // loaded and the start's views built (system order, every category but
@@ -16,9 +16,15 @@
 // and tests the same texts in the same order: each unit's system text, and
 // its second system text where the first does not match, as the search of
 // the system-text tab does. Rounds alternate between the two.
+//
+// With --table Hok the sutra viewer's search is timed instead, over every
+// line of the sutra, the same way (from the call of Kensaku to its return):
+// word searches in two scopes and reading searches that fall back to the
+// kanji mode on 開結真読; goal: under 50 ms each.
 
 #include "corpus/StartViews.h"
 #include "store/Store.h"
+#include "sutra/SutraSearch.h"
 #include "text/Query.h"
 #include "viewer/WritingsSearch.h"
 
@@ -88,6 +94,53 @@ struct Query {
     SearchOp op;
 };
 
+// The query padded to twelve columns (a kanji takes two).
+QString padded(const QString& query) {
+    int columns = 0;
+    for (QChar c : query)
+        columns += c.unicode() < 0x80 ? 1 : 2;
+    return query + QString(std::max(1, 12 - columns), QLatin1Char(' '));
+}
+
+int sutraBench(int rounds) {
+    const CorpusStore& s = Store();
+    PlainSearchHost window;
+    SutraSearchCorpus corpus(s);
+    ViewerSearch search(SutraSearchProfile(), corpus, window);
+    std::printf("%d sutra lines\n", s.HokItemCount);
+    std::printf("%-12s %-5s %6s %6s %10s\n", "query", "scope", "mode", "hits", "search ms");
+    struct SutraQuery {
+        const char16_t* text;
+        int scope;
+    };
+    // Words of the texts; readings that no line holds as written, so that
+    // the search falls back to the split search (kanji mode on scope 2).
+    const SutraQuery queries[] = {
+        {u"妙法", 0},         {u"仏 法", 0}, {u"法仏", 0},           {u"如是", 2},
+        {u"べからず", 2},     {u"仏に法をなす", 2}, {u"是の如きを我聞きき", 2}, {u"仏法僧", 1},
+    };
+    bool withinGoal = true;
+    for (const SutraQuery& q : queries) {
+        const QString query = QString::fromUtf16(q.text);
+        search.TagB_Click(q.scope);
+        std::vector<double> ms;
+        for (int r = 0; r < rounds; ++r) {
+            window.box = query;
+            window.pos = {1, 1};
+            QElapsedTimer timer;
+            timer.start();
+            search.Kensaku(0);
+            ms.push_back(timer.nsecsElapsed() / 1e6);
+        }
+        const double a = tool::Median(ms);
+        std::printf("%s %-5d %6d %6d %10.2f\n", padded(query).toUtf8().constData(), q.scope,
+                    search.LastMode(), search.Srn(), a);
+        withinGoal = withinGoal && a < 50;
+    }
+    std::printf("goal (under 50 ms): %s\n", withinGoal ? "met" : "NOT met");
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -96,6 +149,12 @@ int main(int argc, char* argv[]) {
     const int rounds = options.rounds;
     if (!tool::StartFromCorpus(options.dir))
         return 1;
+    if (options.table == QLatin1String("Hok"))
+        return sutraBench(rounds);
+    if (!options.table.isEmpty()) {
+        std::fprintf(stderr, "unknown table: %s\n", options.table.toUtf8().constData());
+        return 2;
+    }
     const CorpusStore& s = Store();
     const bool itaiji = s.Itaiji == QLatin1String("1");
 
@@ -139,11 +198,7 @@ int main(int argc, char* argv[]) {
         }
         const double a = tool::Median(searchMs);
         const double b = tool::Median(rawMs);
-        // The query padded to twelve columns (a kanji takes two).
-        int columns = 0;
-        for (QChar c : query)
-            columns += c.unicode() < 0x80 ? 1 : 2;
-        const QString name = query + QString(std::max(1, 12 - columns), QLatin1Char(' '));
+        const QString name = padded(query);
         std::printf("%s %-4s %6d %10.2f %10.2f %6.2f%s\n", name.toUtf8().constData(),
                     q.op == SearchOp::And  ? "AND"
                     : q.op == SearchOp::Or ? "OR"

@@ -167,6 +167,8 @@ ContentsBuildReport LoadBookmark(TextViewerWindow* viewer, int n) {
     ContentsBuildReport report;
     if (!viewer)
         return report;
+    // A memo being edited goes into its own row before the viewer moves.
+    viewer->commitPendingEdits();
     const WindowRef ref(viewer);
     const WindowKind kind = viewer->kind();
     const QString path = BookmarkFilePath();

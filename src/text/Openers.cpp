@@ -307,6 +307,8 @@ void OpenHoke(const QString& term, OpenerPosition lposArg, const QString& family
         w->Mpos = s.Hok(9, 1);
         w->Hyouji();
     } else {
+        // A memo being edited goes into its own row before the viewer moves.
+        w->commitPendingEdits();
         w->restoreNormal();
     }
     const WindowRef ref(w);

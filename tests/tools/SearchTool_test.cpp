@@ -1,15 +1,21 @@
 // tavelor-tool search over the caches of the small hand-made corpus
 // (tests/support/SmallCorpus.h): the format, the search kinds, and the same
-// hits as the viewer's search over the same store.
+// hits as the viewer's search over the same store; the sutra table over the
+// sample corpus.
 
 #include "store/CacheFiles.h"
 #include "store/Store.h"
 #include "support/SmallCorpus.h"
 #include "support/TestSupport.h"
 #include "tools/ToolRun.h"
+#include "sutra/SutraWalker.h"
+#include "text/Query.h"
+#include "viewer/SplitSearch.h"
 #include "viewer/WritingsSearch.h"
+#include "corpus/StartViews.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace tavelor;
@@ -168,4 +174,78 @@ TEST(SearchTool, OverTheSampleCorpus) {
     // The words 月法華 stand nowhere; their characters together only in 10103.
     EXPECT_EQ(hits({QStringLiteral("月法華")}), QStringList{QStringLiteral("10103")});
     EXPECT_EQ(hits({QStringLiteral("定本P101")}).size(), 5);
+}
+
+// The sutra's search: a reading in the kanji mode over 開結真読 finds the
+// rows that hold every character it stands for (or their variants), each
+// line with the chapter, the row and the 法華No.; the table and the scopes
+// the tool refuses.
+TEST(SearchTool, TheSutraTable) {
+    ScratchDir dir;
+    const QString data = dir.path() + QStringLiteral("/Data");
+    const ToolRun build =
+        RunTool({QStringLiteral("build"), QStringLiteral(TAVELOR_SOURCE_DIR "/sample"),
+                 QStringLiteral("--out"), data});
+    ASSERT_EQ(build.exitCode, 0) << build.err.toStdString();
+    QString error;
+    ASSERT_TRUE(tool::LoadStartViews(data, &error)) << error.toStdString();
+    const CorpusStore& s = Store();
+    auto holds = [](const QString& text, const QString& c) {
+        const QList<uint> points = text.toUcs4();
+        const std::vector<char32_t> chars = PatternCharacters(ItaiExpand(c, true));
+        return std::any_of(chars.begin(), chars.end(),
+                           [&](char32_t x) { return points.contains(static_cast<uint>(x)); });
+    };
+    struct Case {
+        const char16_t* reading;
+        std::vector<const char16_t*> characters; // at most four: each is needed
+    } cases[] = {
+        {u"べからず", {u"不", u"可"}},
+        {u"是の如きを我聞きき", {u"是", u"如", u"我", u"聞"}},
+        {u"仏住す", {u"仏", u"住"}},
+    };
+    const SutraChapters chapters(s);
+    int found = 0;
+    for (const Case& c : cases) {
+        const QString reading = QString::fromUtf16(c.reading);
+        const ToolRun r = RunTool({QStringLiteral("search"), data, QStringLiteral("--table"),
+                                   QStringLiteral("Hok"), QStringLiteral("--scope"),
+                                   QStringLiteral("2"), QStringLiteral("--kanji"), reading});
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        int count = 0;
+        const QStringList lines = LinesBeforeHitCount(r, &count);
+        QStringList expected;
+        for (int row = 1; row <= s.HokItemCount; ++row) {
+            const QString& text = s.Hok(13, row);
+            if (std::all_of(c.characters.begin(), c.characters.end(),
+                            [&](const char16_t* ch) { return holds(text, QString::fromUtf16(ch)); }))
+                expected.append(QStringLiteral("%1 %2 %3")
+                                    .arg(chapters.chapterOf(row))
+                                    .arg(row)
+                                    .arg(s.Hok(1, row)));
+        }
+        EXPECT_EQ(lines, expected) << reading.toStdString();
+        found += static_cast<int>(lines.size());
+    }
+    EXPECT_GT(found, 0);
+    ResetStore();
+
+    struct Bad {
+        QStringList args;
+        const char* named;
+    } bad[] = {
+        {{QStringLiteral("--table"), QStringLiteral("Xyz"), QStringLiteral("x")}, "Xyz"},
+        {{QStringLiteral("--table"), QStringLiteral("Hok"), QStringLiteral("--scope"),
+          QStringLiteral("4"), QStringLiteral("x")},
+         "4"},
+        {{QStringLiteral("--table"), QStringLiteral("Hok"), QStringLiteral("--scope"),
+          QStringLiteral("-1"), QStringLiteral("x")},
+         "-1"},
+        {{QStringLiteral("--table")}, "--table"},
+    };
+    for (const Bad& b : bad) {
+        const ToolRun e = RunTool(QStringList{QStringLiteral("search"), data} + b.args);
+        EXPECT_EQ(e.exitCode, 2) << b.named;
+        EXPECT_TRUE(e.err.contains(QString::fromUtf8(b.named))) << e.err.toStdString();
+    }
 }

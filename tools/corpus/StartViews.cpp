@@ -89,6 +89,8 @@ BenchOptions ReadBenchOptions(int defaultRounds) {
     for (qsizetype i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--rounds") && i + 1 < args.size())
             options.rounds = std::max(1, args[++i].toInt());
+        else if (args[i] == QLatin1String("--table") && i + 1 < args.size())
+            options.table = args[++i];
         else
             options.dir = args[i];
     }

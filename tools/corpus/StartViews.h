@@ -29,10 +29,11 @@ bool WriteSyntheticCaches(const QString& dir, double scale, QString* error);
 // window first opens). Says so on stdout; a failure goes to stderr.
 bool StartFromCorpus(const QString& dir, const QList<int>& laterGroups = {});
 
-// A benchmark's arguments: [DIR] [--rounds N].
+// A benchmark's arguments: [DIR] [--rounds N] [--table NAME].
 struct BenchOptions {
     QString dir;
     int rounds;
+    QString table; // empty when not given
 };
 // From the application's arguments (a QCoreApplication must exist).
 BenchOptions ReadBenchOptions(int defaultRounds);

@@ -11,6 +11,7 @@
 #include "sutra/SutraSearch.h"
 #include "sutra/SutraWalker.h"
 #include "text/Openers.h"
+#include "viewer/widgets/MemoEditor.h"
 #include "viewer/widgets/VerticalTab.h"
 
 #include <QCheckBox>
@@ -108,6 +109,7 @@ Form7::Form7()
     setWindowTitle(caption::Form);
     createControls();
     registerControls();
+    createMemoEditor();
 
     // The placement is read under the viewer's own tag; a creator with
     // another tag reads it again through setTag.
@@ -172,6 +174,15 @@ void Form7::createControls() {
     stackContainers({Command13}, true);
 
     QObject::connect(Check1, &QCheckBox::clicked, w, [this] { Check1_Click(); });
+}
+
+// The memo editor, hidden until the memo of pane 4 is edited; it opens over
+// the pane itself.
+void Form7::createMemoEditor() {
+    EditBox = makeMemoEditor(MemoEditing(TableId::Hok, {{4, kSutraTagField[kSutraMemo]}},
+                                         [] { Store().HokMemoDirty = 1; }),
+                             [this] { return Lpos; });
+    EditBox->hide();
 }
 
 void Form7::setTag(const QString& t) {
@@ -287,6 +298,12 @@ bool Form7::viewerKey(ViewerKeyAction action, int key, int shift) {
 void Form7::pageBoxEnter(int box, const QString& text) {
     int column = box;
     KensakuPage(column, text);
+}
+
+// The memo pane taking the focus brings the paging box back.
+void Form7::docFocusIn(int n) {
+    if (n == 4)
+        UD->show();
 }
 
 // The sutra's texts hold no links.

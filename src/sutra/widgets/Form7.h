@@ -42,6 +42,7 @@ public:
     QPushButton* Command8 = nullptr;     // 辞書
     QPushButton* Command9 = nullptr;     // hidden guide: the tabs' left
     QPushButton* Command13 = nullptr;    // 切替
+    MemoEditor* EditBox = nullptr;       // the memo of pane 4 being edited
 
     // --- State ----------------------------------------------------------------
     int ShinKun = 0;  // 真訓
@@ -75,11 +76,13 @@ protected:
     int queryBoxLeftEdge() const override;
     bool viewerKey(ViewerKeyAction action, int key, int shift) override;
     void pageBoxEnter(int box, const QString& text) override;
+    void docFocusIn(int n) override;
     void linkActivated(const QString& target) override;
     void closeOwnedWindows(bool quitting) override;
 
 private:
     void createControls();
+    void createMemoEditor();
     void hyoujiNow();
 
     RebuildGate m_gate;

@@ -568,7 +568,7 @@ template <class Interface> void TextViewerFrame<Interface>::DocMouseOver(int n) 
 }
 
 template <class Interface> QString TextViewerFrame<Interface>::GetSelection() {
-    return m_events->GetSelection();
+    return m_events->GetSelection(m_profile.trimSelection);
 }
 
 // --- Memos ------------------------------------------------------------------------
@@ -582,6 +582,7 @@ MemoEditor* TextViewerFrame<Interface>::makeMemoEditor(MemoEditing memos,
     host.parkFocus = [this] { parkFocus(); };
     host.retakeSnapshot = [this] { this->proportionalLayout()->ClipControl(); };
     host.redisplay = [this] { this->Hyouji(); };
+    host.selectAllLimit = m_profile.memoSelectAllLimit;
     m_memoEditor = new MemoEditor(std::move(memos), std::move(host), this);
     return m_memoEditor;
 }

@@ -24,6 +24,7 @@
 #include "support/TestSupport.h"
 #include "support/widgets/WindowTestSupport.h"
 #include "text/Openers.h"
+#include "sutra/widgets/Form7.h"
 #include "viewer/widgets/Form2.h"
 #include "viewer/widgets/MemoEditor.h"
 #include "viewer/widgets/ViewerPanes.h"
@@ -358,6 +359,56 @@ TEST(Program, TheEndOfTheSessionWritesTheChangedMemosAndTheProgramGoesOn) {
     ASSERT_EQ(program.start(), -1);
     EXPECT_TRUE(program.messages.isEmpty()) << program.messages.join(u" | "_s).toStdString();
     EXPECT_EQ(Store().Dat(48, row), memo);
+}
+
+// The sutra viewer's memo the same way: in the journal once the editor
+// closed, back after the program died before it wrote its caches.
+TEST(Program, ASutraMemoIsInTheJournalAndComesBackAfterTheProgramDied) {
+    ScratchDir scratch;
+    const QString data = scratch.path() + u"/Data/"_s;
+    BuildSampleData(data);
+    const QString journal = data + u"memo-journal.dat"_s;
+    const QString memo = u"経文のメモ"_s;
+    constexpr int row = 3;
+    {
+        InProcessProgram program(data);
+        ASSERT_EQ(program.start(), -1) << program.messages.join(u" | "_s).toStdString();
+        OpenHoke(QString(), row, family::GosyoRoot);
+        auto* f = dynamic_cast<Form7*>(WindowRegistry::instance().find(WindowKind::Form7));
+        ASSERT_NE(f, nullptr);
+        f->activateWindow();
+        ASSERT_TRUE(f->panes()->waitWritten());
+        HtmlPane* pane = f->Web(4);
+        DoubleClick(pane->focusProxy() ? pane->focusProxy() : pane, QPoint(30, 12),
+                    Qt::ControlModifier);
+        ASSERT_TRUE(WaitFor([f] { return f->EditBox->isVisible() && f->EditBox->hasFocus(); }));
+        EXPECT_EQ(f->EditBox->memos().row(), row);
+        QInputMethodEvent typed;
+        typed.setCommitString(memo);
+        QApplication::sendEvent(f->EditBox, &typed);
+        EXPECT_FALSE(QFile::exists(journal));
+        QTest::keyClick(f->EditBox, Qt::Key_Return);
+        EXPECT_EQ(Store().HokMemoDirty, 1);
+        QStringList lines;
+        ASSERT_TRUE(ReadLines(journal, lines, nullptr));
+        const MemoFileDef& sutraMemos = MemoFiles()[2];
+        ASSERT_EQ(sutraMemos.table, TableId::Hok);
+        const QString key = MemoKeyOf(sutraMemos, Store().Hok, row);
+        EXPECT_EQ(lines, QStringList{EncodeJournalRecord({u"memoh.dat"_s, key, memo})});
+        // The program dies here.
+    }
+    {
+        InProcessProgram program(data);
+        ASSERT_EQ(program.start(), -1) << program.messages.join(u" | "_s).toStdString();
+        EXPECT_EQ(program.messages,
+                  QStringList{u"前回の終了時に保存されていなかったメモ 1 件を記録から戻しました。"_s});
+        EXPECT_EQ(Store().Hok(36, row), memo);
+        program.end();
+    }
+    InProcessProgram program(data);
+    ASSERT_EQ(program.start(), -1);
+    EXPECT_TRUE(program.messages.isEmpty());
+    EXPECT_EQ(Store().Hok(36, row), memo);
 }
 
 TEST(Program, ADamagedJournalIsToldKeptAndGivesTheMemosBeforeTheDamage) {

@@ -170,6 +170,21 @@ void SelectInPane(HtmlPane* pane, int from, int to) {
             .arg(to));
 }
 
+QPoint CharactersAt(HtmlPane* pane, int from, int to) {
+    const QVariantList xy =
+        pane->runScriptAndWait(
+                QStringLiteral("(function(){var t=document.body;while(t.firstChild)t=t.firstChild;"
+                               "var r=document.createRange();r.setStart(t,%1);r.setEnd(t,%2);"
+                               "var b=r.getBoundingClientRect();return [b.left+b.width/2,"
+                               "b.top+b.height/2];})()")
+                    .arg(from)
+                    .arg(to))
+            .toList();
+    return xy.size() == 2
+               ? QPoint(static_cast<int>(xy[0].toDouble()), static_cast<int>(xy[1].toDouble()))
+               : QPoint();
+}
+
 int PositionOfUnit(int systemNumber) {
     const CorpusStore& s = Store();
     for (int i = 1; i <= s.DatOrderCount; ++i) {

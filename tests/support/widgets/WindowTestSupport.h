@@ -55,6 +55,9 @@ bool ClickLink(tavelor::HtmlPane* pane, const QString& linkText);
 // Selects characters [from, to) of the first text of a pane's body (the
 // engine reports the selection a little later).
 void SelectInPane(tavelor::HtmlPane* pane, int from, int to);
+// The centre of those characters, in the pane's pixels (a null point when
+// the pane has no such text).
+QPoint CharactersAt(tavelor::HtmlPane* pane, int from, int to);
 
 // The DatOrder position of the unit with a system number; 0 when none.
 int PositionOfUnit(int systemNumber);

@@ -21,8 +21,12 @@
 #include "text/widgets/Menu1.h"
 #include "viewer/widgets/BrowserColumnMeasure.h"
 #include "viewer/widgets/Form2.h"
+#include "viewer/widgets/MemoEditor.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QWheelEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -361,4 +365,154 @@ TEST_F(SutraOnSample, ALinkRebuildsAVerticalSutraViewerWithTheBrowserMeasure) {
     EXPECT_EQ(sutra->Muki1, 1);
     EXPECT_FALSE(measure->fellBack());
     EXPECT_TRUE(warnings.filter(QStringLiteral("did not answer")).isEmpty()) << warnings.join('\n').toStdString();
+}
+
+// The memo of pane 4: Ctrl + double click opens the editor over the pane with
+// the line's memo, a pasted text of two lines is stored with "／" on Enter,
+// Ctrl+A takes the whole of a long memo, and a memo unchanged leaves the flag.
+TEST_F(SutraViewer, TheMemoIsEditedOverPaneFour) {
+    Form7* f = open(1);
+    ASSERT_NE(f, nullptr);
+    ASSERT_NE(f->EditBox, nullptr);
+    Store().HokMemoDirty = 0;
+    DoubleClick(inner(f->Web(4)), QPoint(30, 12), Qt::ControlModifier);
+    ASSERT_TRUE(WaitFor([f] { return f->EditBox->isVisible() && f->EditBox->hasFocus(); }));
+    EXPECT_EQ(f->EditBox->toPlainText(), QStringLiteral("メモ\n二行目"));
+    EXPECT_EQ(f->EditBox->geometry(), f->Web(4)->geometry());
+    SaveScreenshot(f, QStringLiteral("sutra_viewer_memo"));
+
+    QApplication::clipboard()->setText(QStringLiteral("一行目\n二行目です"));
+    f->EditBox->selectAll();
+    QTest::keyClick(f->EditBox, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(f->EditBox, Qt::Key_Return);
+    EXPECT_FALSE(f->EditBox->isVisible());
+    EXPECT_EQ(Store().Hok(36, 1), QStringLiteral("一行目／二行目です"));
+    EXPECT_EQ(Store().HokMemoDirty, 1);
+    EXPECT_TRUE(WaitFor([f] { return html(f, 4).contains(QStringLiteral("一行目<br>二行目です")); }));
+
+    // A memo of 6000 characters: Ctrl+A selects all of it.
+    Store().HokMemoDirty = 0;
+    Store().Hok.set(36, 2, QString(6000, QChar(u'記')));
+    paneKey(f, 1, Qt::Key_Down);
+    ASSERT_EQ(f->Lpos, 2);
+    DoubleClick(inner(f->Web(4)), QPoint(30, 12), Qt::ControlModifier);
+    ASSERT_TRUE(WaitFor([f] { return f->EditBox->isVisible() && f->EditBox->hasFocus(); }));
+    QTest::keyClick(f->EditBox, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(f->EditBox->textCursor().selectedText().size(), 6000);
+    QTest::keyClick(f->EditBox, Qt::Key_Return);
+    EXPECT_EQ(Store().Hok(36, 2).size(), 6000);
+    EXPECT_EQ(Store().HokMemoDirty, 0);
+}
+
+// Another window moving the viewer stores an open memo into its own line
+// first: the bookmark dialog's load, and OpenHoke re-using the viewer.
+TEST_F(SutraViewer, AnOpenMemoIsStoredInItsLineBeforeTheViewerMoves) {
+    Form7* f = open(2);
+    ASSERT_NE(f, nullptr);
+    QString error;
+    ASSERT_TRUE(SaveBookmark(*f, 1, &error)) << error.toStdString();
+    f->Lpos = 6;
+    f->Hyouji();
+    f->panes()->waitWritten();
+    DoubleClick(inner(f->Web(4)), QPoint(30, 12), Qt::ControlModifier);
+    ASSERT_TRUE(WaitFor([f] { return f->EditBox->isVisible() && f->EditBox->hasFocus(); }));
+    f->EditBox->setPlainText(QStringLiteral("六行目のメモ"));
+    LoadBookmark(f, 1);
+    EXPECT_EQ(f->Lpos, 2);
+    EXPECT_FALSE(f->EditBox->isVisible());
+    EXPECT_EQ(Store().Hok(36, 6), QStringLiteral("六行目のメモ"));
+    EXPECT_EQ(Store().Hok(36, 2), QStringLiteral("メモ／二行目"));
+
+    f->panes()->waitWritten();
+    DoubleClick(inner(f->Web(4)), QPoint(30, 12), Qt::ControlModifier);
+    ASSERT_TRUE(WaitFor([f] { return f->EditBox->isVisible() && f->EditBox->hasFocus(); }));
+    f->EditBox->setPlainText(QStringLiteral("二行目のメモ"));
+    OpenHoke(QString(), 2, family::GosyoRoot);
+    EXPECT_EQ(newest(), f);
+    EXPECT_EQ(f->Lpos, 2);
+    EXPECT_FALSE(f->EditBox->isVisible());
+    EXPECT_EQ(Store().Hok(36, 2), QStringLiteral("二行目のメモ"));
+}
+
+// The panes: the selection a command takes is the panes' text as selected
+// (blanks kept), read without the clipboard and cleared; a double click
+// between kana selects the kanji run with 々; Ctrl+wheel never zooms; an
+// arrow steps the line and does not scroll the pane.
+TEST_F(SutraViewer, SelectionsDoubleClicksWheelAndArrows) {
+    Store().Hok.set(13, 1, QStringLiteral("　如是　我聞"));
+    Store().Hok.set(15, 1, QStringLiteral("かの人々は聞く"));
+    Form7* f = open(1);
+    ASSERT_NE(f, nullptr);
+
+    QApplication::clipboard()->setText(QStringLiteral("前から"));
+    SelectInPane(f->Web(3), 0, 4);
+    ASSERT_TRUE(WaitFor([&] { return !f->Web(3)->selectedText().isEmpty(); }));
+    EXPECT_EQ(f->GetSelection(), QStringLiteral("　如是　"));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("前から"));
+    EXPECT_TRUE(WaitFor([&] { return f->Web(3)->selectedText().isEmpty(); }));
+
+    const QPoint at = CharactersAt(f->Web(1), 2, 3); // 人
+    DoubleClick(inner(f->Web(1)), at);
+    EXPECT_TRUE(WaitFor([&] { return f->Web(1)->selectedText() == QStringLiteral("人々"); }))
+        << f->Web(1)->selectedText().toStdString();
+
+    QWidget* target = inner(f->Web(1));
+    QWheelEvent ctrlWheel(QPointF(50, 30), target->mapToGlobal(QPointF(50, 30)), QPoint(),
+                          QPoint(0, 120), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase,
+                          false);
+    QCoreApplication::sendEvent(target, &ctrlWheel);
+    f->Web(1)->runScriptAndWait(QStringLiteral("1")); // the engine has had its turn
+    EXPECT_DOUBLE_EQ(f->Web(1)->zoomFactor(), 1.0);
+
+    // A long 現代語訳 that scrolls: Down steps the line; the pane stays at
+    // its top.
+    Store().Hok.set(17, 2, QString(400, QChar(u'長')));
+    paneKey(f, 2, Qt::Key_Down);
+    EXPECT_EQ(f->Lpos, 2);
+    paneKey(f, 2, Qt::Key_Down);
+    EXPECT_EQ(f->Lpos, 3);
+    paneKey(f, 2, Qt::Key_Up);
+    EXPECT_EQ(f->Lpos, 2);
+    EXPECT_EQ(f->Web(2)->runScriptAndWait(QStringLiteral("document.scrollingElement.scrollTop")).toInt(), 0);
+}
+
+// The search bar of the sutra: a reading on the 真読 tab falls back to the
+// kanji mode (light cyan counter) and marks the characters; a page box's
+// number search empties the search box, finds its lines in every chapter
+// also with Limit ticked, and leaves 絞込 disabled until a word search finds
+// something.
+TEST_F(SutraViewer, TheSearchBarAndThePageBoxes) {
+    Store().Hok.set(13, 5, QStringLiteral("如是我聞不可"));
+    Store().AutoDiv = QStringLiteral("1");
+    Form7* f = open(1);
+    ASSERT_NE(f, nullptr);
+    f->TagB_Click(2);
+    f->setSearchText(QStringLiteral("聞かざる"));
+    f->Kensaku(0);
+    f->panes()->waitWritten();
+    // 聞 and 不: only line 5 holds both.
+    EXPECT_EQ(f->search().Srn(), 1);
+    EXPECT_EQ(f->Lpos, 5);
+    EXPECT_EQ(f->Label3->palette().color(QPalette::Button), QColor(0xC0, 0xFF, 0xFF));
+    EXPECT_TRUE(html(f, 3).contains(QStringLiteral("<span>聞</span><span>不</span>")));
+    EXPECT_TRUE(f->Command14->isEnabled());
+    SaveScreenshot(f, QStringLiteral("sutra_viewer_search"));
+
+    f->Limit->click();
+    f->setSearchText(QStringLiteral("何か"));
+    QLineEdit* kaiketsu = f->Page[11];
+    kaiketsu->setFocus();
+    kaiketsu->setText(QStringLiteral("1"));
+    QTest::keyClick(kaiketsu, Qt::Key_Return);
+    f->panes()->waitWritten();
+    EXPECT_EQ(f->search().Srn(), 1);
+    EXPECT_EQ(f->Lpos, 1); // in the first chapter, from the second
+    EXPECT_TRUE(f->search().Limit());
+    EXPECT_EQ(f->Combo1->text(), QString());
+    EXPECT_FALSE(f->Command14->isEnabled());
+    f->Kensaku(0); // nothing in the box: the search is cleared
+    f->setSearchText(QStringLiteral("我聞"));
+    f->Kensaku(0);
+    EXPECT_EQ(f->search().Srn(), 3); // Limit: the three lines of 序章
+    EXPECT_TRUE(f->Command14->isEnabled());
 }
