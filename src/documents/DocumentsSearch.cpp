@@ -12,6 +12,20 @@ namespace {
 
 constexpr std::array<int, 4> kTagField = {10, 11, 9, 8};
 
+// The number boxes: ｼｽﾃﾑNo. (box 1) and 史料番号 (box 10).
+constexpr int kSystemNumberBox = 1;
+constexpr int kDocumentNumberBox = 10;
+constexpr int kSystemNumberField = 2;
+constexpr int kDocumentNumberField = 4;
+
+// The kanji mode of the split search drops these before it takes tokens.
+QString removeUncounted(const QString& query) {
+    QString q = query;
+    for (QChar c : QStringLiteral("ゝゞ不令於之従"))
+        q.remove(c);
+    return q;
+}
+
 int fallbackEveryCharacter(int) {
     return kSplitAll;
 }
@@ -19,10 +33,14 @@ int fallbackEveryCharacter(int) {
 SearchProfile makeProfile() {
     SearchProfile p{};
     p.scopeCount = static_cast<int>(kTagField.size());
+    p.split.rewrite = &removeUncounted;
+    p.split.firstKeptCode = 0x889F;
     p.split.needRule = SplitNeedRule::HalfFromTen;
     p.fallbackMode = &fallbackEveryCharacter;
+    // A number search walks every listed document and ignores the refine
+    // level.
     p.pageSearchWholeContents = true;
-    p.pageSearchInsideLevel = true;
+    p.pageSearchInsideLevel = false;
     return p;
 }
 
@@ -60,6 +78,17 @@ const QString& DocumentsSearchCorpus::scopeText(int lpos, int scope) const {
     if (field == 0)
         return Table::empty();
     return m_store.SDat(field, m_store.SDatOrder(lpos));
+}
+
+int DocumentsSearchCorpus::pageColumn(int box) const {
+    switch (box) {
+    case kSystemNumberBox:
+        return kSystemNumberField;
+    case kDocumentNumberBox:
+        return kDocumentNumberField;
+    default:
+        return 0;
+    }
 }
 
 double DocumentsSearchCorpus::pageValue(int lpos, int column) const {

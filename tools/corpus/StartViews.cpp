@@ -85,10 +85,12 @@ bool StartFromCorpus(const QString& dir, const QList<int>& laterGroups) {
 BenchOptions ReadBenchOptions(int defaultRounds) {
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();
-    BenchOptions options{QString(), defaultRounds};
+    BenchOptions options{QString(), defaultRounds, QString()};
     for (qsizetype i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--rounds") && i + 1 < args.size())
             options.rounds = std::max(1, args[++i].toInt());
+        else if (args[i] == QLatin1String("--table") && i + 1 < args.size())
+            options.table = args[++i];
         else
             options.dir = args[i];
     }
