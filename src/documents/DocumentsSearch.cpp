@@ -18,25 +18,17 @@ constexpr int kDocumentNumberBox = 10;
 constexpr int kSystemNumberField = 2;
 constexpr int kDocumentNumberField = 4;
 
-// The kanji mode of the split search drops these before it takes tokens.
-QString removeUncounted(const QString& query) {
-    QString q = query;
-    for (QChar c : QStringLiteral("ゝゞ不令於之従"))
-        q.remove(c);
-    return q;
-}
-
-int fallbackEveryCharacter(int) {
-    return kSplitAll;
-}
-
 SearchProfile makeProfile() {
     SearchProfile p{};
     p.scopeCount = static_cast<int>(kTagField.size());
-    p.split.rewrite = &removeUncounted;
-    p.split.firstKeptCode = 0x889F;
+    // The kanji mode of the split search drops these before it takes tokens;
+    // it keeps kanji (from 0x889F) and single-byte characters, and needs n of
+    // n tokens up to 3, 4 up to 9, and n / 2 from 10 on.
+    p.split.kanjiModeDrops = u"ゝゞ不令於之従";
     p.split.needRule = SplitNeedRule::HalfFromTen;
-    p.fallbackMode = &fallbackEveryCharacter;
+    // An AND search without hits falls back to the split search over every
+    // character, on every tab.
+    p.fallbackMode = [](int) { return kSplitAll; };
     // A number search walks every listed document and ignores the refine
     // level.
     p.pageSearchWholeContents = true;
