@@ -11,13 +11,15 @@ namespace {
 
 constexpr int kChapterField = 9;
 
+constexpr int kScopeTabs = 4;
+
 int fallbackEveryCharacter(int) {
     return kSplitAll;
 }
 
 SearchProfile makeProfile() {
     SearchProfile p{};
-    p.scopeCount = 4;
+    p.scopeCount = kScopeTabs;
     p.fallbackMode = &fallbackEveryCharacter;
     p.pageSearchWholeContents = true;
     p.pageSearchInsideLevel = false;
@@ -31,25 +33,27 @@ const SearchProfile& SutraSearchProfile() {
     return p;
 }
 
-int SutraSearchCorpus::groupCount() const {
-    return SutraChapters(m_store).count();
+namespace {
+
+int sutraGroups(const CorpusStore& s) {
+    return SutraChapters(s).count();
 }
 
-int SutraSearchCorpus::unitCount() const {
-    return m_store.HokItemCount;
+int sutraUnits(const CorpusStore& s) {
+    return s.HokItemCount;
 }
 
-int SutraSearchCorpus::firstUnit(int mpos) const {
-    return SutraChapters(m_store).firstRow(mpos);
+int sutraFirstUnit(const CorpusStore& s, int mpos) {
+    return SutraChapters(s).firstRow(mpos);
 }
 
 // The search steps through every line: the next row's chapter is read from
 // its name alone, so that a walk stays linear.
-void SutraSearchCorpus::Down(UnitPos& pos, bool limit) const {
+void sutraDown(const CorpusStore& s, UnitPos& pos, bool limit) {
     const int next = pos.Lpos + 1;
-    if (pos.Lpos < 1 || next > m_store.HokItemCount)
+    if (pos.Lpos < 1 || next > s.HokItemCount)
         return;
-    if (m_store.Hok(kChapterField, next) == m_store.Hok(kChapterField, pos.Lpos)) {
+    if (s.Hok(kChapterField, next) == s.Hok(kChapterField, pos.Lpos)) {
         pos.Lpos = next;
         return;
     }
@@ -57,22 +61,20 @@ void SutraSearchCorpus::Down(UnitPos& pos, bool limit) const {
         pos = {pos.Mpos + 1, next};
 }
 
-const QString& SutraSearchCorpus::scopeText(int lpos, int scope) const {
-    if (scope < 0 || scope > 3)
-        return Table::empty();
-    return m_store.Hok(kSutraTagField[scope], lpos);
+const QString& sutraField(const CorpusStore& s, int field, int lpos) {
+    return s.Hok(field, lpos);
 }
 
-double SutraSearchCorpus::pageValue(int lpos, int column) const {
-    return Val(m_store.Hok(column, lpos));
+int sutraScopeField(const CorpusStore&, int scope) {
+    return scope >= 0 && scope < kScopeTabs ? kSutraTagField[scope] : 0;
 }
 
-bool SutraSearchCorpus::itaiji() const {
-    return OptionOn(m_store.Itaiji);
-}
+} // namespace
 
-bool SutraSearchCorpus::autoDiv() const {
-    return OptionOn(m_store.AutoDiv);
+const SearchTable& SutraTable() {
+    static const SearchTable t{&sutraGroups, &sutraUnits,  &sutraFirstUnit,
+                               &sutraDown,   &sutraField, &sutraScopeField};
+    return t;
 }
 
 } // namespace tavelor

@@ -4,7 +4,7 @@
 // 開結訓読, 現代語訳, 開結真読 and the memo.
 
 #include "sutra/SutraWalker.h"
-#include "viewer/ViewerSearch.h"
+#include "viewer/TableSearchCorpus.h"
 
 namespace tavelor {
 
@@ -12,21 +12,14 @@ class CorpusStore;
 
 const SearchProfile& SutraSearchProfile();
 
-class SutraSearchCorpus : public SearchCorpus {
+// Hok rows in row order, grouped by chapter; the tabs search 開結訓読 (15),
+// 現代語訳 (17), 開結真読 (13) and the memo (36).
+const SearchTable& SutraTable();
+
+class SutraSearchCorpus : public TableSearchCorpus {
 public:
-    explicit SutraSearchCorpus(const CorpusStore& store) : m_store(store) {}
-
-    int groupCount() const override;
-    int unitCount() const override;
-    int firstUnit(int mpos) const override;
-    void Down(UnitPos& pos, bool limit) const override;
-    const QString& scopeText(int lpos, int scope) const override;
-    double pageValue(int lpos, int column) const override;
-    bool itaiji() const override;
-    bool autoDiv() const override;
-
-private:
-    const CorpusStore& m_store;
+    explicit SutraSearchCorpus(const CorpusStore& store)
+        : TableSearchCorpus(store, SutraTable()) {}
 };
 
 } // namespace tavelor

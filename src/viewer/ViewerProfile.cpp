@@ -53,6 +53,7 @@ ViewerProfile makeWritings() {
     p.keys = WritingsKeys();
     p.pageBoxKeeps = kWritingsPageKeys;
     p.guardsLayoutSwitch = true;
+    p.memoSelectAllLimit = 5000;
     p.arrangements = &WritingsArrangements();
     return p;
 }
@@ -84,6 +85,7 @@ ViewerProfile makeSutra() {
     p.keys = SutraKeys();
     p.pageBoxKeeps = kPagedPageKeys;
     p.searchButtonTakesFocus = true;
+    p.trimSelection = false;
     p.arrangements = &SutraArrangements();
     return p;
 }

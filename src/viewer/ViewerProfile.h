@@ -59,6 +59,12 @@ struct ViewerProfile {
     // Tab reaches 検索, Enter on it searches and Ctrl+V there does nothing
     // (the sutra and documents viewers); else it never takes the focus.
     bool searchButtonTakesFocus = false;
+    // The panes' selection a command takes (GetSelection) is trimmed of
+    // blanks (the writings); else it is taken as selected.
+    bool trimSelection = true;
+    // The characters Ctrl+A selects at most in the memo editor; 0: the box's
+    // own Ctrl+A selects the whole memo.
+    int memoSelectAllLimit = 0;
     // The layouts (viewer/PaneArrangement.h).
     const ArrangementTable* arrangements = nullptr;
 };

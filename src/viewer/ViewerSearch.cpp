@@ -326,7 +326,15 @@ void ViewerSearch::KensakuPage(int& Gkk, const QString& PageNo) {
     if (m_busy)
         return;
     m_busy = true;
+    // A page box's search empties the search box, keeps the counter's colour
+    // and tells nothing when it finds nothing.
+    const SearchKind kind = m_kind;
+    m_host.setBoxText(QString());
     kensakuPage(Gkk, PageNo);
+    m_kind = kind;
+    if (!m_profile.refineAfterPageSearch)
+        m_buttons.Command14Enabled = false;
+    m_host.Hyouji();
     m_busy = false;
     changed();
 }
@@ -449,8 +457,12 @@ void ViewerSearch::Label3_Click() {
     changed();
 }
 
+bool ViewerSearch::mayRefine() const {
+    return m_profile.refineAfterPageSearch || m_srk != kPageScope;
+}
+
 void ViewerSearch::Command14_Click() {
-    if (m_busy || Srn() == 0 || m_kind == SearchKind::None)
+    if (m_busy || Srn() == 0 || m_kind == SearchKind::None || !mayRefine())
         return;
     Shibori();
 }
@@ -470,7 +482,7 @@ void ViewerSearch::Command15_Click() {
 // --- Refine levels ---------------------------------------------------------------
 
 void ViewerSearch::Shibori() {
-    if (m_busy)
+    if (m_busy || !mayRefine())
         return;
     m_busy = true;
     shibori();
@@ -538,7 +550,7 @@ void ViewerSearch::getBack(int k) {
 
 void ViewerSearch::refineOn() {
     m_buttons.Command14Visible = true;
-    m_buttons.Command14Enabled = true;
+    m_buttons.Command14Enabled = mayRefine();
     m_buttons.Command15Visible = true;
     m_buttons.RefineLevelVisible = true;
     m_buttons.Text6Visible = false;
@@ -593,7 +605,8 @@ QString ViewerSearch::HiLight(const QString& html, int scope, int lpos) {
     auto applies = [scope](int wordsScope, const QStringList& words) {
         return wordsScope == scope && !words.isEmpty() && !words.front().isEmpty();
     };
-    const bool current = m_kind != SearchKind::None && applies(m_srk, m_words);
+    const bool counted = !m_profile.highlightNeedsCounter || m_kind != SearchKind::None;
+    const bool current = counted && applies(m_srk, m_words);
     const bool anyLevel = std::any_of(m_levels.begin(), m_levels.end(), [&](const RefineLevel& l) {
         return applies(l.scope, l.words);
     });

@@ -130,6 +130,15 @@ struct SearchProfile {
     // (the writings); else it only changes what the next search and the
     // steps do.
     bool limitReplays = false;
+    // "絞込" may keep a page search's hits as a level (the writings); else it
+    // stays disabled after a page search until a word or split search finds
+    // something, and the levels stay as they are.
+    bool refineAfterPageSearch = true;
+    // The current search's words are marked only while the hit counter shows
+    // a search (the writings, whose page builder also reads HitMiss); else
+    // the last search's words are marked on its hits whatever the counter
+    // shows.
+    bool highlightNeedsCounter = true;
 };
 
 // The kind of the search on show; the hit counter's colour tells it.
@@ -189,8 +198,10 @@ public:
     // the box, keep the hits and redisplay. An empty box makes 0 a 1 (a 2 at
     // a refine level).
     SearchOutcome Kensaku(int clr);
-    // The page search (column Gkk, 0 the system number, which reads 2
-    // afterwards) for the number in PageNo.
+    // The page search of a page box (column Gkk, 0 the system number, which
+    // reads 2 afterwards) for the number in PageNo: the search box is
+    // emptied, the counter keeps its colour, there is no notice, and the
+    // page is redrawn.
     void KensakuPage(int& Gkk, const QString& PageNo);
     bool SrnBack();
     bool SrnNext();
@@ -262,6 +273,7 @@ private:
     SearchOutcome kensaku(int clr);
     void shibori();
     void getBack(int k);
+    bool mayRefine() const;
     void refineOn();
     void refineOff();
     void refineLevelShow();

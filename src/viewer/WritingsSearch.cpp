@@ -51,34 +51,45 @@ const SearchProfile& WritingsSearchProfile() {
     return p;
 }
 
-int WritingsSearchCorpus::groupCount() const {
-    return m_store.MokListCount;
+namespace {
+
+int writingsGroups(const CorpusStore& s) {
+    return s.MokListCount;
 }
 
-int WritingsSearchCorpus::unitCount() const {
-    return m_store.DatOrderCount;
+int writingsUnits(const CorpusStore& s) {
+    return s.DatOrderCount;
 }
 
-int WritingsSearchCorpus::firstUnit(int mpos) const {
-    return m_store.Mok.intAt(1, m_store.MokList(mpos));
+int writingsFirstUnit(const CorpusStore& s, int mpos) {
+    return s.Mok.intAt(1, s.MokList(mpos));
 }
 
-void WritingsSearchCorpus::Down(UnitPos& pos, bool limit) const {
-    WritingsWalker(m_store, limit).Down(pos);
+void writingsDown(const CorpusStore& s, UnitPos& pos, bool limit) {
+    WritingsWalker(s, limit).Down(pos);
 }
 
-const QString& WritingsSearchCorpus::scopeText(int lpos, int scope) const {
-    // The system text is field 8 itself (field 9 is its second text).
-    int field = 0;
+const QString& writingsField(const CorpusStore& s, int field, int lpos) {
+    return s.Dat(field, s.DatOrder(lpos));
+}
+
+// The system text is field 8 itself (field 9 is its second text).
+int writingsScopeField(const CorpusStore& s, int scope) {
     if (scope == 0)
-        field = kSystemText;
-    else if (scope == kPageScope)
-        field = kSystemText2;
-    else if (scope > 0 && scope < kScopeTabs)
-        field = m_store.SrkCol[static_cast<size_t>(scope)];
-    if (field == 0)
-        return Table::empty();
-    return m_store.Dat(field, m_store.DatOrder(lpos));
+        return kSystemText;
+    if (scope == kPageScope)
+        return kSystemText2;
+    if (scope > 0 && scope < kScopeTabs)
+        return s.SrkCol[static_cast<size_t>(scope)];
+    return 0;
+}
+
+} // namespace
+
+const SearchTable& WritingsTable() {
+    static const SearchTable t{&writingsGroups, &writingsUnits, &writingsFirstUnit,
+                               &writingsDown,   &writingsField, &writingsScopeField};
+    return t;
 }
 
 bool WritingsSearchCorpus::hasSecondText(int scope) const {
@@ -86,19 +97,19 @@ bool WritingsSearchCorpus::hasSecondText(int scope) const {
 }
 
 const QString& WritingsSearchCorpus::secondText(int lpos, int) const {
-    return m_store.Dat(kSystemText2, m_store.DatOrder(lpos));
+    return field(kSystemText2, lpos);
 }
 
 bool WritingsSearchCorpus::mayBeHit(int lpos) const {
-    return m_store.CSel[kAutographOnly] == 0 ||
-           !m_store.Dat(kAutograph, m_store.DatOrder(lpos)).isEmpty();
+    return store().CSel[kAutographOnly] == 0 ||
+           !field(kAutograph, lpos).isEmpty();
 }
 
 int WritingsSearchCorpus::pageJumpColumn(const QString& head) const {
     if (head.isEmpty())
         return -1;
     for (int g = 0; g <= kLastPageJumpColumn; ++g) {
-        if (m_store.GkName[static_cast<size_t>(g)] == head)
+        if (store().GkName[static_cast<size_t>(g)] == head)
             return g;
     }
     return -1;
@@ -109,19 +120,7 @@ int WritingsSearchCorpus::pageColumn(int column) const {
 }
 
 bool WritingsSearchCorpus::pageUnitShown(int lpos) const {
-    return CategoryShown(m_store, m_store.Dat(kCategory, m_store.DatOrder(lpos)));
-}
-
-double WritingsSearchCorpus::pageValue(int lpos, int column) const {
-    return Val(m_store.Dat(column, m_store.DatOrder(lpos)));
-}
-
-bool WritingsSearchCorpus::itaiji() const {
-    return OptionOn(m_store.Itaiji);
-}
-
-bool WritingsSearchCorpus::autoDiv() const {
-    return OptionOn(m_store.AutoDiv);
+    return CategoryShown(store(), field(kCategory, lpos));
 }
 
 QString PageBoxQuery(int box, const QString& text, const CorpusStore& store) {

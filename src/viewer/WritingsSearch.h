@@ -10,7 +10,7 @@
 // edition by its short name (GkName, "ｼｽﾃﾑ" for the system number), compares
 // the unit's page.line in it and counts only units whose category is shown.
 
-#include "viewer/ViewerSearch.h"
+#include "viewer/TableSearchCorpus.h"
 
 #include <QString>
 
@@ -20,28 +20,20 @@ class CorpusStore;
 
 const SearchProfile& WritingsSearchProfile();
 
-class WritingsSearchCorpus : public SearchCorpus {
+// Dat rows in DatOrder, grouped by the listed Mok entries.
+const SearchTable& WritingsTable();
+
+class WritingsSearchCorpus : public TableSearchCorpus {
 public:
     explicit WritingsSearchCorpus(const CorpusStore& store)
-        : m_store(store) {}
+        : TableSearchCorpus(store, WritingsTable()) {}
 
-    int groupCount() const override;
-    int unitCount() const override;
-    int firstUnit(int mpos) const override;
-    void Down(UnitPos& pos, bool limit) const override;
-    const QString& scopeText(int lpos, int scope) const override;
     bool hasSecondText(int scope) const override;
     const QString& secondText(int lpos, int scope) const override;
     bool mayBeHit(int lpos) const override;
     int pageJumpColumn(const QString& head) const override;
     int pageColumn(int column) const override;
     bool pageUnitShown(int lpos) const override;
-    double pageValue(int lpos, int column) const override;
-    bool itaiji() const override;
-    bool autoDiv() const override;
-
-private:
-    const CorpusStore& m_store;
 };
 
 // Enter in a page box: the query it searches, the edition's short name, "P"

@@ -86,10 +86,10 @@ void MemoEditor::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    if (key == Qt::Key_A && (event->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
+    if (m_host.selectAllLimit > 0 && key == Qt::Key_A && (event->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
         QTextCursor c(document());
         c.setPosition(0);
-        const int end = std::min(kSelectAllLimit, document()->characterCount() - 1);
+        const int end = std::min(m_host.selectAllLimit, document()->characterCount() - 1);
         c.setPosition(std::max(0, end), QTextCursor::KeepAnchor);
         setTextCursor(c);
         event->accept();

@@ -20,7 +20,8 @@
 //
 // Keys in the box: Enter and Shift+Enter end the editing (no line break is
 // typed; line breaks come from pasted text and from "／" in the stored memo),
-// Ctrl+A selects the first 5000 characters. The right button opens the
+// Ctrl+A selects the whole memo, or only its first characters where the
+// viewer sets a limit (the writings: 5000). The right button opens the
 // program's context menu (the window's hooks do that for every text box).
 
 #include "viewer/MemoEditing.h"
@@ -38,12 +39,11 @@ public:
         std::function<void()> parkFocus;
         std::function<void()> retakeSnapshot;
         std::function<void()> redisplay;
+        // The characters Ctrl+A selects at most; 0: the whole memo.
+        int selectAllLimit = 0;
     };
 
     MemoEditor(MemoEditing memos, Host host, QWidget* parent);
-
-    // The characters Ctrl+A selects at most.
-    static constexpr int kSelectAllLimit = 5000;
 
     // Whether Ctrl + double click on the pane opens the editor.
     bool editsPane(int pane) const { return m_memos.editsPane(pane); }

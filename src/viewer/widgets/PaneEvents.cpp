@@ -66,14 +66,14 @@ void PaneEvents::SetActivePane(int n) {
     m_activePane = n;
 }
 
-QString PaneEvents::GetSelection() {
+QString PaneEvents::GetSelection(bool trim) {
     QString text;
     for (int i = 1; i <= count(); ++i) {
         if (HtmlPane* p = pane(i))
             text += p->selectedText();
         clearSelection(i);
     }
-    return TrimBlanks(text);
+    return trim ? TrimBlanks(text) : text;
 }
 
 void PaneEvents::DocMouseOver(int n) {

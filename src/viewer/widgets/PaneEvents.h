@@ -93,9 +93,9 @@ public:
     void SetActivePane(int n);
     // Clears the selection of pane n.
     void clearSelection(int n);
-    // The text selected in the panes (each pane's, in pane order, trimmed of
-    // blanks); every pane's selection is cleared.
-    QString GetSelection();
+    // The text selected in the panes (each pane's, in pane order, with trim
+    // cut of its blanks at both ends); every pane's selection is cleared.
+    QString GetSelection(bool trim = true);
     // The focus follows the mouse into pane n.
     void DocMouseOver(int n);
     // Ctrl+C in pane n: the plain text of its selection, else of the active

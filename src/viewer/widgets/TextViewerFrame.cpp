@@ -513,7 +513,7 @@ template <class Interface> void TextViewerFrame<Interface>::DocMouseOver(int n) 
 }
 
 template <class Interface> QString TextViewerFrame<Interface>::GetSelection() {
-    return m_events->GetSelection();
+    return m_events->GetSelection(m_profile.trimSelection);
 }
 
 // --- Memos ------------------------------------------------------------------------
@@ -527,6 +527,7 @@ MemoEditor* TextViewerFrame<Interface>::makeMemoEditor(MemoEditing memos,
     host.parkFocus = [this] { parkFocus(); };
     host.retakeSnapshot = [this] { this->proportionalLayout()->ClipControl(); };
     host.redisplay = [this] { this->Hyouji(); };
+    host.selectAllLimit = m_profile.memoSelectAllLimit;
     m_memoEditor = new MemoEditor(std::move(memos), std::move(host), this);
     return m_memoEditor;
 }

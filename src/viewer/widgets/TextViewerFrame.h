@@ -185,7 +185,8 @@ public:
     // Clears the selection of pane i.
     void clearSelection(int i);
     // The text selected in the panes (each pane's selection, in pane order,
-    // trimmed of blanks); the panes' selections are cleared.
+    // trimmed of blanks when the profile asks); the panes' selections are
+    // cleared.
     QString GetSelection();
     // The settings dialog, centred over the window.
     void OpenSettings();
