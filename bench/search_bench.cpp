@@ -142,9 +142,14 @@ int main(int argc, char* argv[]) {
 
     // Words with hits (a word search without hits would go on with the split
     // search, which is other work than the raw matching).
+    // (The documents' lines hold no 法華経: 法華 stands in for it.)
     const Query queries[] = {
-        {u"妙法", SearchOp::And},     {u"仏", SearchOp::And},     {u"妙法 唱", SearchOp::And},
-        {u"南無 題目", SearchOp::Or}, {u"法華経", SearchOp::And}, {u"仏 法", SearchOp::Not},
+        {u"妙法", SearchOp::And},
+        {u"仏", SearchOp::And},
+        {u"妙法 唱", SearchOp::And},
+        {u"南無 題目", SearchOp::Or},
+        {documents ? u"法華" : u"法華経", SearchOp::And},
+        {u"仏 法", SearchOp::Not},
     };
     bool withinGoal = true;
     for (const Query& q : queries) {

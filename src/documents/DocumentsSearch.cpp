@@ -1,7 +1,6 @@
 #include "documents/DocumentsSearch.h"
 
 #include "documents/DocumentsWalker.h"
-#include "platform/NumberText.h"
 #include "store/Store.h"
 
 #include <array>
@@ -33,6 +32,10 @@ SearchProfile makeProfile() {
     // level.
     p.pageSearchWholeContents = true;
     p.pageSearchInsideLevel = false;
+    // A number search's hits cannot be kept as a level; the hits of the
+    // last search stay marked whatever the counter shows.
+    p.refineAfterPageSearch = false;
+    p.highlightNeedsCounter = false;
     return p;
 }
 
@@ -49,27 +52,38 @@ const SearchProfile& DocumentsSearchProfile() {
     return p;
 }
 
-int DocumentsSearchCorpus::groupCount() const {
-    return m_store.SMokListCount;
+namespace {
+
+int documentsGroups(const CorpusStore& s) {
+    return s.SMokListCount;
 }
 
-int DocumentsSearchCorpus::unitCount() const {
-    return m_store.SDatOrderCount;
+int documentsUnits(const CorpusStore& s) {
+    return s.SDatOrderCount;
 }
 
-int DocumentsSearchCorpus::firstUnit(int mpos) const {
-    return DocumentsWalker(m_store, false).firstUnit(mpos);
+int documentsFirstUnit(const CorpusStore& s, int mpos) {
+    return DocumentsWalker(s, false).firstUnit(mpos);
 }
 
-void DocumentsSearchCorpus::Down(UnitPos& pos, bool limit) const {
-    DocumentsWalker(m_store, limit).Down(pos);
+void documentsDown(const CorpusStore& s, UnitPos& pos, bool limit) {
+    DocumentsWalker(s, limit).Down(pos);
 }
 
-const QString& DocumentsSearchCorpus::scopeText(int lpos, int scope) const {
-    const int field = DocumentsTagField(scope);
-    if (field == 0)
-        return Table::empty();
-    return m_store.SDat(field, m_store.SDatOrder(lpos));
+const QString& documentsField(const CorpusStore& s, int field, int lpos) {
+    return s.SDat(field, s.SDatOrder(lpos));
+}
+
+int documentsScopeField(const CorpusStore&, int scope) {
+    return DocumentsTagField(scope);
+}
+
+} // namespace
+
+const SearchTable& DocumentsTable() {
+    static const SearchTable t{&documentsGroups, &documentsUnits, &documentsFirstUnit,
+                               &documentsDown,   &documentsField, &documentsScopeField};
+    return t;
 }
 
 int DocumentsSearchCorpus::pageColumn(int box) const {
@@ -81,18 +95,6 @@ int DocumentsSearchCorpus::pageColumn(int box) const {
     default:
         return 0;
     }
-}
-
-double DocumentsSearchCorpus::pageValue(int lpos, int column) const {
-    return Val(m_store.SDat(column, m_store.SDatOrder(lpos)));
-}
-
-bool DocumentsSearchCorpus::itaiji() const {
-    return OptionOn(m_store.Itaiji);
-}
-
-bool DocumentsSearchCorpus::autoDiv() const {
-    return OptionOn(m_store.AutoDiv);
 }
 
 } // namespace tavelor

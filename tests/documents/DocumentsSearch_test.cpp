@@ -6,6 +6,8 @@
 #include "documents/DocumentsFixture.h"
 #include "documents/DocumentsSearch.h"
 #include "store/Store.h"
+#include "sutra/SutraSearch.h"
+#include "viewer/WritingsSearch.h"
 #include "viewer/SearchFixture.h"
 
 #include <gtest/gtest.h>
@@ -224,6 +226,9 @@ TEST_F(DocumentsSearchTest, TheNumberBoxesSearchEveryListedDocument) {
     host.box = QStringLiteral("残る");
     EXPECT_EQ(numberSearch(1, QStringLiteral("50007")), (Hits{{kD, 7}}));
     EXPECT_EQ(search->Srk(), 11);
+    EXPECT_EQ(host.box, QString());
+    // The counter keeps the colour it had: no search was on show.
+    EXPECT_EQ(search->Label3Color(), 0x8000000Fu);
     EXPECT_EQ(numberSearch(10, QStringLiteral("4008")), (Hits{{kD, 8}}));
     EXPECT_EQ(host.pos, (UnitPos{kD, 8}));
     EXPECT_EQ(numberSearch(10, QStringLiteral("9999")), Hits{});
@@ -236,13 +241,77 @@ TEST_F(DocumentsSearchTest, TheNumberBoxesSearchEveryListedDocument) {
     host.pos = {kB, 4};
     EXPECT_EQ(numberSearch(1, QStringLiteral("50006")), (Hits{{kC, 6}}));
 
-    // A refine level does not narrow a number search.
+    // A refine level does not narrow a number search, and a number search's
+    // hits cannot become a level.
     search->Limit_Click(false);
     setOp(SearchOp::Or);
     find(QStringLiteral("甲"));
     search->Command14_Click();
     ASSERT_EQ(search->RefineDepth(), 1);
     EXPECT_EQ(numberSearch(1, QStringLiteral("50005")), (Hits{{kB, 5}}));
+    EXPECT_FALSE(search->Buttons().Command14Enabled);
+    search->Command14_Click();
+    search->Shibori();
+    EXPECT_EQ(search->RefineDepth(), 1);
+    // A word search with hits may be refined again.
+    EXPECT_EQ(hitsOf(QStringLiteral("2")), (Hits{{kA, 2}}));
+    EXPECT_TRUE(search->Buttons().Command14Enabled);
+    search->Command14_Click();
+    EXPECT_EQ(search->RefineDepth(), 2);
+}
+
+TEST_F(DocumentsSearchTest, AnEmptyIndexFindsNothingAndReadsNoLine) {
+    CorpusStore& s = Store();
+    for (int m = 1; m <= s.SMokListCount; ++m)
+        s.SMokList.set(m, 0);
+    s.SMokListCount = 0;
+    host.pos = {0, 0};
+    setOp(SearchOp::Or);
+    EXPECT_EQ(find(QStringLiteral("甲 1")), SearchOutcome::NotFound);
+    EXPECT_EQ(search->Srn(), 0);
+    SplitMode = kSplitAll;
+    find(QStringLiteral("甲1"));
+    EXPECT_EQ(search->Srn(), 0);
+    EXPECT_EQ(numberSearch(1, QStringLiteral("50001")), Hits{});
+    EXPECT_EQ(host.pos, (UnitPos{0, 0}));
+}
+
+// What the three viewers' split searches share and where they differ.
+TEST(SplitSearchProfiles, TheNeedAndTheKanjiModeOfEachViewer) {
+    const struct {
+        const char* name;
+        const SearchProfile& profile;
+    } profiles[] = {
+        {"writings", WritingsSearchProfile()},
+        {"sutra", SutraSearchProfile()},
+        {"documents", DocumentsSearchProfile()},
+    };
+    // n tokens need: 4 of 4, 4 of 9, 5 of 10, 5.5 (so 6) of 11.
+    const std::pair<int, double> needs[] = {{1, 1}, {3, 3}, {4, 4}, {9, 4}, {10, 5}, {11, 5.5}};
+    for (const auto& p : profiles) {
+        for (const auto& [n, need] : needs)
+            EXPECT_EQ(SplitNeed(n, p.profile.split.needRule), need) << p.name << " " << n;
+    }
+    auto kept = [](const SearchProfile& p, const char16_t* query) {
+        QString joined;
+        for (const SplitToken& t : SplitTokens(QString::fromUtf16(query), kSplitKanji, p.split, false))
+            joined += t.pattern;
+        return joined;
+    };
+    const struct {
+        const char16_t* query;
+        const char16_t* writings;
+        const char16_t* documents;
+    } kanji[] = {
+        {u"不従之", u"之", u""},
+        {u"於哉", u"於", u"哉"},
+        {u"かなカナ見", u"見", u"見"},
+        {u"α見", u"見", u"見"},
+    };
+    for (const auto& k : kanji) {
+        EXPECT_EQ(kept(WritingsSearchProfile(), k.query), QString::fromUtf16(k.writings));
+        EXPECT_EQ(kept(DocumentsSearchProfile(), k.query), QString::fromUtf16(k.documents));
+    }
 }
 
 TEST_F(DocumentsSearchTest, RefiningTwiceUndoingAndTheCounterReplay) {

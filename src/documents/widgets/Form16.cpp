@@ -352,14 +352,11 @@ bool Form16::viewerKey(ViewerKeyAction action, int key, int shift) {
 // --- Events -----------------------------------------------------------------------
 
 // Enter in a number box: the lines whose ｼｽﾃﾑNo. (box 1) or 史料番号 (box
-// 10) is the number typed, in every listed document; the search box is
-// emptied.
+// 10) is the number typed, in every listed document.
 void Form16::pageBoxEnter(int box, const QString& text) {
     parkFocus();
-    setSearchText(QString());
     int column = box;
     KensakuPage(column, text);
-    Hyouji();
 }
 
 // The memo pane taking the focus brings the paging box back.

@@ -48,6 +48,8 @@ protected:
         auto documents = FourDocuments();
         // The last line is long enough to scroll its pane.
         documents[2].lines[0][10] = QStringLiteral("丙1").repeated(400);
+        // The reading of 甲3 ends in a blank.
+        documents[0].lines[2][9] = QStringLiteral("甲読3　");
         BuildDocuments(documents, true);
         Store().DataPath = m_dir.path() + QLatin1Char('/');
         Store().SDatMemoDirty = 0;
@@ -128,6 +130,19 @@ TEST_F(DocumentsPanes, AMemoGoesIntoTheLineShownAndIsFoundAgainAfterACrash) {
     EXPECT_EQ(f->EditBox->toPlainText(), QStringLiteral("一行目\n二行目"));
     f->parkFocus();
     EXPECT_EQ(Store().SDatMemoDirty, 0);
+
+    // Ctrl+A selects the whole memo, however long.
+    Store().SDat.set(8, Store().SDatOrder(2), QStringLiteral("長").repeated(6000));
+    ASSERT_TRUE(openMemo(f));
+    QTest::keyClick(f->EditBox, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(f->EditBox->textCursor().selectionStart(), 0);
+    EXPECT_EQ(f->EditBox->textCursor().selectionEnd(), 6000);
+    f->EditBox->clear();
+    type(f->EditBox, QStringLiteral("一行目"));
+    QApplication::clipboard()->setText(QStringLiteral("\n二行目"));
+    QTest::keyClick(f->EditBox, Qt::Key_V, Qt::ControlModifier);
+    f->parkFocus();
+    EXPECT_EQ(memoOfLine(2), QStringLiteral("一行目／二行目"));
 
     // The program dies now: what is in memory is gone, the journal on the
     // disk gives the memo back to its own line.
@@ -266,9 +281,9 @@ TEST_F(DocumentsPanes, ArrowsDisplayBoxesAndTheSelectionForTheButtons) {
 
     // The selection read for 辞書 leaves the clipboard as it was.
     QApplication::clipboard()->setText(QStringLiteral("前の内容"));
-    SelectInPane(f->Web(3), 0, 3); // 甲読3
+    SelectInPane(f->Web(3), 0, 4); // 甲読3 and its blank, kept
     ASSERT_TRUE(WaitFor([f] { return !f->Web(3)->selectedText().isEmpty(); }));
-    EXPECT_EQ(f->GetSelection(), QStringLiteral("甲読3"));
+    EXPECT_EQ(f->GetSelection(), QStringLiteral("甲読3　"));
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("前の内容"));
     EXPECT_TRUE(WaitFor([f] { return f->Web(3)->selectedText().isEmpty(); }));
 }
