@@ -2,7 +2,7 @@
 // synthetic corpus, with variant folding, against raw PCRE2 matching of the
 // same pattern over the same texts in the same run.
 //
-//   search_bench [DIR] [--rounds N] [--table Hok]
+//   search_bench [DIR] [--rounds N] [--table Hok|SDat]
 // DIR holds a corpus written by "tavelor-tool gen DIR"; without it the corpus
 // is generated into a temporary folder first. The caches read at start are
 // loaded and the start's views built (system order, every category but
@@ -21,8 +21,13 @@
 // line of the sutra, the same way (from the call of Kensaku to its return):
 // word searches in two scopes and reading searches that fall back to the
 // kanji mode on 開結真読; goal: under 50 ms each.
+//
+// With --table SDat the search is a documents viewer's over every line of
+// every listed document (the 原型活用 tab), and the raw matching tests field
+// 10 of the same lines.
 
 #include "corpus/StartViews.h"
+#include "documents/DocumentsSearch.h"
 #include "store/Store.h"
 #include "sutra/SutraSearch.h"
 #include "text/Query.h"
@@ -55,9 +60,22 @@ std::vector<int> walkOrder(const SearchCorpus& corpus) {
     return order;
 }
 
+// The texts a search tests at a unit, first to last, until one matches.
+using UnitTexts = std::vector<const QString*> (*)(const CorpusStore& s, int lpos);
+
+std::vector<const QString*> writingsTexts(const CorpusStore& s, int lpos) {
+    const int row = s.DatOrder(lpos);
+    return {&s.Dat(8, row), &s.Dat(9, row)};
+}
+
+std::vector<const QString*> documentsTexts(const CorpusStore& s, int lpos) {
+    return {&s.SDat(10, s.SDatOrder(lpos))};
+}
+
 // The raw matching of one round: compiled, JIT-compiled and freed in the
 // timed span; the number of units with a match.
-int rawMatches(const QString& pattern, const CorpusStore& s, const std::vector<int>& order) {
+int rawMatches(const QString& pattern, const CorpusStore& s, const std::vector<int>& order,
+               UnitTexts texts) {
     pcre2_compile_context* context = pcre2_compile_context_create(nullptr);
     pcre2_set_newline(context, PCRE2_NEWLINE_ANYCRLF);
     int error = 0;
@@ -79,9 +97,12 @@ int rawMatches(const QString& pattern, const CorpusStore& s, const std::vector<i
     };
     int n = 0;
     for (int lpos : order) {
-        const int row = s.DatOrder(lpos);
-        if (matches(s.Dat(8, row)) || matches(s.Dat(9, row)))
-            ++n;
+        for (const QString* text : texts(s, lpos)) {
+            if (matches(*text)) {
+                ++n;
+                break;
+            }
+        }
     }
     pcre2_match_data_free(block);
     pcre2_code_free(code);
@@ -151,27 +172,39 @@ int main(int argc, char* argv[]) {
         return 1;
     if (options.table == QLatin1String("Hok"))
         return sutraBench(rounds);
-    if (!options.table.isEmpty()) {
-        std::fprintf(stderr, "unknown table: %s\n", options.table.toUtf8().constData());
-        return 2;
-    }
     const CorpusStore& s = Store();
     const bool itaiji = s.Itaiji == QLatin1String("1");
 
+    const bool documents = options.table == QLatin1String("SDat");
+    if (!documents && !options.table.isEmpty() && options.table != QLatin1String("Dat")) {
+        std::fprintf(stderr, "search_bench: unknown table %s (Dat, Hok or SDat)\n",
+                     options.table.toUtf8().constData());
+        return 2;
+    }
     PlainSearchHost window;
-    WritingsSearchCorpus corpus(s);
-    ViewerSearch search(WritingsSearchProfile(), corpus, window);
+    WritingsSearchCorpus writings(s);
+    DocumentsSearchCorpus lines(s);
+    const SearchCorpus& corpus = documents ? static_cast<const SearchCorpus&>(lines) : writings;
+    ViewerSearch search(documents ? DocumentsSearchProfile() : WritingsSearchProfile(), corpus,
+                        window);
+    const UnitTexts texts = documents ? &documentsTexts : &writingsTexts;
     const std::vector<int> order = walkOrder(corpus);
-    std::printf("%d units listed, %zu walked, variant folding %s\n", s.DatOrderCount, order.size(),
-                itaiji ? "on" : "off");
+    std::printf("%s: %d units listed, %zu walked, variant folding %s\n",
+                documents ? "SDat" : "Dat", documents ? s.SDatOrderCount : s.DatOrderCount,
+                order.size(), itaiji ? "on" : "off");
     std::printf("%-12s %-4s %6s %10s %10s %6s\n", "query", "op", "hits", "search ms", "raw ms",
                 "ratio");
 
     // Words with hits (a word search without hits would go on with the split
     // search, which is other work than the raw matching).
+    // (The documents' lines hold no 法華経: 法華 stands in for it.)
     const Query queries[] = {
-        {u"妙法", SearchOp::And},     {u"仏", SearchOp::And},     {u"妙法 唱", SearchOp::And},
-        {u"南無 題目", SearchOp::Or}, {u"法華経", SearchOp::And}, {u"仏 法", SearchOp::Not},
+        {u"妙法", SearchOp::And},
+        {u"仏", SearchOp::And},
+        {u"妙法 唱", SearchOp::And},
+        {u"南無 題目", SearchOp::Or},
+        {documents ? u"法華" : u"法華経", SearchOp::And},
+        {u"仏 法", SearchOp::Not},
     };
     bool withinGoal = true;
     for (const Query& q : queries) {
@@ -186,14 +219,14 @@ int main(int argc, char* argv[]) {
         for (int r = 0; r < rounds; ++r) {
             QElapsedTimer timer;
             window.box = query;
-            window.pos = {1, 1};
+            window.pos = {1, corpus.firstUnit(1)};
             timer.start();
             search.Kensaku(0);
             searchMs.push_back(timer.nsecsElapsed() / 1e6);
             hits = search.Srn();
 
             timer.start();
-            rawHits = rawMatches(pattern, s, order);
+            rawHits = rawMatches(pattern, s, order, texts);
             rawMs.push_back(timer.nsecsElapsed() / 1e6);
         }
         const double a = tool::Median(searchMs);
@@ -204,9 +237,9 @@ int main(int argc, char* argv[]) {
                     : q.op == SearchOp::Or ? "OR"
                                            : "NOT",
                     hits, a, b, a / b, hits == rawHits ? "" : "  (the raw matching differs!)");
-        withinGoal = withinGoal && a < 50 && a <= 1.2 * b;
+        withinGoal = withinGoal && a < 50 && (documents || a <= 1.2 * b);
     }
-    std::printf("goal (under 50 ms, at most 1.2 x the raw matching): %s\n",
-                withinGoal ? "met" : "NOT met");
+    std::printf("goal (under 50 ms%s): %s\n",
+                documents ? "" : ", at most 1.2 x the raw matching", withinGoal ? "met" : "NOT met");
     return 0;
 }

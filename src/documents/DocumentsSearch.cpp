@@ -1,7 +1,6 @@
 #include "documents/DocumentsSearch.h"
 
 #include "documents/DocumentsWalker.h"
-#include "platform/NumberText.h"
 #include "store/Store.h"
 
 #include <array>
@@ -12,17 +11,31 @@ namespace {
 
 constexpr std::array<int, 4> kTagField = {10, 11, 9, 8};
 
-int fallbackEveryCharacter(int) {
-    return kSplitAll;
-}
+// The number boxes: ｼｽﾃﾑNo. (box 1) and 史料番号 (box 10).
+constexpr int kSystemNumberBox = 1;
+constexpr int kDocumentNumberBox = 10;
+constexpr int kSystemNumberField = 2;
+constexpr int kDocumentNumberField = 4;
 
 SearchProfile makeProfile() {
     SearchProfile p{};
     p.scopeCount = static_cast<int>(kTagField.size());
+    // The kanji mode of the split search drops these before it takes tokens;
+    // it keeps kanji (from 0x889F) and single-byte characters, and needs n of
+    // n tokens up to 3, 4 up to 9, and n / 2 from 10 on.
+    p.split.kanjiModeDrops = u"ゝゞ不令於之従";
     p.split.needRule = SplitNeedRule::HalfFromTen;
-    p.fallbackMode = &fallbackEveryCharacter;
+    // An AND search without hits falls back to the split search over every
+    // character, on every tab.
+    p.fallbackMode = [](int) { return kSplitAll; };
+    // A number search walks every listed document and ignores the refine
+    // level.
     p.pageSearchWholeContents = true;
-    p.pageSearchInsideLevel = true;
+    p.pageSearchInsideLevel = false;
+    // A number search's hits cannot be kept as a level; the hits of the
+    // last search stay marked whatever the counter shows.
+    p.refineAfterPageSearch = false;
+    p.highlightNeedsCounter = false;
     return p;
 }
 
@@ -39,39 +52,49 @@ const SearchProfile& DocumentsSearchProfile() {
     return p;
 }
 
-int DocumentsSearchCorpus::groupCount() const {
-    return m_store.SMokListCount;
+namespace {
+
+int documentsGroups(const CorpusStore& s) {
+    return s.SMokListCount;
 }
 
-int DocumentsSearchCorpus::unitCount() const {
-    return m_store.SDatOrderCount;
+int documentsUnits(const CorpusStore& s) {
+    return s.SDatOrderCount;
 }
 
-int DocumentsSearchCorpus::firstUnit(int mpos) const {
-    return DocumentsWalker(m_store, false).firstUnit(mpos);
+int documentsFirstUnit(const CorpusStore& s, int mpos) {
+    return DocumentsWalker(s, false).firstUnit(mpos);
 }
 
-void DocumentsSearchCorpus::Down(UnitPos& pos, bool limit) const {
-    DocumentsWalker(m_store, limit).Down(pos);
+void documentsDown(const CorpusStore& s, UnitPos& pos, bool limit) {
+    DocumentsWalker(s, limit).Down(pos);
 }
 
-const QString& DocumentsSearchCorpus::scopeText(int lpos, int scope) const {
-    const int field = DocumentsTagField(scope);
-    if (field == 0)
-        return Table::empty();
-    return m_store.SDat(field, m_store.SDatOrder(lpos));
+const QString& documentsField(const CorpusStore& s, int field, int lpos) {
+    return s.SDat(field, s.SDatOrder(lpos));
 }
 
-double DocumentsSearchCorpus::pageValue(int lpos, int column) const {
-    return Val(m_store.SDat(column, m_store.SDatOrder(lpos)));
+int documentsScopeField(const CorpusStore&, int scope) {
+    return DocumentsTagField(scope);
 }
 
-bool DocumentsSearchCorpus::itaiji() const {
-    return OptionOn(m_store.Itaiji);
+} // namespace
+
+const SearchTable& DocumentsTable() {
+    static const SearchTable t{&documentsGroups, &documentsUnits, &documentsFirstUnit,
+                               &documentsDown,   &documentsField, &documentsScopeField};
+    return t;
 }
 
-bool DocumentsSearchCorpus::autoDiv() const {
-    return OptionOn(m_store.AutoDiv);
+int DocumentsSearchCorpus::pageColumn(int box) const {
+    switch (box) {
+    case kSystemNumberBox:
+        return kSystemNumberField;
+    case kDocumentNumberBox:
+        return kDocumentNumberField;
+    default:
+        return 0;
+    }
 }
 
 } // namespace tavelor

@@ -1,11 +1,10 @@
 #pragma once
 // The units a documents viewer's search walks: the lines of the listed
 // documents in index order (DocumentsWalker), each tab's scope testing its
-// pane's SDat field (原型活用 10, 漢文成形 11, 読下本文 9, 備考 8). This is
-// the word and split search of the frame over the documents; the number
-// search of the page boxes is not part of it.
+// pane's SDat field (原型活用 10, 漢文成形 11, 読下本文 9, 備考 8). The
+// number boxes search ｼｽﾃﾑNo. (box 1, field 2) and 史料番号 (box 10, field 4).
 
-#include "viewer/ViewerSearch.h"
+#include "viewer/TableSearchCorpus.h"
 
 namespace tavelor {
 
@@ -16,22 +15,17 @@ int DocumentsTagField(int scope);
 
 const SearchProfile& DocumentsSearchProfile();
 
-class DocumentsSearchCorpus : public SearchCorpus {
+// SDat lines at their SDatOrder positions, grouped by the documents of
+// SMokList.
+const SearchTable& DocumentsTable();
+
+class DocumentsSearchCorpus : public TableSearchCorpus {
 public:
     explicit DocumentsSearchCorpus(const CorpusStore& store)
-        : m_store(store) {}
+        : TableSearchCorpus(store, DocumentsTable()) {}
 
-    int groupCount() const override;
-    int unitCount() const override;
-    int firstUnit(int mpos) const override;
-    void Down(UnitPos& pos, bool limit) const override;
-    const QString& scopeText(int lpos, int scope) const override;
-    double pageValue(int lpos, int column) const override;
-    bool itaiji() const override;
-    bool autoDiv() const override;
-
-private:
-    const CorpusStore& m_store;
+    // The field a number box searches (0 for a box without one).
+    int pageColumn(int box) const override;
 };
 
 } // namespace tavelor

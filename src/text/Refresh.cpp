@@ -110,9 +110,11 @@ void refreshViewerNow(const ViewSide& side, PagedViewerWindow* w) {
     w->ClevWrite();
 }
 
-// The viewer writes its panes and paints once, at the end.
+// The viewer writes its panes and paints once, at the end. A memo still being
+// edited goes into its own line first, before the viewer moves.
 void refreshViewer(const ViewSide& side, PagedViewerWindow* w) {
     const WindowRef ref(w);
+    w->commitPendingEdits();
     w->beginRefresh();
     refreshViewerNow(side, w);
     if (ref)

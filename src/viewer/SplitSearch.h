@@ -22,9 +22,9 @@ enum class SplitNeedRule {
 
 // What differs between the viewers' split searches.
 struct SplitRules {
-    // The kanji mode's rewrite of the (normalised, blank-free) query before
-    // the tokens are taken: characters removed, readings replaced.
-    QString (*rewrite)(const QString& query) = nullptr;
+    // The characters the kanji mode removes from the (normalised,
+    // blank-free) query before the tokens are taken, one after the other.
+    const char16_t* kanjiModeDrops = nullptr;
     // The kanji mode keeps single-byte characters (and characters without a
     // code) and two-byte characters from this code page 932 code on.
     unsigned firstKeptCode = 0x889F;

@@ -103,6 +103,8 @@ ViewerProfile makeDocuments() {
     p.keys = DocumentsKeys();
     p.pageBoxKeeps = kPagedPageKeys;
     p.searchButtonTakesFocus = true;
+    // 御書, 法華, 辞書 and 検索 take the selection as it is.
+    p.trimSelection = false;
     p.arrangements = &DocumentsArrangements();
     return p;
 }

@@ -24,14 +24,6 @@ constexpr int kAutographOnly = 10; // CSel index of "真蹟検索"
 constexpr int kLastPageJumpColumn = 36;
 
 
-// The kanji mode of the split search drops these before it takes tokens.
-QString removeUncounted(const QString& query) {
-    QString q = query;
-    for (QChar c : QStringLiteral("ゝゞ不令従哉"))
-        q.remove(c);
-    return q;
-}
-
 int fallbackEveryCharacter(int) {
     return kSplitAll;
 }
@@ -39,7 +31,8 @@ int fallbackEveryCharacter(int) {
 SearchProfile makeProfile() {
     SearchProfile p{};
     p.scopeCount = kScopeTabs;
-    p.split.rewrite = &removeUncounted;
+    // The kanji mode of the split search drops these before it takes tokens.
+    p.split.kanjiModeDrops = u"ゝゞ不令従哉";
     p.split.firstKeptCode = 0x889F;
     p.split.tokenPattern = nullptr;
     p.split.needRule = SplitNeedRule::HalfFromTen;

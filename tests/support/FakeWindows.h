@@ -195,6 +195,13 @@ public:
     void Kensaku(int clr) override {
         record(QStringLiteral("Kensaku %1 split=%2").arg(clr).arg(SplitMode));
     }
+    // A memo being edited: its commit is logged once.
+    bool memoOpen = false;
+    void commitPendingEdits() override {
+        if (memoOpen)
+            record(QStringLiteral("commitPendingEdits"));
+        memoOpen = false;
+    }
 
 protected:
     QString state() const override {

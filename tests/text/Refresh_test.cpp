@@ -255,6 +255,25 @@ TEST_F(Refresh, TheDocumentsRefreshMovesTheIndexAndTheDocumentsViewers) {
     EXPECT_TRUE(world.log.of(writings->name()).isEmpty());
 }
 
+TEST_F(Refresh, AMemoBeingEditedIsStoredBeforeEitherViewerMoves) {
+    auto* writings = viewer(WindowKind::Form2, 3, 9);
+    auto* documents = viewer(WindowKind::Form16, 2, 4);
+    writings->memoOpen = true;
+    documents->memoOpen = true;
+
+    switchEdition(35);
+    ConvGos();
+    EXPECT_EQ(world.log.of(writings->name()).mid(0, 2),
+              (QStringList{QStringLiteral("commitPendingEdits Mpos=3 Lpos=9"),
+                           QStringLiteral("GetBack 0 Mpos=3 Lpos=9")}));
+    EXPECT_TRUE(world.log.of(documents->name()).isEmpty());
+
+    ConvSir();
+    EXPECT_EQ(world.log.of(documents->name()).mid(0, 2),
+              (QStringList{QStringLiteral("commitPendingEdits Mpos=2 Lpos=4"),
+                           QStringLiteral("GetBack 0 Mpos=2 Lpos=4")}));
+}
+
 TEST_F(Refresh, AWindowClosedDuringTheRefreshIsSkipped) {
     auto* first = viewer(WindowKind::Form2, 2, 5);
     auto* second = viewer(WindowKind::Form2, 3, 7);

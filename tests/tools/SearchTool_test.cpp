@@ -249,3 +249,70 @@ TEST(SearchTool, TheSutraTable) {
         EXPECT_TRUE(e.err.contains(QString::fromUtf8(b.named))) << e.err.toStdString();
     }
 }
+
+TEST(SearchTool, TheDocumentsOfTheSampleCorpusByTab) {
+    ScratchDir dir;
+    const QString data = dir.path() + QStringLiteral("/Data");
+    const ToolRun build =
+        RunTool({QStringLiteral("build"), QStringLiteral(TAVELOR_SOURCE_DIR "/sample"),
+                 QStringLiteral("--out"), data});
+    ASSERT_EQ(build.exitCode, 0) << build.err.toStdString();
+    auto run = [&](const QStringList& args) {
+        return RunTool(QStringList{QStringLiteral("search"), data, QStringLiteral("--table"),
+                                   QStringLiteral("SDat")} +
+                       args);
+    };
+    const struct {
+        QStringList args;
+        QStringList lines;
+    } cases[] = {
+        // 原型活用 by default: <Mpos> <Lpos> <ｼｽﾃﾑNo.>.
+        {{QStringLiteral("沙汰")}, {QStringLiteral("1 3 50103"), QStringLiteral("1 4 50104")}},
+        {{QStringLiteral("--scope"), QStringLiteral("0"), QStringLiteral("--or"),
+          QStringLiteral("可早")},
+         {}},
+        // 漢文成形.
+        {{QStringLiteral("--scope"), QStringLiteral("1"), QStringLiteral("可早")},
+         {QStringLiteral("1 3 50103")}},
+        // 読下本文, OR.
+        {{QStringLiteral("--scope"), QStringLiteral("2"), QStringLiteral("--or"),
+          QStringLiteral("修造 畠")},
+         {QStringLiteral("2 7 50202"), QStringLiteral("3 11 50302")}},
+    };
+    static const QRegularExpression count(QStringLiteral("^(\\d+) hits in \\d+ ms$"));
+    for (const auto& c : cases) {
+        const ToolRun r = run(c.args);
+        const QString name = c.args.join(QLatin1Char(' '));
+        ASSERT_EQ(r.exitCode, 0) << name.toStdString() << r.err.toStdString();
+        QStringList lines = r.lines();
+        ASSERT_FALSE(lines.isEmpty());
+        const auto m = count.match(lines.takeLast());
+        ASSERT_TRUE(m.hasMatch()) << name.toStdString();
+        EXPECT_EQ(m.captured(1).toInt(), c.lines.size()) << name.toStdString();
+        EXPECT_EQ(lines, c.lines) << name.toStdString();
+    }
+
+    // An unknown table, a scope outside the tabs: named, status 2.
+    const struct {
+        QStringList args;
+        QString named;
+    } bad[] = {
+        {{QStringLiteral("search"), data, QStringLiteral("--table"), QStringLiteral("SMok"),
+          QStringLiteral("x")},
+         QStringLiteral("unknown table: SMok")},
+        {{QStringLiteral("search"), data, QStringLiteral("--table"), QStringLiteral("SDat"),
+          QStringLiteral("--scope"), QStringLiteral("4"), QStringLiteral("x")},
+         QStringLiteral("no scope 4 in SDat (0-3)")},
+        {{QStringLiteral("search"), data, QStringLiteral("--table"), QStringLiteral("SDat"),
+          QStringLiteral("--scope"), QStringLiteral("-1"), QStringLiteral("x")},
+         QStringLiteral("no scope -1 in SDat (0-3)")},
+        {{QStringLiteral("search"), data, QStringLiteral("--table")},
+         QStringLiteral("--table needs a table name")},
+    };
+    for (const auto& b : bad) {
+        const ToolRun r = RunTool(b.args);
+        EXPECT_EQ(r.exitCode, 2) << b.named.toStdString();
+        EXPECT_TRUE(r.err.contains(b.named)) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+    }
+}

@@ -85,7 +85,7 @@ bool StartFromCorpus(const QString& dir, const QList<int>& laterGroups) {
 BenchOptions ReadBenchOptions(int defaultRounds) {
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();
-    BenchOptions options{QString(), defaultRounds};
+    BenchOptions options{QString(), defaultRounds, QString()};
     for (qsizetype i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--rounds") && i + 1 < args.size())
             options.rounds = std::max(1, args[++i].toInt());

@@ -33,7 +33,7 @@ bool StartFromCorpus(const QString& dir, const QList<int>& laterGroups = {});
 struct BenchOptions {
     QString dir;
     int rounds;
-    QString table; // empty when not given
+    QString table; // --table NAME (empty when not given)
 };
 // From the application's arguments (a QCoreApplication must exist).
 BenchOptions ReadBenchOptions(int defaultRounds);

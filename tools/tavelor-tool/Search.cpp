@@ -1,20 +1,23 @@
-// tavelor-tool search DATA [--table Hok] [--scope N] [--or|--not|--split|--kanji]
-// QUERY: a viewer's search over a data folder's caches, with the defaults of
-// the program's start (system order, every category on but "真蹟検索",
-// Itaiji 1, AutoDiv 1, Limit off). Without --table the writings are searched
-// (scope tab 0, the system text); --table Hok searches the sutra (scope tab
-// 0 開結訓読, 1 現代語訳, 2 開結真読, 3 the memo).
+// tavelor-tool search DATA [--table Dat|Hok|SDat] [--scope N]
+// [--or|--not|--split|--kanji] QUERY: a viewer's search over a data folder's
+// caches, with the defaults of the program's start (system order, every
+// category on but "真蹟検索", Itaiji 1, AutoDiv 1, Limit off). Without
+// --table the writings are searched (scope tab 0, the system text); --table
+// Hok searches the sutra (scope tab 0 開結訓読, 1 現代語訳, 2 開結真読, 3 the
+// memo); --table SDat the documents (every listed document in the index's
+// order; tab 0 原型活用, 1 漢文成形, 2 読下本文, 3 備考).
 //
 // The query is searched as the search box's text: AND of its words by
 // default (falling back to the split search when nothing is found), OR or
 // NOT with --or and --not, a split search over every character (--split) or
 // over kanji only (--kanji); "<edition>P<page>" jumps to a page. One line
 // per hit, "<Mpos> <Lpos> <system number>" (the sutra: "<chapter> <row>
-// <法華No.>"), then "<n> hits in <ms> ms". An unknown table or a scope
+// <法華No.>"; the documents: the line's ｼｽﾃﾑNo.), then "<n> hits in <ms> ms". An unknown table or a scope
 // outside the table's tabs is a usage error (exit code 2).
 
 #include "ToolCommands.h"
 
+#include "documents/DocumentsSearch.h"
 #include "store/Store.h"
 #include "sutra/SutraSearch.h"
 #include "viewer/WritingsSearch.h"
@@ -27,7 +30,7 @@ namespace tavelor::tool {
 namespace {
 
 const char* const kUsage =
-    "search DATA [--table Hok] [--scope N] [--or|--not|--split|--kanji] QUERY";
+    "search DATA [--table Dat|Hok|SDat] [--scope N] [--or|--not|--split|--kanji] QUERY";
 
 // A table the search may walk: its search, its corpus and the number each
 // hit line ends with.
@@ -39,7 +42,7 @@ struct SearchedTable {
 };
 
 const SearchedTable kTables[] = {
-    {"", &WritingsSearchProfile,
+    {"Dat", &WritingsSearchProfile,
      [](const CorpusStore& s) -> std::unique_ptr<SearchCorpus> {
          return std::make_unique<WritingsSearchCorpus>(s);
      },
@@ -49,6 +52,11 @@ const SearchedTable kTables[] = {
          return std::make_unique<SutraSearchCorpus>(s);
      },
      [](const CorpusStore& s, int lpos) { return s.Hok(1, lpos); }},
+    {"SDat", &DocumentsSearchProfile,
+     [](const CorpusStore& s) -> std::unique_ptr<SearchCorpus> {
+         return std::make_unique<DocumentsSearchCorpus>(s);
+     },
+     [](const CorpusStore& s, int lpos) { return s.SDat(2, s.SDatOrder(lpos)); }},
 };
 
 // Takes "--name VALUE" out of the arguments: 0, or the usage error (2).
@@ -57,7 +65,9 @@ int takeValue(QStringList& args, const QString& name, QString& value, bool& give
     if (i < 0)
         return 0;
     if (i + 1 >= args.size())
-        return UsageError("search", kUsage, QStringLiteral("%1 needs a value").arg(name));
+        return UsageError("search", kUsage,
+                          name == QLatin1String("--table") ? QStringLiteral("--table needs a table name")
+                                                           : QStringLiteral("%1 needs a number").arg(name));
     value = args.at(i + 1);
     given = true;
     args.remove(i, 2);
@@ -66,7 +76,7 @@ int takeValue(QStringList& args, const QString& name, QString& value, bool& give
 
 int RunSearch(const QStringList& given) {
     QStringList args = given;
-    QString tableName;
+    QString tableName = QStringLiteral("Dat");
     QString scopeText;
     bool hasTable = false;
     bool hasScope = false;
@@ -76,7 +86,7 @@ int RunSearch(const QStringList& given) {
         return code;
     const SearchedTable* table = nullptr;
     for (const SearchedTable& t : kTables) {
-        if (tableName == QLatin1String(t.name) && (hasTable == (t.name[0] != 0)))
+        if (tableName == QLatin1String(t.name))
             table = &t;
     }
     if (!table)
@@ -86,7 +96,9 @@ int RunSearch(const QStringList& given) {
     const int scope = hasScope ? scopeText.toInt(&scopeRead) : 0;
     if (!scopeRead || scope < 0 || scope >= profile.scopeCount)
         return UsageError("search", kUsage,
-                          QStringLiteral("scope outside 0-%1: %2").arg(profile.scopeCount - 1).arg(scopeText));
+                          QStringLiteral("no scope %1 in %2 (0-%3)")
+                              .arg(scopeText, tableName)
+                              .arg(profile.scopeCount - 1));
 
     DataQueryArgs a;
     const QStringList known{QStringLiteral("--or"), QStringLiteral("--not"),

@@ -12,7 +12,9 @@
 #include "text/Openers.h"
 #include "text/ViewSide.h"
 #include "text/widgets/SearchBox.h"
+#include "viewer/MemoEditing.h"
 #include "viewer/ViewerKeys.h"
+#include "viewer/widgets/MemoEditor.h"
 #include "viewer/widgets/VerticalTab.h"
 
 #include <QCheckBox>
@@ -45,6 +47,10 @@ constexpr std::uint32_t kDateOrderBack = 0x00DDD7FF;
 
 // SMok field of a document's title.
 constexpr int kDocumentTitle = 4;
+// SDat field of a line's memo (備考).
+constexpr int kMemoField = 8;
+// The pane of the memo.
+constexpr int kMemoPane = 4;
 
 // The designed places (twips) of the controls the layouts do not arrange.
 constexpr DesignedPlace kPlaces[] = {
@@ -95,6 +101,7 @@ Form16::Form16()
     setWindowTitle(kDocumentsCaption);
     createControls();
     registerControls();
+    createMemoEditor();
 
     finishLoad(Pic4);
 }
@@ -166,6 +173,16 @@ void Form16::createControls() {
     stackContainers({Command16, Command13});
 
     QObject::connect(Check1, &QCheckBox::clicked, w, [this] { Check1_Click(); });
+}
+
+// The memo editor, hidden until a memo is edited: the memo (備考) of the
+// line shown, in pane 4. The line is SDat row SDatOrder(Lpos), remembered
+// when the editor opens.
+void Form16::createMemoEditor() {
+    EditBox = makeMemoEditor(MemoEditing(TableId::SDat, {{kMemoPane, kMemoField}},
+                                         [] { Store().SDatMemoDirty = 1; }),
+                             [this] { return Store().SDatOrder(Lpos); });
+    EditBox->hide();
 }
 
 // --- Layouts ----------------------------------------------------------------------
@@ -291,6 +308,22 @@ bool Form16::viewerKey(ViewerKeyAction action, int key, int shift) {
     default:
         return false;
     }
+}
+
+// --- Events -----------------------------------------------------------------------
+
+// Enter in a number box: the lines whose ｼｽﾃﾑNo. (box 1) or 史料番号 (box
+// 10) is the number typed, in every listed document.
+void Form16::pageBoxEnter(int box, const QString& text) {
+    parkFocus();
+    int column = box;
+    KensakuPage(column, text);
+}
+
+// The memo pane taking the focus brings the paging box back.
+void Form16::docFocusIn(int n) {
+    if (n == kMemoPane)
+        UD->show();
 }
 
 // --- Links, deactivation --------------------------------------------------------------

@@ -22,6 +22,8 @@ class QLabel;
 
 namespace tavelor {
 
+class MemoEditor;
+
 class Form16 : public TextViewerFrame<PagedViewerWindow> {
 public:
     Form16();
@@ -46,6 +48,7 @@ public:
     QPushButton* Command13 = nullptr; // ▽
     QPushButton* Command16 = nullptr; // 切替
     QCheckBox* Check1 = nullptr;      // 漢文
+    MemoEditor* EditBox = nullptr;    // the memo editor over pane 4
 
     // --- State ----------------------------------------------------------------
     int Kanbun = 0;
@@ -74,11 +77,14 @@ protected:
     ViewerLayoutState layoutState() const override;
     int queryBoxLeftEdge() const override;
     bool viewerKey(ViewerKeyAction action, int key, int shift) override;
+    void pageBoxEnter(int box, const QString& text) override;
+    void docFocusIn(int n) override;
     void linkActivated(const QString& target) override;
     void deactivated() override;
 
 private:
     void createControls();
+    void createMemoEditor();
     void hyoujiNow();
     void fitHeader(const QString& kurasho, const QString& chosha, const QString& keinen);
 
