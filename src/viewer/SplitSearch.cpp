@@ -74,6 +74,8 @@ std::vector<SplitToken> SplitTokens(const QString& query, int mode, const SplitR
                                     bool itaiji) {
     QString q = NormQuery(query);
     q.remove(QLatin1Char(' '));
+    if (mode == kSplitKanji && rules.rewrite)
+        q = rules.rewrite(q);
     if (mode == kSplitKanji && rules.kanjiModeDrops) {
         for (const char16_t* c = rules.kanjiModeDrops; *c; ++c)
             q.remove(QChar(*c));

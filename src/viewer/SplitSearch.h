@@ -22,8 +22,11 @@ enum class SplitNeedRule {
 
 // What differs between the viewers' split searches.
 struct SplitRules {
-    // The characters the kanji mode removes from the (normalised,
-    // blank-free) query before the tokens are taken, one after the other.
+    // Rewrites the (normalised, blank-free) query for the kanji mode first,
+    // e.g. a reading into the characters it stands for; nullptr keeps it.
+    QString (*rewrite)(const QString& query) = nullptr;
+    // The characters the kanji mode then removes from the query before the
+    // tokens are taken, one after the other.
     const char16_t* kanjiModeDrops = nullptr;
     // The kanji mode keeps single-byte characters (and characters without a
     // code) and two-byte characters from this code page 932 code on.
