@@ -278,19 +278,16 @@ TEST_F(DocumentsSearchTest, AnEmptyIndexFindsNothingAndReadsNoLine) {
 
 // What the three viewers' split searches share and where they differ.
 TEST(SplitSearchProfiles, TheNeedAndTheKanjiModeOfEachViewer) {
+    // n tokens need: the writings and the documents 4 of 4, 4 of 9, 5 of
+    // 10, 5.5 (so 6) of 11; the sutra at most four.
     const struct {
-        const char* name;
-        const SearchProfile& profile;
-    } profiles[] = {
-        {"writings", WritingsSearchProfile()},
-        {"sutra", SutraSearchProfile()},
-        {"documents", DocumentsSearchProfile()},
-    };
-    // n tokens need: 4 of 4, 4 of 9, 5 of 10, 5.5 (so 6) of 11.
-    const std::pair<int, double> needs[] = {{1, 1}, {3, 3}, {4, 4}, {9, 4}, {10, 5}, {11, 5.5}};
-    for (const auto& p : profiles) {
-        for (const auto& [n, need] : needs)
-            EXPECT_EQ(SplitNeed(n, p.profile.split.needRule), need) << p.name << " " << n;
+        int n;
+        double writings, sutra, documents;
+    } needs[] = {{1, 1, 1, 1}, {3, 3, 3, 3}, {4, 4, 4, 4}, {9, 4, 4, 4}, {10, 5, 4, 5}, {11, 5.5, 4, 5.5}};
+    for (const auto& r : needs) {
+        EXPECT_EQ(SplitNeed(r.n, WritingsSearchProfile().split.needRule), r.writings) << "writings " << r.n;
+        EXPECT_EQ(SplitNeed(r.n, SutraSearchProfile().split.needRule), r.sutra) << "sutra " << r.n;
+        EXPECT_EQ(SplitNeed(r.n, DocumentsSearchProfile().split.needRule), r.documents) << "documents " << r.n;
     }
     auto kept = [](const SearchProfile& p, const char16_t* query) {
         QString joined;
