@@ -286,7 +286,8 @@ bool LineFileBuilder::add(QStringView line) {
     const size_t bytes = static_cast<size_t>(line.size()) * 2;
     m_bytes.resize(at + static_cast<qsizetype>(bytes) + 4);
     char* out = m_bytes.data() + at;
-    memcpy(out, src, bytes);
+    if (bytes) // an empty line may have no data at all
+        memcpy(out, src, bytes);
     memcpy(out + bytes, crlf, 4);
     ++m_lines;
     return true;
