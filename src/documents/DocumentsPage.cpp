@@ -42,9 +42,6 @@ enum DocumentField {
     kPublished = 11,
 };
 
-constexpr int kCompactCells = 26;
-constexpr int kCellPx = 16;
-
 PaneWrite paneText(const QString& html, PaneScroll scroll) {
     return {true, html, QString(), scroll};
 }
@@ -120,12 +117,12 @@ void hyoujiTate(DocumentsDisplay& d, DocumentsViewState& state, const CorpusStor
 DocumentsColumnHeights DocumentsHeights(int SmL1, int SmL2, bool compact, int Kanbun,
                                         int Sankaku) {
     if (compact)
-        return {kCellPx * kCompactCells, kCellPx * kCompactCells};
+        return {kVerticalCellPx * kCompactPaneCells, kVerticalCellPx * kCompactPaneCells};
     if (Kanbun != 1 && Sankaku == 1) {
-        const int both = kCellPx * (SmL1 + SmL2 + 2);
+        const int both = kVerticalCellPx * (SmL1 + SmL2 + 2);
         return {both, both};
     }
-    return {kCellPx * SmL1, kCellPx * SmL2};
+    return {kVerticalCellPx * SmL1, kVerticalCellPx * SmL2};
 }
 
 QString PublishedOnOneLine(const QString& text) {

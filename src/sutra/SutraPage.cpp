@@ -27,9 +27,6 @@ enum Field {
     kMemo = 36,
 };
 
-constexpr int kCompactLines = 26;
-constexpr int kCharPx = 16;
-
 QString field(const CorpusStore& store, int f, int row) {
     return store.Hok(f, row);
 }
@@ -97,10 +94,10 @@ QString SutraCaption(const QString& sutra, const QString& chapter) {
 
 SutraColumnHeights SutraHeights(int HmL1, int HmL2, bool compact, int ShinKun) {
     if (compact)
-        return {kCharPx * kCompactLines, kCharPx * kCompactLines};
+        return {kVerticalCellPx * kCompactPaneCells, kVerticalCellPx * kCompactPaneCells};
     if (ShinKun == 1)
-        return {kCharPx * HmL2, kCharPx * HmL1};
-    return {kCharPx * HmL1, kCharPx * HmL2};
+        return {kVerticalCellPx * HmL2, kVerticalCellPx * HmL1};
+    return {kVerticalCellPx * HmL1, kVerticalCellPx * HmL2};
 }
 
 SutraDisplay BuildSutraDisplay(SutraViewState& state, const CorpusStore& store,

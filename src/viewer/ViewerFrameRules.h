@@ -57,15 +57,9 @@ QString WritingTitle(const CorpusStore& store, int mpos);
 // The caption of each of the viewer's buttons and boxes.
 namespace viewer_text {
 inline const QString Caption = QStringLiteral("本文");   // the writings viewer at design
-inline const QString Mokuji = QStringLiteral("目次");    // Command4
-inline const QString Siryo = QStringLiteral("資料");     // Command5
-inline const QString Hoke = QStringLiteral("法華");      // Command6
-inline const QString Nenpyo = QStringLiteral("年表");    // Command7
-inline const QString Jisho = QStringLiteral("辞書");     // Command8
 inline const QString Ichiran = QStringLiteral("一覧");   // Command2
 inline const QString TateYoko = QStringLiteral("縦横");  // Command3
 inline const QString Shinseki = QStringLiteral("真 蹟"); // Command11
-inline const QString Kirikae = QStringLiteral("切替");   // Command16
 inline const QString Fav = QStringLiteral("★");
 inline const QString FavMessage = QStringLiteral("ok");
 inline const QString Close = QStringLiteral("close");         // CXL

@@ -215,10 +215,10 @@ void setPageBoxes(WritingsDisplay& d, const CorpusStore& store, int row) {
 
 VerticalHeights WritingsColumnHeights(int GmL1, int GmL2, bool compact, int TateFold) {
     if (compact)
-        return {416, 416};
+        return {kVerticalCellPx * kCompactPaneCells, kVerticalCellPx * kCompactPaneCells};
     if (TateFold == 1)
-        return {16 * (GmL1 + GmL2 + 2), 16 * GmL2};
-    return {16 * GmL1, 16 * GmL2};
+        return {kVerticalCellPx * (GmL1 + GmL2 + 2), kVerticalCellPx * GmL2};
+    return {kVerticalCellPx * GmL1, kVerticalCellPx * GmL2};
 }
 
 QString EditionPageText(int box, const QString& value) {

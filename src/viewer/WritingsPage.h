@@ -88,6 +88,10 @@ struct VerticalHeights {
     int a;
     int b;
 };
+// A line of a vertical pane takes one cell of this many pixels; on a compact
+// screen each pane is that many cells tall, whatever the settings say.
+inline constexpr int kVerticalCellPx = 16;
+inline constexpr int kCompactPaneCells = 26;
 VerticalHeights WritingsColumnHeights(int GmL1, int GmL2, bool compact, int TateFold);
 
 } // namespace tavelor

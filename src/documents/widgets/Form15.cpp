@@ -15,6 +15,7 @@
 #include "store/Store.h"
 #include "text/Openers.h"
 #include "text/Refresh.h"
+#include "viewer/JumpCaptions.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -84,12 +85,12 @@ void Form15::buildControls() {
 
     using Button = QPushButton* Form15::*;
     const std::array<std::tuple<Button, QString, const char*>, 8> parts{{
-        {&Form15::Command4, text::Honbun, "Command4"},
-        {&Form15::Command5, text::Siryou, "Command5"},
-        {&Form15::Command6, text::Hoke, "Command6"},
-        {&Form15::Command7, text::Nenpyo, "Command7"},
-        {&Form15::Command8, text::Jisho, "Command8"},
-        {&Form15::Command9, text::Gosyo, "Command9"},
+        {&Form15::Command4, jump_caption::Honbun, "Command4"},
+        {&Form15::Command5, jump_caption::Siryo, "Command5"},
+        {&Form15::Command6, jump_caption::Hoke, "Command6"},
+        {&Form15::Command7, jump_caption::Nenpyo, "Command7"},
+        {&Form15::Command8, jump_caption::Jisho, "Command8"},
+        {&Form15::Command9, jump_caption::Gosyo, "Command9"},
         {&Form15::Command3, text::Chukyo, "Command3"},
         {&Form15::Command10, text::Honzon, "Command10"},
     }};

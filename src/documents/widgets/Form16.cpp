@@ -12,6 +12,7 @@
 #include "text/Openers.h"
 #include "text/ViewSide.h"
 #include "text/widgets/SearchBox.h"
+#include "viewer/JumpCaptions.h"
 #include "viewer/MemoEditing.h"
 #include "viewer/ViewerKeys.h"
 #include "viewer/widgets/MemoEditor.h"
@@ -30,13 +31,7 @@ namespace tavelor {
 
 namespace {
 
-// The captions of the window's own buttons.
-const QString kMokuji = QStringLiteral("目次");
-const QString kGosyo = QStringLiteral("御書");
-const QString kHoke = QStringLiteral("法華");
-const QString kNenpyo = QStringLiteral("年表");
-const QString kJisho = QStringLiteral("辞書");
-const QString kKirikae = QStringLiteral("切替");
+// The caption of the system number's column.
 const QString kSystemTitle = QStringLiteral("ｼｽﾃﾑ");
 
 // The back colour of 目次 (the documents' family colour) and of the system
@@ -53,14 +48,10 @@ constexpr int kMemoField = 8;
 constexpr int kMemoPane = 4;
 
 // The designed places (twips) of the controls the layouts do not arrange.
-constexpr DesignedPlace kPlaces[] = {
-    // The tool bar: the jumps, the pin, the search bar, the refine controls,
-    // Limit.
-    {"Command2", "Picture2", 60, 60, 540, 360},
-    {"Command4", "Picture2", 630, 60, 540, 360},
-    {"Command5", "Picture2", 1200, 60, 540, 360},
-    {"Command7", "Picture2", 1770, 60, 540, 360},
-    {"Command8", "Picture2", 2340, 60, 540, 360},
+constexpr const char* kJumpButtons[] = {"Command2", "Command4", "Command5", "Command7", "Command8"};
+constexpr DesignedPlace kOtherPlaces[] = {
+    // The rest of the tool bar: the pin, the search bar, the refine
+    // controls, Limit.
     {"Pin", "Picture2", 2925, 75, 315, 315},
     {"Combo", "Picture2", 3300, 60, 2280, 360},
     {"Combo1", "Picture2", 3300, 60, 2280, 360},
@@ -88,6 +79,7 @@ constexpr DesignedPlace kPlaces[] = {
     {"TagT_3", "Picture5", 120, 120, 255, 675},
     {"TagB_3", "Picture5", 135, 140, 190, 173},
 };
+constexpr auto kPlaces = JumpButtonsThen("Picture2", kJumpButtons, kOtherPlaces);
 
 } // namespace
 
@@ -121,12 +113,12 @@ void Form16::createControls() {
     placeContainers(Picture2, Picture5, kPlaces);
 
     // The tool bar.
-    Command2 = placeButton(kMokuji, "Command2", [this] { Command2_Click(); });
+    Command2 = placeButton(jump_caption::Mokuji, "Command2", [this] { Command2_Click(); });
     SetControlColor(Command2, QPalette::Button, kMokujiBack);
-    Command4 = placeButton(kGosyo, "Command4", [this] { Command4_Click(); });
-    Command5 = placeButton(kHoke, "Command5", [this] { Command5_Click(); });
-    Command7 = placeButton(kNenpyo, "Command7", [this] { Command7_Click(); });
-    Command8 = placeButton(kJisho, "Command8", [this] { Command8_Click(); });
+    Command4 = placeButton(jump_caption::Gosyo, "Command4", [this] { Command4_Click(); });
+    Command5 = placeButton(jump_caption::Hoke, "Command5", [this] { Command5_Click(); });
+    Command7 = placeButton(jump_caption::Nenpyo, "Command7", [this] { Command7_Click(); });
+    Command8 = placeButton(jump_caption::Jisho, "Command8", [this] { Command8_Click(); });
     placeDesigned(Pin);
     placeSearchBar();
 
@@ -164,7 +156,7 @@ void Form16::createControls() {
     placeDesigned(Command3);
     Command9 = placeButton(QString(), "Command9");
     Command13 = placeButton(QString(), "Command13", [this] { Command13_Click(); });
-    Command16 = placeButton(kKirikae, "Command16", [this] { Command16_Click(); });
+    Command16 = placeButton(jump_caption::Kirikae, "Command16", [this] { Command16_Click(); });
     for (QWidget* b : std::initializer_list<QWidget*>{Command13, Command16, Check1})
         SetFontPoints(b, kViewerSmallPoints);
     placePagingBoxAndGuides();

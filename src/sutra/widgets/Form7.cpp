@@ -11,6 +11,7 @@
 #include "sutra/SutraSearch.h"
 #include "sutra/SutraWalker.h"
 #include "text/Openers.h"
+#include "viewer/JumpCaptions.h"
 #include "viewer/widgets/MemoEditor.h"
 #include "viewer/widgets/VerticalTab.h"
 
@@ -28,23 +29,16 @@ namespace {
 
 namespace caption {
 const QString Form = QStringLiteral("経文");
-const QString Mokuji = QStringLiteral("目次");
-const QString Gosyo = QStringLiteral("御書");
 const QString Souka = QStringLiteral("総科");
 const QString Kamon = QStringLiteral("科文");
 const QString Tyukyou = QStringLiteral("注経");
-const QString Jisho = QStringLiteral("辞書");
 } // namespace caption
 
 // The designed places (twips) of the controls the layouts do not arrange.
-constexpr DesignedPlace kPlaces[] = {
+constexpr const char* kJumpButtons[] = {"Command2", "Command4", "Command5",
+                                        "Command6", "Command7", "Command8"};
+constexpr DesignedPlace kOtherPlaces[] = {
     // The tool bar, left to right.
-    {"Command2", "Picture2", 60, 60, 540, 360},
-    {"Command4", "Picture2", 630, 60, 540, 360},
-    {"Command5", "Picture2", 1200, 60, 540, 360},
-    {"Command6", "Picture2", 1770, 60, 540, 360},
-    {"Command7", "Picture2", 2340, 60, 540, 360},
-    {"Command8", "Picture2", 2910, 60, 540, 360},
     {"Pin", "Picture2", 3495, 75, 315, 315},
     {"Combo", "Picture2", 3870, 60, 1740, 360},
     {"Combo1", "Picture2", 3870, 60, 1740, 360},
@@ -60,6 +54,7 @@ constexpr DesignedPlace kPlaces[] = {
     {"Text5", "Pic1", 4710, 30, 3000, 300},
     {"BMark", "Pic1", 9930, 15, 315, 315},
 };
+constexpr auto kPlaces = JumpButtonsThen("Picture2", kJumpButtons, kOtherPlaces);
 
 // The page boxes: a title and a box each, left to right under the header.
 struct PageBox {
@@ -130,12 +125,12 @@ void Form7::createControls() {
     placeContainers(Picture2, Picture5, kPlaces);
 
     // The tool bar.
-    Command2 = placeButton(caption::Mokuji, "Command2", [this] { Command2_Click(); });
-    Command4 = placeButton(caption::Gosyo, "Command4", [this] { Command4_Click(); });
+    Command2 = placeButton(jump_caption::Mokuji, "Command2", [this] { Command2_Click(); });
+    Command4 = placeButton(jump_caption::Gosyo, "Command4", [this] { Command4_Click(); });
     Command5 = placeButton(caption::Souka, "Command5", [this] { Command5_Click(); });
     Command6 = placeButton(caption::Kamon, "Command6", [this] { Command6_Click(); });
     Command7 = placeButton(caption::Tyukyou, "Command7", [this] { Command7_Click(); });
-    Command8 = placeButton(caption::Jisho, "Command8", [this] { Command8_Click(); });
+    Command8 = placeButton(jump_caption::Jisho, "Command8", [this] { Command8_Click(); });
     placeDesigned(Pin);
     placeSearchBar();
 

@@ -7,6 +7,7 @@
 #include "platform/Units.h"
 #include "platform/widgets/QtColors.h"
 #include "store/Store.h"
+#include "viewer/JumpCaptions.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -32,7 +33,6 @@ const QString KamonLabel = QStringLiteral("法　華　経　科　文");
 const QString SoukaForm = QStringLiteral("法華経総科");
 const QString KamonForm = QStringLiteral("法華経科文");
 const QString Kyoumon = QStringLiteral("経文");
-const QString Kirikae = QStringLiteral("切替");
 const QString Close = QStringLiteral("△");
 } // namespace caption
 
@@ -148,7 +148,7 @@ void Form8::createControls() {
     }
 
     Command2 = PlacedButton(w, caption::Kyoumon, kCommand2, QStringLiteral("Command2"));
-    Command1 = PlacedButton(w, caption::Kirikae, kCommand1, QStringLiteral("Command1"));
+    Command1 = PlacedButton(w, jump_caption::Kirikae, kCommand1, QStringLiteral("Command1"));
     Command11 = PlacedButton(w, caption::Close, kCommand11, QStringLiteral("Command11"));
     Label1 = new QLabel(caption::SoukaLabel, w);
     Label1->setObjectName(QStringLiteral("Label1"));

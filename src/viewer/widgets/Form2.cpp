@@ -15,6 +15,7 @@
 #include "text/TextHelpers.h"
 #include "text/ViewSide.h"
 #include "text/widgets/SearchBox.h"
+#include "viewer/JumpCaptions.h"
 #include "viewer/Links.h"
 #include "viewer/PaneGeometry.h"
 #include "viewer/TextVariants.h"
@@ -41,13 +42,9 @@ constexpr int kMemo2Field = 48;
 constexpr int kMemo3Field = 49;
 
 // The designed places (twips) of the controls the layouts do not arrange.
-constexpr DesignedPlace kPlaces[] = {
+constexpr const char* kJumpButtons[] = {"Command4", "Command5", "Command6", "Command7", "Command8"};
+constexpr DesignedPlace kOtherPlaces[] = {
     // The tool bar.
-    {"Command4", "Pic2", 60, 60, 540, 360},
-    {"Command5", "Pic2", 630, 60, 540, 360},
-    {"Command6", "Pic2", 1200, 60, 540, 360},
-    {"Command7", "Pic2", 1770, 60, 540, 360},
-    {"Command8", "Pic2", 2340, 60, 540, 360},
     {"Combo", "Pic2", 2940, 60, 1740, 360},
     {"Combo1", "Pic2", 2940, 60, 1740, 360},
     {"Command12", "Pic2", 4680, 60, 240, 360},
@@ -86,6 +83,7 @@ constexpr DesignedPlace kPlaces[] = {
     {"EditBox", "Pic5", 480, 0, 10455, 990},
     {"Kakko", "Pic4", 75, 1350, 375, 315},
 };
+constexpr auto kPlaces = JumpButtonsThen("Pic2", kJumpButtons, kOtherPlaces);
 
 // The page boxes: 11 titles with a box each, left to right in the header.
 constexpr int kPageLeft = 180;
@@ -145,11 +143,11 @@ void Form2::createControls() {
 
     // The tool bar; the info box 検索語 shares the place of 絞込 and 解除,
     // under them.
-    Command4 = placeButton(viewer_text::Mokuji, "Command4", [this] { Command4_Click(); });
-    Command5 = placeButton(viewer_text::Siryo, "Command5", [this] { Command5_Click(); });
-    Command6 = placeButton(viewer_text::Hoke, "Command6", [this] { Command6_Click(); });
-    Command7 = placeButton(viewer_text::Nenpyo, "Command7", [this] { Command7_Click(); });
-    Command8 = placeButton(viewer_text::Jisho, "Command8", [this] { Command8_Click(); });
+    Command4 = placeButton(jump_caption::Mokuji, "Command4", [this] { Command4_Click(); });
+    Command5 = placeButton(jump_caption::Siryo, "Command5", [this] { Command5_Click(); });
+    Command6 = placeButton(jump_caption::Hoke, "Command6", [this] { Command6_Click(); });
+    Command7 = placeButton(jump_caption::Nenpyo, "Command7", [this] { Command7_Click(); });
+    Command8 = placeButton(jump_caption::Jisho, "Command8", [this] { Command8_Click(); });
     placeSearchBar();
     Text6 = placeInfoBox("Text6");
     Text6->stackUnder(Command14);
@@ -222,7 +220,7 @@ void Form2::createControls() {
     Command9 = placeButton(QString(), "Command9");
     Command10 = placeButton(QString(), "Command10", [this] { Command10_Click(); });
     Command13 = placeButton(QString(), "Command13", [this] { Command13_Click(); });
-    Command16 = placeButton(viewer_text::Kirikae, "Command16", [this] { Command16_Click(); });
+    Command16 = placeButton(jump_caption::Kirikae, "Command16", [this] { Command16_Click(); });
     for (QPushButton* b : {Command10, Command11, Command13, Command16})
         SetFontPoints(b, kViewerSmallPoints);
     placePagingBoxAndGuides();

@@ -65,6 +65,8 @@
 
 #include <QAnyStringView>
 #include <QWidget>
+#include <array>
+#include <cstddef>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -97,6 +99,20 @@ struct DesignedPlace {
     const char* container;
     int left, top, width, height;
 };
+
+// A window's designed places: first its jump buttons, left to right from the
+// tool bar's left edge (540 × 360 each, 570 apart), then its other places.
+template <std::size_t N, std::size_t M>
+constexpr std::array<DesignedPlace, N + M> JumpButtonsThen(const char* toolBar,
+                                                           const char* const (&jumps)[N],
+                                                           const DesignedPlace (&others)[M]) {
+    std::array<DesignedPlace, N + M> all{};
+    for (std::size_t i = 0; i < N; ++i)
+        all[i] = {jumps[i], toolBar, 60 + 570 * static_cast<int>(i), 60, 540, 360};
+    for (std::size_t i = 0; i < M; ++i)
+        all[N + i] = others[i];
+    return all;
+}
 
 template <class Interface> class TextViewerFrame : public WidgetWindow<QWidget, Interface> {
 public:
