@@ -55,6 +55,22 @@ void buildLinkStore() {
     s.HokItemCount = 20;
 }
 
+// The match of the pattern starting at i. Matched in the whole text, not in a
+// cut of it: a cut may split a surrogate pair, and a regular expression finds
+// nothing in a string that is not valid UTF-16.
+QRegularExpressionMatch anchoredAt(const QRegularExpression& re, const QString& text, qsizetype i) {
+    return re.match(text, i, QRegularExpression::NormalMatch,
+                    QRegularExpression::AnchorAtOffsetMatchOption);
+}
+
+// A blank as a browser's tokenizer reads one between a tag's parts: space,
+// tab, line feed, form feed, carriage return. Not a vertical tab, nor any
+// other space of Unicode ("<a\v" opens no anchor).
+bool isHtmlBlank(QChar c) {
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') ||
+           c == QLatin1Char('\f') || c == QLatin1Char('\r');
+}
+
 // The end of the tag opening at start as a browser's tokenizer finds it: its
 // ">" outside a quoted attribute value; the text's end when it has none.
 qsizetype tagEndOf(const QString& text, qsizetype start) {
@@ -64,7 +80,7 @@ qsizetype tagEndOf(const QString& text, qsizetype start) {
         if (text[k] != QLatin1Char('='))
             continue;
         qsizetype v = k + 1;
-        while (v < text.size() && text[v].isSpace())
+        while (v < text.size() && isHtmlBlank(text[v]))
             ++v;
         if (v < text.size() && (text[v] == QLatin1Char('\'') || text[v] == QLatin1Char('"'))) {
             const qsizetype close = text.indexOf(text[v], v + 1);
@@ -85,7 +101,7 @@ std::vector<bool> markupOf(const QString& text) {
         for (qsizetype k = from; k <= to && k < text.size(); ++k)
             markup[static_cast<size_t>(k)] = true;
     };
-    static const QRegularExpression anchor(QStringLiteral("^<a[\\s>/]"),
+    static const QRegularExpression anchor(QStringLiteral("<a[ \\t\\n\\f\\r>/]"),
                                            QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression anchorEnd(QStringLiteral("</a"),
                                               QRegularExpression::CaseInsensitiveOption);
@@ -93,7 +109,7 @@ std::vector<bool> markupOf(const QString& text) {
          i = text.indexOf(QLatin1Char('<'), i + 1)) {
         const qsizetype start = i;
         i = tagEndOf(text, i);
-        if (anchor.match(text.mid(start, 3)).hasMatch() && i < text.size()) {
+        if (anchoredAt(anchor, text, start).hasMatch() && i < text.size()) {
             const auto close = anchorEnd.match(text, i + 1);
             i = close.hasMatch() ? tagEndOf(text, close.capturedStart()) : text.size();
         }
@@ -122,9 +138,9 @@ QString shownForm(QChar c) {
 qsizetype sourceLength(const QString& text, qsizetype i, const QString& shown) {
     static const QRegularExpression sutraShown(QStringLiteral("^〔h([1-9][0-9]{0,3})〕$"));
     static const QRegularExpression sutraSource(
-        QStringLiteral("^[\\[〔]h([0-9]{1,4})[\\]〕]"));
+        QStringLiteral("[\\[〔]h([0-9]{1,4})[\\]〕]"));
     if (const auto s = sutraShown.match(shown); s.hasMatch()) {
-        const auto m = sutraSource.match(text.mid(i, 7));
+        const auto m = anchoredAt(sutraSource, text, i);
         if (!m.hasMatch() || m.captured(1).toInt() != s.captured(1).toInt())
             return -1;
         return m.capturedLength();
@@ -141,7 +157,7 @@ qsizetype sourceLength(const QString& text, qsizetype i, const QString& shown) {
 template <typename Follows>
 void checkLinks(const QString& text, const QString& html, Follows follows) {
     static const QRegularExpression link(
-        QStringLiteral("^<a href='([^'<>&]*)'>([^<>&]*)</a>"));
+        QStringLiteral("<a href='([^'<>&]*)'>([^<>&]*)</a>"));
     const std::vector<bool> markup = markupOf(text);
     qsizetype i = 0, j = 0;
     while (j < html.size()) {
@@ -150,7 +166,7 @@ void checkLinks(const QString& text, const QString& html, Follows follows) {
             ++j;
             continue;
         }
-        const auto m = link.match(html.mid(j, 300));
+        const auto m = anchoredAt(link, html, j);
         FUZZ_CHECK(m.hasMatch(), QStringLiteral("foreign text at %1: %2 / %3")
                                      .arg(j)
                                      .arg(html.mid(j, 40), text.mid(i, 40)));
