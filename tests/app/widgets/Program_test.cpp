@@ -25,6 +25,7 @@
 #include "support/widgets/WindowTestSupport.h"
 #include "text/Openers.h"
 #include "sutra/widgets/Form7.h"
+#include "documents/widgets/Form16.h"
 #include "viewer/widgets/Form2.h"
 #include "viewer/widgets/MemoEditor.h"
 #include "viewer/widgets/ViewerPanes.h"
@@ -34,14 +35,24 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QInputMethodEvent>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTableWidget>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <random>
+#include <vector>
 
 using namespace tavelor;
 using namespace Qt::StringLiterals;
@@ -92,23 +103,86 @@ QByteArray JournalBytes(const QStringList& lines) {
     return bytes;
 }
 
-// Opens the writings viewer at its first unit and, as the user does with
-// Ctrl and a double click on the memo pane, its memo editor; nullptr when
-// either does not come.
-Form2* OpenWritingsMemoEditor() {
-    OpenGosyo(QString(), 1, 0, 0, 0, family::GosyoRoot);
-    auto* f = dynamic_cast<Form2*>(WindowRegistry::instance().find(WindowKind::Form2));
-    if (!f)
+// A viewer whose memo a user edits: how it is opened, the pane a Ctrl
+// double click opens its memo editor on, and the table field the memo of the
+// unit shown goes into.
+struct MemoPlace {
+    const char* what;
+    WindowKind kind;
+    std::function<void()> open;
+    int pane;
+    TableId table;
+    int field;
+    ViewerPanes* (*panesOf)(AppWindow*);
+};
+
+template <class Viewer> ViewerPanes* PanesOf(AppWindow* w) {
+    auto* f = dynamic_cast<Viewer*>(w);
+    return f ? f->panes() : nullptr;
+}
+
+// The writings viewer at its first unit (its memo "メモ２"), the sutra
+// viewer at row 3 and the documents viewer at its second line.
+const std::array<MemoPlace, 3>& MemoPlaces() {
+    static const std::array<MemoPlace, 3> places{{
+        {"writings", WindowKind::Form2,
+         [] { OpenGosyo(QString(), 1, 0, 0, 0, family::GosyoRoot); }, 5, TableId::Dat, 48,
+         &PanesOf<Form2>},
+        {"sutra", WindowKind::Form7, [] { OpenHoke(QString(), 3, family::GosyoRoot); }, 4,
+         TableId::Hok, 36, &PanesOf<Form7>},
+        {"documents", WindowKind::Form16,
+         [] { OpenSiryo(QString(), 0, 2, 0, 0, family::SiryoRoot); }, 4, TableId::SDat, 8,
+         &PanesOf<Form16>},
+    }};
+    return places;
+}
+
+QString MemoAt(const MemoPlace& place, int row) {
+    return Store().table(place.table)(place.field, row);
+}
+
+// Opens the place's viewer and waits until its panes are written; their
+// pane set, nullptr when it does not come.
+ViewerPanes* OpenMemoViewer(const MemoPlace& place) {
+    place.open();
+    QWidget* f = widgetOf(place.kind);
+    ViewerPanes* panes = place.panesOf(WindowRegistry::instance().find(place.kind));
+    if (!f || !panes)
         return nullptr;
     f->activateWindow();
-    if (!f->panes()->waitWritten())
+    if (!panes->waitWritten())
         return nullptr;
-    HtmlPane* pane = f->Web(5);
+    return panes;
+}
+
+// Opens the place's viewer and, as the user does with Ctrl and a double
+// click on the memo pane, its memo editor; nullptr when either does not come.
+// The editor's window is the viewer.
+MemoEditor* OpenMemoEditor(const MemoPlace& place) {
+    ViewerPanes* panes = OpenMemoViewer(place);
+    if (!panes)
+        return nullptr;
+    HtmlPane* pane = panes->Web(place.pane);
     DoubleClick(pane->focusProxy() ? pane->focusProxy() : pane, QPoint(30, 12),
                 Qt::ControlModifier);
-    if (!WaitFor([f] { return f->EditBox->isVisible() && f->EditBox->hasFocus(); }))
+    auto* box = widgetOf(place.kind)->findChild<MemoEditor*>();
+    if (!box || !WaitFor([box] { return box->isVisible() && box->hasFocus(); }))
         return nullptr;
-    return f;
+    return box;
+}
+
+// Types into the memo editor as a user does: the first line through the
+// input method, each further one pasted with the line break before it. The
+// editor stays open.
+void TypeMemo(MemoEditor* box, const QString& text) {
+    const QStringList lines = text.split(u'\n');
+    QInputMethodEvent typed;
+    typed.setCommitString(lines.first());
+    QApplication::sendEvent(box, &typed);
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        QApplication::clipboard()->setText(u"\n"_s + lines[i]);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    }
 }
 
 } // namespace
@@ -275,15 +349,13 @@ TEST(Program, AMemoTypedInTheViewerIsInTheJournalAndComesBackAfterTheProgramDied
         InProcessProgram program(data);
         ASSERT_EQ(program.start(), -1) << program.messages.join(u" | "_s).toStdString();
         EXPECT_TRUE(program.messages.isEmpty());
-        Form2* f = OpenWritingsMemoEditor();
-        ASSERT_NE(f, nullptr);
-        row = f->EditBox->memos().row();
-        QInputMethodEvent typed;
-        typed.setCommitString(memo);
-        QApplication::sendEvent(f->EditBox, &typed);
+        MemoEditor* box = OpenMemoEditor(MemoPlaces()[0]);
+        ASSERT_NE(box, nullptr);
+        row = box->memos().row();
+        TypeMemo(box, memo);
         EXPECT_FALSE(QFile::exists(journal)) << "nothing is committed while the box is open";
-        QTest::keyClick(f->EditBox, Qt::Key_Return);
-        EXPECT_FALSE(f->EditBox->isVisible());
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_FALSE(box->isVisible());
 
         // In the journal, on the disk, the moment the editor closed.
         QStringList lines;
@@ -331,15 +403,12 @@ TEST(Program, TheEndOfTheSessionWritesTheChangedMemosAndTheProgramGoesOn) {
     {
         InProcessProgram program(data);
         ASSERT_EQ(program.start(), -1) << program.messages.join(u" | "_s).toStdString();
-        Form2* f = OpenWritingsMemoEditor();
-        ASSERT_NE(f, nullptr);
-        row = f->EditBox->memos().row();
-        QInputMethodEvent typed;
-        typed.setCommitString(u"<b>x</b>"_s);
-        QApplication::sendEvent(f->EditBox, &typed);
-        QApplication::clipboard()->setText(u"\n二行目"_s);
-        QTest::keyClick(f->EditBox, Qt::Key_V, Qt::ControlModifier);
-        ASSERT_TRUE(f->EditBox->isVisible());
+        MemoEditor* box = OpenMemoEditor(MemoPlaces()[0]);
+        ASSERT_NE(box, nullptr);
+        QWidget* f = box->window();
+        row = box->memos().row();
+        TypeMemo(box, u"<b>x</b>\n二行目"_s);
+        ASSERT_TRUE(box->isVisible());
         const QByteArray cacheBefore = ReadBytes(data + u"御書本文.dax"_s);
 
         // The session ends while the editor is open; nobody may be asked.
@@ -373,21 +442,15 @@ TEST(Program, ASutraMemoIsInTheJournalAndComesBackAfterTheProgramDied) {
     {
         InProcessProgram program(data);
         ASSERT_EQ(program.start(), -1) << program.messages.join(u" | "_s).toStdString();
-        OpenHoke(QString(), row, family::GosyoRoot);
-        auto* f = dynamic_cast<Form7*>(WindowRegistry::instance().find(WindowKind::Form7));
-        ASSERT_NE(f, nullptr);
-        f->activateWindow();
-        ASSERT_TRUE(f->panes()->waitWritten());
-        HtmlPane* pane = f->Web(4);
-        DoubleClick(pane->focusProxy() ? pane->focusProxy() : pane, QPoint(30, 12),
-                    Qt::ControlModifier);
-        ASSERT_TRUE(WaitFor([f] { return f->EditBox->isVisible() && f->EditBox->hasFocus(); }));
-        EXPECT_EQ(f->EditBox->memos().row(), row);
-        QInputMethodEvent typed;
-        typed.setCommitString(memo);
-        QApplication::sendEvent(f->EditBox, &typed);
+        // The sutra viewer at row 3, as a user opens it.
+        const MemoPlace& place = MemoPlaces()[1];
+        MemoEditor* box = OpenMemoEditor(place);
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(dynamic_cast<Form7*>(box->window()));
+        EXPECT_EQ(box->memos().row(), row);
+        TypeMemo(box, memo);
         EXPECT_FALSE(QFile::exists(journal));
-        QTest::keyClick(f->EditBox, Qt::Key_Return);
+        QTest::keyClick(box, Qt::Key_Return);
         EXPECT_EQ(Store().HokMemoDirty, 1);
         QStringList lines;
         ASSERT_TRUE(ReadLines(journal, lines, nullptr));
@@ -501,4 +564,343 @@ TEST(Program, AFolderHeldFromAnotherSessionIsNamedAndTheStartEndsWithStatus1) {
 
     program.process.kill();
     program.process.waitForFinished();
+}
+
+// The quit killed: a child types a memo in the writings, sutra and documents
+// viewers and gets SIGTERM, which starts the quit that writes the three
+// caches, then SIGKILL at a random moment before, during or after that
+// writing. Each cache must then be as it was or as a clean quit writes it,
+// byte for byte, and a restart must show every memo (from the caches or the
+// memo journal). The children are this binary, in a phase named by
+// TAVELOR_QUIT_KILL_PHASE; TAVELOR_QUIT_KILLS sets the number of kills and
+// TAVELOR_QUIT_KILL_SEED their moments (tests/tools/quit_kill.sh runs it
+// long). Each run prints a line of what it found, and the last line sums
+// them up.
+namespace {
+
+constexpr char kPhaseVariable[] = "TAVELOR_QUIT_KILL_PHASE";
+constexpr char kRowsVariable[] = "TAVELOR_QUIT_KILL_ROWS";
+constexpr char kPicturesVariable[] = "TAVELOR_QUIT_KILL_PICTURES";
+
+// The memo typed in each place, and as it is stored.
+const QString kTypedMemos[] = {u"<b>x</b>\n二行目"_s, u"法華経のメモ"_s, u"史料の<i>メモ</i>"_s};
+const QString kStoredMemos[] = {u"<b>x</b>／二行目"_s, u"法華経のメモ"_s, u"史料の<i>メモ</i>"_s};
+// The caches the quit writes those memos into.
+const QStringList kMemoCaches = {u"御書本文.dax"_s, u"法華経.dax"_s, u"史料本文.dax"_s};
+
+// A line for the parent, which reads the child's output.
+void TellParent(const QString& line) {
+    std::printf("quit-kill: %s\n", line.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+// The program's start as its main runs it, its messages told to the parent.
+bool StartTheProgram() {
+    RegisterWindows();
+    InstallSessionEndHandling();
+    ProgramStartOptions options;
+    options.messages = [](const QString& text, MessageKind) { TellParent(u"message "_s + text); };
+    int exitCode = -1;
+    return StartProgram(exitCode, options);
+}
+
+// The program's event loop until it ends; its status told.
+void RunUntilTheEnd() {
+    TellParent(u"ended "_s + QString::number(QApplication::exec()));
+}
+
+// Phase "type": a memo typed and stored in each place; then the event loop
+// runs until a signal ends the program.
+void TypeTheMemosThenRun() {
+    ASSERT_TRUE(StartTheProgram());
+    QStringList rows;
+    for (std::size_t i = 0; i < MemoPlaces().size(); ++i) {
+        const MemoPlace& place = MemoPlaces()[i];
+        SCOPED_TRACE(place.what);
+        MemoEditor* box = OpenMemoEditor(place);
+        ASSERT_NE(box, nullptr);
+        const int row = box->memos().row();
+        TypeMemo(box, kTypedMemos[i]);
+        QTest::keyClick(box, Qt::Key_Return);
+        ASSERT_FALSE(box->isVisible());
+        ASSERT_EQ(MemoAt(place, row), kStoredMemos[i]);
+        rows << QString::number(row);
+    }
+    TellParent(u"typed "_s + rows.join(u' '));
+    RunUntilTheEnd();
+}
+
+// Phase "check": after the start every memo is in its row and shown in its
+// viewer's memo pane (as text).
+void FindTheMemosThenQuit() {
+    const QStringList rows = qEnvironmentVariable(kRowsVariable).split(u' ');
+    ASSERT_EQ(rows.size(), qsizetype(MemoPlaces().size()));
+    ASSERT_TRUE(StartTheProgram());
+    for (std::size_t i = 0; i < MemoPlaces().size(); ++i) {
+        const MemoPlace& place = MemoPlaces()[i];
+        SCOPED_TRACE(place.what);
+        const int row = rows[qsizetype(i)].toInt();
+        EXPECT_EQ(MemoAt(place, row), kStoredMemos[i]);
+        ViewerPanes* panes = OpenMemoViewer(place);
+        ASSERT_NE(panes, nullptr);
+        const QString shown =
+            panes->Web(place.pane)->runScriptAndWait(u"document.body.textContent"_s).toString();
+        bool all = true;
+        for (const QString& line : kTypedMemos[i].split(u'\n'))
+            all = all && shown.contains(line);
+        EXPECT_TRUE(all) << shown.toStdString();
+        if (all && MemoAt(place, row) == kStoredMemos[i])
+            TellParent(u"found "_s + QString::fromLatin1(place.what));
+        if (qEnvironmentVariableIsSet(kPicturesVariable))
+            SaveScreenshot(widgetOf(place.kind), u"quit_kill_restart_"_s + QString::fromLatin1(place.what));
+    }
+    // Nothing more to see: the program ends at once (it changed nothing).
+    std::fflush(stdout);
+    std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+}
+
+// The caches (*.dax) of a data folder with their bytes.
+std::map<QString, QByteArray> Caches(const QString& folder) {
+    auto files = FolderBytes(folder);
+    std::erase_if(files, [](const auto& f) { return !f.first.endsWith(u".dax"_s); });
+    return files;
+}
+
+QStringList FileNames(const QString& folder) {
+    QStringList names;
+    for (const auto& [name, bytes] : FolderBytes(folder))
+        names << name;
+    return names;
+}
+
+// This binary in one phase of the test, on a data folder.
+struct QuitKillChild {
+    QProcess process;
+    QString output;
+
+    QuitKillChild(const QString& phase, const QString& data, const QString& rows = {},
+                  bool pictures = false) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (pictures)
+            env.insert(QString::fromLatin1(kPicturesVariable), u"1"_s);
+        env.insert(QString::fromLatin1(kPhaseVariable), phase);
+        env.insert(QString::fromLatin1(kRowsVariable), rows);
+        env.insert(u"TAVELOR_DATA_DIR"_s, data);
+        env.insert(u"XDG_CONFIG_HOME"_s, data + u"../config"_s);
+        process.setProcessEnvironment(env);
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(QCoreApplication::applicationFilePath(),
+                      {u"--gtest_filter="_s + QString::fromUtf8(CurrentTestName())});
+    }
+    ~QuitKillChild() {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished();
+        }
+    }
+    static QByteArray CurrentTestName() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        return QByteArray(info->test_suite_name()) + '.' + info->name();
+    }
+    void read() { output += QString::fromUtf8(process.readAll()); }
+    // The lines the child told with the word, without it.
+    QStringList told(const QString& word) {
+        read();
+        QStringList found;
+        const QString prefix = u"quit-kill: "_s + word + u' ';
+        for (const QString& line : output.split(u'\n')) {
+            if (line.startsWith(prefix))
+                found << line.mid(prefix.size());
+        }
+        return found;
+    }
+    bool waitToBeTold(const QString& word, int timeoutMs) {
+        return WaitFor([&] { return !told(word).isEmpty() || process.state() == QProcess::NotRunning; },
+                       timeoutMs) &&
+               !told(word).isEmpty();
+    }
+    bool waitForEnd(int timeoutMs) {
+        const bool ended = WaitFor([&] { return process.state() == QProcess::NotRunning; }, timeoutMs);
+        read();
+        return ended;
+    }
+};
+
+} // namespace
+
+TEST(Program, TheQuitKilledAtAnyMomentLeavesEachCacheOldOrNewAndEveryMemoComesBack) {
+    const QString phase = qEnvironmentVariable(kPhaseVariable);
+    if (phase == u"type"_s)
+        return TypeTheMemosThenRun();
+    if (phase == u"check"_s)
+        return FindTheMemosThenQuit();
+
+    const int kills = qEnvironmentVariableIsSet("TAVELOR_QUIT_KILLS")
+                          ? qEnvironmentVariableIntValue("TAVELOR_QUIT_KILLS")
+                          : 6;
+    const quint32 seed = qEnvironmentVariableIsSet("TAVELOR_QUIT_KILL_SEED")
+                             ? qEnvironmentVariable("TAVELOR_QUIT_KILL_SEED").toUInt()
+                             : QRandomGenerator::global()->generate();
+    std::printf("seed %u (TAVELOR_QUIT_KILL_SEED)\n", seed);
+    std::mt19937 random(seed);
+    const QString journalName = u"memo-journal.dat"_s;
+
+    ScratchDir scratch;
+    const QString sample = scratch.path() + u"/sample/"_s;
+    BuildSampleData(sample);
+    const auto old = Caches(sample);
+    for (const QString& name : kMemoCaches)
+        ASSERT_TRUE(old.contains(name)) << name.toStdString();
+
+    // The runs go in batches of children side by side: each batch types,
+    // then its children are killed one after the other, then restarted. The
+    // first batch types beside the clean quit's child.
+    constexpr int kBatch = 6;
+    struct Batch {
+        int first = 0;
+        std::vector<QString> folders;
+        std::vector<std::unique_ptr<QuitKillChild>> typists;
+    };
+    auto startBatch = [&](int first) {
+        Batch batch{first, {}, {}};
+        for (int run = first; run <= std::min(kills, first + kBatch - 1); ++run) {
+            batch.folders.push_back(scratch.path() + u"/run%1/"_s.arg(run));
+            CopyFolderFiles(sample, batch.folders.back());
+            batch.typists.push_back(
+                std::make_unique<QuitKillChild>(u"type"_s, batch.folders.back()));
+        }
+        return batch;
+    };
+    Batch pending = startBatch(1);
+
+    // A clean quit: the caches it writes, and when its writing starts and
+    // ends (the first cache replaced, the journal gone) after SIGTERM.
+    const QString clean = scratch.path() + u"/clean/"_s;
+    CopyFolderFiles(sample, clean);
+    QuitKillChild typist(u"type"_s, clean);
+    ASSERT_TRUE(typist.waitToBeTold(u"typed"_s, 60000)) << typist.output.toStdString();
+    const QString rows = typist.told(u"typed"_s).first();
+    EXPECT_TRUE(typist.told(u"message"_s).isEmpty()) << typist.output.toStdString();
+    ASSERT_TRUE(QFile::exists(clean + journalName));
+    QElapsedTimer sinceTerm;
+    sinceTerm.start();
+    typist.process.terminate();
+    ASSERT_TRUE(WaitFor([&] { return ReadBytes(clean + kMemoCaches[0]) != old.at(kMemoCaches[0]); },
+                        30000));
+    const qint64 writingStarts = sinceTerm.elapsed();
+    ASSERT_TRUE(WaitFor([&] { return !QFile::exists(clean + journalName); }, 30000));
+    const qint64 writingEnds = sinceTerm.elapsed();
+    ASSERT_TRUE(typist.waitForEnd(30000));
+    EXPECT_EQ(typist.process.exitStatus(), QProcess::NormalExit) << typist.output.toStdString();
+    EXPECT_EQ(typist.told(u"ended"_s), QStringList{u"0"_s}) << typist.output.toStdString();
+    const auto fresh = Caches(clean);
+    ASSERT_EQ(fresh.size(), old.size());
+    for (const auto& [name, bytes] : old) {
+        if (kMemoCaches.contains(name))
+            EXPECT_NE(fresh.at(name), bytes) << name.toStdString();
+        else
+            EXPECT_EQ(fresh.at(name), bytes) << name.toStdString();
+    }
+    const QStringList cleanNames = FileNames(clean);
+    std::printf("a clean quit writes the caches from %lld to %lld ms after SIGTERM\n",
+                static_cast<long long>(writingStarts), static_cast<long long>(writingEnds));
+
+    // The kills land from as long before the writing as it takes to as long
+    // after it.
+    const qint64 span = std::max<qint64>(writingEnds - writingStarts, 20);
+    std::uniform_int_distribution<qint64> moment(std::max<qint64>(writingStarts - span, 0),
+                                                 writingEnds + span);
+    int before = 0, during = 0, after = 0, endedFirst = 0, found = 0;
+    for (int first = 1; first <= kills; first += kBatch) {
+        Batch batch = first == 1 ? std::move(pending) : startBatch(first);
+        const std::vector<QString>& folders = batch.folders;
+        auto& typists = batch.typists;
+        for (auto& child : typists) {
+            ASSERT_TRUE(child->waitToBeTold(u"typed"_s, 90000)) << child->output.toStdString();
+            ASSERT_EQ(child->told(u"typed"_s).first(), rows);
+        }
+        std::vector<QString> moments;
+        std::vector<bool> journals;
+        std::vector<int> writtens;
+        for (std::size_t i = 0; i < typists.size(); ++i) {
+            const int run = first + int(i);
+            SCOPED_TRACE(run);
+            const QString& data = folders[i];
+            QuitKillChild& child = *typists[i];
+            const qint64 delay = moment(random);
+            sinceTerm.start();
+            child.process.terminate();
+            WaitFor([&] {
+                return sinceTerm.elapsed() >= delay || child.process.state() == QProcess::NotRunning;
+            });
+            const qint64 killedAt = sinceTerm.elapsed();
+            if (child.process.state() == QProcess::NotRunning)
+                ++endedFirst;
+            child.process.kill();
+            ASSERT_TRUE(child.waitForEnd(30000));
+
+            // Each cache old or new, and the journal gone only once all are
+            // new.
+            const auto now = Caches(data);
+            int written = 0;
+            for (const auto& [name, bytes] : old) {
+                ASSERT_TRUE(now.contains(name)) << name.toStdString();
+                const QByteArray& is = now.at(name);
+                EXPECT_TRUE(is == bytes || is == fresh.at(name)) << name.toStdString();
+                if (kMemoCaches.contains(name) && is == fresh.at(name))
+                    ++written;
+            }
+            EXPECT_EQ(now.size(), old.size());
+            const bool journal = QFile::exists(data + journalName);
+            EXPECT_TRUE(journal || written == kMemoCaches.size());
+            const bool leftovers =
+                FileNames(data).size() > cleanNames.size() + (journal ? 1 : 0);
+            const char* when = written == 0 && !leftovers                  ? "before"
+                               : written == kMemoCaches.size() && !journal ? "after"
+                                                                          : "during";
+            before += std::strcmp(when, "before") == 0;
+            during += std::strcmp(when, "during") == 0;
+            after += std::strcmp(when, "after") == 0;
+            journals.push_back(journal);
+            writtens.push_back(written);
+            moments.push_back(
+                QString::asprintf("SIGKILL %lld ms after SIGTERM, %s the writing (%d of 3 caches "
+                                  "new, journal %s, leftovers %s)",
+                                  static_cast<long long>(killedAt), when, written,
+                                  journal ? "kept" : "gone", leftovers ? "yes" : "no"));
+        }
+        typists.clear();
+
+        // The restarts show every memo.
+        std::vector<std::unique_ptr<QuitKillChild>> checks;
+        for (const QString& data : folders)
+            checks.push_back(std::make_unique<QuitKillChild>(u"check"_s, data, rows, first == 1 && checks.empty()));
+        for (std::size_t i = 0; i < checks.size(); ++i) {
+            const int run = first + int(i);
+            SCOPED_TRACE(run);
+            QuitKillChild& check = *checks[i];
+            ASSERT_TRUE(check.waitForEnd(90000));
+            EXPECT_EQ(check.process.exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(check.process.exitCode(), 0) << check.output.toStdString();
+            // It tells of the memos the caches did not hold yet, one a
+            // cache.
+            const int back = journals[i] ? 3 - writtens[i] : 0;
+            EXPECT_EQ(check.told(u"message"_s),
+                      back ? QStringList{u"前回の終了時に保存されていなかったメモ %1 件を記録から戻しました。"_s.arg(back)}
+                           : QStringList())
+                << check.output.toStdString();
+            const int shown = int(check.told(u"found"_s).size());
+            found += shown;
+            // Nothing of the killed quit is left.
+            EXPECT_EQ(FileNames(folders[i]), cleanNames);
+            std::printf("run %d: %s; the restart shows %d of 3 memos\n", run,
+                        moments[i].toUtf8().constData(), shown);
+        }
+    }
+    const int typed = kills * int(MemoPlaces().size());
+    std::printf("runs: %d; killed before the writing: %d, during: %d, after: %d (ended before "
+                "the kill: %d); memos typed: %d; found: %d; lost: %d\n",
+                kills, before, during, after, endedFirst, typed, found, typed - found);
+    std::fflush(stdout);
+    EXPECT_EQ(found, typed);
 }
