@@ -158,7 +158,7 @@ ViewerPanes* OpenMemoViewer(const MemoPlace& place) {
 // Opens the place's viewer and, as the user does with Ctrl and a double
 // click on the memo pane, its memo editor; nullptr when either does not come.
 // The editor's window is the viewer.
-MemoEditor* OpenMemoEditor(const MemoPlace& place) {
+MemoEditor* OpenMemoEditor(const MemoPlace& place, int timeoutMs = 10000) {
     ViewerPanes* panes = OpenMemoViewer(place);
     if (!panes)
         return nullptr;
@@ -166,7 +166,7 @@ MemoEditor* OpenMemoEditor(const MemoPlace& place) {
     DoubleClick(pane->focusProxy() ? pane->focusProxy() : pane, QPoint(30, 12),
                 Qt::ControlModifier);
     auto* box = widgetOf(place.kind)->findChild<MemoEditor*>();
-    if (!box || !WaitFor([box] { return box->isVisible() && box->hasFocus(); }))
+    if (!box || !WaitFor([box] { return box->isVisible() && box->hasFocus(); }, timeoutMs))
         return nullptr;
     return box;
 }
@@ -617,7 +617,8 @@ void TypeTheMemosThenRun() {
     for (std::size_t i = 0; i < MemoPlaces().size(); ++i) {
         const MemoPlace& place = MemoPlaces()[i];
         SCOPED_TRACE(place.what);
-        MemoEditor* box = OpenMemoEditor(place);
+        // Children run side by side on a busy machine: they wait longer.
+        MemoEditor* box = OpenMemoEditor(place, 60000);
         ASSERT_NE(box, nullptr);
         const int row = box->memos().row();
         TypeMemo(box, kTypedMemos[i]);
@@ -755,7 +756,7 @@ TEST(Program, TheQuitKilledAtAnyMomentLeavesEachCacheOldOrNewAndEveryMemoComesBa
     // The runs go in batches of children side by side: each batch types,
     // then its children are killed one after the other, then restarted. The
     // first batch types beside the clean quit's child.
-    constexpr int kBatch = 6;
+    constexpr int kBatch = 3;
     struct Batch {
         int first = 0;
         std::vector<QString> folders;
@@ -778,7 +779,7 @@ TEST(Program, TheQuitKilledAtAnyMomentLeavesEachCacheOldOrNewAndEveryMemoComesBa
     const QString clean = scratch.path() + u"/clean/"_s;
     CopyFolderFiles(sample, clean);
     QuitKillChild typist(u"type"_s, clean);
-    ASSERT_TRUE(typist.waitToBeTold(u"typed"_s, 60000)) << typist.output.toStdString();
+    ASSERT_TRUE(typist.waitToBeTold(u"typed"_s, 120000)) << typist.output.toStdString();
     const QString rows = typist.told(u"typed"_s).first();
     EXPECT_TRUE(typist.told(u"message"_s).isEmpty()) << typist.output.toStdString();
     ASSERT_TRUE(QFile::exists(clean + journalName));
@@ -816,7 +817,7 @@ TEST(Program, TheQuitKilledAtAnyMomentLeavesEachCacheOldOrNewAndEveryMemoComesBa
         const std::vector<QString>& folders = batch.folders;
         auto& typists = batch.typists;
         for (auto& child : typists) {
-            ASSERT_TRUE(child->waitToBeTold(u"typed"_s, 90000)) << child->output.toStdString();
+            ASSERT_TRUE(child->waitToBeTold(u"typed"_s, 120000)) << child->output.toStdString();
             ASSERT_EQ(child->told(u"typed"_s).first(), rows);
         }
         std::vector<QString> moments;
@@ -879,7 +880,7 @@ TEST(Program, TheQuitKilledAtAnyMomentLeavesEachCacheOldOrNewAndEveryMemoComesBa
             const int run = first + int(i);
             SCOPED_TRACE(run);
             QuitKillChild& check = *checks[i];
-            ASSERT_TRUE(check.waitForEnd(90000));
+            ASSERT_TRUE(check.waitForEnd(120000));
             EXPECT_EQ(check.process.exitStatus(), QProcess::NormalExit);
             EXPECT_EQ(check.process.exitCode(), 0) << check.output.toStdString();
             // It tells of the memos the caches did not hold yet, one a
