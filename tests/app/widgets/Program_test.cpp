@@ -3,9 +3,11 @@
 // pictures land in <build>/screenshots/startup.png and program.png
 // (ctest --test-dir build -R 'Program\.'). Then what a start does with the
 // memo journal a run left (a memo typed in the viewer comes back after the
-// program died; a damaged journal is told and kept), and with a data folder
-// another program holds.
+// program died; a damaged journal is told and kept), with a data folder
+// another program holds, and with the memos of three viewers when the quit is
+// killed at random moments (children of this binary).
 
+#include "documents/widgets/Form16.h"
 #include "main/widgets/QuitSequence.h"
 #include "main/widgets/RegisterWindows.h"
 #include "platform/InstanceLock.h"
@@ -25,7 +27,6 @@
 #include "support/widgets/WindowTestSupport.h"
 #include "text/Openers.h"
 #include "sutra/widgets/Form7.h"
-#include "documents/widgets/Form16.h"
 #include "viewer/widgets/Form2.h"
 #include "viewer/widgets/MemoEditor.h"
 #include "viewer/widgets/ViewerPanes.h"
