@@ -70,6 +70,12 @@ ListFrameDesign Design() {
     d.Grid = {120, 1140, 15615, 8640};
     d.parkColumn = kEventColumn;
     d.topRowDivisor = 3;
+    d.gridLook.header = color::Header;
+    d.gridLook.back = color::GridBack;
+    d.gridLook.text = color::GridText;
+    // The event column wraps in a grown row; a text longer than its cell
+    // ends in "…" on the last line that shows.
+    d.gridLook.wraps = true;
     return d;
 }
 
@@ -185,19 +191,17 @@ void Form12::buildControls() {
     CXL = PlacedButton(w, text::Close, kCXL, QStringLiteral("CXL"));
     CXL->hide();
     QObject::connect(CXL, &QPushButton::clicked, w, [w] { w->close(); });
-    const std::array<std::pair<QPushButton*, void (Form12::*)()>, 9> clicks{{
-        {Command2, &Form12::Command2_Click},
-        {Command3, &Form12::Command3_Click},
-        {Command4, &Form12::Command4_Click},
-        {Command5, &Form12::Command5_Click},
-        {Command6, &Form12::Command6_Click},
-        {Command7, &Form12::Command7_Click},
-        {Command8, &Form12::Command8_Click},
-        {Command9, &Form12::Command9_Click},
-        {Command10, &Form12::Command10_Click},
-    }};
-    for (const auto& [button, click] : clicks)
-        QObject::connect(button, &QPushButton::clicked, this, [this, f = click] { (this->*f)(); });
+    ConnectClicks(this, {
+                            {Command2, &Form12::Command2_Click},
+                            {Command3, &Form12::Command3_Click},
+                            {Command4, &Form12::Command4_Click},
+                            {Command5, &Form12::Command5_Click},
+                            {Command6, &Form12::Command6_Click},
+                            {Command7, &Form12::Command7_Click},
+                            {Command8, &Form12::Command8_Click},
+                            {Command9, &Form12::Command9_Click},
+                            {Command10, &Form12::Command10_Click},
+                        });
 
     Label4 = new QLabel(text::Serial, w);
     Label4->setObjectName(QStringLiteral("Label4"));
@@ -259,24 +263,9 @@ void Form12::buildControls() {
 }
 
 void Form12::setUpGrid() {
-    QHeaderView* header = Grid->horizontalHeader();
-    header->setSectionsClickable(false);
-    header->setHighlightSections(false);
-    header->setSectionResizeMode(QHeaderView::Fixed);
-    header->setMinimumSectionSize(0);
-    header->setStyleSheet(QStringLiteral("QHeaderView::section { background-color: %1; }")
-                              .arg(OleColor(color::Header).name()));
-    Grid->verticalHeader()->setMinimumSectionSize(0);
+    setUpGridLook();
     Grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    // The event column wraps in a grown row; a text longer than its cell
-    // ends in "…" on the last line that shows.
-    Grid->setWordWrap(true);
-    Grid->setTextElideMode(Qt::ElideRight);
     Grid->setColumnCount(kChronologyColumns);
-    QPalette p = Grid->palette();
-    p.setColor(QPalette::Base, OleColor(color::GridBack));
-    p.setColor(QPalette::Text, OleColor(color::GridText));
-    Grid->setPalette(p);
     QFont font(QStringLiteral("ＭＳ ゴシック"));
     font.setPointSizeF(kGridFontPoints);
     Grid->setFont(font);

@@ -55,6 +55,10 @@ ListFrameDesign Design() {
     d.selColumns = {2, 4};
     d.parkColumn = 2;
     d.SelT = {text::SelT0, text::SelT1};
+    d.gridLook.header = color::Header;
+    d.gridLook.headerText = color::HeaderText;
+    d.gridLook.back = color::GridBack;
+    d.gridLook.text = color::GridText;
     return d;
 }
 
@@ -69,7 +73,8 @@ Form15::Form15(QWidget* parent)
     Mpos = 1;
     designWindow(text::Caption, kClient);
     buildControls();
-    setUpGrid();
+    setUpGridLook();
+    setUpOptions();
 
     CloseStartupWindow();
 
@@ -103,15 +108,13 @@ void Form15::buildControls() {
     // 資料, 注経 and 本尊 take no part here.
     for (QPushButton* b : {Command5, Command3, Command10})
         b->setEnabled(false);
-    const std::array<std::pair<QPushButton*, void (Form15::*)()>, 5> clicks{{
-        {Command4, &Form15::Command4_Click},
-        {Command6, &Form15::Command6_Click},
-        {Command7, &Form15::Command7_Click},
-        {Command8, &Form15::Command8_Click},
-        {Command9, &Form15::Command9_Click},
-    }};
-    for (const auto& [button, click] : clicks)
-        QObject::connect(button, &QPushButton::clicked, this, [this, f = click] { (this->*f)(); });
+    ConnectClicks(this, {
+                            {Command4, &Form15::Command4_Click},
+                            {Command6, &Form15::Command6_Click},
+                            {Command7, &Form15::Command7_Click},
+                            {Command8, &Form15::Command8_Click},
+                            {Command9, &Form15::Command9_Click},
+                        });
 
     CXL = PlacedButton(w, text::Close, kCXL, QStringLiteral("CXL"));
     CXL->hide();
@@ -154,22 +157,7 @@ void Form15::buildControls() {
         layout->add(c);
 }
 
-void Form15::setUpGrid() {
-    QHeaderView* header = Grid->horizontalHeader();
-    header->setSectionsClickable(false);
-    header->setHighlightSections(false);
-    header->setSectionResizeMode(QHeaderView::Fixed);
-    header->setMinimumSectionSize(0);
-    header->setStyleSheet(
-        QStringLiteral("QHeaderView::section { background-color: %1; color: %2; }")
-            .arg(OleColor(color::Header).name(), OleColor(color::HeaderText).name()));
-    Grid->verticalHeader()->setMinimumSectionSize(0);
-    Grid->setWordWrap(false);
-    Grid->setTextElideMode(Qt::ElideNone);
-    QPalette p = Grid->palette();
-    p.setColor(QPalette::Base, OleColor(color::GridBack));
-    p.setColor(QPalette::Text, OleColor(color::GridText));
-    Grid->setPalette(p);
+void Form15::setUpOptions() {
     // The options and their captions carry the header's colours.
     for (size_t i = 0; i < SelT.size(); ++i) {
         SetControlColor(SelT[i], QPalette::Text, color::HeaderText);

@@ -79,7 +79,7 @@ protected:
 private:
     void buildControls();
     void openPartOf(WindowKind part);
-    void setUpGrid();
+    void setUpOptions();
     void Form_Activate();
 
     bool m_escapeCloses = false;

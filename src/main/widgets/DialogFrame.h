@@ -4,6 +4,7 @@
 // size, controls placed at designed places in twips, background colours, and the placement at activation (the dialog at its
 // opener's point, the pointer on its "ｷｬﾝｾﾙ" button).
 
+#include <QAbstractButton>
 #include <QDialog>
 #include <QPointF>
 #include <QRect>
@@ -11,6 +12,9 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
+#include <type_traits>
+#include <utility>
 
 class QPushButton;
 
@@ -34,6 +38,17 @@ template <class W> W* Placed(W* control, const QRect& twips, const QString& obje
 // buttons of the list windows and the result list).
 QPushButton* PlacedButton(QWidget* parent, const QString& caption, const QRect& twips,
                           const QString& objectName);
+
+// Each button's click runs a procedure of the window.
+template <class W>
+void ConnectClicks(
+    W* window,
+    std::initializer_list<std::pair<QAbstractButton*, void (std::type_identity_t<W>::*)()>>
+        clicks) {
+    for (const auto& [button, click] : clicks)
+        QObject::connect(button, &QAbstractButton::clicked, window,
+                         [window, f = click] { (window->*f)(); });
+}
 
 // A dialog's push button at its designed place: never the default button
 // (Enter belongs to the dialog's own keys); a click runs onClick.

@@ -54,6 +54,7 @@ ListFrameDesign Design() {
     d.Grid = {120, 1140, 13980, 5400};
     d.SelT = {text::SelT0, text::SelT1};
     d.selColumns = {3, 7};
+    d.gridLook.header = color::GridHeader;
     d.parkColumn = 3;
     return d;
 }
@@ -133,31 +134,24 @@ void Form9::buildControls() {
 
     // The grid: the header is the grid's first row; nothing in it reacts to
     // the mouse.
-    QHeaderView* header = Grid->horizontalHeader();
-    header->setSectionsClickable(false);
-    header->setHighlightSections(false);
-    header->setSectionResizeMode(QHeaderView::Fixed);
-    header->setStyleSheet(QStringLiteral("QHeaderView::section { background-color: %1; }")
-                              .arg(OleColor(color::GridHeader).name()));
-    Grid->setWordWrap(false);
-    Grid->setTextElideMode(Qt::ElideNone);
-    Grid->verticalHeader()->setMinimumSectionSize(0);
-    header->setMinimumSectionSize(0);
+    setUpGridLook();
 
     for (QWidget* c : std::initializer_list<QWidget*>{Picture1, Label1})
         c->installEventFilter(this);
 
-    QObject::connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
-    QObject::connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
-    QObject::connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
-    QObject::connect(Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });
-    QObject::connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
-    QObject::connect(Command9, &QPushButton::clicked, this, [this] { Command9_Click(); });
-    QObject::connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
-    QObject::connect(Command10, &QPushButton::clicked, this, [this] { Command10_Click(); });
-    QObject::connect(Command11, &QPushButton::clicked, this, [this] { Command11_Click(); });
-    QObject::connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
-    QObject::connect(Check1, &QCheckBox::clicked, this, [this] { Check1_Click(); });
+    ConnectClicks(this, {
+                            {Command4, &Form9::Command4_Click},
+                            {Command5, &Form9::Command5_Click},
+                            {Command6, &Form9::Command6_Click},
+                            {Command7, &Form9::Command7_Click},
+                            {Command8, &Form9::Command8_Click},
+                            {Command9, &Form9::Command9_Click},
+                            {Command3, &Form9::Command3_Click},
+                            {Command10, &Form9::Command10_Click},
+                            {Command11, &Form9::Command11_Click},
+                            {Command2, &Form9::Command2_Click},
+                            {Check1, &Form9::Check1_Click},
+                        });
     QObject::connect(Pin, &nqButtons_H::Click, this, [this] { Pin_Click(); });
 
     // The layout, in design order.

@@ -167,6 +167,26 @@ template <class Interface> void ListWindowFrame<Interface>::setUpFrame() {
     }
 }
 
+template <class Interface> void ListWindowFrame<Interface>::setUpGridLook() {
+    const ListGridLook& look = m_design.gridLook;
+    QHeaderView* header = Grid->horizontalHeader();
+    header->setSectionsClickable(false);
+    header->setHighlightSections(false);
+    header->setSectionResizeMode(QHeaderView::Fixed);
+    header->setMinimumSectionSize(0);
+    QString section = QStringLiteral("background-color: %1;").arg(OleColor(look.header).name());
+    if (look.headerText)
+        section += QStringLiteral(" color: %1;").arg(OleColor(*look.headerText).name());
+    header->setStyleSheet(QStringLiteral("QHeaderView::section { %1 }").arg(section));
+    Grid->verticalHeader()->setMinimumSectionSize(0);
+    Grid->setWordWrap(look.wraps);
+    Grid->setTextElideMode(look.wraps ? Qt::ElideRight : Qt::ElideNone);
+    if (look.back)
+        SetControlColor(Grid, QPalette::Base, *look.back);
+    if (look.text)
+        SetControlColor(Grid, QPalette::Text, *look.text);
+}
+
 template <class Interface> ListWindowFrame<Interface>::~ListWindowFrame() {
     // The controls go after this part of the window: nothing of theirs may
     // reach it any more.

@@ -33,6 +33,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class QButtonGroup;
 class QCloseEvent;
@@ -65,6 +66,19 @@ inline constexpr std::uint32_t LeftRow = 0x00DCE5EC;    // a row the current row
 inline constexpr std::uint32_t Header = 0x00CCCCCC;     // the options' captions, as the header
 } // namespace list_frame_color
 
+// The look of a window's grid. Its header never reacts to the mouse and its
+// sections keep their designed widths; the header takes its background (and,
+// where given, its text colour), the cells their colours where given (else
+// the frame's), and a text longer than its cell either runs on under the
+// next cell or wraps in a grown row and ends in "…" on its last line.
+struct ListGridLook {
+    std::uint32_t header = list_frame_color::Header;
+    std::optional<std::uint32_t> headerText;
+    std::optional<std::uint32_t> back;
+    std::optional<std::uint32_t> text;
+    bool wraps = false;
+};
+
 // The frame's controls in a window's design, in twips, and what differs.
 struct ListFrameDesign {
     QRect Grid;
@@ -86,6 +100,7 @@ struct ListFrameDesign {
     // SelRow puts the new current row this part of the rows that fit below
     // the top (grid height / row height / divisor rows).
     double topRowDivisor = 2.3;
+    ListGridLook gridLook;
 };
 
 // The frame's controls on the second bar of the main window, below its
@@ -217,6 +232,9 @@ protected:
     void fillListGrid(int count, const QStringList& headers,
                       const std::function<QStringList(int pos)>& rowCells, int titleColumn,
                       std::uint32_t titleColor);
+    // Gives the grid the look of the design (gridLook); called once the
+    // window has its font, which the header's style takes then.
+    void setUpGridLook();
     // The window's caption, its font as designed (ＭＳ ゴシック, 9 pt) and its
     // client size (twips).
     void designWindow(const QString& caption, QSize clientTwips);
