@@ -58,34 +58,10 @@ protected:
     // A viewer at a line (SDatOrder position), in the document that holds it.
     Form16* open(int lpos) {
         OpenSiryo(QString(), 0, lpos, 0, 0, family::SiryoRoot);
-        Form16* f = nullptr;
-        for (AppWindow* w : WindowRegistry::instance().windows()) {
-            if (auto* v = dynamic_cast<Form16*>(w))
-                f = v;
-        }
-        if (f) {
-            f->activateWindow();
-            WaitFor([f] { return f->isActiveWindow(); });
-            f->panes()->waitWritten();
-        }
-        return f;
+        return NewestViewer<Form16>();
     }
-    static QWidget* inner(HtmlPane* pane) { return pane->focusProxy() ? pane->focusProxy() : pane; }
-    static bool openMemo(Form16* f) {
-        DoubleClick(inner(f->Web(4)), QPoint(30, 12), Qt::ControlModifier);
-        return WaitFor([f] { return f->EditBox->isVisible() && f->EditBox->hasFocus(); }, 3000);
-    }
-    static void type(QWidget* box, const QString& text) {
-        QInputMethodEvent e;
-        e.setCommitString(text);
-        QApplication::sendEvent(box, &e);
-    }
-    static QString paneText(Form16* f, int pane) {
-        f->panes()->waitWritten();
-        return f->Web(pane)
-            ->runScriptAndWait(QStringLiteral("document.body.textContent"))
-            .toString();
-    }
+    static bool openMemo(Form16* f) { return OpenMemoEditor(f->Web(4), f->EditBox); }
+    static QString paneText(Form16* f, int pane) { return WrittenPaneText(f->panes(), pane); }
     static int scrollTop(Form16* f, int pane) {
         return f->Web(pane)
             ->runScriptAndWait(QStringLiteral("document.scrollingElement.scrollTop"))
@@ -105,15 +81,15 @@ TEST_F(DocumentsPanes, AMemoGoesIntoTheLineShownAndIsFoundAgainAfterACrash) {
     const QString rowTwoBefore = Store().SDat(8, 2);
 
     // Only Ctrl + double click on the memo pane opens the editor.
-    DoubleClick(inner(f->Web(3)), QPoint(30, 12), Qt::ControlModifier);
-    DoubleClick(inner(f->Web(4)), QPoint(30, 12));
+    DoubleClick(PaneInput(f->Web(3)), QPoint(30, 12), Qt::ControlModifier);
+    DoubleClick(PaneInput(f->Web(4)), QPoint(30, 12));
     Pump(100);
     EXPECT_FALSE(f->EditBox->isVisible());
     ASSERT_TRUE(openMemo(f));
     EXPECT_EQ(f->EditBox->geometry(), f->Web(4)->geometry());
     EXPECT_EQ(f->ActivePane, 0);
 
-    type(f->EditBox, QStringLiteral("一行目"));
+    CommitText(f->EditBox, QStringLiteral("一行目"));
     QApplication::clipboard()->setText(QStringLiteral("\n二行目"));
     QTest::keyClick(f->EditBox, Qt::Key_V, Qt::ControlModifier);
     SaveScreenshot(f, QStringLiteral("documents_viewer_memo_editor"));
@@ -138,7 +114,7 @@ TEST_F(DocumentsPanes, AMemoGoesIntoTheLineShownAndIsFoundAgainAfterACrash) {
     EXPECT_EQ(f->EditBox->textCursor().selectionStart(), 0);
     EXPECT_EQ(f->EditBox->textCursor().selectionEnd(), 6000);
     f->EditBox->clear();
-    type(f->EditBox, QStringLiteral("一行目"));
+    CommitText(f->EditBox, QStringLiteral("一行目"));
     QApplication::clipboard()->setText(QStringLiteral("\n二行目"));
     QTest::keyClick(f->EditBox, Qt::Key_V, Qt::ControlModifier);
     f->parkFocus();
@@ -155,15 +131,15 @@ TEST_F(DocumentsPanes, AMemoGoesIntoTheLineShownAndIsFoundAgainAfterACrash) {
     EXPECT_EQ(Store().SDat(8, 2), rowTwoBefore);
 
     // The memo pane taking the focus brings the paging box back.
-    QTest::mouseClick(inner(f->Web(2)), Qt::LeftButton, {}, QPoint(40, 10));
+    QTest::mouseClick(PaneInput(f->Web(2)), Qt::LeftButton, {}, QPoint(40, 10));
     EXPECT_FALSE(f->UD->isVisible());
-    inner(f->Web(4))->setFocus();
+    PaneInput(f->Web(4))->setFocus();
     EXPECT_TRUE(WaitFor([f] { return f->UD->isVisible(); }));
 
     // A memo still open when the window closes is kept.
     ASSERT_TRUE(openMemo(f));
     f->EditBox->selectAll();
-    type(f->EditBox, QStringLiteral("閉じる前"));
+    CommitText(f->EditBox, QStringLiteral("閉じる前"));
     f->close();
     EXPECT_EQ(memoOfLine(2), QStringLiteral("閉じる前"));
 }
@@ -191,7 +167,7 @@ TEST_F(DocumentsPanes, ARefreshAfterTheIndexIsResortedKeepsLevelsLineAndOpenMemo
     ASSERT_EQ(f->Mpos, kA);
     f->panes()->waitWritten();
     ASSERT_TRUE(openMemo(f));
-    type(f->EditBox, QStringLiteral("並べ替え中"));
+    CommitText(f->EditBox, QStringLiteral("並べ替え中"));
 
     // The index goes back to system order while the memo is open.
     f->OldLsys = ViewSide::Documents().keptNumbers(f->Mpos, f->Lpos).OldLsys;
@@ -256,12 +232,12 @@ TEST_F(DocumentsPanes, ArrowsDisplayBoxesAndTheSelectionForTheButtons) {
     ASSERT_NE(f, nullptr);
     ASSERT_EQ(scrollTop(f, 1), 0);
     // An arrow at the end steps nowhere and the pane does not scroll.
-    QTest::keyClick(inner(f->Web(1)), Qt::Key_Down);
+    QTest::keyClick(PaneInput(f->Web(1)), Qt::Key_Down);
     Pump(100);
     EXPECT_EQ(f->Lpos, 6);
     EXPECT_EQ(scrollTop(f, 1), 0);
     // Up steps one line back: the last line of 甲.
-    QTest::keyClick(inner(f->Web(1)), Qt::Key_Up);
+    QTest::keyClick(PaneInput(f->Web(1)), Qt::Key_Up);
     f->panes()->waitWritten();
     EXPECT_EQ(f->Mpos, kA);
     EXPECT_EQ(f->Lpos, 3);
@@ -271,7 +247,7 @@ TEST_F(DocumentsPanes, ArrowsDisplayBoxesAndTheSelectionForTheButtons) {
     SelectInPane(f->Web(3), 0, 2);
     SelectInPane(f->Web(1), 0, 1);
     ASSERT_TRUE(WaitFor([f] { return !f->Web(3)->selectedText().isEmpty(); }));
-    QTest::mouseClick(inner(f->Web(1)), Qt::LeftButton, {}, QPoint(40, 10));
+    QTest::mouseClick(PaneInput(f->Web(1)), Qt::LeftButton, {}, QPoint(40, 10));
     ASSERT_EQ(f->ActivePane, 1);
     SelectInPane(f->Web(3), 0, 2);
     ASSERT_TRUE(WaitFor([f] { return !f->Web(3)->selectedText().isEmpty(); }));

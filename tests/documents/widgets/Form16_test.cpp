@@ -38,30 +38,17 @@ protected:
     // it; muki 1 asks for vertical pages.
     Form16* open(int mpos, int lpos = 0, int muki = 0) {
         OpenSiryo(QString(), mpos, lpos, 0, muki, family::SiryoRoot);
-        Form16* f = newest();
-        if (f) {
-            f->activateWindow();
-            f->panes()->waitWritten();
-        }
-        return f;
+        return NewestViewer<Form16>();
     }
-    static Form16* newest() {
-        Form16* last = nullptr;
-        for (AppWindow* w : WindowRegistry::instance().windows()) {
-            if (auto* f = dynamic_cast<Form16*>(w))
-                last = f;
-        }
-        return last;
-    }
+    static Form16* newest() { return NewestWindow<Form16>(); }
     static QString text(Form16* f, int pane) {
         f->panes()->waitWritten();
         return f->Web(pane)
             ->runScriptAndWait(QStringLiteral("document.body.textContent"))
             .toString();
     }
-    static QWidget* inner(HtmlPane* pane) { return pane->focusProxy() ? pane->focusProxy() : pane; }
     static void paneKey(Form16* f, int pane, Qt::Key key, Qt::KeyboardModifiers mods = {}) {
-        QTest::keyClick(inner(f->Web(pane)), key, mods);
+        QTest::keyClick(PaneInput(f->Web(pane)), key, mods);
         f->panes()->waitWritten();
     }
     static QRect inWindow(QWidget* w) {
@@ -235,7 +222,7 @@ TEST_F(DocumentsViewer, ThePinKeepsTheWindowAndAClosingWindowBringsTheIndexForwa
     EXPECT_TRUE(ref);
     EXPECT_TRUE(m_world->log.of(index->name()).isEmpty());
     f->Pin->setValue(false);
-    QTest::keyClick(inner(f->Web(1)), Qt::Key_Escape);
+    QTest::keyClick(PaneInput(f->Web(1)), Qt::Key_Escape);
     EXPECT_FALSE(ref);
     EXPECT_TRUE(m_world->log.of(index->name()).contains(QStringLiteral("show Mpos=0")));
     Pump(50);

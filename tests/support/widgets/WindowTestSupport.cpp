@@ -6,17 +6,18 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QInputMethodEvent>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QMouseEvent>
-#include <QPixmap>
-#include <QPointer>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -153,6 +154,28 @@ bool ClickElement(HtmlPane* pane, const QString& element) {
     QWidget* inner = pane->focusProxy() ? pane->focusProxy() : pane;
     QTest::mouseClick(inner, Qt::LeftButton, {}, at);
     return true;
+}
+
+QWidget* PaneInput(HtmlPane* pane) {
+    return pane->focusProxy() ? pane->focusProxy() : pane;
+}
+
+bool OpenMemoEditor(HtmlPane* memoPane, QWidget* editBox) {
+    DoubleClick(PaneInput(memoPane), QPoint(30, 12), Qt::ControlModifier);
+    return WaitFor([editBox] { return editBox->isVisible() && editBox->hasFocus(); }, 3000);
+}
+
+void CommitText(QWidget* box, const QString& text) {
+    QInputMethodEvent e;
+    e.setCommitString(text);
+    QApplication::sendEvent(box, &e);
+}
+
+QString WrittenPaneText(ViewerPanes* panes, int pane) {
+    panes->waitWritten();
+    return panes->Web(pane)
+        ->runScriptAndWait(QStringLiteral("document.body.textContent"))
+        .toString();
 }
 
 bool ClickLink(HtmlPane* pane, const QString& linkText) {

@@ -1,8 +1,12 @@
 #pragma once
 // Helpers of the window tests.
 
+#include "text/WindowProtocol.h"
+#include "viewer/widgets/ViewerPanes.h"
+
 #include <QPoint>
 #include <QString>
+#include <QWidget>
 #include <functional>
 #include <memory>
 
@@ -51,6 +55,39 @@ void DoubleClick(QWidget* w, QPoint at, Qt::KeyboardModifiers mods = {});
 bool ClickElement(tavelor::HtmlPane* pane, const QString& element);
 // The same for the first link of a pane whose text is linkText.
 bool ClickLink(tavelor::HtmlPane* pane, const QString& linkText);
+
+// The widget of a pane that takes the mouse and the keys.
+QWidget* PaneInput(tavelor::HtmlPane* pane);
+
+// The newest window of a kind (the last one made), or null.
+template <class W> W* NewestWindow() {
+    W* last = nullptr;
+    for (AppWindow* w : WindowRegistry::instance().windows()) {
+        if (auto* f = dynamic_cast<W*>(w))
+            last = f;
+    }
+    return last;
+}
+
+// The text viewer of a kind an opener has just made: the newest, made the
+// active window, its panes written; null when none was made.
+template <class V> V* NewestViewer() {
+    V* f = NewestWindow<V>();
+    if (f) {
+        f->activateWindow();
+        WaitFor([f] { return f->isActiveWindow(); });
+        f->panes()->waitWritten();
+    }
+    return f;
+}
+
+// Opens a viewer's memo editor with Ctrl + double click on its memo pane;
+// true once the editor shows and has the focus.
+bool OpenMemoEditor(tavelor::HtmlPane* memoPane, QWidget* editBox);
+// Text typed into a box as the input method commits it.
+void CommitText(QWidget* box, const QString& text);
+// The text a viewer's pane shows once its panes are written.
+QString WrittenPaneText(tavelor::ViewerPanes* panes, int pane);
 
 // Selects characters [from, to) of the first text of a pane's body (the
 // engine reports the selection a little later).

@@ -64,26 +64,13 @@ protected:
                      Line(k, g, QStringLiteral("8")), Line(k, g, QStringLiteral("9"))}}});
     }
 
-    static Form7* newest() {
-        Form7* last = nullptr;
-        for (AppWindow* w : WindowRegistry::instance().windows()) {
-            if (auto* f = dynamic_cast<Form7*>(w))
-                last = f;
-        }
-        return last;
-    }
+    static Form7* newest() { return NewestWindow<Form7>(); }
     Form7* open(int row) {
         OpenHoke(QString(), row, family::GosyoRoot);
-        Form7* f = newest();
-        if (f) {
-            f->activateWindow();
-            f->panes()->waitWritten();
-        }
-        return f;
+        return NewestViewer<Form7>();
     }
-    static QWidget* inner(HtmlPane* pane) { return pane->focusProxy() ? pane->focusProxy() : pane; }
     static void paneKey(Form7* f, int pane, Qt::Key key, Qt::KeyboardModifiers mods = {}) {
-        QTest::keyClick(inner(f->Web(pane)), key, mods);
+        QTest::keyClick(PaneInput(f->Web(pane)), key, mods);
         f->panes()->waitWritten();
     }
     static QString html(Form7* f, int pane) {
@@ -375,7 +362,7 @@ TEST_F(SutraViewer, TheMemoIsEditedOverPaneFour) {
     ASSERT_NE(f, nullptr);
     ASSERT_NE(f->EditBox, nullptr);
     Store().HokMemoDirty = 0;
-    DoubleClick(inner(f->Web(4)), QPoint(30, 12), Qt::ControlModifier);
+    DoubleClick(PaneInput(f->Web(4)), QPoint(30, 12), Qt::ControlModifier);
     ASSERT_TRUE(WaitFor([f] { return f->EditBox->isVisible() && f->EditBox->hasFocus(); }));
     EXPECT_EQ(f->EditBox->toPlainText(), QStringLiteral("メモ\n二行目"));
     EXPECT_EQ(f->EditBox->geometry(), f->Web(4)->geometry());
@@ -395,7 +382,7 @@ TEST_F(SutraViewer, TheMemoIsEditedOverPaneFour) {
     Store().Hok.set(36, 2, QString(6000, QChar(u'記')));
     paneKey(f, 1, Qt::Key_Down);
     ASSERT_EQ(f->Lpos, 2);
-    DoubleClick(inner(f->Web(4)), QPoint(30, 12), Qt::ControlModifier);
+    DoubleClick(PaneInput(f->Web(4)), QPoint(30, 12), Qt::ControlModifier);
     ASSERT_TRUE(WaitFor([f] { return f->EditBox->isVisible() && f->EditBox->hasFocus(); }));
     QTest::keyClick(f->EditBox, Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(f->EditBox->textCursor().selectedText().size(), 6000);
@@ -414,7 +401,7 @@ TEST_F(SutraViewer, AnOpenMemoIsStoredInItsLineBeforeTheViewerMoves) {
     f->Lpos = 6;
     f->Hyouji();
     f->panes()->waitWritten();
-    DoubleClick(inner(f->Web(4)), QPoint(30, 12), Qt::ControlModifier);
+    DoubleClick(PaneInput(f->Web(4)), QPoint(30, 12), Qt::ControlModifier);
     ASSERT_TRUE(WaitFor([f] { return f->EditBox->isVisible() && f->EditBox->hasFocus(); }));
     f->EditBox->setPlainText(QStringLiteral("六行目のメモ"));
     LoadBookmark(f, 1);
@@ -424,7 +411,7 @@ TEST_F(SutraViewer, AnOpenMemoIsStoredInItsLineBeforeTheViewerMoves) {
     EXPECT_EQ(Store().Hok(36, 2), QStringLiteral("メモ／二行目"));
 
     f->panes()->waitWritten();
-    DoubleClick(inner(f->Web(4)), QPoint(30, 12), Qt::ControlModifier);
+    DoubleClick(PaneInput(f->Web(4)), QPoint(30, 12), Qt::ControlModifier);
     ASSERT_TRUE(WaitFor([f] { return f->EditBox->isVisible() && f->EditBox->hasFocus(); }));
     f->EditBox->setPlainText(QStringLiteral("二行目のメモ"));
     OpenHoke(QString(), 2, family::GosyoRoot);
@@ -452,11 +439,11 @@ TEST_F(SutraViewer, SelectionsDoubleClicksWheelAndArrows) {
     EXPECT_TRUE(WaitFor([&] { return f->Web(3)->selectedText().isEmpty(); }));
 
     const QPoint at = CharactersAt(f->Web(1), 2, 3); // 人
-    DoubleClick(inner(f->Web(1)), at);
+    DoubleClick(PaneInput(f->Web(1)), at);
     EXPECT_TRUE(WaitFor([&] { return f->Web(1)->selectedText() == QStringLiteral("人々"); }))
         << f->Web(1)->selectedText().toStdString();
 
-    QWidget* target = inner(f->Web(1));
+    QWidget* target = PaneInput(f->Web(1));
     QWheelEvent ctrlWheel(QPointF(50, 30), target->mapToGlobal(QPointF(50, 30)), QPoint(),
                           QPoint(0, 120), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase,
                           false);

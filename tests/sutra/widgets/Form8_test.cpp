@@ -59,22 +59,9 @@ protected:
         FillOutline();
     }
 
-    static Form7* newest() {
-        Form7* last = nullptr;
-        for (AppWindow* w : WindowRegistry::instance().windows()) {
-            if (auto* f = dynamic_cast<Form7*>(w))
-                last = f;
-        }
-        return last;
-    }
     Form7* open(int row) {
         OpenHoke(QString(), row, family::GosyoRoot);
-        Form7* f = newest();
-        if (f) {
-            f->activateWindow();
-            f->panes()->waitWritten();
-        }
-        return f;
+        return NewestViewer<Form7>();
     }
     // The outline a viewer made.
     static Form8* outlineOf(const AppWindow* viewer) {

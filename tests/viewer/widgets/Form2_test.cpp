@@ -53,21 +53,9 @@ protected:
     // position), as the main window opens it.
     Form2* open(int mpos, int lpos = 0, int muki = 0) {
         OpenGosyo(QString(), mpos, lpos, 0, muki, family::GosyoRoot);
-        Form2* f = newest();
-        if (f) {
-            f->activateWindow();
-            f->panes()->waitWritten();
-        }
-        return f;
+        return NewestViewer<Form2>();
     }
-    static Form2* newest() {
-        Form2* last = nullptr;
-        for (AppWindow* w : WindowRegistry::instance().windows()) {
-            if (auto* f = dynamic_cast<Form2*>(w))
-                last = f;
-        }
-        return last;
-    }
+    static Form2* newest() { return NewestWindow<Form2>(); }
     static QString text(Form2* f, int pane) {
         f->panes()->waitWritten();
         return f->Web(pane)
@@ -78,10 +66,9 @@ protected:
         f->panes()->waitWritten();
         return f->Web(pane)->runScriptAndWait(QStringLiteral("document.body.innerHTML")).toString();
     }
-    static QWidget* inner(HtmlPane* pane) { return pane->focusProxy() ? pane->focusProxy() : pane; }
     // A key pressed in a pane.
     static void paneKey(Form2* f, int pane, Qt::Key key, Qt::KeyboardModifiers mods = {}) {
-        QTest::keyClick(inner(f->Web(pane)), key, mods);
+        QTest::keyClick(PaneInput(f->Web(pane)), key, mods);
         f->panes()->waitWritten();
     }
     // Clicks the first link of a pane whose text is the given one.
@@ -410,7 +397,7 @@ TEST_F(Viewer, EscClosesThroughTheCloseButtonAndThePinKeepsTheWindow) {
     EXPECT_TRUE(ref);
 
     // Unpinned: it closes and the main window comes forward.
-    QTest::keyClick(inner(f->Web(1)), Qt::Key_Escape);
+    QTest::keyClick(PaneInput(f->Web(1)), Qt::Key_Escape);
     EXPECT_EQ(cxl.count(), 3);
     EXPECT_FALSE(ref);
     EXPECT_EQ(m_world->log.of(main->name()),
@@ -599,33 +586,6 @@ protected:
     void MemoEdit(int pane) override { memoPanes.push_back(pane); }
 };
 
-// Selects characters [from, to) of the first text of a pane's body.
-void selectInPane(HtmlPane* pane, int from, int to) {
-    pane->runScriptAndWait(
-        QStringLiteral("(function(){var t=document.body;while(t.firstChild)t=t.firstChild;"
-                       "var r=document.createRange();r.setStart(t,%1);r.setEnd(t,%2);"
-                       "var s=getSelection();s.removeAllRanges();s.addRange(r);})()")
-            .arg(from)
-            .arg(to));
-}
-
-// The centre of characters [from, to) of the first text of a pane's body, in
-// the pane's pixels.
-QPoint charactersAt(HtmlPane* pane, int from, int to) {
-    const QVariantList xy =
-        pane->runScriptAndWait(
-                QStringLiteral("(function(){var t=document.body;while(t.firstChild)t=t.firstChild;"
-                               "var r=document.createRange();r.setStart(t,%1);r.setEnd(t,%2);"
-                               "var b=r.getBoundingClientRect();return [b.left+b.width/2,"
-                               "b.top+b.height/2];})()")
-                    .arg(from)
-                    .arg(to))
-            .toList();
-    return xy.size() == 2
-               ? QPoint(static_cast<int>(xy[0].toDouble()), static_cast<int>(xy[1].toDouble()))
-               : QPoint();
-}
-
 } // namespace
 
 TEST_F(Viewer, ThePanesAnswerTheMouseAndTheWheel) {
@@ -635,7 +595,7 @@ TEST_F(Viewer, ThePanesAnswerTheMouseAndTheWheel) {
     ASSERT_TRUE(WaitFor([&] { return f->isActiveWindow(); }));
 
     // Ctrl with the wheel: no zoom, and the engine never sees it.
-    QWidget* target = inner(f->Web(1));
+    QWidget* target = PaneInput(f->Web(1));
     QWheelEvent ctrlWheel(QPointF(50, 30), target->mapToGlobal(QPointF(50, 30)), QPoint(),
                           QPoint(0, 120), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase,
                           false);
@@ -644,16 +604,16 @@ TEST_F(Viewer, ThePanesAnswerTheMouseAndTheWheel) {
     EXPECT_DOUBLE_EQ(f->Web(1)->zoomFactor(), 1.0);
 
     // A press in pane 3 takes the selection of pane 1 away.
-    selectInPane(f->Web(1), 0, 2);
+    SelectInPane(f->Web(1), 0, 2);
     ASSERT_TRUE(WaitFor([&] { return !f->Web(1)->selectedText().isEmpty(); }));
-    QTest::mouseClick(inner(f->Web(3)), Qt::LeftButton, {}, QPoint(40, 10));
+    QTest::mouseClick(PaneInput(f->Web(3)), Qt::LeftButton, {}, QPoint(40, 10));
     EXPECT_EQ(f->ActivePane, 3);
     EXPECT_TRUE(WaitFor([&] { return f->Web(1)->selectedText().isEmpty(); }));
 
     // In the horizontal layout a press in pane 2 hides the paging box; the
     // mouse over the window brings it back.
     ASSERT_TRUE(f->UD->isVisible());
-    QTest::mouseClick(inner(f->Web(2)), Qt::LeftButton, {}, QPoint(40, 10));
+    QTest::mouseClick(PaneInput(f->Web(2)), Qt::LeftButton, {}, QPoint(40, 10));
     EXPECT_FALSE(f->UD->isVisible());
     QTest::mouseMove(f->Pic4, QPoint(2, 2));
     QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), f->Pic4->mapToGlobal(QPointF(2, 2)),
@@ -665,16 +625,16 @@ TEST_F(Viewer, ThePanesAnswerTheMouseAndTheWheel) {
     f->parkFocus();
     QMouseEvent over(QEvent::MouseMove, QPointF(30, 10), target->mapToGlobal(QPointF(30, 10)),
                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QWidget* pane4 = inner(f->Web(4));
+    QWidget* pane4 = PaneInput(f->Web(4));
     QCoreApplication::sendEvent(pane4, &over);
     EXPECT_TRUE(f->Web(4)->isAncestorOf(QApplication::focusWidget()) ||
                 QApplication::focusWidget() == f->Web(4));
     f->Combo1->setFocus();
-    QCoreApplication::sendEvent(inner(f->Web(1)), &over);
+    QCoreApplication::sendEvent(PaneInput(f->Web(1)), &over);
     EXPECT_EQ(QApplication::focusWidget(), f->Combo1);
 
     // A right click shows the program's menu.
-    QTest::mouseClick(inner(f->Web(1)), Qt::RightButton, {}, QPoint(40, 10));
+    QTest::mouseClick(PaneInput(f->Web(1)), Qt::RightButton, {}, QPoint(40, 10));
     EXPECT_TRUE(WaitFor([] { return MenuIsOpen(); }));
     // While it is open a key only closes it.
     const int lpos = f->Lpos;
@@ -695,17 +655,17 @@ TEST_F(Viewer, TheKeysOfThePanes) {
     // Ctrl+C copies the pane's selection, also before any press in a pane.
     ASSERT_EQ(f->ActivePane, 0);
     paneKey(f, 1, Qt::Key_Down);
-    selectInPane(f->Web(1), 3, 6);
+    SelectInPane(f->Web(1), 3, 6);
     ASSERT_TRUE(WaitFor([&] { return !f->Web(1)->selectedText().isEmpty(); }));
     QApplication::clipboard()->clear();
-    QTest::keyClick(inner(f->Web(1)), Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(PaneInput(f->Web(1)), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), f->Web(1)->selectedText());
 
     // The engine's print, zoom and reload keys do nothing; the page stays.
     const int lpos = f->Lpos;
     for (Qt::Key key : {Qt::Key_P, Qt::Key_Plus, Qt::Key_Minus, Qt::Key_0})
-        QTest::keyClick(inner(f->Web(1)), key, Qt::ControlModifier);
-    QTest::keyClick(inner(f->Web(1)), Qt::Key_F5);
+        QTest::keyClick(PaneInput(f->Web(1)), key, Qt::ControlModifier);
+    QTest::keyClick(PaneInput(f->Web(1)), Qt::Key_F5);
     Pump(200);
     EXPECT_DOUBLE_EQ(f->Web(1)->zoomFactor(), 1.0);
     EXPECT_EQ(f->Lpos, lpos);
@@ -750,14 +710,14 @@ TEST_F(Viewer, ADoubleClickSelectsAWholeWordAndCtrlOpensTheMemoEditor) {
     // the whole compound 妙法蓮華経.
     const QString t = Store().Dat(8, Store().DatOrder(f->Lpos));
     const int at = static_cast<int>(t.indexOf(QStringLiteral("蓮")));
-    const QPoint p = charactersAt(f->Web(1), at, at + 1);
-    DoubleClick(inner(f->Web(1)), p);
+    const QPoint p = CharactersAt(f->Web(1), at, at + 1);
+    DoubleClick(PaneInput(f->Web(1)), p);
     EXPECT_TRUE(WaitFor([&] { return f->Web(1)->selectedText() == QStringLiteral("妙法蓮華経"); }))
         << f->Web(1)->selectedText().toStdString();
 
     // The script's rule on other selections: one that starts on kana stays.
     auto widen = [&](int from, int to) {
-        selectInPane(f->Web(1), from, to);
+        SelectInPane(f->Web(1), from, to);
         f->Web(1)->runScriptAndWait(
             QStringLiteral("document.dispatchEvent(new MouseEvent('dblclick'));"));
         return f->Web(1)->runScriptAndWait(QStringLiteral("getSelection().toString()")).toString();
@@ -768,11 +728,11 @@ TEST_F(Viewer, ADoubleClickSelectsAWholeWordAndCtrlOpensTheMemoEditor) {
 
     // Ctrl with a double click: the memo editor on the memo panes, a word
     // elsewhere.
-    DoubleClick(inner(f->Web(5)), QPoint(20, 10), Qt::ControlModifier);
+    DoubleClick(PaneInput(f->Web(5)), QPoint(20, 10), Qt::ControlModifier);
     EXPECT_EQ(f->memoPanes, std::vector<int>{5});
     EXPECT_EQ(f->ActivePane, 0);
-    DoubleClick(inner(f->Web(7)), QPoint(20, 10), Qt::ControlModifier);
-    DoubleClick(inner(f->Web(6)), QPoint(20, 10));
+    DoubleClick(PaneInput(f->Web(7)), QPoint(20, 10), Qt::ControlModifier);
+    DoubleClick(PaneInput(f->Web(6)), QPoint(20, 10));
     EXPECT_EQ(f->memoPanes, std::vector<int>{5});
     delete f;
 }

@@ -48,17 +48,7 @@ protected:
     // A viewer opened at a writing (and a unit), as the main window opens it.
     Form2* open(int mpos, int lpos = 0) {
         OpenGosyo(QString(), mpos, lpos, 0, 0, family::GosyoRoot);
-        Form2* f = nullptr;
-        for (AppWindow* w : WindowRegistry::instance().windows()) {
-            if (auto* v = dynamic_cast<Form2*>(w))
-                f = v;
-        }
-        if (f) {
-            f->activateWindow();
-            WaitFor([f] { return f->isActiveWindow(); });
-            f->panes()->waitWritten();
-        }
-        return f;
+        return NewestViewer<Form2>();
     }
     static Form4* listOf(Form2* f) { return dynamic_cast<Form4*>(f->resultList()); }
     static void search(Form2* f, const QString& query) {
@@ -83,30 +73,15 @@ protected:
             n.append(m.next().captured(1).toInt());
         return n;
     }
-    static QWidget* inner(HtmlPane* pane) { return pane->focusProxy() ? pane->focusProxy() : pane; }
     // Clicks the link of entry n in the list.
     static bool clickEntry(Form4* list, int n) {
         return ClickElement(list->Web[1],
                             QStringLiteral("document.querySelector(\"a[href='%1']\")").arg(n));
     }
     // Opens the memo editor over a memo pane with Ctrl + double click.
-    static bool openMemo(Form2* f, int pane) {
-        DoubleClick(inner(f->Web(pane)), QPoint(30, 12), Qt::ControlModifier);
-        return WaitFor([f] { return f->EditBox->isVisible() && f->EditBox->hasFocus(); }, 3000);
-    }
-    // Text typed into a box as the input method commits it.
-    static void type(QWidget* box, const QString& text) {
-        QInputMethodEvent e;
-        e.setCommitString(text);
-        QApplication::sendEvent(box, &e);
-    }
+    static bool openMemo(Form2* f, int pane) { return OpenMemoEditor(f->Web(pane), f->EditBox); }
     // The text the memo pane shows after the redisplay.
-    static QString memoPane(Form2* f, int pane) {
-        f->panes()->waitWritten();
-        return f->Web(pane)
-            ->runScriptAndWait(QStringLiteral("document.body.textContent"))
-            .toString();
-    }
+    static QString memoPane(Form2* f, int pane) { return WrittenPaneText(f->panes(), pane); }
 };
 
 } // namespace
@@ -168,9 +143,9 @@ TEST_F(ResultList, ASearchFillsThePagesAndTheButtonsAndKeysTurnThem) {
     EXPECT_EQ(QApplication::focusWidget(), list->Picture1);
 
     // Right and Left in the list turn pages; Up and Down do nothing.
-    QTest::keyClick(inner(list->Web[1]), Qt::Key_Right);
+    QTest::keyClick(PaneInput(list->Web[1]), Qt::Key_Right);
     EXPECT_EQ(list->Page, 2);
-    QTest::keyClick(inner(list->Web[1]), Qt::Key_Down);
+    QTest::keyClick(PaneInput(list->Web[1]), Qt::Key_Down);
     EXPECT_EQ(list->Page, 2);
     QTest::keyClick(list->Picture1, Qt::Key_Left);
     EXPECT_EQ(list->Page, 1);
@@ -289,7 +264,7 @@ TEST_F(ResultList, ItHidesWhenClosedAndOutlivesItsViewerUntilTheQuit) {
     ASSERT_TRUE(WaitFor([&] { return list->isActiveWindow(); }));
 
     // Ctrl with the wheel does nothing in the list.
-    QWidget* target = inner(list->Web[1]);
+    QWidget* target = PaneInput(list->Web[1]);
     QWheelEvent ctrlWheel(QPointF(50, 30), target->mapToGlobal(QPointF(50, 30)), QPoint(),
                           QPoint(0, 120), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase,
                           false);
@@ -348,8 +323,8 @@ TEST_F(ResultList, AMemoIsEditedOverItsPaneStoredWithTheSolidusAndShownAsText) {
 
     // A plain double click on a memo pane, or Ctrl on another pane, opens
     // no editor.
-    DoubleClick(inner(f->Web(5)), QPoint(30, 12));
-    DoubleClick(inner(f->Web(7)), QPoint(30, 12), Qt::ControlModifier);
+    DoubleClick(PaneInput(f->Web(5)), QPoint(30, 12));
+    DoubleClick(PaneInput(f->Web(7)), QPoint(30, 12), Qt::ControlModifier);
     Pump(100);
     EXPECT_FALSE(f->EditBox->isVisible());
 
@@ -361,7 +336,7 @@ TEST_F(ResultList, AMemoIsEditedOverItsPaneStoredWithTheSolidusAndShownAsText) {
 
     // Typed text and pasted lines; Enter ends the editing and is no line
     // break; the memo is stored in one line.
-    type(f->EditBox, QStringLiteral("一行目"));
+    CommitText(f->EditBox, QStringLiteral("一行目"));
     QApplication::clipboard()->setText(QStringLiteral("\r\n二行目\n三行目"));
     QTest::keyClick(f->EditBox, Qt::Key_V, Qt::ControlModifier);
     SaveScreenshot(f, QStringLiteral("writings_viewer_memo_editor"));
@@ -401,7 +376,7 @@ TEST_F(ResultList, AMemoIsEditedOverItsPaneStoredWithTheSolidusAndShownAsText) {
     // search of the memo scope finds it.
     ASSERT_TRUE(openMemo(f, 6));
     f->EditBox->selectAll();
-    type(f->EditBox, QStringLiteral("<b>x</b>"));
+    CommitText(f->EditBox, QStringLiteral("<b>x</b>"));
     QTest::keyClick(f->EditBox, Qt::Key_Enter);
     EXPECT_EQ(Store().Dat(49, row), QStringLiteral("<b>x</b>"));
     EXPECT_TRUE(memoPane(f, 6).contains(QStringLiteral("<b>x</b>")));
@@ -423,7 +398,7 @@ TEST_F(ResultList, AMemoIsEditedOverItsPaneStoredWithTheSolidusAndShownAsText) {
 
     // A memo still open when the viewer closes is kept.
     ASSERT_TRUE(openMemo(f, 6));
-    type(f->EditBox, QStringLiteral("閉じる前"));
+    CommitText(f->EditBox, QStringLiteral("閉じる前"));
     f->close();
     EXPECT_EQ(Store().Dat(49, row), QStringLiteral("閉じる前"));
 }
@@ -441,7 +416,7 @@ TEST_F(ResultList, AMemoLandsInItsUnitWhenTheListMovesTheViewerMeanwhile) {
     f->activateWindow();
     ASSERT_TRUE(WaitFor([f] { return f->isActiveWindow(); }));
     ASSERT_TRUE(openMemo(f, 5));
-    type(f->EditBox, QStringLiteral("移動前のメモ"));
+    CommitText(f->EditBox, QStringLiteral("移動前のメモ"));
 
     // Another window moves the viewer while the box is open: the window's
     // activation goes, the box stays.
@@ -469,7 +444,7 @@ TEST_F(ResultList, AMemoStillOpenAtTheQuitReachesTheCache) {
     const int row = Store().DatOrder(lpos);
     Store().DatMemoDirty = 0;
     ASSERT_TRUE(openMemo(f, 5));
-    type(f->EditBox, QStringLiteral("終了前"));
+    CommitText(f->EditBox, QStringLiteral("終了前"));
     QApplication::clipboard()->setText(QStringLiteral("\u2028改行"));
     QTest::keyClick(f->EditBox, Qt::Key_V, Qt::ControlModifier);
     QPointer<Form4> list = listOf(f);
