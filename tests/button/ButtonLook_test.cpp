@@ -447,8 +447,9 @@ TEST(StylePlans, ShapedButtonsDrawNoEdgesAndFrameOnlyPictureShapes) {
             b.model.HoverStart(false);
             plan = b.plan();
             EXPECT_EQ(plan.clipCode > 1, shape >= 6) << "hovered " << style << " " << shape;
-            if (plan.clipCode > 1)
+            if (plan.clipCode > 1) {
                 EXPECT_EQ(plan.edges[12], 0);
+            }
         }
     }
 }

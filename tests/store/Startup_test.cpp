@@ -702,8 +702,9 @@ TEST_F(DamagedWritings, YesKeepsTheMemosBeforeTheDamageWhereverTheStartIsStopped
         display.answers = {true};
         const StartResult r = RunStartup(display, services());
         ASSERT_TRUE(r.started) << display.messages.join(u" | "_s).toStdString();
-        if (k < 0)
+        if (k < 0) {
             EXPECT_EQ(display.questions, QStringList{question()});
+        }
         expectKeptMemos();
         if (HasFailure())
             break;

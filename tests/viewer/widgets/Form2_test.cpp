@@ -90,8 +90,9 @@ TEST_F(Viewer, OpensThroughOpenGosyoAndPagesWithTheKeys) {
     EXPECT_TRUE(f->escapeCloses());
     // A value longer than its box shows its beginning.
     for (QLineEdit* box : f->Page) {
-        if (box && !box->text().isEmpty())
+        if (box && !box->text().isEmpty()) {
             EXPECT_EQ(box->cursorPosition(), 0) << box->objectName().toStdString();
+        }
     }
     EXPECT_EQ(f->Text4->cursorPosition(), 0);
 
@@ -134,9 +135,10 @@ TEST_F(Viewer, TheCaptionsAndTabTextsFitInEveryArrangement) {
             if (!tab->isVisibleTo(f))
                 continue;
             EXPECT_TRUE(tab->textFits()) << arrangement << " tab " << i;
-            if (button->isVisibleTo(f) && button->geometry().intersects(tab->geometry()))
+            if (button->isVisibleTo(f) && button->geometry().intersects(tab->geometry())) {
                 EXPECT_GE(tab->y() + tab->textTop(), button->geometry().bottom())
                     << arrangement << " tab " << i;
+            }
         }
     };
     check("horizontal");
