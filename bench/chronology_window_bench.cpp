@@ -18,10 +18,10 @@
 // is generated in memory. Runs on the offscreen platform unless
 // QT_QPA_PLATFORM says otherwise.
 
+#include "BenchWindows.h"
 #include "chronology/ChronologyView.h"
 #include "chronology/widgets/Form12.h"
 #include "corpus/StartViews.h"
-#include "platform/widgets/AppSetup.h"
 #include "store/Store.h"
 
 #include <QApplication>
@@ -98,11 +98,7 @@ bool report(const char* what, const Timing& t, double goal) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    PrepareApplication();
-    QApplication app(argc, argv);
-    SetUpApplication();
+    const auto app = bench::MakeBenchApplication(argc, argv);
     const tool::BenchOptions options = tool::ReadBenchOptions(15);
     const int rounds = options.rounds;
     if (!tool::StartFromCorpus(options.dir, {3}))

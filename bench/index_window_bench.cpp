@@ -10,11 +10,11 @@
 // is generated in memory. Runs on the offscreen platform unless
 // QT_QPA_PLATFORM says otherwise.
 
+#include "BenchWindows.h"
 #include "corpus/StartViews.h"
 #include "documents/widgets/Form15.h"
 #include "documents/widgets/Form16.h"
 #include "main/widgets/RegisterWindows.h"
-#include "platform/widgets/AppSetup.h"
 #include "store/Store.h"
 #include "text/Openers.h"
 #include "viewer/widgets/ViewerPanes.h"
@@ -35,23 +35,10 @@ double median(std::vector<double> ms) {
     return ms[ms.size() / 2];
 }
 
-template <class W> W* Newest(WindowKind kind) {
-    W* last = nullptr;
-    for (AppWindow* w : WindowRegistry::instance().windows()) {
-        if (w->kind() == kind)
-            last = dynamic_cast<W*>(w);
-    }
-    return last;
-}
-
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    PrepareApplication();
-    QApplication app(argc, argv);
-    SetUpApplication();
+    const auto app = bench::MakeBenchApplication(argc, argv);
     const tool::BenchOptions options = tool::ReadBenchOptions(9);
     if (!tool::StartFromCorpus(options.dir))
         return 1;
@@ -64,9 +51,9 @@ int main(int argc, char* argv[]) {
     }
 
     ShowSirMokuji(QString(), 1);
-    auto* index = Newest<Form15>(WindowKind::Form15);
+    auto* index = bench::OpenedWindow<Form15>("documents index");
     OpenSiryo(QString(), 1, 0, 0, 0, family::SiryoRoot);
-    auto* viewer = Newest<Form16>(WindowKind::Form16);
+    auto* viewer = bench::OpenedWindow<Form16>("documents viewer");
     if (!index || !viewer) {
         std::fprintf(stderr, "the index or the documents viewer did not open\n");
         return 1;

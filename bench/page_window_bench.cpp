@@ -23,12 +23,13 @@
 //
 //   page_window_bench [DIR] [--rounds N]
 // DIR holds a corpus written by "tavelor-tool gen DIR"; without it the corpus
-// is generated in memory. Runs on the offscreen platform unless
+// is generated first. Runs on the offscreen platform unless
 // QT_QPA_PLATFORM says otherwise.
 
-#include "corpus/SyntheticCorpus.h"
+#include "BenchWindows.h"
+#include "corpus/StartViews.h"
+#include "documents/widgets/Form16.h"
 #include "main/widgets/RegisterWindows.h"
-#include "platform/widgets/AppSetup.h"
 #include "platform/widgets/HtmlPane.h"
 #include "store/CacheFiles.h"
 #include "store/Orders.h"
@@ -38,36 +39,21 @@
 #include "text/Openers.h"
 #include "text/WindowProtocol.h"
 #include "viewer/WritingsPage.h"
-#include "documents/widgets/Form16.h"
 #include "viewer/widgets/Form2.h"
 #include "viewer/widgets/ViewerPanes.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QWidget>
 #include <algorithm>
-#include <functional>
 #include <cstdio>
-#include <unistd.h>
+#include <functional>
 #include <vector>
 
 using namespace tavelor;
 
 namespace {
-
-// The orders as the program computes them at start: the system's own order,
-// every category listed.
-void setUpOrders() {
-    CorpusStore& s = Store();
-    s.CSel = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0};
-    s.Gk = 0;
-    s.Kn = 0;
-    ConvDat2();
-    s.GkChanged = 1;
-    ConvMok();
-}
 
 void report(const char* what, std::vector<double> ms) {
     std::sort(ms.begin(), ms.end());
@@ -143,35 +129,11 @@ bool MeasureJumps(Form2* f, int muki, const std::vector<std::pair<UnitPos, int>>
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
-    PrepareApplication();
-    QApplication app(argc, argv);
-    SetUpApplication();
-    QStringList args = QApplication::arguments();
-    args.removeFirst();
-    int rounds = 40;
-    QString dir;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--rounds") && i + 1 < args.size())
-            rounds = std::max(1, args[++i].toInt());
-        else
-            dir = args[i];
-    }
-    if (dir.isEmpty()) {
-        std::printf("generating the full-size corpus in memory\n");
-        tool::GenerateCorpus(1.0);
-    } else {
-        Store().DataPath = QDir(dir).absolutePath() + QLatin1Char('/');
-        QString error;
-        if (!ReadData(0, &error)) {
-            std::fprintf(stderr, "%s\n", error.toUtf8().constData());
-            return 1;
-        }
-    }
-    setUpOrders();
+    const auto app = bench::MakeBenchApplication(argc, argv);
+    const tool::BenchOptions options = tool::ReadBenchOptions(40);
+    const int rounds = options.rounds;
+    if (!tool::StartFromCorpus(options.dir))
+        return 1;
     const CorpusStore& store = Store();
     std::printf("units %d, writings %d\n", store.DatOrderCount, store.MokListCount);
 
@@ -337,15 +299,9 @@ int main(int argc, char* argv[]) {
             jumps.push_back({from, to});
     }
     OpenGosyo(QString(), jumps.front().first.Mpos, jumps.front().first.Lpos, 0, 1, family::GosyoRoot);
-    Form2* viewer = nullptr;
-    for (AppWindow* w : WindowRegistry::instance().windows()) {
-        if (auto* f = dynamic_cast<Form2*>(w))
-            viewer = f;
-    }
-    if (!viewer) {
-        std::fprintf(stderr, "no writings viewer opened\n");
+    Form2* viewer = bench::OpenedWindow<Form2>("writings viewer");
+    if (!viewer)
         return 1;
-    }
     viewer->activateWindow();
     viewer->panes()->waitWritten();
     std::vector<double> vertical, horizontal;
@@ -362,15 +318,9 @@ int main(int argc, char* argv[]) {
         ConvSMok();
         std::printf("document lines %d, documents %d\n", store.SDatOrderCount, store.SMokListCount);
         OpenSiryo(QString(), 1, 0, 0, 1, family::SiryoRoot);
-        Form16* documents = nullptr;
-        for (AppWindow* w : WindowRegistry::instance().windows()) {
-            if (auto* f = dynamic_cast<Form16*>(w))
-                documents = f;
-        }
-        if (!documents) {
-            std::fprintf(stderr, "no documents viewer opened\n");
+        Form16* documents = bench::OpenedWindow<Form16>("documents viewer");
+        if (!documents)
             return 1;
-        }
         documents->activateWindow();
         documents->panes()->waitWritten();
         for (int muki : {1, 0}) {

@@ -15,12 +15,12 @@
 // is generated in memory. Runs on the offscreen platform unless
 // QT_QPA_PLATFORM says otherwise.
 
+#include "BenchWindows.h"
 #include "corpus/StartViews.h"
 #include "main/EditionSelection.h"
 #include "main/widgets/Form9.h"
 #include "main/widgets/RegisterWindows.h"
 #include "platform/NumberText.h"
-#include "platform/widgets/AppSetup.h"
 #include "store/Orders.h"
 #include "store/Store.h"
 #include "text/Openers.h"
@@ -34,7 +34,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <unistd.h>
 #include <vector>
 
 using namespace tavelor;
@@ -60,13 +59,7 @@ struct Case {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
-    PrepareApplication();
-    QApplication app(argc, argv);
-    SetUpApplication();
+    const auto app = bench::MakeBenchApplication(argc, argv);
     const tool::BenchOptions options = tool::ReadBenchOptions(21);
     const int rounds = options.rounds;
     if (!tool::StartFromCorpus(options.dir))
@@ -127,15 +120,9 @@ int main(int argc, char* argv[]) {
     const int own = ValInt(s.Mok(9, s.MokList(mpos)));
     const int other = 2;
     OpenGosyo(QString(), 0, lpos, 0, 0, family::GosyoRoot);
-    Form2* viewer = nullptr;
-    for (AppWindow* w : WindowRegistry::instance().windows()) {
-        if (auto* f = dynamic_cast<Form2*>(w))
-            viewer = f;
-    }
-    if (!viewer) {
-        std::fprintf(stderr, "no writings viewer opened\n");
+    Form2* viewer = bench::OpenedWindow<Form2>("writings viewer");
+    if (!viewer)
         return 1;
-    }
     viewer->activateWindow();
     Settle(viewer);
     if (own == other) {
