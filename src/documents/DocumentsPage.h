@@ -15,6 +15,7 @@
 
 #include "viewer/ColumnMeasure.h"
 #include "viewer/Highlighter.h"
+#include "viewer/PageViewState.h"
 #include "viewer/PaneWrites.h"
 #include "viewer/UnitWalker.h"
 
@@ -27,18 +28,12 @@ namespace tavelor {
 class CorpusStore;
 
 // What a documents viewer holds that the redisplay reads or changes.
-struct DocumentsViewState {
-    int Mpos = 0;    // the document: position in SMokList
-    int Lpos = 0;    // the line: position in SDatOrder
-    int Muki1 = 0;   // 1 vertical pages, else horizontal
+// The group is the document (its position in SMokList), the unit the line
+// (its position in SDatOrder).
+struct DocumentsViewState : PagedViewState {
     int Kanbun = 0;  // 1: the second column is 漢文成形 (else 読下本文)
     int Sankaku = 0; // 1: ▽ folded, the first column empty
     bool SankakuShown = true; // the ▽ button shows (else the fold counts as off)
-    int PageBack = 0;  // 1: the next vertical page ends with Lpos
-    int PageUnits = 0; // lines on the vertical page last built
-    bool Limit = false;
-    int Srn = 0;
-    int SrnPos = 0;
 };
 
 struct DocumentsDisplay {

@@ -13,6 +13,7 @@
 
 #include "viewer/ColumnMeasure.h"
 #include "viewer/Highlighter.h"
+#include "viewer/PageViewState.h"
 #include "viewer/PaneWrites.h"
 #include "viewer/UnitWalker.h"
 
@@ -31,15 +32,12 @@ inline constexpr int kSutraTagField[4] = {15, 17, 13, 36}; // TagField
 // The page boxes' indices: 法華No., 蔵経, 開結, 対訳.
 inline constexpr int kSutraPageBoxes[4] = {1, 10, 11, 12};
 
-struct SutraViewState {
+struct SutraViewState : PageSearchState {
     int Lpos = 0;     // the Hok row
     int Muki1 = 0;    // 1 vertical pages
     int ShinKun = 0;  // 真訓: the vertical page pairs 開結真読 with 開結訓読
     int TateBack = 0; // 1: the next vertical page ends with Lpos
     int TateStep = 1; // lines on the vertical page last built
-    bool Limit = false;
-    int Srn = 0;
-    int SrnPos = 0;
 };
 
 struct SutraDisplay {

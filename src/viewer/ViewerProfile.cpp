@@ -54,6 +54,7 @@ ViewerProfile makeWritings() {
     p.pageBoxKeeps = kWritingsPageKeys;
     p.guardsLayoutSwitch = true;
     p.memoSelectAllLimit = 5000;
+    p.pagingPane = 5;
     p.arrangements = &WritingsArrangements();
     return p;
 }
@@ -86,6 +87,7 @@ ViewerProfile makeSutra() {
     p.pageBoxKeeps = kPagedPageKeys;
     p.searchButtonTakesFocus = true;
     p.trimSelection = false;
+    p.pagingPane = 4;
     p.arrangements = &SutraArrangements();
     return p;
 }
@@ -105,6 +107,7 @@ ViewerProfile makeDocuments() {
     p.searchButtonTakesFocus = true;
     // 御書, 法華, 辞書 and 検索 take the selection as it is.
     p.trimSelection = false;
+    p.pagingPane = 4;
     p.arrangements = &DocumentsArrangements();
     return p;
 }

@@ -65,6 +65,9 @@ struct ViewerProfile {
     // The characters Ctrl+A selects at most in the memo editor; 0: the box's
     // own Ctrl+A selects the whole memo.
     int memoSelectAllLimit = 0;
+    // The pane whose taking the focus brings the paging box back (the
+    // memo pane under it); 0: none.
+    int pagingPane = 0;
     // The layouts (viewer/PaneArrangement.h).
     const ArrangementTable* arrangements = nullptr;
 };

@@ -27,6 +27,7 @@
 // and its page builders mark the hits with the search as their Highlighter.
 
 #include "viewer/Highlighter.h"
+#include "viewer/PageViewState.h"
 #include "viewer/SplitSearch.h"
 #include "viewer/UnitWalker.h"
 
@@ -260,6 +261,8 @@ public:
     const QStringList& History() const { return m_history; } // `Combo`, newest first
     int TagB() const { return m_tagB; }
     bool Limit() const { return m_limit; }
+    // What a page builder reads of the search: Limit, Srn, SrnPos.
+    PageSearchState pageState() const { return {m_limit, Srn(), m_srnPos}; }
     SearchOp SrOp() const { return m_srOp; }
     SearchKind Kind() const { return m_kind; }
     std::uint32_t Label3Color() const { return SearchKindColor(m_kind); }

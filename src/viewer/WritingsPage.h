@@ -13,6 +13,7 @@
 
 #include "viewer/ColumnMeasure.h"
 #include "viewer/Highlighter.h"
+#include "viewer/PageViewState.h"
 #include "viewer/PaneWrites.h"
 #include "viewer/TextVariants.h"
 #include "viewer/UnitWalker.h"
@@ -27,20 +28,14 @@ namespace tavelor {
 class CorpusStore;
 
 // What a writings viewer holds that the redisplay reads or changes.
-struct WritingsViewState {
-    int Mpos = 0;       // the writing: position in MokList
-    int Lpos = 0;       // the unit: position in DatOrder
-    int Muki1 = 0;      // 1 vertical layout, 0 horizontal
+// The group is the writing (its position in MokList), the unit its
+// position in DatOrder; Limit keeps the steps in the writing.
+struct WritingsViewState : PagedViewState {
     int Nok = 0;        // never set: the system text is field 8 + Nok
     int TateFold = 0;   // vertical: pane 1 also covers pane 2
-    int PageBack = 0;   // 1: the next vertical page ends with Lpos
-    int PageUnits = 0;  // units on the vertical page last built
     int SinSyaFlag = 0; // text variant (see TextVariants.h)
     int TyoKatFlag = 0;
-    bool Limit = false;     // steps stay in the writing
     bool KakkoDown = false; // the "()" button is down
-    int Srn = 0;            // hits of the current search
-    int SrnPos = 0;         // the current hit
 };
 
 struct WritingsDisplay {

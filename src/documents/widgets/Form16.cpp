@@ -27,6 +27,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+// The window's places file.
+static void InitPlacesResource() {
+    Q_INIT_RESOURCE(documents_places);
+}
+
 namespace tavelor {
 
 namespace {
@@ -47,40 +52,6 @@ constexpr int kMemoField = 8;
 // The pane of the memo.
 constexpr int kMemoPane = 4;
 
-// The designed places (twips) of the controls the layouts do not arrange.
-constexpr const char* kJumpButtons[] = {"Command2", "Command4", "Command5", "Command7", "Command8"};
-constexpr DesignedPlace kOtherPlaces[] = {
-    // The rest of the tool bar: the pin, the search bar, the refine
-    // controls, Limit.
-    {"Pin", "Picture2", 2925, 75, 315, 315},
-    {"Combo", "Picture2", 3300, 60, 2280, 360},
-    {"Combo1", "Picture2", 3300, 60, 2280, 360},
-    {"Command12", "Picture2", 5580, 60, 240, 360},
-    {"Command1", "Picture2", 5850, 30, 600, 420},
-    {"Label3", "Picture2", 6480, 60, 1020, 360},
-    {"Command14", "Picture2", 7530, 60, 540, 360},
-    {"Command15", "Picture2", 8100, 60, 540, 360},
-    {"RefineLevel", "Picture2", 8670, 90, 960, 300},
-    {"Limit", "Picture2", 9690, 60, 540, 360},
-    // The header: the title, the line's numbers, 刊行本, the bookmark.
-    {"Text4", "Pic1", 180, 30, 4500, 300},
-    {"PageTitle_0", "Pic1", 4740, 45, 450, 270},
-    {"Page_1", "Pic1", 5190, 30, 750, 300},
-    {"Page_10", "Pic1", 6000, 30, 750, 300},
-    {"Text2", "Pic1", 6810, 30, 2790, 300},
-    {"BMark", "Pic1", 9720, 0, 315, 315},
-    // The document's row: 蔵所, 著者, 系年, fitted to their texts under the
-    // tool bar, 系年 ending under Limit's right edge.
-    {"Text1", "Pic1", 180, 375, 2400, 300},
-    {"Text6", "Pic1", 2670, 375, 2400, 300},
-    {"Text3", "Pic1", 5160, 375, 5070, 300},
-    {"Label2", "Pic1", 180, 375, 0, 300},
-    // The memo pane's tab.
-    {"TagT_3", "Picture5", 120, 120, 255, 675},
-    {"TagB_3", "Picture5", 135, 140, 190, 173},
-};
-constexpr auto kPlaces = JumpButtonsThen("Picture2", kJumpButtons, kOtherPlaces);
-
 } // namespace
 
 // --- Load -------------------------------------------------------------------------
@@ -91,6 +62,7 @@ Form16::Form16()
     // The placement is read under the viewer's tag, at load.
     Parent = tag::SiryoHonbun;
     setWindowTitle(kDocumentsCaption);
+    InitPlacesResource();
     createControls();
     registerControls();
     createMemoEditor();
@@ -110,7 +82,7 @@ void Form16::createControls() {
     // pane block.
     Picture2 = addFrame(QStringLiteral("Picture2"));
     Picture5 = addFrame(QStringLiteral("Picture5"));
-    placeContainers(Picture2, Picture5, kPlaces);
+    placeContainers(Picture2, Picture5, QStringLiteral(":/places/Form16"));
 
     // The tool bar.
     Command2 = placeButton(jump_caption::Mokuji, "Command2", [this] { Command2_Click(); });
@@ -120,7 +92,7 @@ void Form16::createControls() {
     Command7 = placeButton(jump_caption::Nenpyo, "Command7", [this] { Command7_Click(); });
     Command8 = placeButton(jump_caption::Jisho, "Command8", [this] { Command8_Click(); });
     placeDesigned(Pin);
-    placeSearchBar();
+    placeSearchBar(Command4);
 
     // The header.
     Text4 = infoBox("Text4");
@@ -187,10 +159,6 @@ ViewerLayoutState Form16::layoutState() const {
     return s;
 }
 
-int Form16::queryBoxLeftEdge() const {
-    return Command4->x();
-}
-
 // --- The page ---------------------------------------------------------------------
 
 void Form16::Hyouji() {
@@ -200,22 +168,12 @@ void Form16::Hyouji() {
 void Form16::hyoujiNow() {
     ensureLayout();
     DocumentsViewState state;
-    state.Mpos = Mpos;
-    state.Lpos = Lpos;
-    state.Muki1 = Muki1;
+    static_cast<PagedViewState&>(state) = pagedViewState(TateStep);
     state.Kanbun = Kanbun;
     state.Sankaku = Sankaku;
     state.SankakuShown = !Command13->isHidden();
-    state.PageBack = PageBack;
-    state.PageUnits = TateStep;
-    state.Limit = search().Limit();
-    state.Srn = search().Srn();
-    state.SrnPos = search().SrnPos();
     const DocumentsDisplay d = BuildDocumentsDisplay(state, Store(), panes()->measure(), search());
-    Mpos = state.Mpos;
-    Lpos = state.Lpos;
-    PageBack = state.PageBack;
-    TateStep = state.PageUnits;
+    takePagedViewState(state, TateStep);
 
     setWindowTitle(d.Caption);
     ShowFromStart(Page[1], d.Page1);
@@ -266,11 +224,6 @@ void Form16::ClevWrite() {
 
 // --- Paging -----------------------------------------------------------------------
 
-void Form16::setPosition(const UnitPos& pos) {
-    Mpos = pos.Mpos;
-    Lpos = pos.Lpos;
-}
-
 bool Form16::viewerKey(ViewerKeyAction action, int key, int shift) {
     switch (action) {
     case ViewerKeyAction::FoldOrSwap:
@@ -283,20 +236,12 @@ bool Form16::viewerKey(ViewerKeyAction action, int key, int shift) {
     case ViewerKeyAction::VerticalFold:
         Command13_Click();
         return true;
-    case ViewerKeyAction::Arrow: {
+    case ViewerKeyAction::Arrow:
         // Nothing to step through while no document is shown.
-        if (Mpos == 0)
-            return true;
-        ArrowState arrow{{Mpos, Lpos}, Muki1 == 1, TateStep, PageBack};
-        if (ArrowKey(arrow, DocumentsWalker(Store(), search().Limit()), key, shift,
-                     Okuri->isChecked())) {
-            setPosition(arrow.pos);
-            TateStep = arrow.PageUnits;
-            PageBack = arrow.PageBack;
-            Hyouji();
-        }
+        if (Mpos != 0)
+            arrowStep(DocumentsWalker(Store(), search().Limit()), {Mpos, Lpos}, TateStep, key,
+                      shift);
         return true;
-    }
     default:
         return false;
     }
@@ -312,16 +257,7 @@ void Form16::pageBoxEnter(int box, const QString& text) {
     KensakuPage(column, text);
 }
 
-// The memo pane taking the focus brings the paging box back.
-void Form16::docFocusIn(int n) {
-    if (n == kMemoPane)
-        UD->show();
-}
-
-// --- Links, deactivation --------------------------------------------------------------
-
-// The documents' texts carry no links of their own.
-void Form16::linkActivated(const QString&) {}
+// --- Deactivation ------------------------------------------------------------------------
 
 void Form16::deactivated() {
     const KeptNumbers k = ViewSide::Documents().keptNumbers(Mpos, Lpos);
@@ -351,13 +287,12 @@ void Form16::Command7_Click() {
     OpenNenpyoS(QString(), Mpos, ParentForm);
 }
 
-void Form16::Command8_Click() {
-    parkFocus();
-    QString s = GetSelection();
+// 辞書 without a selection looks up the document's title.
+QString Form16::dictionaryWord() const {
     const CorpusStore& store = Store();
-    if (s.isEmpty() && Mpos >= 1 && Mpos <= store.SMokListCount && store.SMokList(Mpos) > 0)
-        s = store.SMok(kDocumentTitle, store.SMokList(Mpos));
-    OpenDic(s, ParentForm);
+    if (Mpos >= 1 && Mpos <= store.SMokListCount && store.SMokList(Mpos) > 0)
+        return store.SMok(kDocumentTitle, store.SMokList(Mpos));
+    return {};
 }
 
 // 漢文: the vertical page's second column; the pane pair just left shows

@@ -43,7 +43,6 @@ public:
     QPushButton* Command4 = nullptr; // 御書
     QPushButton* Command5 = nullptr; // 法華
     QPushButton* Command7 = nullptr; // 年表
-    QPushButton* Command8 = nullptr; // 辞書
     QPushButton* Command9 = nullptr; // hidden: the left of the panes when vertical
     QPushButton* Command13 = nullptr; // ▽
     QPushButton* Command16 = nullptr; // 切替
@@ -66,20 +65,15 @@ public:
     void Command4_Click();
     void Command5_Click();
     void Command7_Click();
-    void Command8_Click();
     void Check1_Click();
     void Command13_Click();
     void Command16_Click();
 
 protected:
-    UnitPos position() const override { return {Mpos, Lpos}; }
-    void setPosition(const UnitPos& pos) override;
     ViewerLayoutState layoutState() const override;
-    int queryBoxLeftEdge() const override;
     bool viewerKey(ViewerKeyAction action, int key, int shift) override;
+    QString dictionaryWord() const override;
     void pageBoxEnter(int box, const QString& text) override;
-    void docFocusIn(int n) override;
-    void linkActivated(const QString& target) override;
     void deactivated() override;
 
 private:

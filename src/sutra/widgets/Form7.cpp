@@ -23,6 +23,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+// The window's places file.
+static void InitPlacesResource() {
+    Q_INIT_RESOURCE(sutra_places);
+}
+
 namespace tavelor {
 
 namespace {
@@ -33,28 +38,6 @@ const QString Souka = QStringLiteral("総科");
 const QString Kamon = QStringLiteral("科文");
 const QString Tyukyou = QStringLiteral("注経");
 } // namespace caption
-
-// The designed places (twips) of the controls the layouts do not arrange.
-constexpr const char* kJumpButtons[] = {"Command2", "Command4", "Command5",
-                                        "Command6", "Command7", "Command8"};
-constexpr DesignedPlace kOtherPlaces[] = {
-    // The tool bar, left to right.
-    {"Pin", "Picture2", 3495, 75, 315, 315},
-    {"Combo", "Picture2", 3870, 60, 1740, 360},
-    {"Combo1", "Picture2", 3870, 60, 1740, 360},
-    {"Command12", "Picture2", 5610, 60, 240, 360},
-    {"Command1", "Picture2", 5880, 30, 600, 420},
-    {"Label3", "Picture2", 6510, 60, 1020, 360},
-    {"Limit", "Picture2", 7560, 60, 540, 360},
-    {"Command14", "Picture2", 8130, 60, 540, 360},
-    {"Command15", "Picture2", 8700, 60, 540, 360},
-    {"RefineLevel", "Picture2", 9270, 90, 960, 300},
-    // The header: the sutra and the chapter, the bookmark button.
-    {"Text4", "Pic1", 180, 30, 4500, 300},
-    {"Text5", "Pic1", 4710, 30, 3000, 300},
-    {"BMark", "Pic1", 9930, 15, 315, 315},
-};
-constexpr auto kPlaces = JumpButtonsThen("Picture2", kJumpButtons, kOtherPlaces);
 
 // The page boxes: a title and a box each, left to right under the header.
 struct PageBox {
@@ -102,6 +85,7 @@ Form7::Form7()
     : TextViewerFrame(SutraProfile(), WordFold::Wide, SutraSearchProfile(),
                       std::make_unique<SutraSearchCorpus>(Store())) {
     setWindowTitle(caption::Form);
+    InitPlacesResource();
     createControls();
     registerControls();
     createMemoEditor();
@@ -122,7 +106,7 @@ void Form7::createControls() {
     QWidget* w = this;
     Picture2 = addFrame(QStringLiteral("Picture2"));
     Picture5 = addFrame(QStringLiteral("Picture5"));
-    placeContainers(Picture2, Picture5, kPlaces);
+    placeContainers(Picture2, Picture5, QStringLiteral(":/places/Form7"));
 
     // The tool bar.
     Command2 = placeButton(jump_caption::Mokuji, "Command2", [this] { Command2_Click(); });
@@ -132,7 +116,7 @@ void Form7::createControls() {
     Command7 = placeButton(caption::Tyukyou, "Command7", [this] { Command7_Click(); });
     Command8 = placeButton(jump_caption::Jisho, "Command8", [this] { Command8_Click(); });
     placeDesigned(Pin);
-    placeSearchBar();
+    placeSearchBar(Command4);
 
     // The header.
     Text4 = placeInfoBox("Text4");
@@ -200,10 +184,6 @@ ViewerLayoutState Form7::layoutState() const {
     return s;
 }
 
-int Form7::queryBoxLeftEdge() const {
-    return Command4->x();
-}
-
 // --- The page ---------------------------------------------------------------------
 
 void Form7::Hyouji() {
@@ -213,14 +193,12 @@ void Form7::Hyouji() {
 void Form7::hyoujiNow() {
     ensureLayout();
     SutraViewState state;
+    static_cast<PageSearchState&>(state) = search().pageState();
     state.Lpos = Lpos;
     state.Muki1 = Muki1;
     state.ShinKun = ShinKun;
     state.TateBack = PageBack;
     state.TateStep = TateStep;
-    state.Limit = search().Limit();
-    state.Srn = search().Srn();
-    state.SrnPos = search().SrnPos();
     const SutraDisplay d = BuildSutraDisplay(state, Store(), panes()->measure(), search());
     Lpos = state.Lpos;
     TateStep = state.TateStep;
@@ -274,13 +252,7 @@ bool Form7::viewerKey(ViewerKeyAction action, int key, int shift) {
     case ViewerKeyAction::Arrow: {
         const SutraChapters chapters(Store());
         const SutraWalker walker(chapters, search().Limit());
-        ArrowState s{walker.at(Lpos), Muki1 == 1, TateStep, PageBack};
-        if (ArrowKey(s, walker, key, shift, Okuri->isChecked())) {
-            setPosition(s.pos);
-            TateStep = s.PageUnits;
-            PageBack = s.PageBack;
-            Hyouji();
-        }
+        arrowStep(walker, walker.at(Lpos), TateStep, key, shift);
         return true;
     }
     default:
@@ -294,15 +266,6 @@ void Form7::pageBoxEnter(int box, const QString& text) {
     int column = box;
     KensakuPage(column, text);
 }
-
-// The memo pane taking the focus brings the paging box back.
-void Form7::docFocusIn(int n) {
-    if (n == 4)
-        UD->show();
-}
-
-// The sutra's texts hold no links.
-void Form7::linkActivated(const QString&) {}
 
 // The outline stays loaded, hidden for good, until the program quits.
 void Form7::closeOwnedWindows(bool quitting) {
@@ -361,11 +324,6 @@ void Form7::Command6_Click() {
 
 void Form7::Command7_Click() {
     parkFocus();
-}
-
-void Form7::Command8_Click() {
-    parkFocus();
-    OpenDic(GetSelection(), ParentForm);
 }
 
 } // namespace tavelor

@@ -39,7 +39,6 @@ public:
     QPushButton* Command5 = nullptr;     // 総科
     QPushButton* Command6 = nullptr;     // 科文
     QPushButton* Command7 = nullptr;     // 注経
-    QPushButton* Command8 = nullptr;     // 辞書
     QPushButton* Command9 = nullptr;     // hidden guide: the tabs' left
     QPushButton* Command13 = nullptr;    // 切替
     MemoEditor* EditBox = nullptr;       // the memo of pane 4 being edited
@@ -66,18 +65,14 @@ public:
     void Command5_Click();
     void Command6_Click();
     void Command7_Click();
-    void Command8_Click();
     void Command13_Click();
 
 protected:
     UnitPos position() const override;
     void setPosition(const UnitPos& pos) override;
     ViewerLayoutState layoutState() const override;
-    int queryBoxLeftEdge() const override;
     bool viewerKey(ViewerKeyAction action, int key, int shift) override;
     void pageBoxEnter(int box, const QString& text) override;
-    void docFocusIn(int n) override;
-    void linkActivated(const QString& target) override;
     void closeOwnedWindows(bool quitting) override;
 
 private:

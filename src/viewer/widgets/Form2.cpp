@@ -33,6 +33,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+// The window's places file.
+static void InitPlacesResource() {
+    Q_INIT_RESOURCE(writings_places);
+}
+
 namespace tavelor {
 
 namespace {
@@ -40,50 +45,6 @@ namespace {
 // The memo fields of the units ("メモ２", "メモ３").
 constexpr int kMemo2Field = 48;
 constexpr int kMemo3Field = 49;
-
-// The designed places (twips) of the controls the layouts do not arrange.
-constexpr const char* kJumpButtons[] = {"Command4", "Command5", "Command6", "Command7", "Command8"};
-constexpr DesignedPlace kOtherPlaces[] = {
-    // The tool bar.
-    {"Combo", "Pic2", 2940, 60, 1740, 360},
-    {"Combo1", "Pic2", 2940, 60, 1740, 360},
-    {"Command12", "Pic2", 4680, 60, 240, 360},
-    {"Command1", "Pic2", 4950, 30, 600, 420},
-    {"Label3", "Pic2", 5580, 60, 1020, 360},
-    {"Limit", "Pic2", 6630, 60, 540, 360},
-    {"Text6", "Pic2", 7200, 60, 2100, 360},
-    {"Command14", "Pic2", 7200, 60, 540, 360},
-    {"Command15", "Pic2", 7770, 60, 540, 360},
-    {"RefineLevel", "Pic2", 8340, 90, 960, 300},
-    {"Label5", "Pic2", 8340, 90, 960, 300},
-    {"Command2", "Pic2", 9360, 60, 540, 360},
-    {"Command3", "Pic2", 9930, 60, 540, 360},
-    {"Command11", "Pic2", 10500, 60, 540, 360},
-    // The header strip: the unit, its writing, the categories, the pin.
-    {"Bangou", "Pic1", 180, 30, 900, 300},
-    {"Text4", "Pic1", 1110, 30, 3300, 300},
-    {"Text5", "Pic1", 4440, 30, 420, 300},
-    {"Text1", "Pic1", 4890, 30, 2400, 300},
-    {"Picture3", "Pic1", 7320, 30, 2310, 300},
-    {"Fav", "Pic1", 9690, 30, 330, 300},
-    {"Pin", "Pic1", 10050, 0, 315, 315},
-    {"BMark", "Pic1", 10395, 0, 315, 315},
-    // The variant panes' tabs and switches.
-    {"TagT_2", "Pic1", 240, 1700, 255, 1310},
-    {"TagT_3", "Pic1", 240, 1700, 255, 1310},
-    {"TagT_4", "Pic1", 240, 1700, 255, 1310},
-    {"TagT_5", "Pic1", 240, 1700, 255, 1310},
-    {"TagT_6", "Pic1", 240, 740, 255, 830},
-    {"TagT_7", "Pic1", 240, 740, 255, 830},
-    {"SinSyaButton", "Pic1", 9840, 780, 480, 390},
-    {"TyoKatButton", "Pic1", 10380, 780, 480, 390},
-    // The memo panes' tabs, the editor.
-    {"TagT_9", "Pic5", 120, 1200, 255, 975},
-    {"TagT_10", "Pic5", 5400, 1200, 255, 975},
-    {"EditBox", "Pic5", 480, 0, 10455, 990},
-    {"Kakko", "Pic4", 75, 1350, 375, 315},
-};
-constexpr auto kPlaces = JumpButtonsThen("Pic2", kJumpButtons, kOtherPlaces);
 
 // The page boxes: 11 titles with a box each, left to right in the header.
 constexpr int kPageLeft = 180;
@@ -101,6 +62,7 @@ Form2::Form2()
     : TextViewerFrame(WritingsProfile(), WordFold::Wide, WritingsSearchProfile(),
                       std::make_unique<WritingsSearchCorpus>(Store())) {
     setWindowTitle(viewer_text::Caption);
+    InitPlacesResource();
     createControls();
     // The category indicators scale with the window too.
     registerControls({Picture3});
@@ -139,7 +101,7 @@ void Form2::createControls() {
     // Containers: the tool bar, the header, the panes.
     Pic2 = addFrame(QStringLiteral("Pic2"));
     Pic5 = addFrame(QStringLiteral("Pic5"));
-    placeContainers(Pic2, Pic5, kPlaces);
+    placeContainers(Pic2, Pic5, QStringLiteral(":/places/Form2"));
 
     // The tool bar; the info box 検索語 shares the place of 絞込 and 解除,
     // under them.
@@ -148,7 +110,7 @@ void Form2::createControls() {
     Command6 = placeButton(jump_caption::Hoke, "Command6", [this] { Command6_Click(); });
     Command7 = placeButton(jump_caption::Nenpyo, "Command7", [this] { Command7_Click(); });
     Command8 = placeButton(jump_caption::Jisho, "Command8", [this] { Command8_Click(); });
-    placeSearchBar();
+    placeSearchBar(Command4);
     Text6 = placeInfoBox("Text6");
     Text6->stackUnder(Command14);
     Label5 = placeInfoBox("Label5");
@@ -262,35 +224,17 @@ void Form2::layoutApplied(const Arrangement& a) {
         TateFold = a.TateFold;
 }
 
-int Form2::queryBoxLeftEdge() const {
-    return Command4->x();
-}
-
 // --- The page ---------------------------------------------------------------------
 
 WritingsViewState Form2::viewState() const {
     WritingsViewState s;
-    s.Mpos = Mpos;
-    s.Lpos = Lpos;
-    s.Muki1 = Muki1;
+    static_cast<PagedViewState&>(s) = pagedViewState(PageUnits);
     s.Nok = Nok;
     s.TateFold = TateFold;
-    s.PageBack = PageBack;
-    s.PageUnits = PageUnits;
     s.SinSyaFlag = SinSyaFlag;
     s.TyoKatFlag = TyoKatFlag;
-    s.Limit = search().Limit();
     s.KakkoDown = Kakko->Value();
-    s.Srn = search().Srn();
-    s.SrnPos = search().SrnPos();
     return s;
-}
-
-void Form2::takeViewState(const WritingsViewState& s) {
-    Mpos = s.Mpos;
-    Lpos = s.Lpos;
-    PageUnits = s.PageUnits;
-    PageBack = s.PageBack;
 }
 
 void Form2::Hyouji() {
@@ -301,7 +245,7 @@ void Form2::hyoujiNow() {
     ensureLayout();
     WritingsViewState state = viewState();
     const WritingsDisplay d = BuildWritingsDisplay(state, Store(), panes()->measure(), search());
-    takeViewState(state);
+    takePagedViewState(state, PageUnits);
 
     setWindowTitle(d.valid ? d.Caption : viewer_text::Caption);
     ShowFromStart(Bangou, d.Bangou);
@@ -350,11 +294,6 @@ void Form2::TagSet() {
 
 // --- Paging -----------------------------------------------------------------------
 
-void Form2::setPosition(const UnitPos& pos) {
-    Mpos = pos.Mpos;
-    Lpos = pos.Lpos;
-}
-
 void Form2::Up() {
     UnitPos pos{Mpos, Lpos};
     WritingsWalker(Store(), search().Limit()).Up(pos);
@@ -384,7 +323,7 @@ bool Form2::viewerKey(ViewerKeyAction action, int key, int shift) {
     case ViewerKeyAction::Arrow: {
         WritingsViewState s = viewState();
         if (WritingsArrowKey(s, Store(), key, shift, Okuri->isChecked())) {
-            takeViewState(s);
+            takePagedViewState(s, PageUnits);
             Hyouji();
         }
         return true;
@@ -442,11 +381,6 @@ bool Form2::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return TextViewerFrame::eventFilter(watched, event);
-}
-
-void Form2::docFocusIn(int n) {
-    if (n == 5)
-        UD->show();
 }
 
 void Form2::deactivated() {
@@ -521,12 +455,9 @@ void Form2::Command7_Click() {
     OpenNenpyo(title, Mpos, ParentForm);
 }
 
-void Form2::Command8_Click() {
-    parkFocus();
-    QString s = GetSelection();
-    if (s.isEmpty())
-        s = TitleUpToBlank(WritingTitle(Store(), Mpos));
-    OpenDic(s, ParentForm);
+// 辞書 without a selection looks up the writing's title.
+QString Form2::dictionaryWord() const {
+    return TitleUpToBlank(WritingTitle(Store(), Mpos));
 }
 
 // The horizontal fold of the compact display. The fold is one for all the

@@ -50,7 +50,6 @@ public:
     QPushButton* Command5 = nullptr; // 資料
     QPushButton* Command6 = nullptr; // 法華
     QPushButton* Command7 = nullptr; // 年表
-    QPushButton* Command8 = nullptr; // 辞書
     QPushButton* Command2 = nullptr; // 一覧
     QPushButton* Command9 = nullptr; // hidden: the left of panes 1 and 2 when vertical
     QPushButton* Command10 = nullptr;
@@ -92,7 +91,6 @@ public:
     void Command5_Click();
     void Command6_Click();
     void Command7_Click();
-    void Command8_Click();
     void Command10_Click();
     void Command11_Click();
     void Command13_Click();
@@ -104,19 +102,16 @@ public:
     void Fav_Click();
 
 protected:
-    UnitPos position() const override { return {Mpos, Lpos}; }
-    void setPosition(const UnitPos& pos) override;
     ViewerLayoutState layoutState() const override;
     void layoutApplied(const Arrangement& a) override;
-    int queryBoxLeftEdge() const override;
     bool viewerKey(ViewerKeyAction action, int key, int shift) override;
+    QString dictionaryWord() const override;
     void pageBoxEnter(int box, const QString& text) override;
     void refineLookChanged(const RefineButtons& look) override;
     void resultListPage(int page) override;
     void resultListRebuild() override;
     void resultListHide() override;
     void linkActivated(const QString& target) override;
-    void docFocusIn(int n) override;
     void closeOwnedWindows(bool quitting) override;
     void deactivated() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -126,7 +121,6 @@ private:
     void TagSet();
     void hyoujiNow();
     WritingsViewState viewState() const;
-    void takeViewState(const WritingsViewState& state);
     bool compactIsOne() const;
 
     RebuildGate m_gate;

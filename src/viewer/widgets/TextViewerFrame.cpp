@@ -16,6 +16,7 @@
 #include "text/Openers.h"
 #include "text/widgets/SearchBox.h"
 #include "viewer/PageHtml.h"
+#include "viewer/Paging.h"
 #include "viewer/ViewerKeys.h"
 #include "viewer/WritingsPage.h"
 #include "viewer/widgets/ArrangementWidgets.h"
@@ -28,6 +29,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFile>
 #include <QComboBox>
 #include <QFrame>
 #include <QKeyEvent>
@@ -38,6 +40,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <algorithm>
+#include <type_traits>
 
 namespace tavelor {
 
@@ -299,8 +302,14 @@ ViewerLayoutState TextViewerFrame<Interface>::LayoutLines(int lines1, int lines2
 
 template <class Interface>
 void TextViewerFrame<Interface>::placeContainers(QFrame* toolBar, QFrame* memoStrip,
-                                                 std::span<const DesignedPlace> places) {
-    m_places = places;
+                                                 const QString& placesFile) {
+    QFile file(placesFile);
+    if (!file.open(QIODevice::ReadOnly))
+        qWarning("%s: cannot be read", qPrintable(placesFile));
+    DesignedPlaces read = ReadDesignedPlaces(QString::fromUtf8(file.readAll()));
+    for (const QString& e : read.errors)
+        qWarning("%s: %s", qPrintable(placesFile), qPrintable(e));
+    m_places = std::move(read.places);
     m_toolBar = toolBar;
     m_memoStrip = memoStrip;
     Pic4 = addFrame(QStringLiteral("Pic4"));
@@ -319,9 +328,9 @@ QWidget* TextViewerFrame<Interface>::placeDesigned(QWidget* c, QAnyStringView na
         return c;
     c->setObjectName(n);
     for (const DesignedPlace& p : m_places) {
-        if (n != QLatin1String(p.name))
+        if (n != p.name)
             continue;
-        c->setParent(container(QString::fromLatin1(p.container)));
+        c->setParent(container(p.container));
         c->setGeometry(TwipsToPx(QRect(p.left, p.top, p.width, p.height)));
         break;
     }
@@ -351,12 +360,13 @@ template <class Interface> QLineEdit* TextViewerFrame<Interface>::placeInfoBox(Q
     return box;
 }
 
-template <class Interface> void TextViewerFrame<Interface>::placeSearchBar() {
+template <class Interface> void TextViewerFrame<Interface>::placeSearchBar(QWidget* reach) {
+    setQueryBoxReach(reach);
     const std::initializer_list<QWidget*> bar = {Combo, Combo1, Command12, Command1, Label3,
                                                  Limit, Command14, Command15, RefineLevel};
     for (const DesignedPlace& p : m_places) {
         for (QWidget* c : bar) {
-            if (c->objectName() == QLatin1String(p.name))
+            if (c->objectName() == p.name)
                 placeDesigned(c);
         }
     }
@@ -547,7 +557,10 @@ template <class Interface> void TextViewerFrame<Interface>::setUpPaneEvents() {
         MemoEdit(n);
         return true;
     };
-    a.focusIn = [this](int n) { docFocusIn(n); };
+    a.focusIn = [this](int n) {
+        if (n == m_profile.pagingPane)
+            UD->show();
+    };
     m_events = std::make_unique<PaneEvents>(this, ActivePane, a);
     for (int i = 1; i <= m_profile.paneCount; ++i)
         m_events->attach(i, m_panes->Web(i));
@@ -585,6 +598,53 @@ MemoEditor* TextViewerFrame<Interface>::makeMemoEditor(MemoEditing memos,
     host.selectAllLimit = m_profile.memoSelectAllLimit;
     m_memoEditor = new MemoEditor(std::move(memos), std::move(host), this);
     return m_memoEditor;
+}
+
+template <class Interface>
+PagedViewState TextViewerFrame<Interface>::pagedViewState(int pageUnits) const {
+    PagedViewState s;
+    static_cast<PageSearchState&>(s) = m_search.pageState();
+    if constexpr (std::is_same_v<decltype(Interface::Mpos), int>)
+        s.Mpos = this->Mpos;
+    s.Lpos = this->Lpos;
+    s.Muki1 = this->Muki1;
+    s.PageBack = PageBack;
+    s.PageUnits = pageUnits;
+    return s;
+}
+
+template <class Interface>
+void TextViewerFrame<Interface>::takePagedViewState(const PagedViewState& s, int& pageUnits) {
+    if constexpr (std::is_same_v<decltype(Interface::Mpos), int>)
+        this->Mpos = s.Mpos;
+    this->Lpos = s.Lpos;
+    PageBack = s.PageBack;
+    pageUnits = s.PageUnits;
+}
+
+template <class Interface>
+void TextViewerFrame<Interface>::arrowStep(const UnitWalker& walker, const UnitPos& from,
+                                           int& pageUnits, int key, int shift) {
+    ArrowState s{from, this->Muki1 == 1, pageUnits, PageBack};
+    if (!ArrowKey(s, walker, key, shift, Okuri->isChecked()))
+        return;
+    setPosition(s.pos);
+    pageUnits = s.PageUnits;
+    PageBack = s.PageBack;
+    this->Hyouji();
+}
+
+template <class Interface> UnitPos TextViewerFrame<Interface>::position() const {
+    if constexpr (std::is_same_v<decltype(Interface::Mpos), int>)
+        return {this->Mpos, this->Lpos};
+    else
+        return {0, this->Lpos};
+}
+
+template <class Interface> void TextViewerFrame<Interface>::setPosition(const UnitPos& pos) {
+    if constexpr (std::is_same_v<decltype(Interface::Mpos), int>)
+        this->Mpos = pos.Mpos;
+    this->Lpos = pos.Lpos;
 }
 
 template <class Interface> bool TextViewerFrame<Interface>::isMemoPane(int n) const {
@@ -757,14 +817,15 @@ template <class Interface> void TextViewerFrame<Interface>::boxLostFocus() {
 
 template <class Interface> void TextViewerFrame<Interface>::FitQueryBox() {
     const int w1 = Command12->x() - Combo->x();
-    const int w2 = Command12->x() - queryBoxLeftEdge();
+    const int left = m_queryBoxReach ? m_queryBoxReach->x() : Combo->x();
+    const int w2 = Command12->x() - left;
     const QFontMetrics fm(Combo1->font());
     const int need =
         fm.horizontalAdvance(QStringLiteral("12")) + fm.horizontalAdvance(Combo1->text());
     if (need <= w1 || !Combo1->hasFocus()) {
         Combo1->setGeometry(Combo->x(), Combo->y(), w1, Combo->height());
     } else {
-        Combo1->setGeometry(queryBoxLeftEdge(), 0, w2, Pic1->y());
+        Combo1->setGeometry(left, 0, w2, Pic1->y());
         Combo1->raise();
     }
 }
@@ -854,6 +915,14 @@ template <class Interface> void TextViewerFrame<Interface>::Command3_Click() {
     parkFocus();
     if (!m_profile.guardsLayoutSwitch || m_switchGuard.take())
         TateYoko();
+}
+
+template <class Interface> void TextViewerFrame<Interface>::Command8_Click() {
+    parkFocus();
+    QString word = GetSelection();
+    if (word.isEmpty())
+        word = dictionaryWord();
+    OpenDic(word, this->ParentForm);
 }
 
 template <class Interface> void TextViewerFrame<Interface>::BTdown_Click() {

@@ -53,6 +53,7 @@
 #include "platform/widgets/HtmlPane.h"
 #include "text/widgets/SearchBox.h"
 #include "text/widgets/WidgetWindow.h"
+#include "viewer/DesignedPlaces.h"
 #include "viewer/PaneArrangement.h"
 #include "viewer/ViewerFrameRules.h"
 #include "viewer/ViewerKeys.h"
@@ -92,28 +93,6 @@ class MemoEditing;
 class VerticalTab;
 class nqButtons_H;
 
-// The designed place (twips) of a control the layouts do not arrange, in a
-// container of the design ("" the window).
-struct DesignedPlace {
-    const char* name;
-    const char* container;
-    int left, top, width, height;
-};
-
-// A window's designed places: first its jump buttons, left to right from the
-// tool bar's left edge (540 × 360 each, 570 apart), then its other places.
-template <std::size_t N, std::size_t M>
-constexpr std::array<DesignedPlace, N + M> JumpButtonsThen(const char* toolBar,
-                                                           const char* const (&jumps)[N],
-                                                           const DesignedPlace (&others)[M]) {
-    std::array<DesignedPlace, N + M> all{};
-    for (std::size_t i = 0; i < N; ++i)
-        all[i] = {jumps[i], toolBar, 60 + 570 * static_cast<int>(i), 60, 540, 360};
-    for (std::size_t i = 0; i < M; ++i)
-        all[N + i] = others[i];
-    return all;
-}
-
 template <class Interface> class TextViewerFrame : public WidgetWindow<QWidget, Interface> {
 public:
     // args: what the interface is made with (the documents viewer: its kind).
@@ -136,6 +115,7 @@ public:
     nqButtons_H* BMark = nullptr;
     QPushButton* CXL = nullptr;      // hidden; Esc presses it once the opener said so
     QPushButton* Command3 = nullptr; // 縦横
+    QPushButton* Command8 = nullptr; // 辞書 (the viewer places it with its jump buttons)
     QFrame* UD = nullptr;            // the paging box
     QPushButton* BTup = nullptr;
     QPushButton* BTdown = nullptr;
@@ -238,6 +218,8 @@ public:
     // --- Handlers ---------------------------------------------------------------
     void Command1_Click();
     void Command3_Click();
+    // 辞書: the dictionary at the panes' selection, else at dictionaryWord().
+    void Command8_Click();
     void Command12_Click();
     void Command14_Click();
     void Command15_Click();
@@ -256,18 +238,31 @@ public:
 
 protected:
     // --- What the viewer tells the frame ------------------------------------------
-    // The group and unit shown (Mpos 0: nothing shown, no key acts).
-    virtual UnitPos position() const = 0;
-    virtual void setPosition(const UnitPos& pos) = 0;
+    // The group and unit shown (Mpos 0: nothing shown, no key acts): Mpos
+    // and Lpos, unless the viewer's Mpos is not a group number (the sutra
+    // viewer says its own).
+    virtual UnitPos position() const;
+    virtual void setPosition(const UnitPos& pos);
     // What chooses the viewer's layout (the frame sets `vertical`).
     virtual ViewerLayoutState layoutState() const = 0;
+    // What a page builder reads of a viewer that pages through groups (the
+    // writings and documents viewers): the search's part, the position, the
+    // layout, the vertical page's state; pageUnits: the units on the
+    // viewer's last vertical page.
+    PagedViewState pagedViewState(int pageUnits) const;
+    // What the page builder changed: the position, the vertical page's state.
+    void takePagedViewState(const PagedViewState& s, int& pageUnits);
+    // An arrow key (or paging button) stepping with walker from the position
+    // from (viewer/Paging.h: ArrowKey); pageUnits: the units on the viewer's
+    // last vertical page. A step that moved takes the new position and page
+    // state and shows the page.
+    void arrowStep(const UnitWalker& walker, const UnitPos& from, int& pageUnits, int key,
+                   int shift);
     // What every viewer's layout state starts from: the compact display
     // (Gcm1) and the characters a column of its two vertical panes.
     static ViewerLayoutState LayoutLines(int lines1, int lines2);
     // After a layout was applied, before the snapshot.
     virtual void layoutApplied(const Arrangement&) {}
-    // The left edge the search box widens to (its container's coordinates).
-    virtual int queryBoxLeftEdge() const = 0;
     // A key of the profile's table that is the viewer's own.
     virtual bool viewerKey(ViewerKeyAction, int, int) { return false; }
     // Enter in a page box.
@@ -287,10 +282,12 @@ protected:
     virtual bool previewsKeys(const QWidget* focus) const;
     // The search box gets the focus with its whole text selected.
     void focusSearchBox();
-    // A link in a pane was clicked; target is its href.
-    virtual void linkActivated(const QString& target) = 0;
-    // A pane got the focus.
-    virtual void docFocusIn(int) {}
+    // What 辞書 looks up when no pane holds a selection (nothing: the
+    // dictionary opens at its own start).
+    virtual QString dictionaryWord() const { return {}; }
+    // A link in a pane was clicked; target is its href (no link does
+    // anything unless the viewer says so).
+    virtual void linkActivated(const QString&) {}
     // The viewer's memo editor (EditBox), over the panes of its memo fields,
     // for the unit in currentRow() (the row of the table that the fields
     // belong to); a page redisplay follows each stored memo. Made once, at
@@ -319,9 +316,10 @@ protected:
     // The containers of the design: the window's tool bar and memo strip
     // (each made by addFrame), the pane block Pic4 (made here), Pic1 and the
     // paging box UD; the frames filled with their background and placed
-    // (placeDesigned). places is the window's table of the places of the
-    // controls the layouts do not arrange, which the placing below reads.
-    void placeContainers(QFrame* toolBar, QFrame* memoStrip, std::span<const DesignedPlace> places);
+    // (placeDesigned). placesFile is the window's places file (viewer/
+    // DesignedPlaces.h) of the controls the layouts do not arrange, which the
+    // placing below reads.
+    void placeContainers(QFrame* toolBar, QFrame* memoStrip, const QString& placesFile);
     // Puts a control at its box in the layout design (placeArranged), else
     // at its row of the window's places; either way it gets the name (without
     // one: the name it has).
@@ -334,8 +332,12 @@ protected:
     QLineEdit* placeInfoBox(QAnyStringView name);
     // The search bar (the search box with its history and its button, 検索,
     // the hit counter, Limit, the refine controls) in the order of its rows
-    // in the window's places.
-    void placeSearchBar();
+    // in the window's places; the search box widens leftwards up to reach's
+    // left edge (setQueryBoxReach).
+    void placeSearchBar(QWidget* reach);
+    // The control whose left edge the search box widens to while its text
+    // does not fit (FitQueryBox).
+    void setQueryBoxReach(QWidget* reach) { m_queryBoxReach = reach; }
     // The paging box with ▲, ▼ and the single-step box; then hidden
     // placeholders at every box of the layout design that no control was
     // placed at (guide and unit boxes), in their containers, so that they
@@ -425,7 +427,8 @@ private:
     int m_layoutMuki = -1; // the layout the panes are set up for
     QPoint m_memoClickAt;  // where the double click that opens the memo editor was
     MemoEditor* m_memoEditor = nullptr;
-    std::span<const DesignedPlace> m_places; // the window's places
+    std::vector<DesignedPlace> m_places; // the window's places
+    QWidget* m_queryBoxReach = nullptr;
     QFrame* m_toolBar = nullptr;
     QFrame* m_memoStrip = nullptr;
     std::map<QString, QWidget*> m_containers;

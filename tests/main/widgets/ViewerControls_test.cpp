@@ -7,10 +7,12 @@
 #include "support/widgets/WindowTestSupport.h"
 #include "text/WindowProtocol.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <tuple>
 
 using namespace tavelor;
 using namespace tavelor::test;
@@ -49,6 +51,34 @@ TEST_F(ViewerControls, TheMouseReachesTheFramesControlsInEveryViewer) {
                 << (found ? found->objectName().toStdString() + " " + found->metaObject()->className()
                           : std::string("nothing"));
         }
+        delete w;
+    }
+}
+
+TEST_F(ViewerControls, TheMemoPaneTakingTheFocusBringsThePagingBoxBack) {
+    const std::tuple<WindowKind, const char*, int> viewers[] = {
+        {WindowKind::Form2, "writings", 5}, {WindowKind::Form7, "sutra", 4}, {WindowKind::Form16, "documents", 4}};
+    for (const auto& [kind, what, memoPane] : viewers) {
+        SCOPED_TRACE(what);
+        AppWindow* made = WindowFactory::instance().create(kind);
+        auto* w = dynamic_cast<QWidget*>(made);
+        ASSERT_NE(w, nullptr);
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(WaitFor([&] { return w->isActiveWindow(); }));
+        QWidget* ud = w->findChild<QWidget*>(QStringLiteral("UD"));
+        QWidget* first = w->findChild<QWidget*>(QStringLiteral("Web_1"));
+        QWidget* memo = w->findChild<QWidget*>(QStringLiteral("Web_%1").arg(memoPane));
+        ASSERT_TRUE(ud && first && memo);
+        // Another pane's focus leaves the paging box hidden; the memo pane's
+        // shows it.
+        ud->hide();
+        first->setFocus();
+        ASSERT_TRUE(WaitFor([&] { return first->isAncestorOf(QApplication::focusWidget()) ||
+                                         QApplication::focusWidget() == first; }));
+        EXPECT_FALSE(ud->isVisible());
+        memo->setFocus();
+        EXPECT_TRUE(WaitFor([&] { return ud->isVisible(); }));
         delete w;
     }
 }

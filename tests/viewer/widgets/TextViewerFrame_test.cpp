@@ -102,6 +102,7 @@ public:
         }
         // The tool bar and the page box, in twips.
         Command4 = new QPushButton(QStringLiteral("目次"), this);
+        setQueryBoxReach(Command4);
         const std::pair<QWidget*, QRect> bar[] = {
             {Command4, {60, 60, 540, 360}},    {Combo, {1200, 60, 1740, 360}},
             {Combo1, {1200, 60, 1740, 360}},   {Command12, {2940, 60, 240, 360}},
@@ -173,7 +174,6 @@ public:
 
 protected:
     ViewerLayoutState layoutState() const override { return {}; }
-    int queryBoxLeftEdge() const override { return Command4->x(); }
     bool viewerKey(ViewerKeyAction action, int, int) override {
         ownKeys.append(action);
         return true;
@@ -181,7 +181,6 @@ protected:
     void pageBoxEnter(int box, const QString& text) override {
         pageSearches.append(QStringLiteral("%1:%2").arg(box).arg(text));
     }
-    void linkActivated(const QString&) override {}
 };
 
 class ViewerFrame : public ::testing::Test {

@@ -1,0 +1,35 @@
+#include "viewer/DesignedPlaces.h"
+
+#include <QRegularExpression>
+
+namespace tavelor {
+
+DesignedPlaces ReadDesignedPlaces(const QString& text) {
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    DesignedPlaces out;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString line = lines[i].section(QLatin1Char('#'), 0, 0).trimmed();
+        if (line.isEmpty())
+            continue;
+        const QStringList f = line.split(blanks);
+        DesignedPlace p;
+        bool ok = f.size() == 6;
+        if (ok) {
+            p.name = f[0];
+            p.container = f[1] == QLatin1String("-") ? QString() : f[1];
+            int* numbers[] = {&p.left, &p.top, &p.width, &p.height};
+            for (int k = 0; k < 4 && ok; ++k) {
+                *numbers[k] = f[2 + k].toInt(&ok);
+                ok = ok && (k < 2 || *numbers[k] >= 0);
+            }
+        }
+        if (ok)
+            out.places.push_back(p);
+        else
+            out.errors << QStringLiteral("line %1: %2").arg(i + 1).arg(line);
+    }
+    return out;
+}
+
+} // namespace tavelor
