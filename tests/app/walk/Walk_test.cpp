@@ -55,6 +55,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 using namespace tavelor;
@@ -130,9 +131,15 @@ QString SizesFile() {
 template <class T = QWidget>
 T* Open(WindowKind kind) {
     T* found = nullptr;
+    // The last shown of its kind: earlier ones may stay loaded, hidden.
     WaitFor([&] {
-        found = dynamic_cast<T*>(WindowRegistry::instance().find(kind));
-        return found && found->isVisible();
+        found = nullptr;
+        for (AppWindow* w : WindowRegistry::instance().windows()) {
+            auto* t = dynamic_cast<T*>(w);
+            if (w->kind() == kind && t && t->isVisible())
+                found = t;
+        }
+        return found != nullptr;
     });
     return found;
 }
@@ -299,11 +306,21 @@ void SizeAsClosed(QWidget* w) {
 
 // A user's resize (a drag of the frame) before a window closes, so that the
 // next run shows the kept size.
+// The window stores its placement once the resize has ended.
 void Resize(QWidget* w, int dw, int dh) {
     if (WalkPhase() != 1)
         return;
-    w->resize(w->width() + dw, w->height() + dh);
-    AfterQueued();
+    auto* app = dynamic_cast<AppWindow*>(w);
+    ASSERT_NE(app, nullptr);
+    const QString section = PlacementWriteSection(*app);
+    ASSERT_FALSE(section.isEmpty());
+    const QString before = GetSetting(section, u"w"_s);
+    // As the window system reports the drag of the frame's corner.
+    QRect g = w->windowHandle()->geometry();
+    g.setSize(g.size() + QSize(dw, dh));
+    w->windowHandle()->setGeometry(g);
+    ASSERT_TRUE(WaitFor([&] { return GetSetting(section, u"w"_s) != before; }))
+        << NameOf(w).toStdString() << " stored no placement";
 }
 
 } // namespace
@@ -422,6 +439,10 @@ TEST(Walk, EveryWindowAsAUserOpensAndClosesIt) {
         ASSERT_TRUE(WaitFor([&] { return form2->Muki1 == 0; }));
         ASSERT_TRUE(form2->panes()->waitWritten());
 
+        // The memo.
+        TypeMemo(form2, 5);
+        Picture(form2, u"form2-memo"_s);
+
         // A search, and its result list.
         Click(form2->Combo1);
         Type(form2->Combo1, u"法華経"_s);
@@ -448,9 +469,6 @@ TEST(Walk, EveryWindowAsAUserOpensAndClosesIt) {
         ASSERT_TRUE(WaitFor([] { return QApplication::activeModalWidget() == nullptr; }));
         ASSERT_TRUE(Active(form2));
 
-        // The memo.
-        TypeMemo(form2, 5);
-        Picture(form2, u"form2-memo"_s);
 
         // The context menu over a selection: 辞書, 御書, 法華経, 史料.
         struct MenuStep {
