@@ -38,6 +38,8 @@
 #include "sutra/widgets/Form7.h"
 #include "documents/widgets/Form15.h"
 #include "documents/widgets/Form16.h"
+#include "records/widgets/Form5.h"
+#include "dictionary/widgets/Form6.h"
 #include "chronology/widgets/Form12.h"
 #include "button/widgets/nqButtons_H.h"
 
@@ -157,7 +159,34 @@ void Click(QWidget* button) {
 int g_picture = 0;
 QStringList g_pictures;
 
+// The window's kind, as the sizes file names it.
+QString NameOf(QWidget* w) {
+    auto* app = dynamic_cast<AppWindow*>(w);
+    return app ? KindName(app->kind()) : w->objectName();
+}
+
+// Every pane of the window has its document, and the viewers have written
+// their pages.
+void Settled(QWidget* w) {
+    ViewerPanes* panes = nullptr;
+    if (auto* f2 = dynamic_cast<Form2*>(w))
+        panes = f2->panes();
+    else if (auto* f7 = dynamic_cast<Form7*>(w))
+        panes = f7->panes();
+    else if (auto* f16 = dynamic_cast<Form16*>(w))
+        panes = f16->panes();
+    else if (auto* f5 = dynamic_cast<Form5*>(w))
+        panes = f5->panes();
+    else if (auto* f6 = dynamic_cast<Form6*>(w))
+        panes = f6->panes();
+    if (panes) {
+        EXPECT_TRUE(panes->waitWritten()) << NameOf(w).toStdString();
+    }
+}
+
 void Picture(QWidget* w, const QString& name, bool now = false) {
+    if (!now)
+        Settled(w);
     const QString file = u"walk/%1-%2"_s.arg(g_picture++, 2, 10, QLatin1Char('0')).arg(name);
     now ? SaveScreenshotNow(w, file) : SaveScreenshot(w, file);
     g_pictures << file;
@@ -251,12 +280,6 @@ void FindMemo(Viewer* f, int memoPane) {
     QTest::keyClick(f->EditBox, Qt::Key_Escape);
     QTest::keyClick(f->EditBox, Qt::Key_Return);
     WaitFor([f] { return !f->EditBox->isVisible(); });
-}
-
-// The window's kind, as the sizes file names it.
-QString NameOf(QWidget* w) {
-    auto* app = dynamic_cast<AppWindow*>(w);
-    return app ? KindName(app->kind()) : w->objectName();
 }
 
 // Closes a window as its close box does. A viewer brings its family's list
