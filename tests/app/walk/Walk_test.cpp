@@ -98,8 +98,10 @@ void Watch(QtMsgType type, const QMessageLogContext&, const QString& message) {
     if (type == QtDebugMsg || type == QtInfoMsg)
         return;
     for (const Allowed& a : kAllowedMessages) {
-        if (message.contains(QLatin1String(a.text)))
+        if (message.contains(QLatin1String(a.text))) {
+            std::fprintf(stderr, "allowed (%s): %s\n", a.reason, qPrintable(message));
             return;
+        }
     }
     std::fprintf(stderr, "warning: %s\n", qPrintable(message));
     QMutexLocker lock(&g_messagesLock);
