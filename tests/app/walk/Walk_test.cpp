@@ -73,19 +73,16 @@ struct Allowed {
     const char* reason; // why it is no fault of the program
 };
 const Allowed kAllowedMessages[] = {
-    {"This plugin does not support", "the offscreen platform plugin cannot place windows or "
-                                     "grab the pointer as a desktop does"},
-    {"QFont::fromString", "a font the settings name may be missing on a build machine"},
-    {"Release of profile requested but WebEnginePage still not deleted",
-     "the engine's note when the application ends while a pane is being deleted"},
+    {"This plugin does not support", "the offscreen platform cannot raise windows or shape "
+                                     "them with a mask as a desktop does"},
     {"XDG_RUNTIME_DIR not set", "the test machine's session has no runtime folder; Qt picks one"},
     {"No suitable graphics backend found", "the web engine on a machine without a GPU draws in "
                                            "software and says so once"},
-    {"GPU", "Chromium without a GPU (--disable-gpu) says so"},
-    {"gl_", "Chromium without a GPU (--disable-gpu) says so"},
-    {"empty!!", "the start's own trace of an empty list, a note and no fault"},
-    {"SetTips", "the balloon help's trace of a window given no tips, a note and no fault"},
 };
+// Not on the list, so that they fail the walk: the measuring pane that did
+// not answer (the page then falls back to the computed model); an opener
+// called without a family ("empty!!") and a balloon text for a control the
+// window lacks, both faults of a caller.
 
 QMutex g_messagesLock;
 QStringList g_faults; // the messages no allow-list entry covers
