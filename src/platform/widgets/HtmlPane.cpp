@@ -78,9 +78,11 @@ protected:
         return m_pane->allowNavigation(url, static_cast<int>(type), isMainFrame);
     }
     QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
-    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int,
-                                  const QString&) override {
-        if (message.startsWith(kLinkPrefix))
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,
+                                  int line, const QString& source) override {
+        if (level == ErrorMessageLevel)
+            HtmlPane::reportScriptError(message, source + u':' + QString::number(line));
+        else if (message.startsWith(kLinkPrefix))
             m_pane->emitLinkClicked(QUrl(message.mid(kLinkPrefix.size())));
         else if (message.startsWith(HtmlPane::messagePrefix()))
             m_pane->emitScriptMessage(message.mid(HtmlPane::messagePrefix().size()));
@@ -89,6 +91,22 @@ protected:
 private:
     HtmlPane* m_pane;
 };
+
+namespace {
+HtmlPane::ScriptErrorHandler& scriptErrorHandler() {
+    static HtmlPane::ScriptErrorHandler handler;
+    return handler;
+}
+} // namespace
+
+void HtmlPane::setScriptErrorHandler(ScriptErrorHandler handler) {
+    scriptErrorHandler() = std::move(handler);
+}
+
+void HtmlPane::reportScriptError(const QString& message, const QString& where) {
+    if (scriptErrorHandler())
+        scriptErrorHandler()(message, where);
+}
 
 QWebEngineProfile* HtmlPane::sharedProfile() {
     static QPointer<QWebEngineProfile> profile;

@@ -65,6 +65,11 @@ public:
 
     // Sent by scripts: console.log("tavelor:" + text) arrives here as text.
     static QString messagePrefix() { return QStringLiteral("tavelor:"); }
+    // Where the script errors of every pane go (the message and where it
+    // happened, "source:line"); none: they are dropped. A test watches them.
+    using ScriptErrorHandler = std::function<void(const QString& message, const QString& where)>;
+    static void setScriptErrorHandler(ScriptErrorHandler handler);
+    static void reportScriptError(const QString& message, const QString& where);
 
 signals:
     void loadedChanged(bool ok);
