@@ -1,5 +1,6 @@
 #include "viewer/DesignedPlaces.h"
 
+#include <QFile>
 #include <QRegularExpression>
 
 namespace tavelor {
@@ -30,6 +31,24 @@ DesignedPlaces ReadDesignedPlaces(const QString& text) {
             out.errors << QStringLiteral("line %1: %2").arg(i + 1).arg(line);
     }
     return out;
+}
+
+DesignedPlaces LoadDesignedPlaces(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        qWarning("%s: cannot be read", qPrintable(path));
+    DesignedPlaces read = ReadDesignedPlaces(QString::fromUtf8(file.readAll()));
+    for (const QString& e : read.errors)
+        qWarning("%s: %s", qPrintable(path), qPrintable(e));
+    return read;
+}
+
+QRect PlaceOf(const DesignedPlaces& places, QStringView name) {
+    for (const DesignedPlace& p : places.places) {
+        if (p.name == name)
+            return QRect(p.left, p.top, p.width, p.height);
+    }
+    return {};
 }
 
 } // namespace tavelor

@@ -9,6 +9,7 @@
 // order of the lines is the order the frame places rows in where it places
 // several controls at once (the search bar).
 
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -28,5 +29,14 @@ struct DesignedPlaces {
 };
 
 DesignedPlaces ReadDesignedPlaces(const QString& text);
+
+// The places file at path (a file of the program's resources) read; a file
+// that cannot be read and each line that is no place are warned about, with
+// the file's path.
+DesignedPlaces LoadDesignedPlaces(const QString& path);
+
+// The place (twips) of the control named; an empty rectangle when the places
+// hold none of that name.
+QRect PlaceOf(const DesignedPlaces& places, QStringView name);
 
 } // namespace tavelor

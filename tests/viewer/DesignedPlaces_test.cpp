@@ -38,13 +38,15 @@ TEST(DesignedPlaces, ReadsLinesAndRefusesWhatIsNoPlace) {
 TEST(DesignedPlaces, EveryViewersFileReadsWholeWithEachControlOnce) {
     struct Case {
         const char* file;
-        const char* firstJump; // the tool bar's first control
+        const char* firstJump; // the file's first control
         std::size_t count;
     };
     const Case cases[] = {
         {"viewer/widgets/places/Form2.places", "Command4", 39},
         {"sutra/widgets/places/Form7.places", "Command2", 19},
         {"documents/widgets/places/Form16.places", "Command2", 27},
+        {"viewer/widgets/places/Form4.places", "Picture1", 13},
+        {"sutra/widgets/places/Form8.places", "Grid_0", 6},
     };
     for (const Case& c : cases) {
         QFile file(QStringLiteral(TAVELOR_FIXTURES_DIR "/../../src/") + QLatin1String(c.file));
@@ -57,4 +59,12 @@ TEST(DesignedPlaces, EveryViewersFileReadsWholeWithEachControlOnce) {
         for (const DesignedPlace& p : read.places)
             EXPECT_TRUE(names.insert(p.name).second) << c.file << ": " << p.name.toStdString();
     }
+}
+
+TEST(DesignedPlaces, APlaceIsFoundByItsNameAndAnUnknownNameHasNone) {
+    const DesignedPlaces read =
+        ReadDesignedPlaces(QStringLiteral("Opt_0 - 5550 75 630 300\nOpt_1 Pic2 6210 75 630 300\n"));
+    EXPECT_EQ(PlaceOf(read, u"Opt_1"), QRect(6210, 75, 630, 300));
+    EXPECT_EQ(PlaceOf(read, u"Opt_0"), QRect(5550, 75, 630, 300));
+    EXPECT_TRUE(PlaceOf(read, u"Opt_2").isNull());
 }

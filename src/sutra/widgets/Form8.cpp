@@ -7,6 +7,7 @@
 #include "platform/Units.h"
 #include "platform/widgets/QtColors.h"
 #include "store/Store.h"
+#include "viewer/DesignedPlaces.h"
 #include "viewer/JumpCaptions.h"
 
 #include <QHeaderView>
@@ -49,13 +50,8 @@ constexpr std::uint32_t SoukaText = 0x00000000;  // Label1 in the 総科 view
 constexpr std::uint32_t KamonText = 0x00FF0000;  // and in the 科文 view: blue
 } // namespace color
 
-// The designed places (twips).
+// The window's size (twips); the places of its controls are its places file.
 constexpr QSize kClient(12105, 8055);
-constexpr std::array<QRect, 2> kGrid{QRect(120, 480, 11200, 6990), QRect(120, 480, 11200, 6975)};
-constexpr QRect kCommand2(9120, 30, 615, 420);
-constexpr QRect kLabel1(3960, 120, 3135, 255);
-constexpr QRect kCommand1(7200, 30, 615, 420);
-constexpr QRect kCommand11(11760, 5940, 255, 255);
 constexpr int kHeaderHeight = 400;
 constexpr int kMinRowHeight = 240;
 
@@ -112,10 +108,12 @@ Form8::~Form8() {
 
 void Form8::createControls() {
     QWidget* w = this;
+    const DesignedPlaces places = LoadDesignedPlaces(QStringLiteral(":/places/Form8"));
+    const auto place = [&places](QStringView name) { return PlaceOf(places, name); };
     for (int g = 0; g < 2; ++g) {
         auto* grid = new OutlineGrid(w);
         grid->setObjectName(QStringLiteral("Grid_%1").arg(g));
-        grid->setGeometry(TwipsToPx(kGrid[static_cast<size_t>(g)]));
+        grid->setGeometry(TwipsToPx(place(grid->objectName())));
         grid->verticalHeader()->hide();
         grid->verticalHeader()->setMinimumSectionSize(0);
         grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -147,12 +145,12 @@ void Form8::createControls() {
         Grid[static_cast<size_t>(g)] = grid;
     }
 
-    Command2 = PlacedButton(w, caption::Kyoumon, kCommand2, QStringLiteral("Command2"));
-    Command1 = PlacedButton(w, jump_caption::Kirikae, kCommand1, QStringLiteral("Command1"));
-    Command11 = PlacedButton(w, caption::Close, kCommand11, QStringLiteral("Command11"));
+    Command2 = PlacedButton(w, caption::Kyoumon, place(u"Command2"), QStringLiteral("Command2"));
+    Command1 = PlacedButton(w, jump_caption::Kirikae, place(u"Command1"), QStringLiteral("Command1"));
+    Command11 = PlacedButton(w, caption::Close, place(u"Command11"), QStringLiteral("Command11"));
     Label1 = new QLabel(caption::SoukaLabel, w);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(TwipsToPx(kLabel1));
+    Label1->setGeometry(TwipsToPx(place(u"Label1")));
     Label1->setAlignment(Qt::AlignCenter);
     QFont title = font();
     title.setPointSizeF(kTitlePoints);

@@ -13,6 +13,7 @@
 #include "store/RegInit.h"
 #include "store/Store.h"
 #include "text/widgets/Menu1.h"
+#include "viewer/DesignedPlaces.h"
 #include "viewer/ResultList.h"
 #include "viewer/ViewerFrameRules.h"
 #include "viewer/ViewerKeys.h"
@@ -35,20 +36,6 @@ namespace {
 // The window's face.
 const char16_t* const kFace = u"ＭＳ ゴシック";
 constexpr double kFontPoints = 9;
-
-// The designed places (twips).
-constexpr QRect kPicture1(0, 0, 9000, 450);
-constexpr QRect kCommand2(75, 60, 420, 330);
-constexpr QRect kCommand3(510, 60, 420, 330);
-constexpr QRect kCommand4(945, 60, 420, 330);
-constexpr QRect kCommand5(1380, 60, 420, 330);
-constexpr QRect kLabel2(1890, 105, 1800, 270);
-constexpr QRect kLabel1(3780, 105, 1650, 270);
-constexpr int kOptLeft = 5550;
-constexpr int kOptStep = 660;
-constexpr QRect kOpt(0, 75, 630, 300);
-constexpr QRect kPin(8580, 60, 315, 315);
-constexpr QRect kWeb1(0, 450, 9000, 6750);
 
 // The viewer's hits as the list's HTML reads them; no hits without a viewer.
 class OwnerSource : public ResultListSource {
@@ -109,23 +96,25 @@ Form4::~Form4() {
 
 void Form4::createControls() {
     QWidget* w = this;
+    const DesignedPlaces places = LoadDesignedPlaces(QStringLiteral(":/places/Form4"));
+    const auto place = [&places](QStringView name) { return PlaceOf(places, name); };
     Picture1 = new QFrame(w);
     Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setGeometry(TwipsToPx(kPicture1));
+    Picture1->setGeometry(TwipsToPx(place(u"Picture1")));
     Picture1->setFocusPolicy(Qt::ClickFocus);
 
     namespace text = result_list_text;
-    Command2 = PlacedButton(w, text::First, kCommand2, QStringLiteral("Command2"));
-    Command3 = PlacedButton(w, text::Previous, kCommand3, QStringLiteral("Command3"));
-    Command4 = PlacedButton(w, text::Next, kCommand4, QStringLiteral("Command4"));
-    Command5 = PlacedButton(w, text::Last, kCommand5, QStringLiteral("Command5"));
+    Command2 = PlacedButton(w, text::First, place(u"Command2"), QStringLiteral("Command2"));
+    Command3 = PlacedButton(w, text::Previous, place(u"Command3"), QStringLiteral("Command3"));
+    Command4 = PlacedButton(w, text::Next, place(u"Command4"), QStringLiteral("Command4"));
+    Command5 = PlacedButton(w, text::Last, place(u"Command5"), QStringLiteral("Command5"));
 
     Label2 = new QLabel(PageCaption(0, 0), w);
     Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setGeometry(TwipsToPx(kLabel2));
+    Label2->setGeometry(TwipsToPx(place(u"Label2")));
     Label1 = new QLabel(HitCountCaption(0), w);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(TwipsToPx(kLabel1));
+    Label1->setGeometry(TwipsToPx(place(u"Label1")));
     for (QLabel* label : {Label1, Label2})
         label->installEventFilter(this);
 
@@ -134,7 +123,7 @@ void Form4::createControls() {
         auto* option = new QRadioButton(text::PageSizeCaptions[static_cast<size_t>(k)], w);
         option->setObjectName(QStringLiteral("Opt_%1").arg(k));
         option->setFocusPolicy(Qt::NoFocus);
-        option->setGeometry(TwipsToPx(kOpt.translated(kOptLeft + k * kOptStep, 0)));
+        option->setGeometry(TwipsToPx(place(option->objectName())));
         m_opts->addButton(option, k);
         Opt[static_cast<size_t>(k)] = option;
     }
@@ -142,7 +131,7 @@ void Form4::createControls() {
 
     Pin = MakePin(w);
     Pin->setObjectName(QStringLiteral("Pin"));
-    Pin->setGeometry(TwipsToPx(kPin));
+    Pin->setGeometry(TwipsToPx(place(u"Pin")));
 
     CXL = new QPushButton(viewer_text::Close, w);
     CXL->setObjectName(QStringLiteral("CXL"));
@@ -151,7 +140,7 @@ void Form4::createControls() {
 
     auto* pane = new HtmlPane(w);
     pane->setObjectName(QStringLiteral("Web_1"));
-    pane->setGeometry(TwipsToPx(kWeb1));
+    pane->setGeometry(TwipsToPx(place(u"Web_1")));
     pane->addScript(QStringLiteral("tavelor-words"), WordWidenScript(WordFold::Wide));
     Web[1] = pane;
     PaneEvents::Actions a;

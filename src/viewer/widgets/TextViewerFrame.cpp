@@ -303,13 +303,7 @@ ViewerLayoutState TextViewerFrame<Interface>::LayoutLines(int lines1, int lines2
 template <class Interface>
 void TextViewerFrame<Interface>::placeContainers(QFrame* toolBar, QFrame* memoStrip,
                                                  const QString& placesFile) {
-    QFile file(placesFile);
-    if (!file.open(QIODevice::ReadOnly))
-        qWarning("%s: cannot be read", qPrintable(placesFile));
-    DesignedPlaces read = ReadDesignedPlaces(QString::fromUtf8(file.readAll()));
-    for (const QString& e : read.errors)
-        qWarning("%s: %s", qPrintable(placesFile), qPrintable(e));
-    m_places = std::move(read.places);
+    m_places = LoadDesignedPlaces(placesFile).places;
     m_toolBar = toolBar;
     m_memoStrip = memoStrip;
     Pic4 = addFrame(QStringLiteral("Pic4"));
