@@ -24,7 +24,7 @@
 #include "store/Orders.h"
 #include "store/Store.h"
 #include "text/Openers.h"
-#include "text/TextHelpers.h"
+#include "text/ViewSide.h"
 #include "text/WindowProtocol.h"
 #include "viewer/widgets/Form2.h"
 #include "viewer/widgets/ViewerPanes.h"

@@ -4,6 +4,7 @@
 #include "corrections/DictionaryCategories.h"
 #include "corrections/RulerNotes.h"
 #include "corrections/TableCorrections.h"
+#include "store/CacheBuild.h"
 
 #include <QLoggingCategory>
 
@@ -62,5 +63,13 @@ void FixNen(const BuildFeedback& feedback) {
 void SetNenKanren(const BuildFeedback&) {
     SetRulerNotes();
 }
+
+CorrectionSteps::CorrectionSteps()
+    : FixVovaz(&tavelor::FixVovaz)
+    , FixMok(&tavelor::FixMok)
+    , SetDicBunrui(&tavelor::SetDicBunrui)
+    , FixDic(&tavelor::FixDic)
+    , FixNen(&tavelor::FixNen)
+    , SetNenKanren(&tavelor::SetNenKanren) {}
 
 } // namespace tavelor

@@ -6,7 +6,7 @@
 #include "store/Store.h"
 #include "text/LinkScan.h"
 #include "text/Openers.h"
-#include "text/TextHelpers.h"
+#include "text/ViewSide.h"
 #include "viewer/ViewerKeys.h"
 
 namespace tavelor {

@@ -1,6 +1,5 @@
 #include "store/CacheBuild.h"
 
-#include "corrections/Corrections.h"
 #include "platform/Messages.h"
 #include "platform/NumberText.h"
 #include "store/CacheFiles.h"
@@ -340,14 +339,6 @@ private:
 };
 
 } // namespace
-
-CorrectionSteps::CorrectionSteps()
-    : FixVovaz(&tavelor::FixVovaz)
-    , FixMok(&tavelor::FixMok)
-    , SetDicBunrui(&tavelor::SetDicBunrui)
-    , FixDic(&tavelor::FixDic)
-    , FixNen(&tavelor::FixNen)
-    , SetNenKanren(&tavelor::SetNenKanren) {}
 
 bool ReadDataFirst(const CacheBuildOptions& options, QString* error) {
     CorpusStore& s = Store();

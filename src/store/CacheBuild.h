@@ -49,7 +49,7 @@ struct CorrectionSteps {
     Step FixDic;       // after the dictionary views
     Step FixNen;       // after Nen is read
     Step SetNenKanren; // after FixNen, before the chronology links
-    CorrectionSteps(); // the program's corrections (corrections/Corrections.h)
+    CorrectionSteps(); // the program's corrections (defined in corrections/Corrections.cpp)
 };
 
 struct CacheBuildOptions {

@@ -9,7 +9,6 @@
 #include "store/StartupMessages.h"
 #include "store/Store.h"
 #include "store/Version.h"
-#include "text/WindowProtocol.h"
 
 namespace tavelor {
 
@@ -83,10 +82,6 @@ bool RunStartMemoSteps(const LoaderServices& services, StartMemoSteps& steps, QS
     return true;
 }
 
-QString MainWindowTag() {
-    return tag::Mokuji;
-}
-
 bool LoadStore(const LoaderServices& services) {
     CorpusStore& s = Store();
     const auto tell = [&](const QString& text, MessageKind kind) {
@@ -139,8 +134,7 @@ bool LoadStore(const LoaderServices& services) {
     RegInit();
 
     // 7.
-    if (services.showMainWindow &&
-        !services.showMainWindow(kMainWindowFirstPosition, MainWindowTag())) {
+    if (services.showMainWindow && !services.showMainWindow(kMainWindowFirstPosition)) {
         tell(msg::kNoMainWindow, MessageKind::Stop);
         return false;
     }

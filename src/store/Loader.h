@@ -34,9 +34,10 @@ namespace tavelor {
 struct LoaderServices {
     std::function<void()> yield;
     std::function<void(const QString& text, MessageKind kind)> message;
-    // Opens the main window at the position with the tag, shows it and gives
-    // it the focus; false when there is no main window to open.
-    std::function<bool(int mpos, const QString& tag)> showMainWindow;
+    // Opens the main window at the position (the hand-over gives it its tag),
+    // shows it and gives it the focus; false when there is no main window to
+    // open.
+    std::function<bool(int mpos)> showMainWindow;
     // Tests: returns false to stop the load at that point.
     std::function<bool(StartupPoint)> checkpoint;
 };
@@ -44,9 +45,8 @@ struct LoaderServices {
 // The cache groups the load reads (step 3).
 inline constexpr int kStartGroups[] = {0, 1, 2, 6};
 
-// The position and the tag the main window opens with.
+// The position the main window opens at.
 inline constexpr int kMainWindowFirstPosition = 1;
-QString MainWindowTag();
 
 // Runs the load. Returns false when the program is to end (the user was told
 // why, unless a checkpoint stopped it).

@@ -15,7 +15,6 @@
 #include "store/Store.h"
 #include "store/Version.h"
 #include "text/ItaiTable.h"
-#include "text/WindowProtocol.h"
 
 #include <QDir>
 #include <QFile>
@@ -461,11 +460,6 @@ StartResult RunStartup(StartupDisplay& display, const StartupServices& given) {
     r.started = !services.loadLoader || services.loadLoader();
     r.exitCode = r.started ? 0 : 1;
     return r;
-}
-
-void CloseStartupWindow() {
-    if (AppWindow* w = WindowRegistry::instance().find(WindowKind::Form0))
-        w->unloadWindow();
 }
 
 } // namespace tavelor

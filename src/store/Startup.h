@@ -59,8 +59,4 @@ struct StartResult {
 // size, shows the banner and runs the start the data folder asks for.
 StartResult RunStartup(StartupDisplay& display, const StartupServices& services);
 
-// Closes the start-up window when it is open (the main window's and the
-// chronology's loads call it; nothing happens when it is closed already).
-void CloseStartupWindow();
-
 } // namespace tavelor

@@ -1,7 +1,5 @@
 #include "text/TextHelpers.h"
 
-#include "store/Store.h"
-
 namespace tavelor {
 namespace {
 
@@ -31,25 +29,6 @@ QString convert(QString& text, bool withMiddleDot) {
     return text;
 }
 
-constexpr QChar kHeadingMark(0x25C6); // ◆
-
-// The entry of a list whose start position is the heading at or before p.
-qint32 containingEntry(const Table& text, const View& order, qint32 orderCount, const Table& index,
-                       const View& list, qint32 listCount, qint32 p) {
-    if (p < 0 || p > orderCount)
-        return 0;
-    while (p > 0 && !text(9, order(p)).startsWith(kHeadingMark))
-        --p;
-    if (p == 0)
-        return 0;
-    qint32 found = 0;
-    for (qint32 i = 1; i <= listCount; ++i) {
-        if (index.num(1, list(i)) == p)
-            found = i;
-    }
-    return found;
-}
-
 // Half-width katakana U+FF61..U+FF9F as their full-width forms.
 constexpr char16_t kHalfWidthKana[] = {
     u'。', u'「', u'」', u'、', u'・', u'ヲ', u'ァ', u'ィ', u'ゥ', u'ェ', u'ォ', u'ャ', u'ュ',
@@ -75,17 +54,6 @@ QString ConvKakko(QString& text) {
 
 QString ConvKakko2(QString& text) {
     return convert(text, false);
-}
-
-qint32 GetGosNo(qint32 p) {
-    const CorpusStore& s = Store();
-    return containingEntry(s.Dat, s.DatOrder, s.DatOrderCount, s.Mok, s.MokList, s.MokListCount, p);
-}
-
-qint32 GetSirNo(qint32 p) {
-    const CorpusStore& s = Store();
-    return containingEntry(s.SDat, s.SDatOrder, s.SDatOrderCount, s.SMok, s.SMokList,
-                           s.SMokListCount, p);
 }
 
 QString ReadingOrderKey(QStringView text) {

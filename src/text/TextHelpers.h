@@ -15,18 +15,6 @@ QString ConvKakko(QString& text);
 // ConvKakko without the middle-dot step (the katakana middle dot stays).
 QString ConvKakko2(QString& text);
 
-// The writing that contains a unit: p is a position in DatOrder; the result
-// is the position in MokList of the entry whose start (Mok field 1) is the
-// unit's heading, the nearest unit at or before p whose field 9 begins with
-// "◆". When several entries start there, the last of them. 0 when there is
-// none, when no heading comes at or before p, and for p outside
-// 0..DatOrderCount.
-qint32 GetGosNo(qint32 p);
-
-// The same for the historical documents: p in SDatOrder, SDat field 9, the
-// result in SMokList (SMok field 1). 0 for p outside 0..SDatOrderCount.
-qint32 GetSirNo(qint32 p);
-
 // A text folded as the dictionary's reading order compares texts: katakana
 // as hiragana, half-width katakana (with a following voiced or semi-voiced
 // mark composed) and full-width ASCII as their other width, the ideographic

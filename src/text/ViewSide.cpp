@@ -1,9 +1,41 @@
 #include "text/ViewSide.h"
 
 #include "store/Store.h"
-#include "text/TextHelpers.h"
 
 namespace tavelor {
+namespace {
+
+constexpr QChar kHeadingMark(0x25C6); // ◆
+
+// The entry of a list whose start position is the heading at or before p.
+qint32 containingEntry(const Table& text, const View& order, qint32 orderCount, const Table& index,
+                       const View& list, qint32 listCount, qint32 p) {
+    if (p < 0 || p > orderCount)
+        return 0;
+    while (p > 0 && !text(9, order(p)).startsWith(kHeadingMark))
+        --p;
+    if (p == 0)
+        return 0;
+    qint32 found = 0;
+    for (qint32 i = 1; i <= listCount; ++i) {
+        if (index.num(1, list(i)) == p)
+            found = i;
+    }
+    return found;
+}
+
+} // namespace
+
+qint32 GetGosNo(qint32 p) {
+    const CorpusStore& s = Store();
+    return containingEntry(s.Dat, s.DatOrder, s.DatOrderCount, s.Mok, s.MokList, s.MokListCount, p);
+}
+
+qint32 GetSirNo(qint32 p) {
+    const CorpusStore& s = Store();
+    return containingEntry(s.SDat, s.SDatOrder, s.SDatOrderCount, s.SMok, s.SMokList,
+                           s.SMokListCount, p);
+}
 
 WindowKind ViewSide::viewerKind() const {
     return m_documents ? WindowKind::Form16 : WindowKind::Form2;

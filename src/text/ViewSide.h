@@ -11,6 +11,18 @@
 
 namespace tavelor {
 
+// The writing that contains a unit: p is a position in DatOrder; the result
+// is the position in MokList of the entry whose start (Mok field 1) is the
+// unit's heading, the nearest unit at or before p whose field 9 begins with
+// "◆". When several entries start there, the last of them. 0 when there is
+// none, when no heading comes at or before p, and for p outside
+// 0..DatOrderCount.
+qint32 GetGosNo(qint32 p);
+
+// The same for the historical documents: p in SDatOrder, SDat field 9, the
+// result in SMokList (SMok field 1). 0 for p outside 0..SDatOrderCount.
+qint32 GetSirNo(qint32 p);
+
 // The system numbers a paged viewer keeps at deactivation, so that the
 // refresh after a selection change finds its place again: the entry's (field
 // 3 of its Mok or SMok row) and the unit's (field 2 of its Dat or SDat row).

@@ -200,4 +200,9 @@ void WindowFactory::clear() {
     m_creators.clear();
 }
 
+void CloseStartupWindow() {
+    if (AppWindow* w = WindowRegistry::instance().find(WindowKind::Form0))
+        w->unloadWindow();
+}
+
 } // namespace tavelor

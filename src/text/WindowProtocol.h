@@ -310,4 +310,8 @@ private:
     QList<QPair<WindowKind, Creator>> m_creators;
 };
 
+// Closes the start-up window when it is open (the main window's and the
+// chronology's loads call it; nothing happens when it is closed already).
+void CloseStartupWindow();
+
 } // namespace tavelor

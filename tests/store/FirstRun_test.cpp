@@ -65,8 +65,8 @@ protected:
         s.commandFile = [](int version) { return kCommandFile + QByteArray::number(version); };
         s.loadLoader = [this] {
             LoaderServices l;
-            l.showMainWindow = [this](int mpos, const QString& tag) {
-                mainWindow << u"%1 %2"_s.arg(mpos).arg(tag);
+            l.showMainWindow = [this](int mpos) {
+                mainWindow << QString::number(mpos);
                 return true;
             };
             return LoadStore(l);
@@ -356,7 +356,7 @@ TEST_F(FirstRun, Version10EndToEndThenANormalStart) {
 
     // "ver.dax", the loaded store and the main window.
     EXPECT_EQ(ReadBytes(data() + u"ver.dax"_s), "0.8.0\r\n");
-    EXPECT_EQ(mainWindow, QStringList{u"1 @目次"_s});
+    EXPECT_EQ(mainWindow, QStringList{u"1"_s});
     EXPECT_EQ(Store().DatItemCount, 28);
     EXPECT_TRUE(Store().Dat(8, 2).startsWith(u"´御文´委しく´拝見´仕り候ひぬ。"_s));
     EXPECT_TRUE(QFile::exists(data() + u"vovaz.ini"_s));
@@ -375,7 +375,7 @@ TEST_F(FirstRun, Version10EndToEndThenANormalStart) {
     EXPECT_EQ(display.shown, QStringList{u"picture"_s});
     EXPECT_EQ(display.text, u"■■■ TavelorViewer0.8.0 ■■■\r\n\r\n"_s);
     EXPECT_TRUE(display.messages.isEmpty());
-    EXPECT_EQ(mainWindow, QStringList{u"1 @目次"_s});
+    EXPECT_EQ(mainWindow, QStringList{u"1"_s});
     EXPECT_EQ(Store().DatItemCount, 28);
     EXPECT_EQ(Store().SMokItemCount, 3);
     EXPECT_EQ(FolderBytes(data()), before);

@@ -35,8 +35,8 @@ protected:
     LoaderServices services() {
         LoaderServices l;
         l.message = [this](const QString& text, MessageKind) { messages << text; };
-        l.showMainWindow = [this](int mpos, const QString& tag) {
-            mainWindow << u"%1 %2"_s.arg(mpos).arg(tag);
+        l.showMainWindow = [this](int mpos) {
+            mainWindow << QString::number(mpos);
             return true;
         };
         return l;
@@ -65,7 +65,7 @@ TEST_F(Loader, ANormalStartLoadsTheTablesSetsTheSelectionAndOpensTheMainWindow) 
     ASSERT_TRUE(LoadStore(l));
 
     const CorpusStore& s = Store();
-    EXPECT_EQ(mainWindow, QStringList{u"1 @目次"_s});
+    EXPECT_EQ(mainWindow, QStringList{u"1"_s});
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_EQ(s.CSel, (std::array<int, 11>{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0}));
     EXPECT_EQ(s.Gk, 0);
@@ -100,7 +100,7 @@ TEST_F(Loader, ANormalStartLoadsTheTablesSetsTheSelectionAndOpensTheMainWindow) 
 // the start stops, and says so.
 TEST_F(Loader, NoMainWindowStopsTheStart) {
     LoaderServices l = services();
-    l.showMainWindow = [](int, const QString&) { return false; };
+    l.showMainWindow = [](int) { return false; };
     EXPECT_FALSE(LoadStore(l));
     EXPECT_EQ(messages, QStringList{u"目次のウィンドウを開けないため、起動を中止しました。"_s});
 }

@@ -91,8 +91,8 @@ protected:
             l.message = [this](const QString& text, MessageKind kind) {
                 display.message(text, kind);
             };
-            l.showMainWindow = [this](int mpos, const QString& tag) {
-                mainWindow << u"%1 %2"_s.arg(mpos).arg(tag);
+            l.showMainWindow = [this](int mpos) {
+                mainWindow << QString::number(mpos);
                 return true;
             };
             l.checkpoint = checkpoint;
@@ -254,7 +254,7 @@ TEST_F(Rebuild, TheMemosComeBackIntoTheNewCachesAndTheOrphanIsKept) {
     EXPECT_EQ(display.messages, SampleCorrectionMessages() + done);
     EXPECT_EQ(display.kinds, (QList<MessageKind>{MessageKind::Warning, MessageKind::Warning,
                                                  MessageKind::Information, MessageKind::Warning}));
-    EXPECT_EQ(mainWindow, QStringList{u"1 @目次"_s});
+    EXPECT_EQ(mainWindow, QStringList{u"1"_s});
 
     const CorpusStore& s = Store();
     EXPECT_EQ(s.DatMemoDirty, 1);

@@ -16,11 +16,11 @@
 #include "platform/widgets/QtColors.h"
 #include "platform/widgets/Screen.h"
 #include "store/CacheFiles.h"
-#include "store/Startup.h"
 #include "store/Store.h"
 #include "text/Notices.h"
 #include "text/Openers.h"
 #include "text/Refresh.h"
+#include "text/WindowProtocol.h"
 #include "text/widgets/Menu1.h"
 #include "viewer/ViewerFrameRules.h"
 

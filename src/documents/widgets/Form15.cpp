@@ -11,10 +11,10 @@
 #include "platform/Units.h"
 #include "platform/widgets/QtColors.h"
 #include "platform/widgets/Screen.h"
-#include "store/Startup.h"
 #include "store/Store.h"
 #include "text/Openers.h"
 #include "text/Refresh.h"
+#include "text/WindowProtocol.h"
 #include "viewer/JumpCaptions.h"
 
 #include <QCloseEvent>

@@ -11,11 +11,11 @@
 #include "platform/Units.h"
 #include "platform/widgets/QtColors.h"
 #include "platform/widgets/Screen.h"
-#include "store/Startup.h"
 #include "store/Store.h"
 #include "text/Openers.h"
 #include "text/Refresh.h"
 #include "text/ViewSide.h"
+#include "text/WindowProtocol.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -30,8 +30,8 @@ bool Form1::Form_Load() {
         else
             ShowStartupMessage(nullptr, text, kind);
     };
-    services.showMainWindow = [](int mpos, const QString& tag) {
-        return OpenMainWindow(mpos, tag) != nullptr;
+    services.showMainWindow = [](int mpos) {
+        return OpenMainWindow(mpos, tag::Mokuji) != nullptr;
     };
     services.checkpoint = m_checkpoint;
     m_result = LoadStore(services);

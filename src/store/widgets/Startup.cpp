@@ -8,6 +8,7 @@
 #include "store/Store.h"
 #include "store/widgets/Form0.h"
 #include "store/widgets/Form1.h"
+#include "text/WindowProtocol.h"
 
 namespace tavelor {
 

@@ -12,7 +12,6 @@
 #include "store/Store.h"
 #include "text/Notices.h"
 #include "text/Openers.h"
-#include "text/TextHelpers.h"
 #include "text/ViewSide.h"
 #include "text/widgets/SearchBox.h"
 #include "viewer/JumpCaptions.h"

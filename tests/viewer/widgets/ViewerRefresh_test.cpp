@@ -13,7 +13,7 @@
 #include "support/widgets/SampleWindows.h"
 #include "support/widgets/WindowTestSupport.h"
 #include "text/Openers.h"
-#include "text/TextHelpers.h"
+#include "text/ViewSide.h"
 #include "viewer/widgets/BrowserColumnMeasure.h"
 #include "viewer/widgets/Form2.h"
 #include "viewer/widgets/ViewerPanes.h"
