@@ -1,8 +1,8 @@
 // A word search's pattern work over as many text units as the writings hold:
 // the query is turned into one pattern, compiled once, and tested on every unit.
 
-#include "text/ItaiTable.h"
-#include "text/Query.h"
+#include "strings/ItaiTable.h"
+#include "strings/Query.h"
 #include "text/SearchRegex.h"
 
 #include <QRandomGenerator>

@@ -29,8 +29,8 @@
 #include "corpus/StartViews.h"
 #include "documents/DocumentsSearch.h"
 #include "store/Store.h"
+#include "strings/Query.h"
 #include "sutra/SutraSearch.h"
-#include "text/Query.h"
 #include "viewer/WritingsSearch.h"
 
 #include <QCoreApplication>

@@ -4,7 +4,7 @@
 #include "dictionary/HeadPatterns.h"
 #include "platform/NumberText.h"
 #include "store/Store.h"
-#include "text/Query.h"
+#include "strings/Query.h"
 #include "viewer/HtmlMarker.h"
 
 #include <algorithm>

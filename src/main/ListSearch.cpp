@@ -1,7 +1,7 @@
 #include "main/ListSearch.h"
 
 #include "platform/NumberText.h"
-#include "text/Query.h"
+#include "strings/Query.h"
 #include "text/SearchRegex.h"
 
 #include <algorithm>

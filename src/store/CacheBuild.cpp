@@ -8,8 +8,8 @@
 #include "store/Orders.h"
 #include "store/StagedFiles.h"
 #include "store/StoreMessages.h"
-#include "text/Query.h"
-#include "text/TextHelpers.h"
+#include "strings/Query.h"
+#include "strings/TextHelpers.h"
 
 #include <QFile>
 #include <QHash>

@@ -2,7 +2,7 @@
 
 #include "platform/NumberText.h"
 #include "store/Store.h"
-#include "text/TextHelpers.h"
+#include "strings/TextHelpers.h"
 
 #include <algorithm>
 

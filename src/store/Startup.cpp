@@ -14,7 +14,7 @@
 #include "store/StartupMessages.h"
 #include "store/Store.h"
 #include "store/Version.h"
-#include "text/ItaiTable.h"
+#include "strings/ItaiTable.h"
 
 #include <QDir>
 #include <QFile>

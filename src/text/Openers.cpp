@@ -2,8 +2,8 @@
 
 #include "platform/NumberText.h"
 #include "store/Store.h"
+#include "strings/Query.h"
 #include "text/Notices.h"
-#include "text/Query.h"
 #include "text/ViewSide.h"
 #include "text/WindowProtocol.h"
 

@@ -1,6 +1,6 @@
 #include "text/SearchDriver.h"
 
-#include "text/Query.h"
+#include "strings/Query.h"
 
 namespace tavelor {
 

@@ -1,7 +1,7 @@
 #include "viewer/SplitSearch.h"
 
 #include "platform/Cp932.h"
-#include "text/Query.h"
+#include "strings/Query.h"
 
 #include <algorithm>
 

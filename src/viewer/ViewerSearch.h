@@ -31,7 +31,7 @@
 #include "viewer/SplitSearch.h"
 #include "viewer/UnitWalker.h"
 
-#include "text/Query.h"
+#include "strings/Query.h"
 #include "text/SearchRegex.h"
 
 #include <QHash>

@@ -8,7 +8,7 @@
 #include "store/CacheBuild.h"
 #include "store/DictionaryViews.h"
 #include "store/Store.h"
-#include "text/Query.h"
+#include "strings/Query.h"
 
 #include <QString>
 #include <vector>

@@ -6,7 +6,7 @@
 
 #include "dictionary/DictionaryFixture.h"
 #include "store/CacheBuild.h"
-#include "text/Query.h"
+#include "strings/Query.h"
 
 #include <QSet>
 #include <gtest/gtest.h>

@@ -21,7 +21,7 @@
 #include "store/ExportFiles.h"
 #include "store/Orders.h"
 #include "store/Store.h"
-#include "text/Query.h"
+#include "strings/Query.h"
 
 #include <QFile>
 #include <array>

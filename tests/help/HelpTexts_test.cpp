@@ -1,6 +1,6 @@
 #include "help/HelpTexts.h"
 #include "platform/Cp932.h"
-#include "text/Query.h"
+#include "strings/Query.h"
 
 #include <QSet>
 #include <gtest/gtest.h>

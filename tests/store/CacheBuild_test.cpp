@@ -10,8 +10,8 @@
 #include "store/ExportFiles.h"
 #include "store/StagedFiles.h"
 #include "store/Store.h"
+#include "strings/Query.h"
 #include "support/TestSupport.h"
-#include "text/Query.h"
 
 #include <QDir>
 #include <QFile>

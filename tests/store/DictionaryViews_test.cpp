@@ -7,8 +7,8 @@
 #include "platform/NumberText.h"
 #include "store/CacheFiles.h"
 #include "store/Store.h"
+#include "strings/TextHelpers.h"
 #include "support/TestSupport.h"
-#include "text/TextHelpers.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // calls it gets (with the positions it had at the time) into a shared log.
 
 #include "store/Store.h"
-#include "text/Query.h"
+#include "strings/Query.h"
 #include "text/WindowProtocol.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "store/Store.h"
+#include "strings/Query.h"
 #include "support/FakeNotices.h"
 #include "support/FakeWindows.h"
 #include "support/SmallCorpus.h"
 #include "text/Openers.h"
-#include "text/Query.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The search button's driver: the order of its steps, the clear, the notice,
 // the refine button, SplitMode, and no second search while one runs.
 
-#include "text/Query.h"
+#include "strings/Query.h"
 #include "text/SearchDriver.h"
 
 #include <gtest/gtest.h>

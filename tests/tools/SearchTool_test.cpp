@@ -5,11 +5,11 @@
 
 #include "store/CacheFiles.h"
 #include "store/Store.h"
+#include "strings/Query.h"
 #include "support/SmallCorpus.h"
 #include "support/TestSupport.h"
 #include "tools/ToolRun.h"
 #include "sutra/SutraWalker.h"
-#include "text/Query.h"
 #include "viewer/SplitSearch.h"
 #include "viewer/WritingsSearch.h"
 #include "corpus/StartViews.h"

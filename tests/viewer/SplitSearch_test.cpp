@@ -1,7 +1,7 @@
 // The split search's tokens, their character sets and the number of tokens a
 // unit must hold.
 
-#include "text/Query.h"
+#include "strings/Query.h"
 #include "viewer/SplitSearch.h"
 #include "viewer/WritingsSearch.h"
 

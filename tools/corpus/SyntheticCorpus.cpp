@@ -7,7 +7,7 @@
 #include "store/DictionaryViews.h"
 #include "store/Orders.h"
 #include "store/Store.h"
-#include "text/Query.h"
+#include "strings/Query.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "ToolCommands.h"
 
-#include "text/Query.h"
+#include "strings/Query.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "platform/widgets/Fonts.h"
 #include "platform/widgets/HtmlPane.h"
 #include "platform/widgets/QtColors.h"
-#include "text/TextHelpers.h"
+#include "strings/TextHelpers.h"
 #include "text/widgets/SearchBox.h"
 #include "text/widgets/ShadowBand.h"
 

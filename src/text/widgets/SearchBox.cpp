@@ -1,7 +1,7 @@
 #include "text/widgets/SearchBox.h"
 
 #include "platform/widgets/QtColors.h"
-#include "text/TextHelpers.h"
+#include "strings/TextHelpers.h"
 #include "text/widgets/Menu1.h"
 
 #include <QApplication>

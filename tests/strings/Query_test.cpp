@@ -1,6 +1,6 @@
-#include "text/Query.h"
+#include "strings/Query.h"
 
-#include "text/ItaiTable.h"
+#include "strings/ItaiTable.h"
 #include "text/SearchRegex.h"
 
 #include <QString>

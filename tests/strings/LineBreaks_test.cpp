@@ -1,6 +1,6 @@
 // A paste into a search box loses every line break.
 
-#include "text/TextHelpers.h"
+#include "strings/TextHelpers.h"
 
 #include <gtest/gtest.h>
 

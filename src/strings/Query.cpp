@@ -1,7 +1,7 @@
-#include "text/Query.h"
+#include "strings/Query.h"
 
 #include "platform/Cp932.h"
-#include "text/ItaiTable.h"
+#include "strings/ItaiTable.h"
 
 #include <QList>
 #include <QStringView>

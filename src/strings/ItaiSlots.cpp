@@ -3,7 +3,7 @@
 // compatibility ideographs, full-width and half-width forms) are written as
 // escapes so that they survive unchanged.
 
-#include "text/ItaiTable.h"
+#include "strings/ItaiTable.h"
 
 namespace tavelor {
 

@@ -1,4 +1,4 @@
-#include "text/ItaiTable.h"
+#include "strings/ItaiTable.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "text/TextHelpers.h"
+#include "strings/TextHelpers.h"
 
 #include <gtest/gtest.h>
 
