@@ -4,8 +4,8 @@
 #include "main/widgets/QuitSequence.h"
 #include "main/widgets/RegisterWindows.h"
 #include "platform/widgets/AppSetup.h"
-#include "store/widgets/Startup.h"
 #include "text/widgets/NoticeWindows.h"
+#include "text/widgets/Startup.h"
 
 #include <QApplication>
 

@@ -7,7 +7,6 @@
 #include "main/widgets/DialogFrame.h"
 #include "main/widgets/MainBars.h"
 #include "main/widgets/MainDialogs.h"
-#include "main/widgets/ProportionalLayout.h"
 #include "platform/Units.h"
 #include "platform/widgets/QtColors.h"
 #include "platform/widgets/Screen.h"
@@ -15,6 +14,7 @@
 #include "text/Openers.h"
 #include "text/Refresh.h"
 #include "text/WindowProtocol.h"
+#include "text/widgets/ProportionalLayout.h"
 #include "viewer/JumpCaptions.h"
 
 #include <QCloseEvent>

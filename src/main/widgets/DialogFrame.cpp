@@ -1,9 +1,9 @@
 #include "main/widgets/DialogFrame.h"
 
-#include "main/widgets/ProportionalLayout.h"
 #include "platform/Units.h"
 #include "platform/widgets/Fonts.h"
 #include "platform/widgets/QtColors.h"
+#include "text/widgets/ProportionalLayout.h"
 
 #include <QPointer>
 #include <QPushButton>

@@ -2,7 +2,6 @@
 
 #include "help/Help.h"
 #include "main/ListGridExtras.h"
-#include "main/widgets/ProportionalLayout.h"
 #include "platform/Units.h"
 #include "platform/widgets/KeyPreview.h"
 #include "platform/widgets/QtColors.h"
@@ -13,6 +12,7 @@
 #include "text/Refresh.h"
 #include "text/ViewSide.h"
 #include "text/widgets/Menu1.h"
+#include "text/widgets/ProportionalLayout.h"
 #include "viewer/ViewerFrameRules.h"
 
 #include <QAbstractItemView>

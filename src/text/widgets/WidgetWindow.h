@@ -10,13 +10,13 @@
 // end of a move or resize calling ResizeEnd, ActForm, and the program's own
 // context menu, key, wheel and header handling on their controls. It also
 // gives each window the member `tt` of its balloon help (help/Help.h) and its
-// proportional layout (main/widgets/ProportionalLayout.h), whose ResizeEnd
+// proportional layout (text/widgets/ProportionalLayout.h), whose ResizeEnd
 // stores the window's placement.
 
 #include "help/Help.h"
-#include "help/widgets/Balloon.h"
-#include "main/widgets/ProportionalLayout.h"
 #include "text/WindowProtocol.h"
+#include "text/widgets/Balloon.h"
+#include "text/widgets/ProportionalLayout.h"
 #include "text/widgets/WindowHooks.h"
 
 #include <QWidget>

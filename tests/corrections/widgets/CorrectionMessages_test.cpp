@@ -2,9 +2,9 @@
 // as a message box of the program shows it: the long list of keys wraps
 // within the screen. Picture in <build>/screenshots/corrections-missing-rows.png.
 
-#include "store/widgets/Form0.h"
 #include "support/StartupFixtures.h"
 #include "support/widgets/WindowTestSupport.h"
+#include "text/widgets/Form0.h"
 
 #include <QGuiApplication>
 #include <QMessageBox>

@@ -1,4 +1,4 @@
-#include "store/widgets/Startup.h"
+#include "text/widgets/Startup.h"
 
 #include "platform/InstanceLock.h"
 #include "platform/Paths.h"
@@ -6,9 +6,9 @@
 #include "store/Startup.h"
 #include "store/StartupMessages.h"
 #include "store/Store.h"
-#include "store/widgets/Form0.h"
-#include "store/widgets/Form1.h"
 #include "text/WindowProtocol.h"
+#include "text/widgets/Form0.h"
+#include "text/widgets/Form1.h"
 
 namespace tavelor {
 

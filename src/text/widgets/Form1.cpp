@@ -1,8 +1,8 @@
-#include "store/widgets/Form1.h"
+#include "text/widgets/Form1.h"
 
 #include "store/Store.h"
-#include "store/widgets/Form0.h"
 #include "store/widgets/MainWindowHandOver.h"
+#include "text/widgets/Form0.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

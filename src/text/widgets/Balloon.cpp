@@ -1,4 +1,4 @@
-#include "help/widgets/Balloon.h"
+#include "text/widgets/Balloon.h"
 
 #include "platform/widgets/QtColors.h"
 

@@ -1,4 +1,4 @@
-#include "store/widgets/Form0.h"
+#include "text/widgets/Form0.h"
 
 #include "store/Version.h"
 #include "store/widgets/StartupPictures.h"

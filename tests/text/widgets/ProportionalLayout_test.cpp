@@ -1,5 +1,4 @@
 #include "main/ListGridExtras.h"
-#include "main/widgets/ProportionalLayout.h"
 #include "platform/Settings.h"
 #include "platform/Units.h"
 #include "platform/widgets/HtmlPane.h"
@@ -7,6 +6,7 @@
 #include "store/Store.h"
 #include "support/widgets/WindowTestSupport.h"
 #include "text/WindowServices.h"
+#include "text/widgets/ProportionalLayout.h"
 #include "text/widgets/WidgetWindow.h"
 
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "main/widgets/ProportionalLayout.h"
+#include "text/widgets/ProportionalLayout.h"
 
 #include "help/Help.h"
 

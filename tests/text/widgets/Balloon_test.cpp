@@ -1,9 +1,9 @@
 #include "help/Help.h"
 #include "help/HelpTexts.h"
-#include "help/widgets/Balloon.h"
 #include "store/Store.h"
 #include "support/FakeWindows.h"
 #include "support/widgets/WindowTestSupport.h"
+#include "text/widgets/Balloon.h"
 #include "text/widgets/WidgetWindow.h"
 
 #include <QCheckBox>
