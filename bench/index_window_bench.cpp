@@ -11,10 +11,10 @@
 // QT_QPA_PLATFORM says otherwise.
 
 #include "BenchWindows.h"
+#include "app/widgets/RegisterWindows.h"
 #include "corpus/StartViews.h"
 #include "documents/widgets/Form15.h"
 #include "documents/widgets/Form16.h"
-#include "main/widgets/RegisterWindows.h"
 #include "store/Store.h"
 #include "text/Openers.h"
 #include "viewer/widgets/ViewerPanes.h"

@@ -27,9 +27,9 @@
 // QT_QPA_PLATFORM says otherwise.
 
 #include "BenchWindows.h"
+#include "app/widgets/RegisterWindows.h"
 #include "corpus/StartViews.h"
 #include "documents/widgets/Form16.h"
-#include "main/widgets/RegisterWindows.h"
 #include "platform/widgets/HtmlPane.h"
 #include "store/CacheFiles.h"
 #include "store/Orders.h"

@@ -16,10 +16,10 @@
 // QT_QPA_PLATFORM says otherwise.
 
 #include "BenchWindows.h"
+#include "app/widgets/RegisterWindows.h"
 #include "corpus/StartViews.h"
 #include "main/EditionSelection.h"
 #include "main/widgets/Form9.h"
-#include "main/widgets/RegisterWindows.h"
 #include "platform/NumberText.h"
 #include "store/Orders.h"
 #include "store/Store.h"

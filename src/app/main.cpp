@@ -1,8 +1,8 @@
 // The program: prepares the application and runs its start, which opens the
 // start-up window, loads the corpus and opens the main window.
 
+#include "app/widgets/RegisterWindows.h"
 #include "main/widgets/QuitSequence.h"
-#include "main/widgets/RegisterWindows.h"
 #include "platform/widgets/AppSetup.h"
 #include "text/widgets/NoticeWindows.h"
 #include "text/widgets/Startup.h"

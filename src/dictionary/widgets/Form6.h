@@ -7,7 +7,7 @@
 // into the other windows of its family.
 //
 // Opened through OpenDic (text/Openers.h), which finds it through the window
-// factory (main/widgets/RegisterWindows.h). Display-free parts: the entry,
+// factory (app/widgets/RegisterWindows.h). Display-free parts: the entry,
 // its related entries and links (dictionary/EntryView.h) and the search
 // (dictionary/DictionarySearch.h).
 

@@ -6,7 +6,7 @@
 // number and document number, and the jumps to the other parts.
 //
 // Opened through OpenSiryo (text/Openers.h), which finds it through the
-// window factory (main/widgets/RegisterWindows.h). The search bar, the scope
+// window factory (app/widgets/RegisterWindows.h). The search bar, the scope
 // tabs, the keys, the paging box and the layouts are the text-viewer frame's
 // (viewer/widgets/TextViewerFrame.h) with the documents' profile. Display-free
 // parts: the page and the header row (documents/DocumentsPage.h), the steps

@@ -7,7 +7,7 @@
 // with links to other records and to the writings' units.
 //
 // Opened through OpenGosyoSiryo (text/Openers.h), which finds it through the
-// window factory (main/widgets/RegisterWindows.h). Display-free parts: the
+// window factory (app/widgets/RegisterWindows.h). Display-free parts: the
 // record (records/RecordDisplay.h), its sections and links
 // (records/RecordSections.h, records/RecordLinks.h) and the pane layout of
 // the normal and compact settings (records/RecordsLayout.h).

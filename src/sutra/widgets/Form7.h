@@ -5,7 +5,7 @@
 // and the jumps to the other parts.
 //
 // Opened through OpenHoke (text/Openers.h), which finds it through the
-// window factory (main/widgets/RegisterWindows.h). The search bar, the scope
+// window factory (app/widgets/RegisterWindows.h). The search bar, the scope
 // tabs, the keys and the layouts are the text-viewer frame's (viewer/
 // widgets/TextViewerFrame.h). Display-free parts: the page (sutra/
 // SutraPage.h), the chapters and the steps (sutra/SutraWalker.h, viewer/

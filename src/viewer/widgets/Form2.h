@@ -5,7 +5,7 @@
 // hit list and refine levels, links, and the jumps to the other parts.
 //
 // Opened through OpenGosyo (text/Openers.h), which finds it through the
-// window factory (main/widgets/RegisterWindows.h). The search bar, the scope
+// window factory (app/widgets/RegisterWindows.h). The search bar, the scope
 // tabs, the refine controls, the keys and the layouts are the text-viewer
 // frame's (viewer/widgets/TextViewerFrame.h). Display-free parts: the page
 // (viewer/WritingsPage.h), the layouts (viewer/PaneGeometry.h), the paging

@@ -11,11 +11,11 @@
 // it was closed at. Any Qt warning or script error of a pane fails it, but
 // for the few the allow-list names with their reasons.
 
+#include "app/widgets/RegisterWindows.h"
 #include "main/WindowPlacement.h"
 #include "main/widgets/Form13.h"
 #include "main/widgets/Form9.h"
 #include "main/widgets/QuitSequence.h"
-#include "main/widgets/RegisterWindows.h"
 #include "platform/widgets/HtmlPane.h"
 #include "store/Store.h"
 #include "text/widgets/Balloon.h"

@@ -7,9 +7,9 @@
 // another program holds, and with the memos of three viewers when the quit is
 // killed at random moments (children of this binary).
 
+#include "app/widgets/RegisterWindows.h"
 #include "documents/widgets/Form16.h"
 #include "main/widgets/QuitSequence.h"
-#include "main/widgets/RegisterWindows.h"
 #include "platform/InstanceLock.h"
 #include "platform/LineFile.h"
 #include "platform/Paths.h"

@@ -1,6 +1,6 @@
 #include "support/widgets/SampleWindows.h"
 
-#include "main/widgets/RegisterWindows.h"
+#include "app/widgets/RegisterWindows.h"
 #include "store/Store.h"
 #include "support/SampleCorpus.h"
 #include "support/widgets/WindowTestSupport.h"

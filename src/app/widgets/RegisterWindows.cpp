@@ -1,4 +1,4 @@
-#include "main/widgets/RegisterWindows.h"
+#include "app/widgets/RegisterWindows.h"
 
 #include "chronology/widgets/Form12.h"
 #include "dictionary/widgets/Form6.h"
