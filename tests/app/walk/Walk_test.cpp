@@ -345,6 +345,24 @@ void Resize(QWidget* w, int dw, int dh) {
         << NameOf(w).toStdString() << " stored no placement";
 }
 
+// A search in the writings viewer that finds something, and its result
+// list opened by 結果.
+QWidget* SearchAndOpenResults(Form2* form2) {
+    Click(form2->Combo1);
+    Type(form2->Combo1, u"法華経"_s);
+    Click(form2->Command1);
+    EXPECT_TRUE(WaitFor([&] { return form2->Label3->text() != u"0"_s && !form2->Label3->text().isEmpty(); }));
+    EXPECT_TRUE(form2->panes()->waitWritten());
+    if (WalkPhase() == 1)
+        Picture(form2, u"form2-search"_s);
+    Click(form2->Command2);
+    QWidget* form4 = Open(WindowKind::Form4);
+    EXPECT_NE(form4, nullptr);
+    if (form4)
+        EXPECT_TRUE(Active(form4));
+    return form4;
+}
+
 } // namespace
 
 TEST(Walk, EveryWindowAsAUserOpensAndClosesIt) {
@@ -466,17 +484,10 @@ TEST(Walk, EveryWindowAsAUserOpensAndClosesIt) {
         Picture(form2, u"form2-memo"_s);
 
         // A search, and its result list.
-        Click(form2->Combo1);
-        Type(form2->Combo1, u"法華経"_s);
-        Click(form2->Command1);
-        ASSERT_TRUE(WaitFor([&] { return form2->Label3->text() != u"0"_s && !form2->Label3->text().isEmpty(); }));
-        ASSERT_TRUE(form2->panes()->waitWritten());
-        Picture(form2, u"form2-search"_s);
-        Click(form2->Command2);
-        QWidget* form4 = Open(WindowKind::Form4);
+        QWidget* form4 = SearchAndOpenResults(form2);
         ASSERT_NE(form4, nullptr);
-        ASSERT_TRUE(Active(form4));
         Picture(form4, u"form4-results"_s);
+        Resize(form4, 30, 20);
         CloseAndSee(form4, form2, Closing::OnlyHides);
 
         // A search that finds nothing: the notice.
@@ -539,6 +550,19 @@ TEST(Walk, EveryWindowAsAUserOpensAndClosesIt) {
         WaitFor([&] { return form2->panes()->waitWritten(); });
     }
     CloseAndSee(form2, main);
+    if (WalkPhase() == 2) {
+        // The result list, from a search in a writings viewer opened anew.
+        Click(main->Command4);
+        auto* again = Open<Form2>(WindowKind::Form2);
+        ASSERT_NE(again, nullptr);
+        ASSERT_TRUE(again->panes()->waitWritten());
+        ASSERT_TRUE(Active(again));
+        QWidget* form4 = SearchAndOpenResults(again);
+        ASSERT_NE(form4, nullptr);
+        SizeAsClosed(form4);
+        CloseAndSee(form4, again, Closing::OnlyHides);
+        CloseAndSee(again, main);
+    }
 
     // --- The records ----------------------------------------------------------------
     Click(main->Command5);
@@ -546,8 +570,10 @@ TEST(Walk, EveryWindowAsAUserOpensAndClosesIt) {
     ASSERT_NE(form5, nullptr);
     ASSERT_TRUE(Active(form5));
     SizeAsClosed(form5);
-    if (WalkPhase() == 1)
+    if (WalkPhase() == 1) {
         Picture(form5, u"form5-records"_s);
+        Resize(form5, 40, 30);
+    }
     CloseAndSee(form5, main);
 
     // --- The sutra and its outline ------------------------------------------------
@@ -558,6 +584,11 @@ TEST(Walk, EveryWindowAsAUserOpensAndClosesIt) {
     ASSERT_TRUE(Active(form7));
     if (WalkPhase() == 2) {
         SizeAsClosed(form7);
+        Click(form7->Command5);
+        QWidget* form8 = Open(WindowKind::Form8);
+        ASSERT_NE(form8, nullptr);
+        SizeAsClosed(form8);
+        CloseAndSee(form8, form7, Closing::OnlyHides);
         FindMemo(form7, 4);
     } else {
         Picture(form7, u"form7-sutra"_s);
@@ -565,6 +596,7 @@ TEST(Walk, EveryWindowAsAUserOpensAndClosesIt) {
         QWidget* form8 = Open(WindowKind::Form8);
         ASSERT_NE(form8, nullptr);
         Picture(form8, u"form8-outline"_s);
+        Resize(form8, 30, 20);
         CloseAndSee(form8, form7, Closing::OnlyHides);
         TypeMemo(form7, 4);
         Picture(form7, u"form7-memo"_s);
@@ -585,6 +617,7 @@ TEST(Walk, EveryWindowAsAUserOpensAndClosesIt) {
         ASSERT_TRUE(WaitFor([&] { return seen->seen; }));
         EXPECT_EQ(seen->name, u"Form14"_s);
         ASSERT_TRUE(Active(form12));
+        Resize(form12, 40, 30);
     }
     CloseAndSee(form12, main, Closing::OnlyHides);
 
@@ -594,8 +627,10 @@ TEST(Walk, EveryWindowAsAUserOpensAndClosesIt) {
     ASSERT_NE(form6, nullptr);
     ASSERT_TRUE(Active(form6));
     SizeAsClosed(form6);
-    if (WalkPhase() == 1)
+    if (WalkPhase() == 1) {
         Picture(form6, u"form6-dictionary"_s);
+        Resize(form6, 40, 30);
+    }
     CloseAndSee(form6, main);
 
     // --- The documents: the index and a document --------------------------------------
@@ -621,6 +656,7 @@ TEST(Walk, EveryWindowAsAUserOpensAndClosesIt) {
         Resize(form16, 40, 30);
     }
     CloseAndSee(form16, form15);
+    Resize(form15, 40, 30);
     CloseAndSee(form15, main, Closing::OnlyHides);
 
     if (WalkPhase() == 1) {
@@ -631,6 +667,10 @@ TEST(Walk, EveryWindowAsAUserOpensAndClosesIt) {
         EXPECT_EQ(seen3->name, u"Form3"_s);
         ASSERT_TRUE(Active(main));
 
+        // The main window keeps the size it has at 終了.
+        Resize(main, 40, 30);
+        QSettings sizes(SizesFile(), QSettings::IniFormat);
+        sizes.setValue(NameOf(main), main->size());
     }
 
     // --- 終了 -------------------------------------------------------------------------
