@@ -117,13 +117,6 @@ QStringList LayeringFaults(const QString& root) {
     return faults;
 }
 
-void Write(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 } // namespace
 
 TEST(Layering, EveryIncludeOfTheProgramGoesDown) {
@@ -139,7 +132,7 @@ TEST(Layering, AMainIncludePlantedInTheStoreIsNamedWithItsFileAndLine) {
     ASSERT_TRUE(text.endsWith('\n'));
     const qsizetype line = text.count('\n') + 1;
     text += "#include \"main/ListSearch.h\"\n";
-    Write(scratch.file(QStringLiteral("store/Table.h")), text);
+    WriteBytes(scratch.file(QStringLiteral("store/Table.h")), text);
 
     EXPECT_EQ(LayeringFaults(scratch.path()),
               QStringList{QStringLiteral(
@@ -180,7 +173,7 @@ TEST(Layering, WhatEachPartMayInclude) {
     };
     for (const Case& c : cases) {
         ScratchDir scratch;
-        Write(scratch.file(QLatin1String(c.file)), QByteArray("// x\n") + c.line + "\n");
+        WriteBytes(scratch.file(QLatin1String(c.file)), QByteArray("// x\n") + c.line + "\n");
         QStringList want;
         if (c.fault) {
             const QString target =
@@ -193,7 +186,7 @@ TEST(Layering, WhatEachPartMayInclude) {
 
     // A file in a folder without a layer.
     ScratchDir scratch;
-    Write(scratch.file(QStringLiteral("extra/A.cpp")), "int a;\n");
+    WriteBytes(scratch.file(QStringLiteral("extra/A.cpp")), "int a;\n");
     EXPECT_EQ(LayeringFaults(scratch.path()),
               QStringList{QStringLiteral("extra/A.cpp: the folder extra has no layer")});
 }

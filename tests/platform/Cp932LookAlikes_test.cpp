@@ -190,13 +190,6 @@ QString Report(const std::vector<Finding>& found) {
     return lines.join(QLatin1Char('\n'));
 }
 
-void Write(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 } // namespace
 
 TEST(Cp932LookAlikes, NoneInTheProgramsLiteralsOrDataFiles) {
@@ -214,9 +207,9 @@ TEST(Cp932LookAlikes, ThePlantedOnesAreNamedByFileLineAndCodePoint) {
     ASSERT_TRUE(text.contains(note));
     text.replace(note, QStringLiteral("次頁〜をご覧ください。"));
     const int line = static_cast<int>(text.left(text.indexOf(u'〜')).count(QLatin1Char('\n'))) + 1;
-    Write(scratch.file(QStringLiteral("dictionary/Explanation.cpp")), text.toUtf8());
+    WriteBytes(scratch.file(QStringLiteral("dictionary/Explanation.cpp")), text.toUtf8());
 
-    Write(scratch.file(QStringLiteral("a/Texts.cpp")),
+    WriteBytes(scratch.file(QStringLiteral("a/Texts.cpp")),
           QStringLiteral("// A comment may say 1 − 2 — and \\u2212.\n"
                          "const char16_t* a = u\"1\\u2212 2\";\n"
                          "/* ¢ */ const int n = 1'000; const QChar c(u'\\u2016');\n"
@@ -224,9 +217,9 @@ TEST(Cp932LookAlikes, ThePlantedOnesAreNamedByFileLineAndCodePoint) {
               .toUtf8());
     // Data files: UTF-8 and code page 932 (where the look-alike cannot be
     // written at all, so the full-width forms are found clean).
-    Write(scratch.file(QStringLiteral("corrections/data/list.tsv")),
+    WriteBytes(scratch.file(QStringLiteral("corrections/data/list.tsv")),
           QStringLiteral("seq\tkey\n1\t〜—\n").toUtf8());
-    Write(scratch.file(QStringLiteral("corrections/data/list.csv")),
+    WriteBytes(scratch.file(QStringLiteral("corrections/data/list.csv")),
           cp932::encode(QStringLiteral("番号,～－￠\r\n")));
 
     const std::vector<Finding> found = Scan(scratch.path());

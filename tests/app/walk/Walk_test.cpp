@@ -209,14 +209,6 @@ Menu1* MenuOverSelection(HtmlPane* pane) {
     return Menu1::current();
 }
 
-void ClickItem(Menu1* menu, int item) {
-    const QPoint c = menu->itemBox(item).center();
-    QMouseEvent move(QEvent::MouseMove, c, menu->mapToGlobal(c), Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier);
-    QCoreApplication::sendEvent(menu, &move);
-    QTest::mouseClick(menu, Qt::LeftButton, {}, c);
-}
-
 // Watches for the modal window of that name (one a click of the walk is
 // about to open over another modal window); once it is the active modal
 // window, act runs on it. The result is set once it ran.
@@ -358,8 +350,9 @@ QWidget* SearchAndOpenResults(Form2* form2) {
     Click(form2->Command2);
     QWidget* form4 = Open(WindowKind::Form4);
     EXPECT_NE(form4, nullptr);
-    if (form4)
+    if (form4) {
         EXPECT_TRUE(Active(form4));
+    }
     return form4;
 }
 
@@ -687,13 +680,7 @@ TEST(Walk, EveryWindowAsAUserOpensAndClosesIt) {
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (geteuid() == 0) {
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-        if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
-            qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
-    }
+    tavelor::test::UseWindowTestEnvironment();
     const QString folder = WalkFolder();
     if (!folder.isEmpty() && WalkPhase() == 1) {
         QDir(folder).removeRecursively();

@@ -2,6 +2,7 @@
 
 #include "platform/widgets/HtmlPane.h"
 #include "store/Store.h"
+#include "text/widgets/Menu1.h"
 #include "viewer/PageHtml.h"
 
 #include <QApplication>
@@ -23,10 +24,29 @@
 #include <QTimer>
 #include <QWidget>
 #include <optional>
+#include <unistd.h>
 
 namespace tavelor::test {
 
 using tavelor::HtmlPane;
+
+void UseWindowTestEnvironment() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (geteuid() == 0) {
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
+            qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
+    }
+}
+
+void ClickItem(tavelor::Menu1* menu, int item) {
+    const QPoint c = menu->itemBox(item).center();
+    QMouseEvent move(QEvent::MouseMove, c, menu->mapToGlobal(c), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(menu, &move);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, c);
+}
 
 QString SavePicture(const QPixmap& picture, const QString& name) {
     const QString dir = QStringLiteral(TAVELOR_BINARY_DIR "/screenshots");

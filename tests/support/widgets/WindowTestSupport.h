@@ -15,9 +15,18 @@ class QWidget;
 
 namespace tavelor {
 class HtmlPane;
+class Menu1;
 }
 
 namespace tavelor::test {
+
+// The environment of a window-test binary, set before its application is
+// made: the offscreen platform unless another is asked for and, as root, the
+// web engine without its sandbox.
+void UseWindowTestEnvironment();
+
+// Clicks an item of the context menu as the mouse does: over it, then a click.
+void ClickItem(tavelor::Menu1* menu, int item);
 
 // Saves a picture of the widget as <build>/screenshots/<name>.png and returns
 // the path. Lets the panes paint first.

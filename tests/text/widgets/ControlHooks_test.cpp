@@ -123,14 +123,6 @@ Menu1* WaitForMenu() {
     return Menu1::current();
 }
 
-void ClickItem(Menu1* menu, int item) {
-    const QPoint c = menu->itemBox(item).center();
-    QMouseEvent move(QEvent::MouseMove, c, menu->mapToGlobal(c), Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier);
-    QCoreApplication::sendEvent(menu, &move);
-    QTest::mouseClick(menu, Qt::LeftButton, {}, c);
-}
-
 void MoveOver(Menu1* menu, const QPoint& p) {
     QMouseEvent move(QEvent::MouseMove, p, menu->mapToGlobal(p), Qt::NoButton, Qt::NoButton,
                      Qt::NoModifier);
