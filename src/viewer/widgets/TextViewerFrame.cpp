@@ -29,7 +29,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QFile>
 #include <QComboBox>
 #include <QFrame>
 #include <QKeyEvent>
