@@ -1,8 +1,8 @@
 #include "main/WriteBack.h"
 
 #include "store/CacheFiles.h"
+#include "store/MemoForm.h"
 #include "store/MemoJournal.h"
-#include "store/MemoTransfer.h"
 #include "store/Orders.h"
 
 namespace tavelor {
@@ -38,10 +38,8 @@ int FoldMemoLineBreaks(TableId id) {
     int changed = 0;
     for (qint32 r = 0; r <= last; ++r) {
         for (int f : std::as_const(fields)) {
-            const QString& cell = table(f, r);
-            if (!cell.contains(QLatin1Char('\n')) && !cell.contains(QLatin1Char('\r')))
-                continue;
-            if (table.set(f, r, MemoWithoutLineBreaks(cell)))
+            const QString stored = MemoForStorage(table(f, r));
+            if (stored != table(f, r) && table.set(f, r, stored))
                 ++changed;
         }
     }

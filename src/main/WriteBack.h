@@ -44,8 +44,9 @@ inline constexpr int kCacheEdition = 29;
 // The tables whose memos changed (their flag is 1), in write order.
 QList<TableId> ChangedMemoTables();
 
-// A stored value never holds a line break: CR LF, CR and LF in the memo
-// fields of the table become "／". Returns the number of cells changed.
+// A stored value never holds a line break: the memo fields of the table take
+// their stored form (store/MemoForm.h), each line break a "／". Returns the
+// number of cells changed.
 int FoldMemoLineBreaks(TableId id);
 
 // The writings' heading marks back to the state the cache keeps: Gk := 29,

@@ -6,6 +6,7 @@
 #include "platform/Messages.h"
 #include "store/CacheFiles.h"
 #include "store/Lookups.h"
+#include "store/MemoForm.h"
 #include "store/Store.h"
 
 #include <QFile>
@@ -150,7 +151,7 @@ bool AppendMemoJournal(const QString& folder, const QList<MemoJournalRecord>& re
     QStringList lines;
     lines.reserve(records.size());
     for (const MemoJournalRecord& r : records)
-        lines.append(EncodeJournalRecord({r.file, r.key, MemoWithoutLineBreaks(r.memo)}));
+        lines.append(EncodeJournalRecord({r.file, r.key, MemoForStorage(r.memo)}));
     return AppendLinesDurably(MemoJournalPath(folder), lines, error);
 }
 
@@ -214,7 +215,7 @@ MemoJournalReplay ApplyMemoJournal(const QString& folder) {
             before.insert(cell, t(def->memoField, row));
             touched.append(cell);
         }
-        t.set(def->memoField, row, r.memo);
+        t.set(def->memoField, row, MemoForStorage(r.memo));
     }
     for (const auto& cell : std::as_const(touched)) {
         const MemoFileDef* def = cell.first;

@@ -5,6 +5,7 @@
 #include "platform/Messages.h"
 #include "platform/NumberText.h"
 #include "store/Lookups.h"
+#include "store/MemoForm.h"
 #include "store/Store.h"
 
 #include <QFile>
@@ -89,16 +90,6 @@ qint32 MemoRowOfKey(const MemoFileDef& def, const QString& key, const Table& tab
             index ? index->find(number) : FindRowByText(table, def.keyField, last, NumText(number));
     }
     return row >= 1 && row <= last ? row : 0;
-}
-
-QString MemoWithoutLineBreaks(QString memo) {
-    if (!memo.contains(QLatin1Char('\n')) && !memo.contains(QLatin1Char('\r')))
-        return memo;
-    const QString stored = QStringLiteral("／");
-    memo.replace(QStringLiteral("\r\n"), stored);
-    memo.replace(QLatin1Char('\r'), stored);
-    memo.replace(QLatin1Char('\n'), stored);
-    return memo;
 }
 
 QString MemoPendingMarkerName() {
@@ -187,7 +178,7 @@ bool WriteMemoFiles(const QString& folder, QString* error) {
             const QString& memo = t(def.memoField, row);
             if (memo.isEmpty())
                 continue;
-            lines.append(MemoLine(MemoKeyOf(def, t, row), memo));
+            lines.append(MemoLine(MemoKeyOf(def, t, row), MemoForStorage(memo)));
         }
         if (!WriteFileAtomically(inFolder(folder, QString::fromUtf16(def.name)),
                                  EncodeMemoFile(lines), error))
@@ -255,7 +246,7 @@ bool RestoreMemos(const QString& folder, MemoRestoreReport& report, QString* err
             else if (row == 0)
                 report.orphans.append({name, key, memo});
             else {
-                s.table(def.table).set(def.memoField, row, memo);
+                s.table(def.table).set(def.memoField, row, MemoForStorage(memo));
                 ++report.restored;
             }
         },

@@ -8,11 +8,12 @@
 //   "memos.dat"  SDat field 8, key = the line's system number (SDat field 2)
 //
 // One line per non-empty memo, in row order: the key as a decimal number, a
-// comma, and the memo between double quotes, each double quote inside it
-// doubled. The files are written as UTF-16LE with a byte-order mark and CR LF
-// line ends; files without the mark are read as code page 932 (the older
-// form, whose memos held no double quote). A lone LF or CR also ends a line
-// when a file is read: no memo holds a line break.
+// comma, and the memo in its stored form (store/MemoForm.h) between double
+// quotes, each double quote inside it doubled. The files are written as
+// UTF-16LE with a byte-order mark and CR LF line ends; files without the
+// mark are read as code page 932 (the older form, whose memos held no double
+// quote). A lone LF or CR also ends a line when a file is read: no memo
+// holds a line break.
 //
 // The set of files is "pending" from the moment all four are written until
 // the restored memos are in the caches: a marker file says so. While it is
@@ -63,10 +64,6 @@ QString MemoKeyOf(const MemoFileDef& def, const Table& table, qint32 row);
 // system-number index over the table, or nullptr to search).
 qint32 MemoRowOfKey(const MemoFileDef& def, const QString& key, const Table& table, qint32 last,
                     const RowIndex* index = nullptr);
-
-// A memo as a cell holds it: CR LF, CR and LF each become "／", the line
-// break of the stored form.
-QString MemoWithoutLineBreaks(QString memo);
 
 // The marker of a pending set, and the file that keeps memos without a home.
 QString MemoPendingMarkerName();

@@ -4,41 +4,10 @@
 #include "store/StartupMessages.h"
 #include "store/Store.h"
 #include "text/Notices.h"
-#include "viewer/PageHtml.h"
 
 #include <cstdio>
 
 namespace tavelor {
-
-QString MemoForEditing(const QString& stored) {
-    QString edited = stored;
-    edited.replace(html::SlashMark, QStringLiteral("\n"));
-    return edited;
-}
-
-QString MemoForStorage(const QString& edited) {
-    QString stored;
-    stored.reserve(edited.size());
-    for (qsizetype i = 0; i < edited.size(); ++i) {
-        const char16_t c = edited[i].unicode();
-        switch (c) {
-        case u'\r':
-            if (i + 1 < edited.size() && edited[i + 1] == QLatin1Char('\n'))
-                ++i;
-            stored += html::SlashMark;
-            break;
-        case u'\n':
-        case 0x2028: // line separator
-        case 0x2029: // paragraph separator
-            stored += html::SlashMark;
-            break;
-        default:
-            stored += edited[i];
-            break;
-        }
-    }
-    return stored;
-}
 
 MemoEditing::MemoEditing(TableId table, std::vector<MemoField> fields,
                          std::function<void()> setDirty)

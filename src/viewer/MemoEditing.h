@@ -1,11 +1,11 @@
 #pragma once
 // Editing the user's memos of a text viewer, without a window.
 //
-// A memo is stored as one line: every line break of the edited text becomes
-// "／" (the full-width solidus), and every "／" opens as a line break again,
-// so a "／" the user typed comes back as a line break: the stored form cannot
-// tell the two apart. Each viewer names the memo fields it edits and the
-// flag that marks its table's memos as changed:
+// A memo is stored as one line (store/MemoForm.h): every line break of the
+// edited text becomes "／" (the full-width solidus), and every "／" opens as
+// a line break again, so a "／" the user typed comes back as a line break:
+// the stored form cannot tell the two apart. Each viewer names the memo
+// fields it edits and the flag that marks its table's memos as changed:
 //
 //   MemoEditing memos(TableId::Dat, {{5, 48}, {6, 49}}, [] { Store().DatMemoDirty = 1; });
 //   QString edited = memos.open(Store(), 5, Store().DatOrder(Lpos));   // into the box
@@ -16,6 +16,7 @@
 // viewer to another unit while the memo is being edited. A changed memo is
 // on the disk, in the memo journal, once save returns.
 
+#include "store/MemoForm.h"
 #include "store/Tables.h"
 
 #include <QString>
@@ -25,12 +26,6 @@
 namespace tavelor {
 
 class CorpusStore;
-
-// A stored memo in its edited form: every "／" a line break ("\n").
-QString MemoForEditing(const QString& stored);
-// An edited memo in its stored form: every line break (CR LF, CR, LF, U+2028,
-// U+2029) a "／".
-QString MemoForStorage(const QString& edited);
 
 // A memo field of a viewer: the pane that shows it and its table field.
 struct MemoField {

@@ -1,5 +1,5 @@
-// Memo editing without a window: the stored and edited forms, the changed
-// flag, the row a memo is stored into, and the journal a change goes to.
+// Memo editing without a window: the changed flag, the row a memo is stored
+// into, and the journal a change goes to (the stored form: store/MemoForm_test).
 
 #include "viewer/MemoEditing.h"
 
@@ -32,28 +32,6 @@ protected:
 };
 
 } // namespace
-
-TEST(MemoForms, EveryLineBreakIsStoredAsTheSolidus) {
-    struct Case {
-        QString edited;
-        QString stored;
-    } cases[] = {
-        {QStringLiteral("a\r\nb"), QStringLiteral("a／b")},
-        {QStringLiteral("a\rb"), QStringLiteral("a／b")},
-        {QStringLiteral("a\nb"), QStringLiteral("a／b")},
-        {QStringLiteral("a\u2028b\u2029c"), QStringLiteral("a／b／c")},
-        {QStringLiteral("a\r\n\r\nb"), QStringLiteral("a／／b")},
-        {QStringLiteral("a\n\rb"), QStringLiteral("a／／b")},
-        {QStringLiteral("end\r"), QStringLiteral("end／")},
-        {QString(), QString()},
-        {QStringLiteral("a\u00A0b"), QStringLiteral("a\u00A0b")}, // nothing else changes
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(MemoForStorage(c.edited), c.stored) << c.edited.toStdString();
-    // A stored "／" opens as a line break, also one the user typed.
-    EXPECT_EQ(MemoForEditing(QStringLiteral("a／b／")), QStringLiteral("a\nb\n"));
-    EXPECT_EQ(MemoForStorage(MemoForEditing(QStringLiteral("a／b"))), QStringLiteral("a／b"));
-}
 
 TEST_F(Memos, ARoundTripWithoutChangeLeavesTheFlag) {
     EXPECT_TRUE(memos.editsPane(5));
