@@ -25,6 +25,8 @@ SearchProfile makeProfile() {
     // n tokens up to 3, 4 up to 9, and n / 2 from 10 on.
     p.split.kanjiModeDrops = u"ゝゞ不令於之従";
     p.split.needRule = SplitNeedRule::HalfFromTen;
+    // Each token is matched as the wildcard pattern "*" & token & "*".
+    p.split.wildcards = true;
     // An AND search without hits falls back to the split search over every
     // character, on every tab.
     p.fallbackMode = [](int) { return kSplitAll; };
@@ -32,6 +34,12 @@ SearchProfile makeProfile() {
     // level.
     p.pageSearchWholeContents = true;
     p.pageSearchInsideLevel = false;
+    // A number typed with a "." is looked up exactly: "12.00" (what a box
+    // shows) finds 12 only, "12" every number whose whole part is 12.
+    p.pageExactWhenTypedWithPoint = true;
+    // Only ASCII blanks are trimmed from the box: a box of ideographic
+    // blanks is searched, and finds nothing.
+    p.ideographicBlankBoxIsEmpty = false;
     // A number search's hits cannot be kept as a level; the hits of the
     // last search stay marked whatever the counter shows.
     p.refineAfterPageSearch = false;

@@ -70,11 +70,19 @@ SearchProfile makeProfile() {
     p.split.firstKeptCode = 0x83BF; // from "α" on
     p.split.tokenPattern = &classPattern;
     p.split.needRule = SplitNeedRule::AtMostFour;
+    // Each token is matched as the wildcard pattern "*" & token & "*".
+    p.split.wildcards = true;
     p.fallbackMode = &fallbackMode;
     // A number names a place in the whole sutra: Limit plays no part, and
     // the refine levels do not narrow it.
     p.pageSearchWholeContents = true;
     p.pageSearchInsideLevel = false;
+    // A number typed with a "." is looked up exactly: "12.00" (what a box
+    // shows) finds 12 only, "12" every number whose whole part is 12.
+    p.pageExactWhenTypedWithPoint = true;
+    // Only ASCII blanks are trimmed from the box: a box of ideographic
+    // blanks is searched, and finds nothing.
+    p.ideographicBlankBoxIsEmpty = false;
     p.limitReplays = false;
     // A number search keeps no refine level; the words of the last search
     // are marked on its hits whatever the counter shows.

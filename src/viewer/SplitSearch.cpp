@@ -36,6 +36,9 @@ bool keptInKanjiMode(char32_t cp, unsigned firstKept) {
 } // namespace
 
 bool SplitToken::occursIn(QStringView text) const {
+    if (anyDigit)
+        return std::any_of(text.begin(), text.end(),
+                           [](QChar c) { return c >= u'0' && c <= u'9'; });
     if (chars.size() == 1 && chars[0] <= 0xFFFF)
         return text.contains(QChar(static_cast<char16_t>(chars[0])));
     bool found = false;
@@ -92,7 +95,8 @@ std::vector<SplitToken> SplitTokens(const QString& query, int mode, const SplitR
             return t.pattern == pattern;
         });
         if (!repeated)
-            tokens.push_back({pattern, PatternCharacters(pattern)});
+            tokens.push_back({pattern, PatternCharacters(pattern),
+                              rules.wildcards && pattern == QStringLiteral("#")});
     });
     return tokens;
 }

@@ -4,8 +4,12 @@
 // a text unit must hold to be a hit.
 //
 // A token is tested as a set of characters: it occurs in a text when the text
-// holds any character of its set. Every character stands for itself, so "#",
-// "?", "[" and "]" are ordinary characters here.
+// holds any character of its set. The characters with a meaning in patterns
+// ("?", "*", "[", "]" ...) belong to variant groups, so a token of one is
+// the bracket class of its group and stands for itself. "#" belongs to none:
+// in the writings it stands for itself too; where a viewer's tokens are
+// wildcard patterns (the sutra and documents viewers) it stands for any
+// digit.
 
 #include <QString>
 #include <QStringView>
@@ -33,6 +37,8 @@ struct SplitRules {
     unsigned firstKeptCode = 0x889F;
     // A token's pattern after its variant expansion; nullptr keeps it.
     QString (*tokenPattern)(const QString& expanded) = nullptr;
+    // Tokens are wildcard patterns: a token "#" occurs where a digit does.
+    bool wildcards = false;
     SplitNeedRule needRule = SplitNeedRule::HalfFromTen;
 };
 
@@ -41,6 +47,7 @@ struct SplitRules {
 struct SplitToken {
     QString pattern;
     std::vector<char32_t> chars;
+    bool anyDigit = false; // the wildcard "#": any digit 0-9 counts
     bool occursIn(QStringView text) const;
 };
 

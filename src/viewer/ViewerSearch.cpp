@@ -37,10 +37,11 @@ constexpr int kPageScope = 11;
 // Compiled word patterns kept for the highlighting, at most this many.
 constexpr int kRegexCacheSize = 512;
 
-// A box "empty after trimming": nothing but blanks (ASCII or ideographic).
-bool isBlank(const QString& text) {
+// A box "empty after trimming": nothing but blanks, ASCII ones or, where the
+// viewer says so, ideographic ones too.
+bool isBlank(const QString& text, bool ideographicToo) {
     for (QChar c : text) {
-        if (c != u' ' && c != u'\u3000')
+        if (c != u' ' && !(ideographicToo && c == u'\u3000'))
             return false;
     }
     return true;
@@ -135,7 +136,7 @@ SearchOutcome ViewerSearch::kensaku(int clr) {
     if (clr != 1 && clr != 2)
         clr = 0;
     QString box = m_host.boxText();
-    if (isBlank(box))
+    if (isBlank(box, m_profile.ideographicBlankBoxIsEmpty))
         clr = m_levels.empty() ? 1 : 2;
     if (clr > 0) {
         m_host.setBoxText(QString());
@@ -348,7 +349,9 @@ void ViewerSearch::kensakuPage(int& Gkk, const QString& PageNo) {
     m_words = QStringList{NumText(p)};
     if (p == 0)
         return;
-    const bool exact = m_words.front().contains(QLatin1Char('.'));
+    const bool exact = m_profile.pageExactWhenTypedWithPoint
+                           ? PageNo.contains(QLatin1Char('.'))
+                           : m_words.front().contains(QLatin1Char('.'));
     m_kind = SearchKind::Page;
     m_srk = kPageScope;
     const int column = Gkk;

@@ -127,6 +127,14 @@ struct SearchProfile {
     bool pageSearchWholeContents;
     // A page search looks only at the units of the refine level.
     bool pageSearchInsideLevel;
+    // A search box of ideographic blanks only counts as empty, as one of
+    // ASCII blanks does (the writings); else only ASCII blanks are trimmed,
+    // and such a box is searched, finds nothing and shows the notice.
+    bool ideographicBlankBoxIsEmpty = true;
+    // A page search finds only the exact number when the text typed holds a
+    // "." (the sutra and documents viewers, whose boxes show "12.00"); else
+    // when the number has a fractional part (the writings: 12.05, not 12.0).
+    bool pageExactWhenTypedWithPoint = false;
     // A change of the Limit box replays the refine levels and searches again
     // (the writings); else it only changes what the next search and the
     // steps do.

@@ -260,6 +260,40 @@ TEST_F(DocumentsSearchTest, TheNumberBoxesSearchEveryListedDocument) {
     EXPECT_EQ(search->RefineDepth(), 2);
 }
 
+// A number typed with a "." is looked up exactly, also when its fraction is
+// nought ("12.00", as a box may show it); without one, every number whose
+// whole part it is.
+TEST_F(DocumentsSearchTest, ANumberTypedWithAPointIsLookedUpExactly) {
+    CorpusStore& s = Store();
+    s.SDat.set(4, s.SDatOrder(1), QStringLiteral("12"));
+    s.SDat.set(4, s.SDatOrder(2), QStringLiteral("12.05"));
+    s.SDat.set(4, s.SDatOrder(3), QStringLiteral("12.00"));
+    struct Case {
+        const char16_t* typed;
+        Hits expected;
+    } cases[] = {
+        {u"12.00", {{kA, 1}, {kA, 3}}},
+        {u"12.", {{kA, 1}, {kA, 3}}},
+        {u"12", {{kA, 1}, {kA, 2}, {kA, 3}}},
+        {u"12.05", {{kA, 2}}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(numberSearch(10, QString::fromUtf16(c.typed)), c.expected)
+            << QString::fromUtf16(c.typed).toStdString();
+}
+
+// Only ASCII blanks are trimmed from the box: one of ideographic blanks is
+// searched, finds nothing and shows the notice.
+TEST_F(DocumentsSearchTest, ABoxOfIdeographicBlanksIsSearchedAndFindsNothing) {
+    find(QStringLiteral("甲"));
+    host.notices = 0;
+    EXPECT_EQ(find(QStringLiteral("\u3000\u3000")), SearchOutcome::NotFound);
+    EXPECT_EQ(host.notices, 1);
+    EXPECT_EQ(search->Srn(), 0);
+    EXPECT_EQ(find(QStringLiteral("  ")), SearchOutcome::Cleared);
+    EXPECT_EQ(host.notices, 1);
+}
+
 TEST_F(DocumentsSearchTest, AnEmptyIndexFindsNothingAndReadsNoLine) {
     CorpusStore& s = Store();
     for (int m = 1; m <= s.SMokListCount; ++m)

@@ -149,6 +149,28 @@ TEST(SutraPage, VerticalPages) {
     }
 }
 
+// A step up in the vertical layout builds the page backwards, ending with
+// the line reached: the page boxes 蔵経, 開結 and 対訳 show the page's first
+// line, the number box 法華No. the line reached.
+TEST(SutraPage, AfterAStepUpThePageBoxesShowThePagesFirstLine) {
+    std::vector<SutraLine> lines;
+    for (int i = 1; i <= 12; ++i)
+        lines.push_back({{15, SutraCells(32)},
+                         {10, QStringLiteral("蔵%1").arg(i)},
+                         {11, QString::number(100 + i)},
+                         {12, QString::number(200 + i)}});
+    BuildSutra({{QStringLiteral("序章"), lines}});
+    SutraViewState s;
+    s.Lpos = 12;
+    s.TateBack = 1;
+    SutraDisplay d = Vertical(s);
+    ASSERT_EQ(s.Lpos, 4);
+    EXPECT_EQ(d.Page[10], QStringLiteral("蔵4"));
+    EXPECT_EQ(d.Page[11], QStringLiteral("104.00"));
+    EXPECT_EQ(d.Page[12], QStringLiteral("204.00"));
+    EXPECT_EQ(d.Page[1], QStringLiteral("12"));
+}
+
 TEST(SutraPage, VerticalColumnsAndPads) {
     // Line 1: 訓読 of 3 columns over 現代語訳 of 1; line 2 empty.
     BuildSutra({{QStringLiteral("序章"),

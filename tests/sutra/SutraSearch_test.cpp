@@ -3,6 +3,7 @@
 // fall-back, the number search of the page boxes, refining and the marking
 // of the hits.
 
+#include "documents/DocumentsSearch.h"
 #include "sutra/SutraFixture.h"
 #include "sutra/SutraSearch.h"
 #include "viewer/SearchFixture.h"
@@ -123,6 +124,50 @@ TEST(SutraSearchTokens, ReadingsBecomeTheSutrasCharacters) {
             << QString::fromUtf16(c.query).toStdString();
 }
 
+// The kanji mode's rewrite table, one row a rule (in the table's order), each
+// with a query whose tokens that rule alone decides: without the rule, or
+// with it after the rule named, the tokens differ.
+TEST(SutraSearchTokens, EachRuleOfTheReadingTable) {
+    const QString m = u"[見所]"_s, z = u"[是之]"_s, g = u"[無莫勿靡]"_s, d = u"[為作]"_s,
+                  e = u"[令使]"_s;
+    struct Rule {
+        int number;
+        const char16_t* query;
+        QStringList tokens;
+    } rules[] = {
+        {1, u"よゝり", {u"従"_s}},           // ゝ goes, then より
+        {2, u"よゞり", {u"従"_s}},           // ゞ
+        {3, u"よ々り", {u"従"_s}},           // 々
+        {4, u"より以来", {u"以"_s, u"来"_s}}, // before より
+        {5, u"より已来", {u"已"_s, u"来"_s}}, // before より
+        {6, u"べからず", {u"不"_s, u"可"_s}}, // before ず
+        {7, u"ざ", {u"不"_s}},
+        {8, u"じ", {u"不"_s}},
+        {9, u"ず", {u"不"_s}},
+        {10, u"ぜ", {u"不"_s}},
+        {11, u"知ろしめ", {u"知"_s}}, // before しめ
+        {12, u"をして", {e}},
+        {13, u"しめ", {e}},
+        {14, u"しむ", {e}},
+        {15, u"より", {u"従"_s}},
+        {16, u"よって", {u"従"_s}},
+        {17, u"べし", {u"可"_s}},
+        {18, u"少なし", {u"少"_s}}, // before なし
+        {19, u"られ", {m}},
+        {20, u"らる", {m}},
+        {21, u"これ", {z}},
+        {22, u"ことな", {g}}, // before とな
+        {23, u"とな", {d}},
+        {24, u"をな", {d}},
+        {25, u"なし", {g}},
+        {26, u"なく", {g}},
+        {27, u"なき", {g}},
+    };
+    ASSERT_EQ(std::size(rules), 27u);
+    for (const Rule& r : rules)
+        EXPECT_EQ(Tokens(QString::fromUtf16(r.query)), r.tokens) << "rule " << r.number;
+}
+
 TEST(SutraSearchTokens, AtMostFourTokensAreNeeded) {
     const SplitNeedRule rule = SutraSearchProfile().split.needRule;
     EXPECT_EQ(SplitNeed(3, rule), 3);
@@ -200,6 +245,28 @@ TEST_F(SutraSearchTest, AQueryThatKeepsNoTokenFindsNothingWithTheNotice) {
     EXPECT_EQ(host.notices, 1);
 }
 
+// Only ASCII blanks are trimmed from the box: one of ideographic blanks is
+// searched, finds nothing and shows the notice.
+TEST_F(SutraSearchTest, ABoxOfIdeographicBlanksIsSearchedAndFindsNothing) {
+    struct Case {
+        const char16_t* box;
+        SearchOutcome outcome;
+        int notices;
+    } cases[] = {
+        {u"\u3000\u3000", SearchOutcome::NotFound, 1},
+        {u" \u3000 ", SearchOutcome::NotFound, 1},
+        {u"  ", SearchOutcome::Cleared, 0},
+        {u"", SearchOutcome::Cleared, 0},
+    };
+    for (const Case& c : cases) {
+        find(QStringLiteral("仏"));
+        host.notices = 0;
+        EXPECT_EQ(find(QString::fromUtf16(c.box)), c.outcome) << QString::fromUtf16(c.box).toStdString();
+        EXPECT_EQ(host.notices, c.notices) << QString::fromUtf16(c.box).toStdString();
+        EXPECT_EQ(search->Srn(), 0);
+    }
+}
+
 TEST_F(SutraSearchTest, TheNumberSearchOfAPageBox) {
     struct Case {
         const char16_t* number;
@@ -226,6 +293,31 @@ TEST_F(SutraSearchTest, TheNumberSearchOfAPageBox) {
     numberSearch(11, QStringLiteral("12"));
     EXPECT_EQ(hits(), (Hits{1, 2, 4, 6}));
     EXPECT_EQ(search->Limit(), true);
+}
+
+// A number typed with a "." is looked up exactly, also when its fraction is
+// nought: a box shows a whole page as "12.00", and Enter there finds that
+// page's first line, not every line of the page.
+TEST_F(SutraSearchTest, ANumberTypedWithAPointIsLookedUpExactly) {
+    BuildSutra({{QStringLiteral("序章"),
+                 {{{11, QStringLiteral("12")}},
+                  {{11, QStringLiteral("12.05")}},
+                  {{11, QStringLiteral("12.00")}}}}});
+    start(SutraSearchProfile());
+    struct Case {
+        const char16_t* typed;
+        Hits expected;
+    } cases[] = {
+        {u"12.00", {1, 3}},
+        {u"12.", {1, 3}},
+        {u"12", {1, 2, 3}},
+        {u"12.05", {2}},
+        {u"12.050", {2}},
+    };
+    for (const Case& c : cases) {
+        numberSearch(11, QString::fromUtf16(c.typed));
+        EXPECT_EQ(hits(), c.expected) << QString::fromUtf16(c.typed).toStdString();
+    }
 }
 
 TEST_F(SutraSearchTest, TheNumberSearchKeepsTheCounterAndMayNotBeRefined) {
@@ -310,6 +402,41 @@ TEST_F(SutraSearchTest, HighlightingWithAndWithoutTheCounter) {
     host.box.clear();
     search->Kensaku(2);
     EXPECT_EQ(search->HiLight(text, 0, 1), QStringLiteral("仏の<span>説</span>法"));
+}
+
+// The split search's tokens are wildcard patterns "*" & token & "*": "#"
+// (in no variant group) stands for any digit; "?", "*" and "[" are bracket
+// classes of their groups after the variant expansion and stand for
+// themselves (with their full-width forms).
+TEST_F(SutraSearchTest, SplitTokensAreWildcardPatterns) {
+    BuildSutra({{QStringLiteral("序章"),
+                 {{{15, QStringLiteral("一")}},
+                  {{15, QStringLiteral("二")}},
+                  {{15, QStringLiteral("問?")}},
+                  {{15, QStringLiteral("括[弧")}},
+                  {{15, QStringLiteral("第3")}},
+                  {{15, QStringLiteral("#印")}},
+                  {{15, QStringLiteral("星＊")}},
+                  {{15, QString()}}}}});
+    start(SutraSearchProfile());
+    struct Case {
+        const char16_t* query;
+        Hits expected;
+    } cases[] = {
+        {u"#", {5}},
+        {u"?", {3}},
+        {u"[", {4}},
+        {u"*", {7}},
+    };
+    for (const Case& c : cases) {
+        SplitMode = kSplitAll;
+        EXPECT_EQ(hitsOf(QString::fromUtf16(c.query)), c.expected) << QString::fromUtf16(c.query).toStdString();
+    }
+    // The documents viewer's tokens are wildcards too; the writings' are not.
+    const auto documents = SplitTokens(QStringLiteral("#"), kSplitAll, DocumentsSearchProfile().split, false);
+    ASSERT_EQ(documents.size(), 1u);
+    EXPECT_TRUE(documents[0].occursIn(u"第3"));
+    EXPECT_FALSE(documents[0].occursIn(u"#印"));
 }
 
 TEST_F(SutraSearchTest, ABadPatternFindsNothing) {
