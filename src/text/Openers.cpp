@@ -302,7 +302,7 @@ void OpenHoke(const QString& term, OpenerPosition lposArg, const QString& family
         w = createWindow<SutraViewerWindow>(WindowKind::Form7);
         if (!w)
             return;
-        w->Parent = tag::Kyoubun;
+        w->setTag(tag::Kyoubun);
         w->Lpos = 1;
         w->Mpos = s.Hok(9, 1);
         w->Hyouji();

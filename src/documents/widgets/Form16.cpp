@@ -57,7 +57,7 @@ constexpr int kMemoPane = 4;
 // --- Load -------------------------------------------------------------------------
 
 Form16::Form16()
-    : TextViewerFrame(DocumentsProfile(), WordFold::Wide, DocumentsSearchProfile(),
+    : TextViewerFrame(DocumentsProfile(), WordFold::Narrow, DocumentsSearchProfile(),
                       std::make_unique<DocumentsSearchCorpus>(Store()), WindowKind::Form16) {
     // The placement is read under the viewer's tag, at load.
     Parent = tag::SiryoHonbun;
@@ -321,15 +321,7 @@ void Form16::Command13_Click() {
 // 切替: the other pane of the compact vertical display. The button shows
 // only there; A in the horizontal layout does nothing.
 void Form16::Command16_Click() {
-    if (OptionOn(Store().Gcm1) && Muki1 == 1) {
-        if (Kanbun == 1)
-            Kirikae2 = 1 - Kirikae2;
-        else
-            Kirikae1 = 1 - Kirikae1;
-        TateInit();
-        Hyouji();
-    }
-    parkFocus();
+    switchPanePair(Kanbun == 1 ? Kirikae2 : Kirikae1);
 }
 
 } // namespace tavelor

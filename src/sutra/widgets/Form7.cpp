@@ -1,7 +1,6 @@
 #include "sutra/widgets/Form7.h"
 
 #include "button/widgets/nqButtons_H.h"
-#include "platform/NumberText.h"
 #include "platform/Units.h"
 #include "platform/widgets/Fonts.h"
 #include "platform/widgets/QtColors.h"
@@ -82,7 +81,7 @@ void ShowOutline(OutlineWindow* outline, int view, int lpos) {
 // --- Load -------------------------------------------------------------------------
 
 Form7::Form7()
-    : TextViewerFrame(SutraProfile(), WordFold::Wide, SutraSearchProfile(),
+    : TextViewerFrame(SutraProfile(), WordFold::Narrow, SutraSearchProfile(),
                       std::make_unique<SutraSearchCorpus>(Store())) {
     setWindowTitle(caption::Form);
     InitPlacesResource();
@@ -90,11 +89,12 @@ Form7::Form7()
     registerControls();
     createMemoEditor();
 
-    // The placement is read under the viewer's own tag; a creator with
-    // another tag reads it again through setTag.
+    // The placement is read under the tag its creator gives (setTag), or
+    // under the viewer's own tag when it is shown without one.
     Parent = tag::Kyoubun;
     LayoutLoadWork work;
     work.ownWidth = [this] { return static_cast<double>(Pic4->width()); };
+    work.placementLater = true;
     proportionalLayout()->load(work);
 
     YokoInit();
@@ -164,9 +164,26 @@ void Form7::createMemoEditor() {
     EditBox->hide();
 }
 
+// The tag comes before the placement: the window opens where the last
+// window of its tag was left, shifted from it, and stores that under its tag.
 void Form7::setTag(const QString& t) {
     Parent = t;
-    proportionalLayout()->restorePlacement();
+    if (auto* outline = m_outline.as<OutlineWindow>())
+        outline->Parent = t + tag::Souka;
+    placeOnce();
+}
+
+void Form7::placeOnce() {
+    if (m_placed)
+        return;
+    m_placed = true;
+    proportionalLayout()->placeWindow();
+}
+
+void Form7::setVisible(bool visible) {
+    if (visible)
+        placeOnce();
+    TextViewerFrame::setVisible(visible);
 }
 
 void Form7::paintFamilyButton(std::uint32_t color, const QString& text) {
@@ -291,15 +308,10 @@ void Form7::Check1_Click() {
     Hyouji();
 }
 
-// 切替: the other pane of the pair in front (compact display only).
+// 切替: the other pane of the pair in front (compact vertical display only;
+// A in the horizontal layout does nothing).
 void Form7::Command13_Click() {
-    if (OptionOn(Store().Gcm1)) {
-        int& k = ShinKun == 1 ? Kirikae2 : Kirikae1;
-        k = 1 - k;
-        TateInit();
-        Hyouji();
-    }
-    parkFocus();
+    switchPanePair(ShinKun == 1 ? Kirikae2 : Kirikae1);
 }
 
 void Form7::Command2_Click() {

@@ -51,7 +51,10 @@ public:
 
     // --- The window protocol --------------------------------------------------
     void Hyouji() override;
+    // The tag of a new viewer ("@経文", "目次@経文"): its placement is read
+    // and stored under it.
     void setTag(const QString& t) override;
+    void setVisible(bool visible) override;
     void paintFamilyButton(std::uint32_t color, const QString& caption) override;
 
     // --- Procedures -------------------------------------------------------------
@@ -79,8 +82,12 @@ private:
     void createControls();
     void createMemoEditor();
     void hyoujiNow();
+    // The stored placement under the tag, once: at setTag, else when the
+    // window is first shown.
+    void placeOnce();
 
     RebuildGate m_gate;
+    bool m_placed = false;
     WindowRef m_outline; // the window's own outline (Form8)
 };
 

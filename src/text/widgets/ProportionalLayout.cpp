@@ -543,8 +543,14 @@ void ProportionalLayout::load(const LayoutLoadWork& work) {
     if (work.afterSnapshot)
         work.afterSnapshot();
 
-    restorePlacement();
+    if (!work.placementLater)
+        placeWindow();
+}
 
+void ProportionalLayout::placeWindow() {
+    if (!m_config)
+        return;
+    restorePlacement();
     if (m_config->cascades) {
         const QPointF step = CascadeStep(Xwaku(), Ywaku());
         m_window->move(static_cast<int>(std::lround(m_window->x() + step.x())),

@@ -50,6 +50,9 @@ struct LayoutLoadWork {
     std::function<void()> afterSnapshot;
     // The DPI factor; 0 takes it from the screen.
     double dpiRatio = 0;
+    // The window learns its tag (the section of its placement) only after
+    // the load: placeWindow() reads the placement then.
+    bool placementLater = false;
 };
 
 class ProportionalLayout : public QObject {
@@ -110,6 +113,10 @@ public:
 
     // Reads the stored placement back and applies it (part of load()).
     void restorePlacement();
+    // The end of the load: the stored placement, then, for the windows that
+    // can be open several times, the shift from it (stored at once). Part of
+    // load(), unless the window's work says placementLater.
+    void placeWindow();
 
     // --- Placement ------------------------------------------------------
     // Stores the placement under the window's section: "x", "y", "w" (and

@@ -718,6 +718,15 @@ template <class Interface> bool TextViewerFrame<Interface>::KeyDownAll(int key, 
     return true;
 }
 
+template <class Interface> void TextViewerFrame<Interface>::switchPanePair(int& kirikae) {
+    if (OptionOn(Store().Gcm1) && this->Muki1 == 1) {
+        kirikae = 1 - kirikae;
+        TateInit();
+        this->Hyouji();
+    }
+    parkFocus();
+}
+
 template <class Interface> void TextViewerFrame<Interface>::ComboMenu(QWidget* h) {
     if (h == Combo1)
         Combo1->setFocus(Qt::OtherFocusReason);

@@ -192,6 +192,11 @@ public:
     QPointF bookmarkDialogPosition() const;
     // The key map: true when the key did something (it then goes no further).
     bool KeyDownAll(int key, int shift);
+    // 切替 (the button, or A): the other pane of the pair in front, kirikae
+    // being the pair's switch. Only the compact vertical layout shows one
+    // pane of a pair at a time: elsewhere nothing changes. The focus goes
+    // to Pic1 either way.
+    void switchPanePair(int& kirikae);
     // The layouts: horizontal, vertical, the switch between them.
     void YokoInit();
     void TateYoko();

@@ -263,3 +263,25 @@ TEST_F(DocumentsPanes, ArrowsDisplayBoxesAndTheSelectionForTheButtons) {
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("前の内容"));
     EXPECT_TRUE(WaitFor([f] { return f->Web(3)->selectedText().isEmpty(); }));
 }
+
+// A double click selects the kanji word with the katakana, Latin letters
+// and digits joined to it (each narrowed first), not the hiragana around.
+TEST_F(DocumentsPanes, ADoubleClickSelectsTheWordWithItsKatakanaAndLatinLetters) {
+    Store().SDat.set(10, Store().SDatOrder(1), QStringLiteral("のアミダ仏の"));
+    Store().SDat.set(10, Store().SDatOrder(2), QStringLiteral("かのABC法華の"));
+    struct Case {
+        int lpos;
+        int at; // the character double-clicked
+        QString word;
+    } cases[] = {
+        {1, 4, QStringLiteral("アミダ仏")},
+        {2, 5, QStringLiteral("ABC法華")},
+    };
+    for (const Case& c : cases) {
+        Form16* f = open(c.lpos);
+        ASSERT_NE(f, nullptr);
+        ASSERT_EQ(f->Lpos, c.lpos);
+        EXPECT_EQ(DoubleClickedWord(f->Web(1), c.at, c.word), c.word);
+        SaveScreenshot(f, QStringLiteral("documents_viewer_word_selection_%1").arg(c.lpos));
+    }
+}

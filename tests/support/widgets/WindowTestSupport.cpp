@@ -228,6 +228,12 @@ QPoint CharactersAt(HtmlPane* pane, int from, int to) {
                : QPoint();
 }
 
+QString DoubleClickedWord(HtmlPane* pane, int at, const QString& word) {
+    DoubleClick(PaneInput(pane), CharactersAt(pane, at, at + 1));
+    WaitFor([&] { return pane->selectedText() == word; });
+    return pane->selectedText();
+}
+
 int PositionOfUnit(int systemNumber) {
     const CorpusStore& s = Store();
     for (int i = 1; i <= s.DatOrderCount; ++i) {

@@ -104,6 +104,10 @@ void SelectInPane(tavelor::HtmlPane* pane, int from, int to);
 // The centre of those characters, in the pane's pixels (a null point when
 // the pane has no such text).
 QPoint CharactersAt(tavelor::HtmlPane* pane, int from, int to);
+// Double-clicks character at of the first text of a pane's body, as the
+// user does, and waits until the pane's selection is word; the selection it
+// came to.
+QString DoubleClickedWord(tavelor::HtmlPane* pane, int at, const QString& word);
 
 // The DatOrder position of the unit with a system number; 0 when none.
 int PositionOfUnit(int systemNumber);

@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QLabel>
 #include <QWheelEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -171,10 +172,16 @@ TEST_F(SutraViewer, PlacementsAreKeptPerTag) {
     EXPECT_FALSE(contentsX.isEmpty());
     EXPECT_NE(contentsX, sutraX);
     EXPECT_EQ(x(QStringLiteral("@経文")), sutraX);
-    // A new viewer with the chronology's tag opens where that one was left.
+    // A new viewer with the chronology's tag opens down and to the right of
+    // where that one was left; the sutra viewers' own placement stays.
     auto* again = static_cast<Form7*>(WindowFactory::instance().create(WindowKind::Form7));
     again->setTag(QStringLiteral("目次@経文"));
-    EXPECT_EQ(again->x(), other->x());
+    ASSERT_GT(again->Xwaku(), 0);
+    EXPECT_EQ(again->x(), other->x() + 3 * again->Xwaku());
+    EXPECT_EQ(x(QStringLiteral("@経文")), sutraX);
+    // It stores where it opened under its tag.
+    const QString againX = x(QStringLiteral("目次@経文"));
+    EXPECT_NE(againX, contentsX);
     delete again;
 
     // An empty tag, or one that starts with 1 to 9, saves nothing.
@@ -186,7 +193,91 @@ TEST_F(SutraViewer, PlacementsAreKeptPerTag) {
         EXPECT_TRUE(x(t).isEmpty()) << t.toStdString();
     }
     EXPECT_EQ(x(QStringLiteral("@経文")), before);
-    EXPECT_EQ(x(QStringLiteral("目次@経文")), contentsX);
+    EXPECT_EQ(x(QStringLiteral("目次@経文")), againX);
+}
+
+// The chronology's viewer: made and then given its tag, it reads and stores
+// its placement under that tag only, shifted from the last one.
+TEST_F(SutraViewer, AViewerOfTheChronologyLeavesTheSutraViewersPlacementAlone) {
+    const auto x = [](const QString& section) { return GetSetting(section, QStringLiteral("x")); };
+    // A viewer shown first: the window system has framed a window.
+    ASSERT_NE(open(1), nullptr);
+    SaveSetting(QStringLiteral("@経文"), QStringLiteral("x"), QStringLiteral("600"));
+    SaveSetting(QStringLiteral("@経文"), QStringLiteral("y"), QStringLiteral("900"));
+    SaveSetting(QStringLiteral("@経文"), QStringLiteral("w"), QStringLiteral("12000"));
+    SaveSetting(QStringLiteral("目次@経文"), QStringLiteral("x"), QStringLiteral("3000"));
+    SaveSetting(QStringLiteral("目次@経文"), QStringLiteral("y"), QStringLiteral("1500"));
+    SaveSetting(QStringLiteral("目次@経文"), QStringLiteral("w"), QStringLiteral("12000"));
+    for (int i = 0; i < 2; ++i) {
+        auto* f = static_cast<Form7*>(WindowFactory::instance().create(WindowKind::Form7));
+        ASSERT_NE(f, nullptr);
+        const QString before = x(QStringLiteral("目次@経文"));
+        f->setTag(QStringLiteral("目次@経文"));
+        EXPECT_EQ(x(QStringLiteral("@経文")), QStringLiteral("600"));
+        // 3000 twips and three frame widths on: stored so under its own tag.
+        ASSERT_GT(f->Xwaku(), 0);
+        EXPECT_EQ(f->x(), before.toInt() / 15 + 3 * f->Xwaku());
+        EXPECT_EQ(x(QStringLiteral("目次@経文")), QString::number((f->x()) * 15));
+        f->showWindow();
+        EXPECT_EQ(x(QStringLiteral("@経文")), QStringLiteral("600"));
+        delete f;
+    }
+}
+
+// The compact display: 切替 (the A key) brings the other pane of the pair in
+// the vertical layout; in the horizontal layout A does nothing.
+TEST_F(SutraViewer, TheCompactDisplaySwitchesItsPanesOnlyWhenVertical) {
+    Store().Gcm1 = QStringLiteral("1");
+    Form7* f = open(1);
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->Muki1, 0);
+    paneKey(f, 1, Qt::Key_A);
+    EXPECT_EQ(f->Muki1, 0);
+    EXPECT_EQ(f->Kirikae1, 0);
+    SaveScreenshot(f, QStringLiteral("sutra_viewer_compact_horizontal_after_A"));
+    f->Command13_Click();
+    EXPECT_EQ(f->Muki1, 0);
+    EXPECT_EQ(f->Kirikae1, 0);
+    paneKey(f, 1, Qt::Key_Space);
+    ASSERT_EQ(f->Muki1, 1);
+    paneKey(f, 1, Qt::Key_A);
+    EXPECT_EQ(f->Kirikae1, 1);
+    EXPECT_EQ(f->Muki1, 1);
+    Store().Gcm1 = QStringLiteral("0");
+}
+
+// The page boxes' titles, as the window shows them.
+TEST_F(SutraViewer, ThePageBoxesHaveTheirTitles) {
+    Form7* f = open(1);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->PageTitle[1]->text(), QStringLiteral("法華No."));
+    EXPECT_EQ(f->PageTitle[10]->text(), QStringLiteral("蔵経"));
+    EXPECT_EQ(f->PageTitle[11]->text(), QStringLiteral("開結"));
+    EXPECT_EQ(f->PageTitle[12]->text(), QStringLiteral("対訳"));
+}
+
+// A double click selects the kanji word with the katakana, Latin letters
+// and digits joined to it (each narrowed first), not the hiragana around.
+TEST_F(SutraViewer, ADoubleClickSelectsTheWordWithItsKatakanaAndLatinLetters) {
+    Store().Hok.set(15, 1, QStringLiteral("のアミダ仏の"));
+    Store().Hok.set(15, 2, QStringLiteral("かのABC法華の"));
+    Form7* f = open(1);
+    ASSERT_NE(f, nullptr);
+    struct Case {
+        int row;
+        int at; // the character double-clicked
+        QString word;
+    } cases[] = {
+        {1, 4, QStringLiteral("アミダ仏")},
+        {2, 5, QStringLiteral("ABC法華")},
+    };
+    for (const Case& c : cases) {
+        if (f->Lpos != c.row)
+            paneKey(f, 1, Qt::Key_Down);
+        ASSERT_EQ(f->Lpos, c.row);
+        EXPECT_EQ(DoubleClickedWord(f->Web(1), c.at, c.word), c.word);
+    }
+    SaveScreenshot(f, QStringLiteral("sutra_viewer_word_selection"));
 }
 
 TEST_F(SutraViewer, ThePinAndTheContextMenuKeepItOpen) {
