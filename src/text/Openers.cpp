@@ -102,6 +102,8 @@ void openPagedViewer(const ViewSide& side, const QString& term, qint32 mposArg, 
         w->Lpos = side.firstUnit(1);
         w->Hyouji();
     } else {
+        // A memo being edited goes into its own row before the viewer moves.
+        w->commitPendingEdits();
         w->restoreNormal();
     }
     const WindowRef ref(w);

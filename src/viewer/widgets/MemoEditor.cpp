@@ -4,9 +4,11 @@
 #include "store/Store.h"
 
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QWindow>
 
 namespace tavelor {
 
@@ -32,6 +34,23 @@ MemoEditor::MemoEditor(MemoEditing memos, Host host, QWidget* parent)
     f.setFamily(QString::fromUtf16(kFace));
     setFont(f);
     hide();
+    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, this,
+                     [this](QWindow* focus) { windowFocused(focus); });
+}
+
+// Another window of the program taking the focus ends the editing, as a
+// click on another control of the window does: one memo is edited in one
+// editor at a time. Another program taking it, or a menu over the box,
+// leaves the box open.
+void MemoEditor::windowFocused(QWindow* focus) {
+    if (!m_memos.isOpen() || !focus || focus == window()->windowHandle())
+        return;
+    if (focus->type() == Qt::Popup || focus->type() == Qt::ToolTip)
+        return;
+    MemoSave();
+    // The window comes back with the focus where Enter leaves it.
+    if (m_host.parkFocus)
+        m_host.parkFocus();
 }
 
 void MemoEditor::MemoEdit(int pane, const QPoint& globalPos) {
@@ -64,6 +83,11 @@ void MemoEditor::MemoSave() {
 
 void MemoEditor::commit() {
     store(false);
+}
+
+void MemoEditor::detach() {
+    QObject::disconnect(qGuiApp, nullptr, this, nullptr);
+    m_host = Host();
 }
 
 void MemoEditor::store(bool redisplay) {
@@ -101,7 +125,8 @@ void MemoEditor::keyPressEvent(QKeyEvent* event) {
 void MemoEditor::focusOutEvent(QFocusEvent* event) {
     QPlainTextEdit::focusOutEvent(event);
     // The window losing the activation, or a menu over it, leaves the box
-    // open: the focus comes back to it.
+    // open here: the focus comes back to it, unless another window of the
+    // program took it (windowFocused).
     if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
         return;
     MemoSave();

@@ -13,10 +13,12 @@
 //                            [this] { return Lpos; });
 //
 // The editor stores the memo when it loses the focus to another control of
-// the window (Enter parks the focus): into the row it was opened for, even
-// when the viewer shows another unit by then. The window losing the
-// activation leaves the box open. commit() stores an open memo without the
-// redisplay (the window closes, the program quits).
+// the window (Enter parks the focus) or to another window of the program:
+// into the row it was opened for, even when the viewer shows another unit by
+// then. So no two editors hold one memo, and the last one closed wins. The
+// focus going to another program, or to a menu over the box, leaves it open.
+// commit() stores an open memo without the redisplay (the window closes, the
+// program quits).
 //
 // Keys in the box: Enter and Shift+Enter end the editing (no line break is
 // typed; line breaks come from pasted text and from "／" in the stored memo),
@@ -28,6 +30,8 @@
 
 #include <QPlainTextEdit>
 #include <functional>
+
+class QWindow;
 
 namespace tavelor {
 
@@ -57,6 +61,8 @@ public:
     void MemoSave();
     // Stores an open memo and closes the box, without the redisplay.
     void commit();
+    // The window goes: nothing of it is called any more.
+    void detach();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -64,6 +70,7 @@ protected:
 
 private:
     void store(bool redisplay);
+    void windowFocused(QWindow* focus);
 
     MemoEditing m_memos;
     Host m_host;

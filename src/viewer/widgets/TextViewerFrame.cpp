@@ -252,6 +252,8 @@ template <class Interface> TextViewerFrame<Interface>::~TextViewerFrame() {
     // The controls go after this part of the window: nothing of theirs may
     // reach it any more.
     m_events->detach();
+    if (m_memoEditor)
+        m_memoEditor->detach();
     for (QObject* c : this->template findChildren<QObject*>()) {
         c->removeEventFilter(this);
         QObject::disconnect(c, nullptr, this, nullptr);

@@ -8,12 +8,10 @@
 // killed at random moments (children of this binary).
 
 #include "app/widgets/RegisterWindows.h"
-#include "documents/widgets/Form16.h"
 #include "main/widgets/QuitSequence.h"
 #include "platform/InstanceLock.h"
 #include "platform/LineFile.h"
 #include "platform/Paths.h"
-#include "platform/widgets/HtmlPane.h"
 #include "store/CacheFiles.h"
 #include "store/Lookups.h"
 #include "store/MemoJournal.h"
@@ -21,6 +19,7 @@
 #include "store/Store.h"
 #include "support/StartupFixtures.h"
 #include "support/TestSupport.h"
+#include "support/widgets/ProgramRun.h"
 #include "support/widgets/WindowTestSupport.h"
 #include "text/Openers.h"
 #include "sutra/widgets/Form7.h"
@@ -32,14 +31,12 @@
 #include "viewer/widgets/ViewerPanes.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QInputMethodEvent>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTableWidget>
@@ -47,10 +44,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <random>
 #include <vector>
@@ -61,129 +56,11 @@ using namespace tavelor::test;
 
 namespace {
 
-QWidget* widgetOf(WindowKind kind) {
-    return dynamic_cast<QWidget*>(WindowRegistry::instance().find(kind));
-}
-
-// The program started in this process on a data folder, its messages
-// recorded; end() lets it die as a killed process would: no quit, no
-// write-back, every window gone, the store and the locks given up.
-struct InProcessProgram {
-    QString data;
-    EnvVar dataDir{"TAVELOR_DATA_DIR", data.toUtf8()};
-    QStringList messages;
-
-    explicit InProcessProgram(const QString& folder)
-        : data(folder) {
-        RegisterWindows();
-    }
-    ~InProcessProgram() { end(); }
-    // StartProgram; the exit code when the program does not go on, else -1.
-    int start() {
-        ProgramStartOptions options;
-        options.messages = [this](const QString& text, MessageKind) { messages << text; };
-        int exitCode = -1;
-        if (StartProgram(exitCode, options))
-            return -1;
-        return exitCode;
-    }
-    void end() {
-        for (AppWindow* w : WindowRegistry::instance().windows())
-            delete dynamic_cast<QWidget*>(w);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ResetStore();
-        ReleaseInstanceLock(data);
-        ReleaseFolderLock(data);
-    }
-};
-
 // The memo journal's bytes from its lines.
 QByteArray JournalBytes(const QStringList& lines) {
     QByteArray bytes;
     EXPECT_TRUE(EncodeLines(lines, bytes));
     return bytes;
-}
-
-// A viewer whose memo a user edits: how it is opened, the pane a Ctrl
-// double click opens its memo editor on, and the table field the memo of the
-// unit shown goes into.
-struct MemoPlace {
-    const char* what;
-    WindowKind kind;
-    std::function<void()> open;
-    int pane;
-    TableId table;
-    int field;
-    ViewerPanes* (*panesOf)(AppWindow*);
-};
-
-template <class Viewer> ViewerPanes* PanesOf(AppWindow* w) {
-    auto* f = dynamic_cast<Viewer*>(w);
-    return f ? f->panes() : nullptr;
-}
-
-// The writings viewer at its first unit (its memo "メモ２"), the sutra
-// viewer at row 3 and the documents viewer at its second line.
-const std::array<MemoPlace, 3>& MemoPlaces() {
-    static const std::array<MemoPlace, 3> places{{
-        {"writings", WindowKind::Form2,
-         [] { OpenGosyo(QString(), 1, 0, 0, 0, family::GosyoRoot); }, 5, TableId::Dat, 48,
-         &PanesOf<Form2>},
-        {"sutra", WindowKind::Form7, [] { OpenHoke(QString(), 3, family::GosyoRoot); }, 4,
-         TableId::Hok, 36, &PanesOf<Form7>},
-        {"documents", WindowKind::Form16,
-         [] { OpenSiryo(QString(), 0, 2, 0, 0, family::SiryoRoot); }, 4, TableId::SDat, 8,
-         &PanesOf<Form16>},
-    }};
-    return places;
-}
-
-QString MemoAt(const MemoPlace& place, int row) {
-    return Store().table(place.table)(place.field, row);
-}
-
-// Opens the place's viewer and waits until its panes are written; their
-// pane set, nullptr when it does not come.
-ViewerPanes* OpenMemoViewer(const MemoPlace& place) {
-    place.open();
-    QWidget* f = widgetOf(place.kind);
-    ViewerPanes* panes = place.panesOf(WindowRegistry::instance().find(place.kind));
-    if (!f || !panes)
-        return nullptr;
-    f->activateWindow();
-    if (!panes->waitWritten())
-        return nullptr;
-    return panes;
-}
-
-// Opens the place's viewer and, as the user does with Ctrl and a double
-// click on the memo pane, its memo editor; nullptr when either does not come.
-// The editor's window is the viewer.
-MemoEditor* OpenMemoEditor(const MemoPlace& place, int timeoutMs = 10000) {
-    ViewerPanes* panes = OpenMemoViewer(place);
-    if (!panes)
-        return nullptr;
-    HtmlPane* pane = panes->Web(place.pane);
-    DoubleClick(pane->focusProxy() ? pane->focusProxy() : pane, QPoint(30, 12),
-                Qt::ControlModifier);
-    auto* box = widgetOf(place.kind)->findChild<MemoEditor*>();
-    if (!box || !WaitFor([box] { return box->isVisible() && box->hasFocus(); }, timeoutMs))
-        return nullptr;
-    return box;
-}
-
-// Types into the memo editor as a user does: the first line through the
-// input method, each further one pasted with the line break before it. The
-// editor stays open.
-void TypeMemo(MemoEditor* box, const QString& text) {
-    const QStringList lines = text.split(u'\n');
-    QInputMethodEvent typed;
-    typed.setCommitString(lines.first());
-    QApplication::sendEvent(box, &typed);
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        QApplication::clipboard()->setText(u"\n"_s + lines[i]);
-        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
-    }
 }
 
 } // namespace
@@ -200,7 +77,7 @@ TEST(Program, StartsOnTheSampleCorpusWithTheStartupWindowThenTheMainWindow) {
     QString startupShot;
     options.services.loadLoader = [&] {
         // The start-up window as it stands while the loader runs.
-        auto* form0 = dynamic_cast<Form0*>(widgetOf(WindowKind::Form0));
+        auto* form0 = dynamic_cast<Form0*>(WidgetOf(WindowKind::Form0));
         EXPECT_NE(form0, nullptr);
         if (form0) {
             EXPECT_TRUE(form0->isVisible());
@@ -219,12 +96,12 @@ TEST(Program, StartsOnTheSampleCorpusWithTheStartupWindowThenTheMainWindow) {
     EXPECT_GT(QFileInfo(startupShot).size(), 0);
 
     // The start-up window is gone; the main window shows the contents.
-    EXPECT_EQ(widgetOf(WindowKind::Form0), nullptr);
+    EXPECT_EQ(WidgetOf(WindowKind::Form0), nullptr);
     auto* main = dynamic_cast<ListWindow*>(WindowRegistry::instance().find(WindowKind::Form9));
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(main->Mpos, 1);
     EXPECT_EQ(main->Parent, u"@目次"_s);
-    QWidget* mainWidget = widgetOf(WindowKind::Form9);
+    QWidget* mainWidget = WidgetOf(WindowKind::Form9);
     ASSERT_TRUE(WaitFor([&] { return mainWidget->isVisible(); }));
     auto* grid = mainWidget->findChild<QTableWidget*>(u"Grid"_s);
     ASSERT_NE(grid, nullptr);
@@ -234,7 +111,7 @@ TEST(Program, StartsOnTheSampleCorpusWithTheStartupWindowThenTheMainWindow) {
     EXPECT_GT(QFileInfo(SaveScreenshot(mainWidget, u"program"_s)).size(), 0);
 
     // The loader window stays hidden and disabled; a close only hides it.
-    auto* form1 = dynamic_cast<Form1*>(widgetOf(WindowKind::Form1));
+    auto* form1 = dynamic_cast<Form1*>(WidgetOf(WindowKind::Form1));
     ASSERT_NE(form1, nullptr);
     EXPECT_FALSE(form1->isVisible());
     EXPECT_FALSE(form1->isEnabled());
@@ -533,7 +410,7 @@ TEST(Program, ASecondStartOfTheSameUserOnAHeldFolderEndsSilently) {
     InProcessProgram second(program.data);
     EXPECT_EQ(second.start(), 0);
     EXPECT_TRUE(second.messages.isEmpty());
-    EXPECT_EQ(widgetOf(WindowKind::Form0), nullptr);
+    EXPECT_EQ(WidgetOf(WindowKind::Form0), nullptr);
     EXPECT_EQ(FolderBytes(program.data), before);
 
     program.process.kill();
@@ -557,7 +434,7 @@ TEST(Program, AFolderHeldFromAnotherSessionIsNamedAndTheStartEndsWithStatus1) {
               QStringList{u"このデータフォルダーは別のプログラム（"_s + holder +
                           u"）が使用中のため起動できません。そちらを終了してから起動してください: "_s +
                           program.data});
-    EXPECT_EQ(widgetOf(WindowKind::Form0), nullptr);
+    EXPECT_EQ(WidgetOf(WindowKind::Form0), nullptr);
     EXPECT_EQ(FolderBytes(program.data), before);
     // It gave its own instance lock back.
     EXPECT_TRUE(AcquireInstanceLock(program.data));
@@ -588,22 +465,6 @@ const QString kTypedMemos[] = {u"<b>x</b>\n二行目"_s, u"法華経のメモ"_s
 const QString kStoredMemos[] = {u"<b>x</b>／二行目"_s, u"法華経のメモ"_s, u"史料の<i>メモ</i>"_s};
 // The caches the quit writes those memos into.
 const QStringList kMemoCaches = {u"御書本文.dax"_s, u"法華経.dax"_s, u"史料本文.dax"_s};
-
-// A line for the parent, which reads the child's output.
-void TellParent(const QString& line) {
-    std::printf("quit-kill: %s\n", line.toUtf8().constData());
-    std::fflush(stdout);
-}
-
-// The program's start as its main runs it, its messages told to the parent.
-bool StartTheProgram() {
-    RegisterWindows();
-    InstallSessionEndHandling();
-    ProgramStartOptions options;
-    options.messages = [](const QString& text, MessageKind) { TellParent(u"message "_s + text); };
-    int exitCode = -1;
-    return StartProgram(exitCode, options);
-}
 
 // The program's event loop until it ends; its status told.
 void RunUntilTheEnd() {
@@ -654,7 +515,7 @@ void FindTheMemosThenQuit() {
         if (all && MemoAt(place, row) == kStoredMemos[i])
             TellParent(u"found "_s + QString::fromLatin1(place.what));
         if (qEnvironmentVariableIsSet(kPicturesVariable))
-            SaveScreenshot(widgetOf(place.kind), u"quit_kill_restart_"_s + QString::fromLatin1(place.what));
+            SaveScreenshot(WidgetOf(place.kind), u"quit_kill_restart_"_s + QString::fromLatin1(place.what));
     }
     // Nothing more to see: the program ends at once (it changed nothing).
     std::fflush(stdout);
@@ -676,57 +537,14 @@ QStringList FileNames(const QString& folder) {
 }
 
 // This binary in one phase of the test, on a data folder.
-struct QuitKillChild {
-    QProcess process;
-    QString output;
-
-    QuitKillChild(const QString& phase, const QString& data, const QString& rows = {},
-                  bool pictures = false) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        if (pictures)
-            env.insert(QString::fromLatin1(kPicturesVariable), u"1"_s);
-        env.insert(QString::fromLatin1(kPhaseVariable), phase);
-        env.insert(QString::fromLatin1(kRowsVariable), rows);
-        env.insert(u"TAVELOR_DATA_DIR"_s, data);
-        env.insert(u"XDG_CONFIG_HOME"_s, data + u"../config"_s);
-        process.setProcessEnvironment(env);
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(QCoreApplication::applicationFilePath(),
-                      {u"--gtest_filter="_s + QString::fromUtf8(CurrentTestName())});
-    }
-    ~QuitKillChild() {
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished();
-        }
-    }
-    static QByteArray CurrentTestName() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        return QByteArray(info->test_suite_name()) + '.' + info->name();
-    }
-    void read() { output += QString::fromUtf8(process.readAll()); }
-    // The lines the child told with the word, without it.
-    QStringList told(const QString& word) {
-        read();
-        QStringList found;
-        const QString prefix = u"quit-kill: "_s + word + u' ';
-        for (const QString& line : output.split(u'\n')) {
-            if (line.startsWith(prefix))
-                found << line.mid(prefix.size());
-        }
-        return found;
-    }
-    bool waitToBeTold(const QString& word, int timeoutMs) {
-        return WaitFor([&] { return !told(word).isEmpty() || process.state() == QProcess::NotRunning; },
-                       timeoutMs) &&
-               !told(word).isEmpty();
-    }
-    bool waitForEnd(int timeoutMs) {
-        const bool ended = WaitFor([&] { return process.state() == QProcess::NotRunning; }, timeoutMs);
-        read();
-        return ended;
-    }
-};
+std::unique_ptr<TestChild> QuitKillChild(const QString& phase, const QString& data,
+                                         const QString& rows = {}, bool pictures = false) {
+    QList<QPair<QString, QString>> env = {{QString::fromLatin1(kPhaseVariable), phase},
+                                          {QString::fromLatin1(kRowsVariable), rows}};
+    if (pictures)
+        env.append({QString::fromLatin1(kPicturesVariable), u"1"_s});
+    return std::make_unique<TestChild>(data, env);
+}
 
 } // namespace
 
@@ -761,7 +579,7 @@ TEST(Program, TheQuitKilledAtAnyMomentLeavesEachCacheOldOrNewAndEveryMemoComesBa
     struct Batch {
         int first = 0;
         std::vector<QString> folders;
-        std::vector<std::unique_ptr<QuitKillChild>> typists;
+        std::vector<std::unique_ptr<TestChild>> typists;
     };
     auto startBatch = [&](int first) {
         Batch batch{first, {}, {}};
@@ -769,7 +587,7 @@ TEST(Program, TheQuitKilledAtAnyMomentLeavesEachCacheOldOrNewAndEveryMemoComesBa
             batch.folders.push_back(scratch.path() + u"/run%1/"_s.arg(run));
             CopyFolderFiles(sample, batch.folders.back());
             batch.typists.push_back(
-                std::make_unique<QuitKillChild>(u"type"_s, batch.folders.back()));
+                QuitKillChild(u"type"_s, batch.folders.back()));
         }
         return batch;
     };
@@ -779,7 +597,8 @@ TEST(Program, TheQuitKilledAtAnyMomentLeavesEachCacheOldOrNewAndEveryMemoComesBa
     // ends (the first cache replaced, the journal gone) after SIGTERM.
     const QString clean = scratch.path() + u"/clean/"_s;
     CopyFolderFiles(sample, clean);
-    QuitKillChild typist(u"type"_s, clean);
+    const std::unique_ptr<TestChild> typistRun = QuitKillChild(u"type"_s, clean);
+    TestChild& typist = *typistRun;
     ASSERT_TRUE(typist.waitToBeTold(u"typed"_s, 120000)) << typist.output.toStdString();
     const QString rows = typist.told(u"typed"_s).first();
     EXPECT_TRUE(typist.told(u"message"_s).isEmpty()) << typist.output.toStdString();
@@ -828,7 +647,7 @@ TEST(Program, TheQuitKilledAtAnyMomentLeavesEachCacheOldOrNewAndEveryMemoComesBa
             const int run = first + int(i);
             SCOPED_TRACE(run);
             const QString& data = folders[i];
-            QuitKillChild& child = *typists[i];
+            TestChild& child = *typists[i];
             const qint64 delay = moment(random);
             sinceTerm.start();
             child.process.terminate();
@@ -874,13 +693,13 @@ TEST(Program, TheQuitKilledAtAnyMomentLeavesEachCacheOldOrNewAndEveryMemoComesBa
         typists.clear();
 
         // The restarts show every memo.
-        std::vector<std::unique_ptr<QuitKillChild>> checks;
+        std::vector<std::unique_ptr<TestChild>> checks;
         for (const QString& data : folders)
-            checks.push_back(std::make_unique<QuitKillChild>(u"check"_s, data, rows, first == 1 && checks.empty()));
+            checks.push_back(QuitKillChild(u"check"_s, data, rows, first == 1 && checks.empty()));
         for (std::size_t i = 0; i < checks.size(); ++i) {
             const int run = first + int(i);
             SCOPED_TRACE(run);
-            QuitKillChild& check = *checks[i];
+            TestChild& check = *checks[i];
             ASSERT_TRUE(check.waitForEnd(120000));
             EXPECT_EQ(check.process.exitStatus(), QProcess::NormalExit);
             EXPECT_EQ(check.process.exitCode(), 0) << check.output.toStdString();

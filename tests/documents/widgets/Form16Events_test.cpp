@@ -285,3 +285,17 @@ TEST_F(DocumentsPanes, ADoubleClickSelectsTheWordWithItsKatakanaAndLatinLetters)
         SaveScreenshot(f, QStringLiteral("documents_viewer_word_selection_%1").arg(c.lpos));
     }
 }
+
+// OpenSiryo re-using a viewer whose memo is being edited stores the memo
+// first, into its own line.
+TEST_F(DocumentsPanes, ReUsingAViewerStoresItsOpenMemoFirst) {
+    Form16* f = open(2);
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(openMemo(f));
+    CommitText(f->EditBox, QStringLiteral("開いたままのメモ"));
+    OpenSiryo(QString(), 0, 2, 0, 0, family::SiryoRoot);
+    EXPECT_EQ(NewestWindow<Form16>(), f);
+    EXPECT_FALSE(f->EditBox->isVisible());
+    EXPECT_EQ(memoOfLine(2), QStringLiteral("開いたままのメモ"));
+    EXPECT_EQ(Store().SDatMemoDirty, 1);
+}

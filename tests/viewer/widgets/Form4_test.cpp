@@ -418,20 +418,21 @@ TEST_F(ResultList, AMemoLandsInItsUnitWhenTheListMovesTheViewerMeanwhile) {
     ASSERT_TRUE(openMemo(f, 5));
     CommitText(f->EditBox, QStringLiteral("移動前のメモ"));
 
-    // Another window moves the viewer while the box is open: the window's
-    // activation goes, the box stays.
+    // Another window taking the focus ends the editing: the memo goes into
+    // the unit it was opened for before the list moves the viewer.
     list->activateWindow();
     ASSERT_TRUE(WaitFor([list] { return list->isActiveWindow(); }));
-    EXPECT_TRUE(f->EditBox->isVisible());
+    EXPECT_FALSE(f->EditBox->isVisible());
+    EXPECT_EQ(Store().Dat(48, firstRow), QStringLiteral("移動前のメモ"));
     ASSERT_TRUE(clickEntry(list, 9));
     ASSERT_TRUE(WaitFor([f] { return f->SrnPos() == 9; }));
     ASSERT_NE(f->Lpos, first);
 
-    // Back in the viewer, Enter stores the memo into the unit it was opened
-    // for.
+    // Back in the viewer no editor is open; the memo stays in its unit.
     f->activateWindow();
-    ASSERT_TRUE(WaitFor([f] { return f->isActiveWindow() && f->EditBox->hasFocus(); }));
-    QTest::keyClick(f->EditBox, Qt::Key_Return);
+    ASSERT_TRUE(WaitFor([f] { return f->isActiveWindow(); }));
+    EXPECT_FALSE(f->EditBox->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(Store().Dat(48, firstRow), QStringLiteral("移動前のメモ"));
     EXPECT_EQ(Store().Dat(48, Store().DatOrder(f->Lpos)), otherMemo);
     EXPECT_EQ(Store().DatMemoDirty, 1);
