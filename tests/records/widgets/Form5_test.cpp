@@ -267,6 +267,65 @@ TEST_F(Records, LinksOpenTheUnitAndTheRecordsOutsideTheList) {
     EXPECT_FALSE(scratch->Command7->isEnabled());
 }
 
+// An anchor the record carries is followed only when it has one of the
+// window's own forms; an address of somewhere else opens nothing, whatever
+// number it ends in.
+TEST_F(Records, OnlyTheWindowsOwnLinkFormsAreFollowed) {
+    enum Opens { Nothing, Record, Unit };
+    struct Case {
+        const char16_t* text;
+        const char* href;
+        Opens opens;
+        int position; // the records window's Mpos, or the writings viewer's Lpos
+    } cases[] = {
+        {u"外三", "https://example.invalid/notes/3", Nothing, 0},
+        {u"外二", "https://example.invalid/notes/D2", Nothing, 0},
+        {u"外負", "http://example.invalid/-4", Nothing, 0},
+        {u"路三", "file:///notes/3", Nothing, 0},
+        {u"相三", "notes/3", Nothing, 0},
+        {u"四", "about:4", Record, 4},
+        {u"五", "5", Record, 5},
+        {u"単位", "D2", Unit, 2},
+        {u"外録", "-6", Record, kRecordsScratchPosition},
+    };
+    QString anchors;
+    for (const Case& c : cases)
+        anchors += QStringLiteral("<a href='%1'>%2</a>　").arg(QLatin1String(c.href), QString::fromUtf16(c.text));
+    setField(1, 24, anchors);
+    Form5* f = open(1);
+    ASSERT_NE(f, nullptr);
+    QSignalSpy clicks(f->Web(7), &HtmlPane::linkClicked);
+    for (const Case& c : cases) {
+        const std::string name = QString::fromUtf16(c.text).toStdString();
+        const int records = openCount(WindowKind::Form5);
+        const int viewers = openCount(WindowKind::Form2);
+        clicks.clear();
+        ASSERT_TRUE(ClickLink(f->Web(7), QString::fromUtf16(c.text))) << name;
+        // Handed over, and the window's handler has run.
+        ASSERT_TRUE(WaitFor([&] { return clicks.count() == 1; })) << name;
+        QCoreApplication::sendPostedEvents();
+        switch (c.opens) {
+        case Record:
+            ASSERT_TRUE(WaitFor([&] { return at(c.position) != nullptr; })) << name;
+            EXPECT_EQ(openCount(WindowKind::Form5), records + 1) << name;
+            break;
+        case Unit:
+            ASSERT_TRUE(WaitFor([&] { return openCount(WindowKind::Form2) == viewers + 1; })) << name;
+            EXPECT_EQ(WindowRegistry::instance().findAs<PagedViewerWindow>(WindowKind::Form2)->Lpos,
+                      c.position);
+            break;
+        case Nothing:
+            EXPECT_EQ(openCount(WindowKind::Form5), records) << name;
+            EXPECT_EQ(openCount(WindowKind::Form2), viewers) << name;
+            break;
+        }
+        f->activateWindow();
+    }
+    EXPECT_EQ(at(3), nullptr);
+    EXPECT_EQ(at(kRecordsScratchPosition)->windowTitle(), QStringLiteral("資料「年譜略」"));
+    EXPECT_TRUE(m_notices.messages.isEmpty());
+}
+
 TEST_F(Records, ASectionShownLargeStaysThroughARedisplay) {
     Form5* f = open(1);
     ASSERT_NE(f, nullptr);
@@ -700,10 +759,21 @@ TEST_F(Records, TheSelectionIsReadWithoutTheClipboardAndTheButtonsSendIt) {
         EXPECT_EQ(dic->box, QString::fromUtf16(c.term)) << QString::fromUtf16(c.title).toStdString();
         dic->unloadWindow();
     }
+    // 年表 also hands over the record: the chronology goes to the first of
+    // its rows that links to this writing.
+    CorpusStore& s = Store();
+    const QString sysNo = s.Mok(3, s.MokList(3));
+    const QString links[] = {QStringLiteral("99999"), sysNo, sysNo};
+    for (int row = 1; row <= 3; ++row) {
+        s.Nen.set(20, row, links[row - 1]);
+        s.NenList.set(row, row);
+    }
+    s.NenListCount = 3;
     QTest::mouseClick(f->Command7, Qt::LeftButton);
     auto* chronology = dynamic_cast<FakeChronology*>(newest());
     ASSERT_NE(chronology, nullptr);
     EXPECT_EQ(chronology->box, QStringLiteral("雪中御返事"));
+    EXPECT_EQ(chronology->Npos, 2);
     // An empty table of contents: both send nothing.
     Store().MokListCount = 0;
     QTest::mouseClick(f->Command8, Qt::LeftButton);
@@ -730,6 +800,22 @@ TEST_F(Records, TheSelectionIsReadWithoutTheClipboardAndTheButtonsSendIt) {
     f->parkFocus();
     QTest::keyClick(f->Picture1, Qt::Key_F1);
     EXPECT_EQ(settings->name, QStringLiteral("Form13"));
+}
+
+// 法華 searches the selection in the sutra and then shows its first line,
+// whichever line the search found first (舎利弗: line 8 of the sample).
+TEST_F(Records, TheSutraButtonSearchesTheSelectionAndEndsOnTheFirstLine) {
+    setField(2, 24, QStringLiteral("舎利弗に告ぐ"));
+    Form5* f = open(2);
+    ASSERT_NE(f, nullptr);
+    SelectInPane(f->Web(7), 0, 3);
+    ASSERT_TRUE(WaitFor([&] { return f->Web(7)->selectedText() == QStringLiteral("舎利弗"); }));
+    QTest::mouseClick(f->Command6, Qt::LeftButton);
+    auto* sutra = WindowRegistry::instance().findAs<SutraViewerWindow>(WindowKind::Form7);
+    ASSERT_NE(sutra, nullptr);
+    EXPECT_EQ(sutra->searchText(), QStringLiteral("舎利弗"));
+    EXPECT_EQ(sutra->Lpos, 1);
+    EXPECT_TRUE(m_notices.notFound.isEmpty());
 }
 
 // With the setting Helper on, the load gives the window its balloon help on
