@@ -324,11 +324,12 @@ void ButtonModel::UpdateStyleColors() {
 
 void ButtonModel::ResizeSelf(int width, int height) {
     // No drawing while the control takes its new size; drawing always
-    // resumes afterwards, without a paint of its own.
+    // resumes afterwards, without a paint of its own. The size is asked for
+    // once: where the container keeps another, the button works in that.
     m_drawDelayed = true;
-    m_host.ResizeControl(width, height);
-    m_width = width;
-    m_height = height;
+    const QSize got = m_host.ResizeControl(width, height);
+    m_width = got.width();
+    m_height = got.height();
     m_drawDelayed = false;
 }
 

@@ -51,8 +51,9 @@ public:
     // A new back buffer of the control's size.
     virtual void RenewBuffer() {}
     // Resize the control to width x height pixels with a new back buffer,
-    // without running the model's resize handling.
-    virtual void ResizeControl(int /*width*/, int /*height*/) {}
+    // without running the model's resize handling. Returns the size the
+    // control has afterwards: a container may keep another.
+    virtual QSize ResizeControl(int width, int height) { return {width, height}; }
     // Make the outline the window's region, build the inset regions and
     // paint the rim. False when a picture's outline could not be made: the
     // previous region then stays.

@@ -4,10 +4,10 @@
 // window measures texts (their height when wrapped at a width) and gives the
 // measure here.
 //
-//   RowGrowth g = GrowEnteredRow(22, 21, {{{date, 92}, {relations, 106}, {event, 466}}},
-//                                measure);
+//   RowGrowth g = GrowEnteredRow(22, {{{date, LabelWidth(93)}, {relations, LabelWidth(107)},
+//                                      {event, LabelWidth(467)}}}, measure);
 //   g.height        // 22, 44, 88 or 176: doubled once for each text taller
-//   ShownRowHeight(g.height, 21, g.eventHeight)   // once more while the event is taller
+//   ShownRowHeight(g.height, g.eventHeight)   // once more while the event is taller
 
 #include <QRect>
 #include <QString>
@@ -30,18 +30,21 @@ struct RowGrowth {
     int eventWidth = 0;
 };
 
-// Whether a text of this height is taller than the row. The row is designed
-// one line high: a text of one line (lineHeight) always counts as fitting,
-// also in a face whose line is as high as the row or higher.
-bool TallerThanRow(int textHeight, int rowHeight, int lineHeight);
+// The width a column's text is measured at: one pixel narrower than the
+// column.
+int LabelWidth(int columnWidth);
+
+// Whether a text of this height is taller than the row (a text of one line
+// in a face taller than the row is).
+bool TallerThanRow(int textHeight, int rowHeight);
 
 // The date, the relations and the event, in this order, each measured at its
 // width: a text taller than the height reached so far doubles the row once.
-RowGrowth GrowEnteredRow(int rowHeight, int lineHeight, const std::array<MeasuredText, 3>& texts,
+RowGrowth GrowEnteredRow(int rowHeight, const std::array<MeasuredText, 3>& texts,
                          const TextMeasure& measure);
 
 // The overlay's showing: the row doubles once more while the event is taller.
-int ShownRowHeight(int rowHeight, int lineHeight, int eventHeight);
+int ShownRowHeight(int rowHeight, int eventHeight);
 
 // The overlay over the event text, centred vertically in the event cell
 // (cell in the window's coordinates).

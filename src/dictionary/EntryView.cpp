@@ -111,10 +111,11 @@ FoundLink numberAt(const QString& t, qsizetype& i, bool records, const CorpusSto
     if (MatchesAt(t, i, QLatin1String("#####.#")))
         n = 7;
     if (MatchesAt(t, i, QLatin1String("######"))) {
-        // Six digits are never a number here; the character after them
-        // starts nothing either (when it is a digit: markup is never
-        // passed over as text).
-        i += IsAsciiDigit(charAt(t, i + 6)) ? 6 : 5;
+        // Six digits are never a number here, and the character after them
+        // starts nothing either, whatever it is; markup there is passed over
+        // as markup, never read as text.
+        qsizetype next = i + 6;
+        i += next < t.size() && SkipMarkup(t, next) ? 5 : 6;
         return link;
     }
     if (n == 0)

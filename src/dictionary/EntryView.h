@@ -79,7 +79,8 @@ EntryView BuildEntryView(const EntryViewState& state, const CorpusStore& store);
 // anchor the explanation carries), in two passes.
 //
 // Numbers: "史料番号" and 4 or 5 digits or "#####.#" (linked on the digits),
-// or 5 digits or "#####.#" anywhere; a run of six digits is never linked.
+// or 5 digits or "#####.#" anywhere; a run of six digits is never linked,
+// and the character after it starts no number.
 // By value v:
 //   v < 2000         the document with that 史料番号: <a href='rj'>, j its
 //                    SMokList position;

@@ -301,7 +301,7 @@ void ListSearch::Command14_Click() {
     // this level too; the refresh runs the search again over that list.
     widen();
     m_host.keepCurrent();
-    m_host.refreshList();
+    m_host.refreshWidened();
     if (!m_profile.refreshSearches)
         Kensaku(0);
 

@@ -121,6 +121,10 @@ public:
     // selection) and the window brought back to its record; when the box
     // holds text its search runs again over the new list.
     virtual void refreshList() = 0;
+    // The list rebuilt over the widened selection of a refine, which then
+    // searches it; as refreshList unless the window shows its list in
+    // another form than the one searched.
+    virtual void refreshWidened() { refreshList(); }
     // The records the window shows are kept (`OldMsys`, `OldLsys`), so that
     // a refresh finds them again.
     virtual void keepCurrent() {}

@@ -26,8 +26,6 @@ inline constexpr std::uint32_t kClevOff = 0x00808080;            // grey
 inline constexpr std::uint32_t kEditionSystemOrder = 0x00FFFFC0; // light cyan
 inline constexpr std::uint32_t kEditionByDate = 0x00DDD7FF;      // light pink
 
-inline const QString kKakkoCaption = QStringLiteral("()");
-
 // The writings viewer's eleven scope tabs.
 inline constexpr int kScopeTabCount = 11;
 const std::array<ScopeTab, kScopeTabCount>& ScopeTabs();

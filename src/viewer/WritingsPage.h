@@ -35,7 +35,7 @@ struct WritingsViewState : PagedViewState {
     int TateFold = 0;   // vertical: pane 1 also covers pane 2
     int SinSyaFlag = 0; // text variant (see TextVariants.h)
     int TyoKatFlag = 0;
-    bool KakkoDown = false; // the "()" button is down
+    bool KakkoDown = false; // the bracket button "(" is down
 };
 
 struct WritingsDisplay {

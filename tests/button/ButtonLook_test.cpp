@@ -347,6 +347,18 @@ TEST(StylePlans, StyleTwoDisabledFocusAndCorners) {
     EXPECT_EQ(b.plan().edges[8], 0x0096E7);
 }
 
+// Style 2 with the default look (state 1): blue accents on every inner slot,
+// the dark blue rim outside.
+TEST(StylePlans, StyleTwoDefaultLookEdgeColours) {
+    Look b(2);
+    b.model.SetDisplayAsDefault(true);
+    const StylePlan plan = b.plan();
+    EXPECT_EQ(plan.drawState, 1);
+    constexpr Color rim = 0x733C00;
+    EXPECT_EQ(plan.edges, Slots({0xF0D1B5, 0xF7D7BD, 0xF0D1B5, 0xE7AE8C, 0xE7AE8C, 0xFFDFBF,
+                                 0xE7AE8C, 0xEF826B, rim, rim, rim, rim}));
+}
+
 TEST(StylePlans, StyleThreeKeepsItsCaptionAndEtchesItsFrame) {
     Look b(3);
     b.press();
@@ -431,6 +443,19 @@ TEST(StylePlans, StyleSevenCaptionColours) {
     held.press();
     EXPECT_EQ(held.plan().drawState, 0);
     EXPECT_EQ(held.plan().edges[1], 0xFFFFFF);
+}
+
+// Style 7 at rest on the face colour 0xC8D0D4: the face is that colour
+// lightened by 31 (0xE7EFF3); the bevel white, white, face, lightened
+// (clamped white) and darkened by 64 with the blue in proportion (0x9AAFB3);
+// the rim black.
+TEST(StylePlans, StyleSevenBevelAtRest) {
+    Look b(7);
+    const StylePlan plan = b.plan();
+    constexpr Color face = 0xE7EFF3;
+    EXPECT_EQ(plan.face, face);
+    EXPECT_EQ(plan.edges, Slots({0xFFFFFF, 0xFFFFFF, face, face, 0xFFFFFF, 0xFFFFFF, 0x9AAFB3,
+                                 0x9AAFB3, 0, 0, 0, 0}));
 }
 
 TEST(StylePlans, ShapedButtonsDrawNoEdgesAndFrameOnlyPictureShapes) {

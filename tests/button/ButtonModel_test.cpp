@@ -25,7 +25,12 @@ public:
     void PreparePicture(int width, int height) override {
         trace << QStringLiteral("picture %1x%2").arg(width).arg(height);
     }
-    void ResizeControl(int width, int height) override { resizes.push_back({width, height}); }
+    // The size the control has afterwards: the one asked for, or the size
+    // the container keeps.
+    QSize ResizeControl(int width, int height) override {
+        resizes.push_back({width, height});
+        return keptSize.isValid() ? keptSize : QSize(width, height);
+    }
     bool ApplyShape(const ShapeOutline&) override {
         ++shapes;
         return shapeOk;
@@ -65,6 +70,7 @@ public:
     int paints = 0;
     int lastPaintFlags = 0;
     std::vector<QSize> resizes;
+    QSize keptSize; // valid: the container keeps the control at this size
     int shapes = 0;
     bool shapeOk = true;
     std::vector<ButtonPoint> moves;
@@ -595,6 +601,32 @@ TEST(ButtonShapes, SlantedButtonsWidenThemselves) {
     EXPECT_EQ(b.model.FaceLeft(), 31);
     EXPECT_EQ(b.model.FaceRight(), 40);
     EXPECT_FALSE(b.model.DrawDelayed());
+}
+
+// A container that keeps the control's size: the shape asks once and then
+// works, and paints, in the size the control has.
+TEST(ButtonShapes, ARefusedSizeIsAskedForOnceAndKept) {
+    Button slanted;
+    slanted.host.keptSize = QSize(30, 30);
+    slanted.model.Resize(30, 30);
+    slanted.host.resizes.clear();
+    slanted.host.paints = 0;
+    slanted.model.SetButtonShape(1);
+    EXPECT_EQ(slanted.host.resizes, (std::vector<QSize>{{40, 30}}));
+    EXPECT_EQ(slanted.model.Width(), 30);
+    EXPECT_EQ(slanted.model.FaceRight(), 30);
+    EXPECT_GT(slanted.host.paints, 0);
+    EXPECT_FALSE(slanted.model.DrawDelayed());
+
+    Button picture;
+    picture.host.keptSize = QSize(100, 30);
+    picture.model.Resize(100, 30);
+    picture.model.SetPicture({64, 48, false});
+    picture.host.resizes.clear();
+    picture.model.SetButtonShape(7);
+    EXPECT_EQ(picture.host.resizes, (std::vector<QSize>{{40, 30}}));
+    EXPECT_EQ(picture.model.Width(), 100);
+    EXPECT_EQ(picture.model.Height(), 30);
 }
 
 TEST(ButtonCustomClick, MovesWhilePressedUnderTheCursorAndBack) {

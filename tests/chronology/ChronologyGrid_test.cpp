@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace tavelor;
 
 namespace {
@@ -364,7 +366,7 @@ TEST(RowGrowth, EachTallerTextDoublesTheRowOnce) {
         {u"1|2", u"1|2|3", u"1|2|3|4|5|6|7|8|9", 176},
     };
     for (const auto& c : cases) {
-        const RowGrowth g = GrowEnteredRow(22, 20,
+        const RowGrowth g = GrowEnteredRow(22,
                                            {{{QString::fromUtf16(c.date), 90},
                                              {QString::fromUtf16(c.relations), 100},
                                              {QString::fromUtf16(c.event), 460}}},
@@ -373,17 +375,42 @@ TEST(RowGrowth, EachTallerTextDoublesTheRowOnce) {
         EXPECT_EQ(g.eventWidth, 460);
     }
     // A five-line event: 2, 4 after the overlay shows, 8 after one more key.
-    RowGrowth g = GrowEnteredRow(22, 20, {{{u"1"_s, 90}, {u"1"_s, 100}, {u"1|2|3|4|5"_s, 460}}},
+    RowGrowth g = GrowEnteredRow(22, {{{u"1"_s, 90}, {u"1"_s, 100}, {u"1|2|3|4|5"_s, 460}}},
                                  lines);
     EXPECT_EQ(g.eventHeight, 100);
-    int h = ShownRowHeight(g.height, 20, g.eventHeight);
+    int h = ShownRowHeight(g.height, g.eventHeight);
     EXPECT_EQ(h, 88);
-    h = ShownRowHeight(h, 20, g.eventHeight);
+    h = ShownRowHeight(h, g.eventHeight);
     EXPECT_EQ(h, 176);
-    EXPECT_EQ(ShownRowHeight(h, 20, g.eventHeight), 176);
-    // A face whose line is as high as the row: one line still fits.
-    EXPECT_EQ(ShownRowHeight(22, 24, 24), 22);
-    EXPECT_EQ(ShownRowHeight(22, 24, 48), 44);
+    EXPECT_EQ(ShownRowHeight(h, g.eventHeight), 176);
+    // Any text taller than the row counts, one line in a taller face too;
+    // one exactly as high fits.
+    EXPECT_EQ(ShownRowHeight(22, 24), 44);
+    EXPECT_EQ(ShownRowHeight(22, 22), 22);
+    EXPECT_EQ(GrowEnteredRow(22, {{{u"1"_s, 90}, {u"1"_s, 100}, {u"1"_s, 460}}},
+                             [](const QString&, int) { return 24; })
+                  .height,
+              44);
+}
+
+// Texts are measured one pixel narrower than their column: a text exactly
+// as wide as its column wraps, and its row grows.
+TEST(RowGrowth, ATextAsWideAsItsColumnWraps) {
+    EXPECT_EQ(LabelWidth(467), 466);
+    EXPECT_EQ(LabelWidth(1), 1);
+    // Ten pixels a character, 20 pixels a line.
+    const TextMeasure wrap = [](const QString& t, int width) {
+        const int perLine = std::max(1, width / 10);
+        return 20 * static_cast<int>((t.size() + perLine - 1) / perLine);
+    };
+    const QString tenCharacters(10, QLatin1Char('x'));
+    auto height = [&](int column) {
+        return GrowEnteredRow(22, {{{u"1"_s, 90}, {u"1"_s, 100}, {tenCharacters, LabelWidth(column)}}},
+                              wrap)
+            .height;
+    };
+    EXPECT_EQ(height(100), 44); // one pixel too wide
+    EXPECT_EQ(height(101), 22);
 }
 
 TEST(RowGrowth, TheOverlayCoversTheEventCentredInItsCell) {

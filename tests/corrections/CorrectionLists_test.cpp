@@ -187,7 +187,13 @@ TEST(CorrectionLists, Dictionary) {
         if (!c.pending)
             known.push_back(c.seq);
     }
-    EXPECT_EQ(known, (std::vector<int>{1, 8, 163, 169, 185, 393, 398, 404, 405}));
+    EXPECT_EQ(known, (std::vector<int>{1, 2, 3, 8, 163, 169, 185, 393, 398, 404, 405}));
+    // Two of the four bracket forms of entry 26285 that records 404 and 405
+    // renumber.
+    EXPECT_EQ(list.rows[1].oldText, u"[12487]"_s);
+    EXPECT_EQ(list.rows[1].newText, u"〔12487〕"_s);
+    EXPECT_EQ(list.rows[2].oldText, u"[12480]"_s);
+    EXPECT_EQ(list.rows[2].newText, u"〔12480〕"_s);
     EXPECT_EQ(list.rows[162].oldText, u"36489\u30FB2"_s); // a full-width middle dot here
     EXPECT_EQ(list.rows[0].newText, u"〔19770〕"_s);
     // The known renumberings fit their stretches of the list.

@@ -418,6 +418,16 @@ TEST_F(CorrectionsTest, DictionaryListAndDirectFixes) {
     EXPECT_EQ(recorder.events, QStringList{u"not found 28442"_s});
 }
 
+// The built-in list turns the square-bracket forms of 12480 and 12487 in
+// entry 26285 into the tortoise-shell forms, which its records 404 and 405
+// then renumber; the other numbers of that entry keep their brackets.
+TEST_F(CorrectionsTest, TheBracketFormsOfEntry26285ReachTheirRenumbering) {
+    const int entry =
+        addRow(TableId::Dic, {{1, u"26285"_s}, {7, u"[12480]、[12487]、[12481]"_s}});
+    FixDic(recorder.feedback);
+    EXPECT_EQ(s.Dic(7, entry), u"〔52480〕、〔52487〕、[12481]"_s);
+}
+
 TEST_F(CorrectionsTest, DirectFixFiveNeedsTheExactHeadword) {
     const int already = addRow(TableId::Dic, {{1, u"25657"_s}, {3, u"立正安国論"_s}});
     FixDic(recorder.feedback);
@@ -448,6 +458,30 @@ TEST_F(CorrectionsTest, ChronologyLookUpsAndTheLinksDerivedFromThem) {
     ASSERT_EQ(recorder.events.size(), 1);
     EXPECT_TRUE(recorder.events[0].startsWith(u"年表№見つからない7173、7174、"_s));
     EXPECT_FALSE(recorder.events[0].contains(u"4945"_s));
+}
+
+// A row that names a writing as well as a document gets no "史料" note:
+// the writing is its link.
+TEST_F(CorrectionsTest, ARowWithAWritingAndADocumentGetsNoDocumentNote) {
+    const struct {
+        const char16_t* writing;
+        const char16_t* note;
+        const char16_t* noteAfter;
+    } cases[] = {
+        {u"10182", u"", u""},
+        {u"10182", u"No.27462", u"No.27462"},
+        {u"", u"", u"史料1146"},
+        {u"0", u"No.27462", u"No.27462／史料1146"},
+    };
+    std::vector<int> rows;
+    for (const auto& c : cases)
+        rows.push_back(addRow(TableId::Nen, {{1, u"99990"_s},
+                                             {20, QString::fromUtf16(c.writing)},
+                                             {23, u"1146"_s},
+                                             {19, QString::fromUtf16(c.note)}}));
+    FixNen(recorder.feedback);
+    for (size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(s.Nen(19, rows[i]), QString::fromUtf16(cases[i].noteAfter)) << i;
 }
 
 TEST_F(CorrectionsTest, MissingChronologyKeysAreToldOnceInListOrder) {

@@ -69,6 +69,17 @@ protected:
     void TearDown() override { ResetStore(); }
 };
 
+// An explanation and its HTML with the links.
+struct LinkCase {
+    const char16_t* text;
+    const char16_t* html;
+};
+
+void ExpectLinks(std::initializer_list<LinkCase> cases) {
+    for (const LinkCase& c : cases)
+        EXPECT_EQ(DicLink(S(c.text), QString(), Store()), S(c.html)) << S(c.text).toStdString();
+}
+
 } // namespace
 
 TEST(RelatedEntries, AreTheNamesAfterTheArrowUpToTheLinesEnd) {
@@ -209,6 +220,14 @@ TEST_F(DictionaryLinks, NumbersAreLinkedByTheirValue) {
         {u"史料番号2345", u"史料番号<a href='2'>2345</a>"},
         {u"(10003)と10003", u"(<a href='3'>10003</a>)と<a href='3'>10003</a>"},
         {u"番号123456。", u"番号123456。"},
+        // After six digits the next character starts nothing, whatever it is;
+        // markup there stays markup and the text after it is read again.
+        {u"123456史料番号0123", u"123456史料番号0123"},
+        {u"123456史史料番号0123", u"123456史史料番号<a href='r1'>0123</a>"},
+        {u"1234567史料番号0123", u"1234567史料番号<a href='r1'>0123</a>"},
+        {u"123456<span title='10003'>見よ</span>10003",
+         u"123456<span title='10003'>見よ</span><a href='3'>10003</a>"},
+        {u"123456&#10003;10003", u"123456&#10003;<a href='3'>10003</a>"},
         {u"1000310003", u"1000310003"},
         {u"史料番号000123", u"史料番号000123"},
         {u"乙の10005", u"乙の10005"},   // a hidden category
@@ -226,11 +245,59 @@ TEST_F(DictionaryLinks, NumbersAreLinkedByTheirValue) {
     }
 }
 
+// The kind of a number changes at 2000 and at 50000: a document number
+// below, a system number of the writings from 2000, of a document line from
+// 50000. Each number below has a target of every kind, so that each kind
+// gives another link.
+TEST_F(DictionaryLinks, TheNumberKindsChangeAt2000AndAt50000) {
+    CorpusStore& s = Store();
+    // Units of 甲抄 (listed, shown): 2000, 50000, 49999 at DatOrder 1..3.
+    s.Dat.set(2, 1, QStringLiteral("2000"));
+    s.Dat.set(2, 2, QStringLiteral("50000"));
+    s.Dat.set(2, 3, QStringLiteral("49999"));
+    // Documents 1999 and 2000 at SMokList 3 and 4.
+    s.SMok.set(2, 4, QStringLiteral("1999"));
+    s.SMok.set(2, 5, QStringLiteral("2000"));
+    s.SMok.set(12, 4, QStringLiteral("0"));
+    s.SMok.set(12, 5, QStringLiteral("0"));
+    s.SMokItemCount = 5;
+    s.SMokList.set(3, 4);
+    s.SMokList.set(4, 5);
+    s.SMokListCount = 4;
+    // Lines 49999 and 50000 of document 123 at SDatOrder 4 and 5.
+    const char* lines[] = {"49999", "50000"};
+    for (int r = 4; r <= 5; ++r) {
+        s.SDat.set(2, r, QLatin1String(lines[r - 4]));
+        s.SDat.set(4, r, QStringLiteral("123"));
+        s.SDatOrder.set(r, r);
+    }
+    s.SDatItemCount = 5;
+    s.SDatOrderCount = 5;
+    ExpectLinks({
+        {u"史料番号1999", u"史料番号<a href='r3'>1999</a>"},
+        {u"史料番号2000", u"史料番号<a href='1'>2000</a>"},
+        {u"49999", u"<a href='3'>49999</a>"},
+        {u"50000", u"<a href='s5'>50000</a>"},
+    });
+}
+
+// Only the first unit with the number is looked at: when its writing is not
+// in the list, there is no link, even though a later unit's writing is.
+TEST_F(DictionaryLinks, AUnitOfAnUnlistedWritingMakesNoLinkWhateverFollows) {
+    CorpusStore& s = Store();
+    // The list holds 乙抄 and 丙抄; 甲抄 (DatOrder 1..3) is out of it.
+    s.MokList.set(1, 2);
+    s.MokList.set(2, 3);
+    s.Dat.set(2, 3, QStringLiteral("30000")); // 甲抄, not listed
+    s.Dat.set(2, 7, QStringLiteral("30000")); // 丙抄, listed
+    ExpectLinks({{u"30000を見よ", u"30000を見よ"}});
+    // The later unit alone is linked.
+    s.Dat.set(2, 3, QStringLiteral("10003"));
+    ExpectLinks({{u"30000を見よ", u"<a href='7'>30000</a>を見よ"}});
+}
+
 TEST_F(DictionaryLinks, SutraReferencesAreLinkedInOneForm) {
-    struct Case {
-        const char16_t* text;
-        const char16_t* html;
-    } cases[] = {
+    ExpectLinks({
         {u"〔h12〕", u"<a href='h12'>〔h12〕</a>"},
         {u"[h12]", u"<a href='h12'>〔h12〕</a>"},
         {u"〔h12]", u"<a href='h12'>〔h12〕</a>"},
@@ -242,10 +309,7 @@ TEST_F(DictionaryLinks, SutraReferencesAreLinkedInOneForm) {
         {u"[H12]〔h〕(h12)", u"[H12]〔h〕(h12)"},
         {u"〔h12〕と〔h12〕", u"<a href='h12'>〔h12〕</a>と<a href='h12'>〔h12〕</a>"},
         {u"〔h3〕〔h4〕", u"<a href='h3'>〔h3〕</a><a href='h4'>〔h4〕</a>"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(DicLink(S(c.text), QString(), Store()), S(c.html))
-            << QString::fromUtf16(c.text).toStdString();
+    });
 }
 
 TEST_F(DictionaryLinks, TheExplanationsOwnMarkupStaysAsItIs) {

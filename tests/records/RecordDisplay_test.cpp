@@ -99,6 +99,33 @@ TEST(RecordDisplay, PagesInTheEditionsFromTheFirstUnitAndTheRecord) {
     }
 }
 
+// Each edition's box shows the first unit's page in that edition, in the
+// edition's form; every stored value differs, so a box that read another
+// edition's field would show another page.
+TEST(RecordDisplay, EveryEditionsBoxShowsItsOwnEdition) {
+    struct Case {
+        int box; // = the Dat field
+        const char16_t* stored;
+        const char16_t* shown;
+    } cases[] = {
+        {22, u"123.05", u"123.5"},     // 定本
+        {23, u"45.1", u"45.10"},       // 新定
+        {24, u"21234.05", u"2-1234.5"}, // 縮冊
+        {25, u"7.02", u"7.2"},         // 全集
+        {26, u"0512.03", u"5-12.3"},   // 録内
+        {27, u"1203.11", u"12-3.11"},  // 録外
+        {28, u"1601.2", u"1601.20"},   // 新編
+        {29, u"88.07", u"88.7"},       // 新修
+    };
+    BuildRecords();
+    // Record 2 starts at unit row 3.
+    for (const Case& c : cases)
+        Store().Dat.set(c.box, 3, QString::fromUtf16(c.stored));
+    const RecordDisplay d = Show(2);
+    for (const Case& c : cases)
+        EXPECT_EQ(d.Page.at(c.box), QString::fromUtf16(c.shown)) << c.box;
+}
+
 TEST(RecordDisplay, TheScratchRecordFindsItsUnitBySystemNumber) {
     BuildRecords();
     CorpusStore& s = Store();

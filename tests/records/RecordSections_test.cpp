@@ -49,6 +49,36 @@ TEST(RecordSections, ReferenceNumbersAfterBangouLinkTheirRecords) {
     });
 }
 
+// The run after "番号" in half-width form: the full-width digits, hyphen and
+// the letters ｂ, ｘ, ｓ narrow; the other members of the run stay as written.
+// The key takes "1-" in front when it has no hyphen and more than two
+// characters.
+TEST(RecordSections, ARecordNumberNarrowsItsDigitsHyphenAndThreeLetters) {
+    struct Case {
+        const char16_t* run;
+        const char16_t* shown;
+        const char16_t* key;
+    } cases[] = {
+        {u"１２ｂ", u"12b", u"1-12b"},
+        {u"ｘ３", u"x3", u"x3"},
+        {u"ｓ", u"s", u"s"},
+        {u"４－ｓ５", u"4-s5", u"4-s5"},
+        {u"2-ｂｘｓ", u"2-bxs", u"2-bxs"},
+        {u"bxs", u"bxs", u"1-bxs"},
+        {u"新１Ⅱ", u"新1Ⅱ", u"1-新1Ⅱ"},
+        {u"追加", u"追加", u"追加"},
+    };
+    for (const Case& c : cases) {
+        const RecordNumber n = RecordNumberOf(QString::fromUtf16(c.run));
+        EXPECT_EQ(n.shown, QString::fromUtf16(c.shown)) << QString::fromUtf16(c.run).toStdString();
+        EXPECT_EQ(n.key, QString::fromUtf16(c.key)) << QString::fromUtf16(c.run).toStdString();
+    }
+    // A record numbered with the narrow letter is found from the wide one.
+    BuildRecords();
+    Store().Mok.set(4, 6, QStringLiteral("2-s5"));
+    ExpectLinks({{u"番号２－ｓ５", u"番号<a href='6'>2-s5</a>"}});
+}
+
 TEST(RecordSections, SystemNumbersLinkTheirUnits) {
     BuildRecords();
     ExpectLinks({

@@ -98,6 +98,35 @@ TEST(RecordsSearch, FindsEveryWordInTheTargetText) {
     }
 }
 
+// The setting Itaiji: on, every variant spelling of a character finds the
+// others; off, only the punctuation, brackets and digits fold.
+TEST(RecordsSearch, TheVariantSettingDecidesWhetherVariantSpellingsFindEachOther) {
+    BuildSearchRecords();
+    struct Case {
+        const char* itaiji;
+        const char16_t* query;
+        int target;
+        std::vector<int> hits;
+    } cases[] = {
+        {"1", u"法華經", 3, {2}}, // 経 in the data
+        {"0", u"法華經", 3, {}},
+        {"1", u"法華経", 3, {2}},
+        {"0", u"法華経", 3, {2}},
+        {"1", u"山踞", 0, {1}},   // 居 in the title
+        {"0", u"山踞", 0, {}},
+        {"1", u"年譜畧", 0, {6}}, // 略
+        {"0", u"年譜畧", 0, {}},
+        {"0", u"文永三年〈異説", 3, {5}}, // brackets fold either way
+        {"0", u"文永三年<異説", 3, {5}},
+    };
+    for (const Case& c : cases) {
+        Store().Itaiji = QLatin1String(c.itaiji);
+        EXPECT_EQ(Search(QString::fromUtf16(c.query), c.target).positions, c.hits)
+            << QString::fromUtf16(c.query).toStdString() << " Itaiji=" << c.itaiji;
+    }
+    Store().Itaiji = QStringLiteral("1");
+}
+
 TEST(RecordsSearch, TheFirstHitIsShownAndTheOldRecordStaysWithoutHits) {
     BuildSearchRecords();
     int mpos = 4;

@@ -119,12 +119,13 @@ void nqButtons_H::RenewBuffer() {
     m_surface.buffer.fill(Qt::white);
 }
 
-void nqButtons_H::ResizeControl(int width, int height) {
+QSize nqButtons_H::ResizeControl(int width, int height) {
     resize(width, height);
     // A shown widget has its new buffer from the resize event; a hidden one
-    // gets its resize event only when it is shown.
-    if (m_surface.buffer.size() != QSize(width, height))
+    // gets its resize event only when it is shown. A fixed size stays.
+    if (m_surface.buffer.size() != size())
         RenewBuffer();
+    return size();
 }
 
 bool nqButtons_H::ApplyShape(const ShapeOutline& outline) {

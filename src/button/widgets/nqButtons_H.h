@@ -147,7 +147,7 @@ private:
     void PaintButton() override;
     void PreparePicture(int width, int height) override;
     void RenewBuffer() override;
-    void ResizeControl(int width, int height) override;
+    QSize ResizeControl(int width, int height) override;
     bool ApplyShape(const button::ShapeOutline& outline) override;
     void MoveControlBy(int dx, int dy) override;
     void OnMouseDown(int button, int shift, int x, int y) override;

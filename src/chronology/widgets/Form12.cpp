@@ -37,9 +37,9 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
-#include <QStyle>
 #include <QTableWidget>
 #include <QTextEdit>
+#include <QTimer>
 #include <tuple>
 
 namespace tavelor {
@@ -243,8 +243,11 @@ void Form12::buildControls() {
     Edit->setFocusPolicy(Qt::ClickFocus);
     Edit->document()->setDocumentMargin(0);
     Edit->setAutoFillBackground(true);
+    // The program's menu takes the standard one's place (see eventFilter).
+    Edit->setContextMenuPolicy(Qt::NoContextMenu);
     Edit->hide();
     Edit->installEventFilter(this);
+    Edit->viewport()->installEventFilter(this);
 
     ProportionalLayout* layout = proportionalLayout();
     layout->add(Picture1);
@@ -409,8 +412,7 @@ int Form12::parkColumn() const {
 }
 
 int Form12::textWidth(int column) const {
-    const int margin = Grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, Grid) + 1;
-    return std::max(1, Grid->columnWidth(column) - 2 * margin);
+    return LabelWidth(Grid->columnWidth(column));
 }
 
 int Form12::textHeight(const QString& text, int width) const {
@@ -451,9 +453,8 @@ void Form12::enterRow(int qtRow) {
             const QTableWidgetItem* item = Grid->item(qtRow, column);
             return item ? item->text() : QString();
         };
-        const int lineHeight = textHeight(QStringLiteral("X"), textWidth(kEventColumn));
         const RowGrowth growth = GrowEnteredRow(
-            Grid->rowHeight(qtRow), lineHeight,
+            Grid->rowHeight(qtRow),
             {{{cellText(kDateColumn), textWidth(kDateColumn)},
               {cellText(kRelationsColumn), textWidth(kRelationsColumn)},
               {cellText(kEventColumn), textWidth(kEventColumn)}}},
@@ -511,8 +512,7 @@ void Form12::ShowEdit() {
     const QTableWidgetItem* event = Grid->item(qtRow, kEventColumn);
     const int width = textWidth(kEventColumn);
     const int eventHeight = textHeight(event ? event->text() : QString(), width);
-    const int lineHeight = textHeight(QStringLiteral("X"), width);
-    const int height = ShownRowHeight(Grid->rowHeight(qtRow), lineHeight, eventHeight);
+    const int height = ShownRowHeight(Grid->rowHeight(qtRow), eventHeight);
     if (height != Grid->rowHeight(qtRow))
         Grid->setRowHeight(qtRow, height);
     const QRect cell = eventTextRect(qtRow);
@@ -557,6 +557,19 @@ void Form12::refreshList() {
     Nno = OldNno;
     Npos = ChronologyPositionOf(Nno);
     Store().NenChanged = 0;
+}
+
+// A refine searches the widened view as the table gives it, unfolded: a
+// folded grid keeps its rows until the refine's last refresh draws the
+// result.
+void Form12::refreshWidened() {
+    if (!m_fold.folded()) {
+        refreshList();
+        return;
+    }
+    NenSort();
+    Nno = OldNno;
+    Npos = ChronologyPositionOf(Nno);
 }
 
 void Form12::keepCurrent() {
@@ -838,6 +851,16 @@ bool Form12::eventFilter(QObject* watched, QEvent* event) {
             break;
         default:
             break;
+        }
+    } else if (Edit && watched == Edit->viewport()) {
+        // The overlay is read-only, yet the right button opens the program's
+        // menu over it, for its selection (after the box's own handling of
+        // the release).
+        if (event->type() == QEvent::MouseButtonPress)
+            MouseButton = static_cast<QMouseEvent*>(event)->button() == Qt::RightButton ? 2 : 1;
+        if (event->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+            QTimer::singleShot(0, Edit, [this] { PopMenu(Edit); });
         }
     } else if (watched == Edit) {
         if (event->type() == QEvent::FocusOut)

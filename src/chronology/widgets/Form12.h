@@ -130,6 +130,7 @@ protected:
     void enterRow(int qtRow) override;
     int parkColumn() const override;
     void refreshList() override;
+    void refreshWidened() override;
     void keepCurrent() override;
     void selectRow(int pos) override;
 
@@ -147,11 +148,12 @@ private:
     bool gridMouse(QEvent* event);
     void editLostFocus(Qt::FocusReason reason);
     void Form_Activate();
-    // The width a cell's text wraps at, and the height of a text wrapped there.
+    // The width a cell's text is measured at (one pixel narrower than its
+    // column), and the height of a text wrapped there.
     int textWidth(int column) const;
     int textHeight(const QString& text, int width) const;
-    // The event cell of a grid row in the window's coordinates, less the
-    // cell's text margins.
+    // The event cell of a grid row in the window's coordinates, as wide as
+    // its text is measured.
     QRect eventTextRect(int qtRow) const;
     void setLinkButtons(int pos);
     // Before a button acts: the grid takes the focus, else the button bar.

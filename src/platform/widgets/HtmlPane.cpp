@@ -151,7 +151,9 @@ HtmlPane::HtmlPane(QWidget* parent) : QWebEngineView(parent) {
         setDocument(m_document);
     });
     // Link clicks, same-document ones included (the engine asks no navigation
-    // question for those), are taken in the document and handed to the window.
+    // question for those), are taken in the document and handed to the window
+    // with the target as the document wrote it, not resolved against the
+    // document's address.
     QWebEngineScript links;
     links.setName(QStringLiteral("tavelor-links"));
     links.setSourceCode(QStringLiteral(
@@ -159,7 +161,7 @@ HtmlPane::HtmlPane(QWidget* parent) : QWebEngineView(parent) {
         "  var a = e.target && e.target.closest ? e.target.closest('a[href]') : null;"
         "  if (!a) return;"
         "  e.preventDefault();"
-        "  console.log('%1' + a.href);"
+        "  console.log('%1' + a.getAttribute('href'));"
         "}, true);").arg(kLinkPrefix));
     links.setWorldId(QWebEngineScript::ApplicationWorld);
     links.setInjectionPoint(QWebEngineScript::DocumentCreation);
@@ -236,7 +238,7 @@ bool HtmlPane::eventFilter(QObject* watched, QEvent* e) {
 
 bool HtmlPane::allowNavigation(const QUrl& url, int type, bool isMainFrame) {
     if (type == QWebEnginePage::NavigationTypeLinkClicked) {
-        emitLinkClicked(url);
+        emitLinkClicked(asWritten(url));
         return false;
     }
     if (isMainFrame && m_expectLoad) {
@@ -322,6 +324,19 @@ void HtmlPane::emitLater(std::function<void()> emitIt) {
     QTimer::singleShot(kSettleLimitMs, this, hold);
 }
 
+// A short target beside the document comes back as the document wrote it
+// (the engine resolved it against the document's address); any other
+// address stays as it is.
+QUrl HtmlPane::asWritten(const QUrl& url) const {
+    const QString folder = m_base.adjusted(QUrl::RemoveFilename | QUrl::RemoveQuery |
+                                           QUrl::RemoveFragment)
+                               .toString();
+    const QString address = url.toString();
+    if (!folder.isEmpty() && address.size() > folder.size() && address.startsWith(folder))
+        return QUrl(address.mid(folder.size()));
+    return url;
+}
+
 void HtmlPane::emitLinkClicked(const QUrl& url) {
     emitLater([this, url] { emit linkClicked(url); });
 }
@@ -379,6 +394,7 @@ void HtmlPane::setDocument(const QString& html) {
     const QString mark = QStringLiteral("<!--") + documentMark(m_generation) + QStringLiteral("-->");
     const QString marked = html + mark;
     const QUrl base = QUrl::fromLocalFile(DataFolder());
+    m_base = base;
     if (marked.size() < kDataUrlLimit) {
         setHtml(marked, base);
         return;
@@ -396,7 +412,8 @@ void HtmlPane::setDocument(const QString& html) {
                QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         f.write(marked.toUtf8());
         f.close();
-        load(QUrl::fromLocalFile(m_tempFile));
+        m_base = QUrl::fromLocalFile(m_tempFile);
+        load(m_base);
     } else {
         setHtml(html.left(kDataUrlLimit - mark.size()) + mark, base);
     }
@@ -469,8 +486,10 @@ void InstallFontSubstitutions() {
 }
 
 QString LinkTarget(const QUrl& url) {
-    const QString target = url.fileName();
-    return target.isEmpty() ? url.toString() : target;
+    const QString scheme = url.scheme();
+    if (!url.authority().isEmpty() || (!scheme.isEmpty() && scheme != QLatin1String("about")))
+        return QString();
+    return url.toString();
 }
 
 QString CssFontFamily(const QString& face) {

@@ -75,7 +75,8 @@ signals:
     void loadedChanged(bool ok);
     // Both come from the event loop, after the engine's callback has returned
     // and never while a pane waits (setDocumentAndWait, waitLoaded,
-    // runScriptAndWait): a handler may wait for any pane.
+    // runScriptAndWait): a handler may wait for any pane. A clicked link
+    // gives its href as the document wrote it (see LinkTarget).
     void linkClicked(const QUrl& url);
     void scriptMessage(const QString& message);
     // A navigation of the pane's document that was refused (a script's or
@@ -95,6 +96,7 @@ private:
     void emitLinkClicked(const QUrl& url);
     void emitScriptMessage(const QString& message);
     bool allowNavigation(const QUrl& url, int type, bool isMainFrame);
+    QUrl asWritten(const QUrl& url) const;
     static QString documentMark(int generation);
     void confirmLoad(int generation, int attempt);
     // Removes the file a large document was shown from.
@@ -107,11 +109,14 @@ private:
     bool m_expectLoad = false;
     InputHandler m_inputHandler;
     QString m_tempFile; // a large document's file, in a private folder
+    QUrl m_base;        // the address the last document's links resolve against
 };
 
-// The target of a clicked link as the document wrote it: a short href such
-// as "D12" or "-7" comes back whole (the pane resolved it against the
-// folder of its documents); any other address as it is.
+// The target of a clicked link as the document wrote it, when it is of the
+// program's own kind: a short href without a scheme or a host, such as "D12",
+// "-7" or "h3", or one after "about:", comes back whole; any other address
+// (one with a scheme or a host: somewhere else, whatever it ends in) gives
+// "", which no window follows.
 QString LinkTarget(const QUrl& url);
 
 // Fonts: the faces the windows name map to the Noto CJK faces.

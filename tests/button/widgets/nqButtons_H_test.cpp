@@ -3,6 +3,7 @@
 #include "button/widgets/nqButtons_H.h"
 #include "support/widgets/WindowTestSupport.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
 #include <QSignalSpy>
@@ -205,6 +206,45 @@ TEST(nqButtons_H, PressDraggedOffAndBack) {
     EXPECT_EQ(At(s.button, 1, 1), 0xFFFFFFu);
 }
 
+// A window lying over part of the button: dragging the held cursor onto it
+// ends the hover (and the hold), a release there clicks nothing, and back on
+// the part in view the hover starts again.
+TEST(nqButtons_H, AWindowLyingOverTheButtonEndsTheHover) {
+    Shown s([](QWidget* w) {
+        auto* b = new nqButtons_H(w);
+        b->resize(60, 24);
+        return b;
+    });
+    QSignalSpy clicks(s.button, &nqButtons_H::Click);
+    QSignalSpy on(s.button, &nqButtons_H::MouseOnButton);
+    // The cover: a window of its own over the button's right half.
+    QWidget cover(nullptr, Qt::Tool | Qt::FramelessWindowHint);
+    const QPoint visible = s.button->geometry().topLeft() + QPoint(10, 12);
+    const QPoint covered = s.button->geometry().topLeft() + QPoint(45, 12);
+    cover.setGeometry(QRect(s.window.mapToGlobal(s.button->geometry().topLeft() + QPoint(30, 0)),
+                            QSize(40, 24)));
+    cover.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&cover));
+    ASSERT_EQ(QApplication::widgetAt(s.window.mapToGlobal(covered)), &cover);
+
+    QTest::mouseMove(s.handle(), s.outside());
+    QTest::mouseMove(s.handle(), visible);
+    ASSERT_TRUE(WaitFor([&] { return s.button->model().Hovering(); }));
+    QTest::mousePress(s.handle(), Qt::LeftButton, {}, visible);
+    EXPECT_TRUE(s.button->model().HeldDown());
+    QTest::mouseMove(s.handle(), covered);
+    EXPECT_FALSE(s.button->model().Hovering());
+    EXPECT_FALSE(s.button->model().HeldDown());
+    ASSERT_EQ(on.count(), 2);
+    EXPECT_FALSE(on.at(1).at(0).toBool());
+    QTest::mouseMove(s.handle(), visible);
+    EXPECT_TRUE(s.button->model().Hovering());
+    EXPECT_TRUE(s.button->model().HeldDown());
+    QTest::mouseMove(s.handle(), covered);
+    QTest::mouseRelease(s.handle(), Qt::LeftButton, {}, covered);
+    EXPECT_EQ(clicks.count(), 0);
+}
+
 TEST(nqButtons_H, DoubleClickTogglesOnce) {
     Shown s(MakePin);
     QSignalSpy clicks(s.button, &nqButtons_H::Click);
@@ -382,6 +422,43 @@ TEST(nqButtons_H, ValuesOutOfRangeAreRefused) {
     EXPECT_EQ(b->Mode(), 0);
     EXPECT_EQ(b->GradientMode(), 0);
     EXPECT_EQ(b->CustomClick(), 0);
+}
+
+// A container that keeps the button's size: the button asks once for the
+// size its shape wants and, refused, draws in the size it has.
+TEST(nqButtons_H, AButtonWhoseSizeIsRefusedDrawsInItsOwn) {
+    {
+        nqButtons_H b;
+        b.setBackColor(0x00C8D0D4);
+        b.setFixedSize(30, 30);
+        b.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&b));
+        b.setButtonShape(1); // slanted: wants 40 pixels
+        EXPECT_EQ(b.size(), QSize(30, 30));
+        EXPECT_EQ(b.backBuffer().size(), QSize(30, 30));
+        // The slant runs from the top-left corner at 45 degrees: the face is
+        // above it.
+        EXPECT_EQ(At(&b, 20, 8), kTestFace) << "painted";
+        SaveShot(&b, QStringLiteral("button_kept_size_slanted"));
+    }
+    {
+        QImage picture(64, 48, QImage::Format_RGB32);
+        picture.fill(Qt::magenta); // the key colour, at (0, 0)
+        for (int y = 8; y < 40; ++y)
+            for (int x = 8; x < 56; ++x)
+                picture.setPixel(x, y, qRgb(0, 0, 255));
+        nqButtons_H b;
+        b.setFixedSize(100, 30);
+        b.setPicture(picture);
+        b.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&b));
+        b.setButtonShape(7); // takes the picture's size: wants 40 x 30
+        EXPECT_EQ(b.ButtonShape(), 7);
+        EXPECT_EQ(b.size(), QSize(100, 30));
+        EXPECT_EQ(b.backBuffer().size(), QSize(100, 30));
+        EXPECT_EQ(At(&b, 50, 15), 0x0000FFu) << "the picture, drawn over the whole button";
+        SaveShot(&b, QStringLiteral("button_kept_size_picture"));
+    }
 }
 
 TEST(nqButtons_H, ScreenshotOfEveryState) {

@@ -6,6 +6,7 @@
 #include "chronology/widgets/Form12.h"
 
 #include "button/widgets/nqButtons_H.h"
+#include "chronology/widgets/ChronologyWindow.h"
 #include "help/Help.h"
 #include "main/widgets/Form9.h"
 #include "platform/LineFile.h"
@@ -40,90 +41,6 @@ using namespace tavelor;
 using namespace tavelor::test;
 
 namespace {
-
-QString Cell(QTableWidget* grid, int qtRow, int column) {
-    const QTableWidgetItem* item = grid->item(qtRow, column);
-    return item ? item->text() : QString();
-}
-
-QColor Back(QTableWidget* grid, int qtRow, int column) {
-    const QTableWidgetItem* item = grid->item(qtRow, column);
-    return item ? item->background().color() : QColor();
-}
-
-QColor Fore(QTableWidget* grid, int qtRow, int column) {
-    const QTableWidgetItem* item = grid->item(qtRow, column);
-    return item ? item->foreground().color() : QColor();
-}
-
-// The serials of the rows the chronology shows, in order.
-std::vector<int> ShownSerials() {
-    const CorpusStore& s = Store();
-    std::vector<int> serials;
-    for (int i = 1; i <= s.NenListCount; ++i)
-        serials.push_back(s.Nen.intAt(2, s.NenList(i)));
-    return serials;
-}
-
-// A window whose links, rows left and rows entered are counted.
-class CountingForm12 : public Form12 {
-public:
-    int links = 0;
-    int left = 0;
-    int entered = 0;
-
-protected:
-    void LinkGo(int) override { ++links; }
-    void leaveRow(int qtRow) override {
-        ++left;
-        Form12::leaveRow(qtRow);
-    }
-    void enterRow(int qtRow) override {
-        ++entered;
-        Form12::enterRow(qtRow);
-    }
-};
-
-class Chronology : public SampleWindowsTest {
-protected:
-    void SetUp() override {
-        SampleWindowsTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        Store().Helper = QStringLiteral("0");
-    }
-    // The window as the first opener leaves it, with the chronology loaded
-    // (and changed by the test) first.
-    CountingForm12* open() {
-        auto* w = new CountingForm12;
-        w->ParentForm = family::Gosyo;
-        w->showWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-        return w;
-    }
-    static void loadChronology() {
-        QString error;
-        ASSERT_TRUE(ReadData(3, &error)) << error.toStdString();
-    }
-    // The Nen row with this serial.
-    static int rowOfSerial(int serial) {
-        const CorpusStore& s = Store();
-        for (int r = 1; r <= s.NenItemCount; ++r) {
-            if (s.Nen.intAt(2, r) == serial)
-                return r;
-        }
-        return 0;
-    }
-    // The centre of one cell, also inside a merged band.
-    static QPoint cellCentre(Form12* w, int qtRow, int column) {
-        const QTableWidget* g = w->Grid;
-        return QPoint(g->columnViewportPosition(column) + g->columnWidth(column) / 2,
-                      g->rowViewportPosition(qtRow) + g->rowHeight(qtRow) / 2);
-    }
-    static void press(Form12* w, int qtRow, int column) {
-        QTest::mouseClick(w->Grid->viewport(), Qt::LeftButton, {}, cellCentre(w, qtRow, column));
-    }
-};
 
 TEST_F(Chronology, ShowsTheChronologyWithItsRulersColoursAndCount) {
     CountingForm12* w = open();

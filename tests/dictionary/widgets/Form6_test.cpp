@@ -333,6 +333,89 @@ TEST_F(Dictionary, TheRecordLinkOpensTheRecordsWindowSearchingTheHeadword) {
     EXPECT_EQ(sutra->searchText(), S(u"方便品"));
 }
 
+// An anchor the explanation carries is followed only when it has one of the
+// window's own forms; an address of somewhere else opens nothing, whatever
+// it ends in.
+TEST_F(Dictionary, OnlyTheWindowsOwnLinkFormsAreFollowed) {
+    enum Shows { Nothing, Mpos, Lpos };
+    struct Case {
+        const char16_t* text;
+        const char* href;
+        WindowKind kind; // the window it opens
+        Shows shows;     // what tells that window's place
+        int position;
+    } cases[] = {
+        {u"外二", "https://example.invalid/a/2", WindowKind::Form2, Nothing, 0},
+        {u"外経", "https://example.invalid/h3", WindowKind::Form7, Nothing, 0},
+        {u"外史", "http://example.invalid/r1", WindowKind::Form16, Nothing, 0},
+        {u"外行", "http://example.invalid/s2", WindowKind::Form16, Nothing, 0},
+        {u"外録", "http://example.invalid/-10101", WindowKind::Form5, Nothing, 0},
+        {u"相二", "a/2", WindowKind::Form2, Nothing, 0},
+        {u"単位", "2", WindowKind::Form2, Lpos, 2},
+        {u"経", "h3", WindowKind::Form7, Lpos, 3},
+        {u"史", "r1", WindowKind::Form16, Mpos, 1},
+        {u"行", "s2", WindowKind::Form16, Lpos, 2},
+        {u"録", "-10101", WindowKind::Form5, Mpos, 1},
+    };
+    // Whether some window of the kind shows the position.
+    auto shown = [](WindowKind kind, Shows shows, int position) {
+        for (AppWindow* w : WindowRegistry::instance().windows()) {
+            if (w->kind() != kind)
+                continue;
+            int at = 0;
+            if (auto* r = dynamic_cast<RecordsWindow*>(w))
+                at = r->Mpos;
+            else if (auto* p = dynamic_cast<PagedViewerWindow*>(w); p && shows == Mpos)
+                at = p->Mpos;
+            else if (auto* v = dynamic_cast<TextViewerWindow*>(w))
+                at = v->Lpos;
+            if (at == position)
+                return true;
+        }
+        return false;
+    };
+    QString anchors;
+    for (const Case& c : cases)
+        anchors += QStringLiteral("<a href='%1'>%2</a>　").arg(QLatin1String(c.href), S(c.text));
+    setExplanation(S(u"題目"), anchors);
+    Form6* f = open(S(u"題目"));
+    ASSERT_NE(f, nullptr);
+    QSignalSpy clicks(f->Web(1), &HtmlPane::linkClicked);
+    for (const Case& c : cases) {
+        const std::string name = S(c.text).toStdString();
+        const qsizetype windows = WindowRegistry::instance().windows().size();
+        clicks.clear();
+        ASSERT_TRUE(ClickLink(f->Web(1), S(c.text))) << name;
+        // Handed over, and the window's handler has run.
+        ASSERT_TRUE(WaitFor([&] { return clicks.count() == 1; })) << name;
+        QCoreApplication::sendPostedEvents();
+        if (c.shows == Nothing)
+            EXPECT_EQ(WindowRegistry::instance().windows().size(), windows) << name;
+        else
+            EXPECT_TRUE(WaitFor([&] { return shown(c.kind, c.shows, c.position); })) << name;
+        f->activateWindow();
+    }
+    EXPECT_EQ(openCount(WindowKind::Form2), 1);
+    EXPECT_EQ(openCount(WindowKind::Form7), 1);
+    EXPECT_EQ(openCount(WindowKind::Form5), 1);
+}
+
+// 法華 searches the selection (or the headword) in the sutra and stays on
+// the first line found: 舎利弗 first stands in line 8 of the sample.
+TEST_F(Dictionary, TheSutraButtonEndsOnTheFirstLineFound) {
+    setExplanation(S(u"題目"), S(u"舎利弗に告ぐ"));
+    Form6* f = open(S(u"題目"));
+    ASSERT_NE(f, nullptr);
+    SelectInPane(f->Web(1), 0, 3);
+    ASSERT_TRUE(WaitFor([&] { return f->Web(1)->selectedText() == S(u"舎利弗"); }));
+    QTest::mouseClick(f->Command5, Qt::LeftButton);
+    auto* sutra = WindowRegistry::instance().findAs<SutraViewerWindow>(WindowKind::Form7);
+    ASSERT_NE(sutra, nullptr);
+    EXPECT_EQ(sutra->searchText(), S(u"舎利弗"));
+    EXPECT_EQ(sutra->Lpos, 8);
+    EXPECT_TRUE(m_notices.notFound.isEmpty());
+}
+
 TEST_F(Dictionary, RelatedEntriesOpenTheirOwnDictionaryWindows) {
     setExplanation(S(u"題目"), S(u"経の題号。⇒霊山浄土。《次参考》。"));
     Form6* f = open(S(u"題目"));

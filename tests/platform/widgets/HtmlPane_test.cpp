@@ -76,6 +76,53 @@ TEST(HtmlPane, LinkClicksAreHandedOverAndNothingNavigatesAway) {
               QStringLiteral("三〇〇一"));
 }
 
+// The windows follow only the short targets their own links carry; an address
+// of somewhere else is no target at all, whatever its last segment, in a small
+// document and in a large one (shown from a file in another folder).
+TEST(HtmlPane, ALinksTargetIsWhatTheDocumentWroteAndOnlyAShortOne) {
+    struct Case {
+        const char* href;
+        const char* target;
+    } cases[] = {
+        {"3", "3"},
+        {"D12", "D12"},
+        {"-7", "-7"},
+        {"h12", "h12"},
+        {"r5", "r5"},
+        {"s7", "s7"},
+        {"123.45", "123.45"},
+        {"about:5", "about:5"},
+        // Somewhere else: nothing to follow.
+        {"https://example.invalid/notes/3", ""},
+        {"https://example.invalid/a/2", ""},
+        {"http://example.invalid/D12", ""},
+        {"//example.invalid/3", ""},
+        {"file:///tmp/3", ""},
+        {"javascript:void(3)", ""},
+        // A path is no target of ours either; the windows refuse it.
+        {"notes/3", "notes/3"},
+    };
+    ScratchDir temp;
+    EnvVar tempFolder("TEMP", temp.path().toUtf8());
+    PaneWindow w;
+    QSignalSpy links(w.pane, &HtmlPane::linkClicked);
+    for (bool large : {false, true}) {
+        QString body;
+        for (size_t i = 0; i < std::size(cases); ++i)
+            body += QStringLiteral("<a id='l%1' href='%2'>%1</a> ").arg(i).arg(QLatin1String(cases[i].href));
+        if (large) // hidden, so that the engine only parses it
+            body += QStringLiteral("<div style=\"display:none\">%1</div>").arg(QString(1600 * 1000, QLatin1Char('x')));
+        ASSERT_TRUE(w.pane->setDocumentAndWait(QStringLiteral("<html><body>%1</body></html>").arg(body)));
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            links.clear();
+            w.pane->runScript(QStringLiteral("document.getElementById('l%1').click()").arg(i));
+            ASSERT_TRUE(WaitFor([&] { return links.count() == 1; })) << cases[i].href;
+            EXPECT_EQ(LinkTarget(links.at(0).at(0).toUrl()), QLatin1String(cases[i].target))
+                << cases[i].href << (large ? " (large)" : "");
+        }
+    }
+}
+
 // What a document asks to load besides itself never leaves the program: a
 // server on this machine that every request would reach stays untouched.
 TEST(HtmlPane, NothingADocumentNamesIsFetchedFromTheNetwork) {

@@ -1,8 +1,8 @@
 // The records window on the sample corpus, opened through OpenGosyoSiryo: the
 // record in its boxes and panes, the normal and the compact layout, the
-// section shown large, links to units, records and records outside the
-// list, data that must run and load nothing, and the buttons of the main
-// window and the viewer that lead here. Pictures:
+// section shown large, its search, keys and buttons, and the buttons of the
+// main window and the viewer that lead here (its links: Form5Links_test.cpp).
+// Pictures:
 // build/screenshots/records_normal.png, records_compact.png and
 // records_search.png (a section search with its marks, the section large).
 
@@ -17,6 +17,7 @@
 #include "platform/Settings.h"
 #include "platform/widgets/HtmlPane.h"
 #include "platform/widgets/QtColors.h"
+#include "records/widgets/RecordsWindow.h"
 #include "store/Store.h"
 #include "store/widgets/MainWindowHandOver.h"
 #include "support/widgets/SampleWindows.h"
@@ -38,7 +39,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
-#include <QTcpServer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
@@ -46,54 +46,6 @@
 
 using namespace tavelor;
 using namespace tavelor::test;
-
-namespace {
-
-// The sample's records: 1 山居消息 (number 1-101, unit 10101), 2 題目功徳抄
-// (1-102), 3 雪中御返事 (1-103), 4 兄弟同心書＜四条家へ＞, 5 法門問答記, 6 年譜略.
-class Records : public SampleWindowsTest {
-protected:
-    void SetUp() override {
-        SampleWindowsTest::SetUp();
-        Store().Helper = QStringLiteral("0");
-    }
-    // A records window at a record, as the main window opens it.
-    Form5* open(int mpos) {
-        OpenGosyoSiryo(QString(), mpos, family::GosyoRoot);
-        Form5* f = at(mpos);
-        if (f) {
-            f->activateWindow();
-            f->panes()->waitWritten();
-        }
-        return f;
-    }
-    // The open records window at a position, or nullptr.
-    static Form5* at(int mpos) {
-        for (AppWindow* w : WindowRegistry::instance().windows()) {
-            auto* f = dynamic_cast<Form5*>(w);
-            if (f && f->Mpos == mpos)
-                return f;
-        }
-        return nullptr;
-    }
-    static int openCount(WindowKind kind) {
-        int n = 0;
-        for (AppWindow* w : WindowRegistry::instance().windows())
-            n += w->kind() == kind;
-        return n;
-    }
-    static QString pane(Form5* f, int i, const char* what = "innerHTML") {
-        f->panes()->waitWritten();
-        return f->Web(i)
-            ->runScriptAndWait(QStringLiteral("document.body.%1").arg(QLatin1String(what)))
-            .toString();
-    }
-    static void setField(int mpos, int field, const QString& value) {
-        Store().Mok.set(field, Store().MokList(mpos), value);
-    }
-};
-
-} // namespace
 
 TEST_F(Records, ShowsTheRecordInTheNormalAndTheCompactLayout) {
     Form5* f = open(1);
@@ -172,99 +124,6 @@ TEST_F(Records, ShowsTheRecordInTheNormalAndTheCompactLayout) {
     f->Gcm1Change();
     EXPECT_EQ(f->size(), normal);
     EXPECT_EQ(f->Resize, 0);
-}
-
-TEST_F(Records, DataRunsNothingAndLoadsNothing) {
-    QTcpServer server;
-    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
-    bool connected = false;
-    QObject::connect(&server, &QTcpServer::newConnection, &server, [&] { connected = true; });
-    const QString picture = m_dir.file(QStringLiteral("picture.png"));
-    QImage image(16, 16, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    ASSERT_TRUE(image.save(picture));
-    setField(2, 14,
-             QStringLiteral("<script>document.body.setAttribute('data-ran','script')</script>"
-                            "<img id=net src='http://127.0.0.1:%1/a.png' "
-                            "onerror=\"document.body.setAttribute('data-ran','onerror')\">"
-                            "<img id=file src='%2'>"
-                            "<link rel=stylesheet href='http://127.0.0.1:%1/s.css'>"
-                            "<div style=\"background:url('http://127.0.0.1:%1/b.png')\">x</div>本文")
-                 .arg(server.serverPort())
-                 .arg(QUrl::fromLocalFile(picture).toString()));
-    // Text that is no HTML, and links that name nothing.
-    setField(2, 16, QStringLiteral("a < b & c >> d"));
-    setField(2, 24,
-             QStringLiteral("<a href='abc'>甲</a><a href='http://x'>乙</a><a href='0'>丙</a>"
-                            "<a href='D99999'>丁</a><a href='-1050'>戊</a><a href='5'>己</a>"));
-
-    Form5* f = open(2);
-    ASSERT_NE(f, nullptr);
-    HtmlPane* web = f->Web(1);
-    ASSERT_TRUE(WaitFor([&] {
-        return web->runScriptAndWait(QStringLiteral("document.getElementById('net').complete && "
-                                                    "document.getElementById('file').complete"))
-            .toBool();
-    }));
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(connected || server.hasPendingConnections());
-    EXPECT_EQ(web->runScriptAndWait(QStringLiteral("document.getElementById('file').naturalWidth"))
-                  .toInt(),
-              0);
-    EXPECT_TRUE(web->runScriptAndWait(QStringLiteral("document.body.getAttribute('data-ran')"))
-                    .isNull());
-    EXPECT_EQ(pane(f, 2, "textContent"), QStringLiteral("a < b & c >> d"));
-
-    // The links that name nothing open nothing; the last one, to record 5,
-    // runs after them.
-    for (const char* text : {"甲", "乙", "丙", "丁", "戊", "己"})
-        ASSERT_TRUE(ClickLink(f->Web(7), QString::fromUtf8(text))) << text;
-    ASSERT_TRUE(WaitFor([&] { return at(5) != nullptr; }));
-    EXPECT_EQ(openCount(WindowKind::Form5), 2);
-    EXPECT_EQ(openCount(WindowKind::Form2), 0);
-    EXPECT_TRUE(m_notices.messages.isEmpty());
-    EXPECT_TRUE(m_notices.notFound.isEmpty());
-    EXPECT_EQ(at(5)->windowTitle(), QStringLiteral("資料「法門問答記」"));
-}
-
-TEST_F(Records, LinksOpenTheUnitAndTheRecordsOutsideTheList) {
-    setField(1, 24, QStringLiteral("<a href='-3'>三へ</a>と<a href='-5'>五へ</a>"));
-    Form5* f = open(1);
-    ASSERT_NE(f, nullptr);
-
-    // A unit: the writings viewer at it.
-    ASSERT_TRUE(ClickLink(f->Web(1), QStringLiteral("10102")));
-    ASSERT_TRUE(WaitFor([&] { return openCount(WindowKind::Form2) == 1; }));
-    auto* viewer = WindowRegistry::instance().findAs<PagedViewerWindow>(WindowKind::Form2);
-    EXPECT_EQ(viewer->Lpos, PositionOfUnit(10102));
-
-    // Two records outside the list, one after the other: one window shows
-    // the last one, with no way into the table of contents.
-    ASSERT_TRUE(ClickLink(f->Web(7), QStringLiteral("三へ")));
-    ASSERT_TRUE(WaitFor([&] { return at(kRecordsScratchPosition) != nullptr; }));
-    Form5* scratch = at(kRecordsScratchPosition);
-    EXPECT_EQ(scratch->windowTitle(), QStringLiteral("資料「雪中御返事」"));
-    EXPECT_FALSE(scratch->Command4->isEnabled());
-    EXPECT_FALSE(scratch->Command5->isEnabled());
-    EXPECT_FALSE(scratch->Command7->isEnabled());
-    EXPECT_TRUE(scratch->Command6->isEnabled());
-    EXPECT_TRUE(scratch->Command8->isEnabled());
-    EXPECT_TRUE(f->Command4->isEnabled());
-
-    f->activateWindow();
-    ASSERT_TRUE(ClickLink(f->Web(7), QStringLiteral("五へ")));
-    ASSERT_TRUE(WaitFor([&] { return scratch->windowTitle() == QStringLiteral("資料「法門問答記」"); }));
-    EXPECT_EQ(openCount(WindowKind::Form5), 2);
-    EXPECT_EQ(at(kRecordsScratchPosition), scratch);
-    EXPECT_EQ(pane(scratch, 1, "textContent").left(5), QStringLiteral("夫妻の問い"));
-
-    // A listed record shown there later keeps the buttons off.
-    scratch->Mpos = 2;
-    scratch->Hyouji();
-    EXPECT_EQ(scratch->windowTitle(), QStringLiteral("資料「題目功徳抄」"));
-    EXPECT_FALSE(scratch->Command4->isEnabled());
-    EXPECT_FALSE(scratch->Command5->isEnabled());
-    EXPECT_FALSE(scratch->Command7->isEnabled());
 }
 
 TEST_F(Records, ASectionShownLargeStaysThroughARedisplay) {
@@ -700,10 +559,21 @@ TEST_F(Records, TheSelectionIsReadWithoutTheClipboardAndTheButtonsSendIt) {
         EXPECT_EQ(dic->box, QString::fromUtf16(c.term)) << QString::fromUtf16(c.title).toStdString();
         dic->unloadWindow();
     }
+    // 年表 also hands over the record: the chronology goes to the first of
+    // its rows that links to this writing.
+    CorpusStore& s = Store();
+    const QString sysNo = s.Mok(3, s.MokList(3));
+    const QString links[] = {QStringLiteral("99999"), sysNo, sysNo};
+    for (int row = 1; row <= 3; ++row) {
+        s.Nen.set(20, row, links[row - 1]);
+        s.NenList.set(row, row);
+    }
+    s.NenListCount = 3;
     QTest::mouseClick(f->Command7, Qt::LeftButton);
     auto* chronology = dynamic_cast<FakeChronology*>(newest());
     ASSERT_NE(chronology, nullptr);
     EXPECT_EQ(chronology->box, QStringLiteral("雪中御返事"));
+    EXPECT_EQ(chronology->Npos, 2);
     // An empty table of contents: both send nothing.
     Store().MokListCount = 0;
     QTest::mouseClick(f->Command8, Qt::LeftButton);
