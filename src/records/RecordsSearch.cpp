@@ -4,8 +4,8 @@
 #include "records/RecordSections.h"
 #include "store/Store.h"
 #include "strings/Query.h"
+#include "strings/SearchRegex.h"
 #include "text/Openers.h"
-#include "text/SearchRegex.h"
 #include "viewer/HtmlMarker.h"
 #include "viewer/ViewerKeys.h"
 

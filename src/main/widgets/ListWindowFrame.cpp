@@ -1,12 +1,12 @@
 #include "main/widgets/ListWindowFrame.h"
 
 #include "help/Help.h"
-#include "main/ListGridExtras.h"
 #include "platform/Units.h"
 #include "platform/widgets/KeyPreview.h"
 #include "platform/widgets/QtColors.h"
 #include "store/Store.h"
 #include "strings/TextHelpers.h"
+#include "text/ListGridExtras.h"
 #include "text/Notices.h"
 #include "text/Openers.h"
 #include "text/Refresh.h"
