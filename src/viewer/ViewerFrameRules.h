@@ -1,8 +1,8 @@
 #pragma once
-// Rules of the text-viewer windows that need no display: what a close
-// request does, the guard of the layout button against double clicks, the
-// texts the jump buttons hand over, and what a viewer keeps of its position
-// when it is deactivated.
+// Rules of the text-viewer windows that need no display: the guard of the
+// layout button against double clicks, the texts the jump buttons hand over,
+// and what a viewer keeps of its position when it is deactivated. What a
+// close request does is text/CloseDecision.h.
 
 #include <QString>
 #include <QStringView>
@@ -13,16 +13,6 @@
 namespace tavelor {
 
 class CorpusStore;
-
-// A close request of a viewer, in this order: while the context menu is
-// open only the menu closes; while the program quits the window closes
-// whatever its pin says; a pinned window stays; any other window closes.
-enum class ViewerClose {
-    CloseMenuOnly,
-    Stay,
-    Close,
-};
-ViewerClose ViewerCloseDecision(bool menuOpen, bool quitting, bool pinned);
 
 // The layout button takes a click only when more than 50 ms passed since
 // its previous click, taken or not. The clock gives milliseconds that only

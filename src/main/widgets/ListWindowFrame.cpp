@@ -6,6 +6,7 @@
 #include "platform/widgets/QtColors.h"
 #include "store/Store.h"
 #include "strings/TextHelpers.h"
+#include "text/CloseDecision.h"
 #include "text/ListGridExtras.h"
 #include "text/Notices.h"
 #include "text/Openers.h"
@@ -13,7 +14,6 @@
 #include "text/ViewSide.h"
 #include "text/widgets/Menu1.h"
 #include "text/widgets/ProportionalLayout.h"
-#include "viewer/ViewerFrameRules.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
