@@ -44,7 +44,8 @@ QString TitleUpToBlank(const QString& title);
 // the position names no entry.
 QString WritingTitle(const CorpusStore& store, int mpos);
 
-// The caption of each of the viewer's buttons and boxes.
+// The caption of each of the viewer's buttons and boxes but the search bar's
+// (text/SearchBarText.h).
 namespace viewer_text {
 inline const QString Caption = QStringLiteral("本文");   // the writings viewer at design
 inline const QString Ichiran = QStringLiteral("一覧");   // Command2
@@ -55,9 +56,6 @@ inline const QString FavMessage = QStringLiteral("ok");
 inline const QString Close = QStringLiteral("close");         // CXL
 inline const QString PageUp = QStringLiteral("▲");            // BTup
 inline const QString PageDown = QStringLiteral("▼");          // BTdown
-inline const QString History = QStringLiteral("▼");           // Command12
-inline const QString Refine = QStringLiteral("絞込");         // Command14
-inline const QString Undo = QStringLiteral("解除");           // Command15
 inline const QString Counter = QStringLiteral("99999/99999"); // Label3 at design
 } // namespace viewer_text
 

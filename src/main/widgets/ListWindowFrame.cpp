@@ -11,6 +11,7 @@
 #include "text/Notices.h"
 #include "text/Openers.h"
 #include "text/Refresh.h"
+#include "text/SearchBarText.h"
 #include "text/ViewSide.h"
 #include "text/widgets/Menu1.h"
 #include "text/widgets/ProportionalLayout.h"
@@ -114,14 +115,14 @@ template <class Interface> void ListWindowFrame<Interface>::setUpFrame() {
         }
     });
 
-    Command12 = Designed(new QPushButton(list_frame_text::History, w), d.Command12,
+    Command12 = Designed(new QPushButton(search_bar_text::History, w), d.Command12,
                          QStringLiteral("Command12"));
-    Command1 = Designed(new QPushButton(list_frame_text::Search, w), d.Command1,
+    Command1 = Designed(new QPushButton(search_bar_text::Search, w), d.Command1,
                         QStringLiteral("Command1"));
     Label3 = Designed(new QPushButton(w), d.Label3, QStringLiteral("Label3"));
-    Command14 = Designed(new QPushButton(list_frame_text::Refine, w), d.Command14,
+    Command14 = Designed(new QPushButton(search_bar_text::Refine, w), d.Command14,
                          QStringLiteral("Command14"));
-    Command15 = Designed(new QPushButton(list_frame_text::Undo, w), d.Command15,
+    Command15 = Designed(new QPushButton(search_bar_text::Undo, w), d.Command15,
                          QStringLiteral("Command15"));
     RefineLevel = Designed(ShowBox(w), d.RefineLevel, QStringLiteral("RefineLevel"));
     Label5 = Designed(ShowBox(w), d.Label5, QStringLiteral("Label5"));

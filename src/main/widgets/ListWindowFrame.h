@@ -46,14 +46,6 @@ class QTableWidget;
 
 namespace tavelor {
 
-// Captions of the frame's buttons.
-namespace list_frame_text {
-inline const QString Search = QStringLiteral("検索");
-inline const QString Refine = QStringLiteral("絞込");
-inline const QString Undo = QStringLiteral("解除");
-inline const QString History = QStringLiteral("▼");
-} // namespace list_frame_text
-
 // Colours of the frame (0x00BBGGRR; 0x800000nn system colours).
 namespace list_frame_color {
 inline constexpr std::uint32_t BoxFocused =

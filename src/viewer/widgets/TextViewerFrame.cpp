@@ -14,6 +14,7 @@
 #include "text/LayoutRules.h"
 #include "text/Notices.h"
 #include "text/Openers.h"
+#include "text/SearchBarText.h"
 #include "text/widgets/SearchBox.h"
 #include "viewer/PageHtml.h"
 #include "viewer/Paging.h"
@@ -178,7 +179,7 @@ template <class Interface> void TextViewerFrame<Interface>::createSearchControls
     Combo->setFocusPolicy(Qt::NoFocus);
     Combo1 = Named(new SearchBox(box, w), QStringLiteral("Combo1"));
     Combo1->setHistoryBox(Combo);
-    Command12 = FrameButton(viewer_text::History, QStringLiteral("Command12"), w);
+    Command12 = FrameButton(search_bar_text::History, QStringLiteral("Command12"), w);
     Command1 = FrameButton(Command1Caption(SearchOp::And), QStringLiteral("Command1"), w);
     SetFontPoints(Command1, kViewerSmallPoints);
     if (m_profile.searchButtonTakesFocus)
@@ -186,8 +187,8 @@ template <class Interface> void TextViewerFrame<Interface>::createSearchControls
     Label3 = FrameButton(viewer_text::Counter, QStringLiteral("Label3"), w);
     Limit = Named(new QCheckBox(w), QStringLiteral("Limit"));
     Limit->setFocusPolicy(Qt::NoFocus);
-    Command14 = FrameButton(viewer_text::Refine, QStringLiteral("Command14"), w);
-    Command15 = FrameButton(viewer_text::Undo, QStringLiteral("Command15"), w);
+    Command14 = FrameButton(search_bar_text::Refine, QStringLiteral("Command14"), w);
+    Command15 = FrameButton(search_bar_text::Undo, QStringLiteral("Command15"), w);
     RefineLevel = Named(new QLineEdit(w), QStringLiteral("RefineLevel"));
     RefineLevel->setReadOnly(true);
     RefineLevel->setFocusPolicy(Qt::NoFocus);
