@@ -188,9 +188,7 @@ void Form12::buildControls() {
         *button = PlacedButton(w, caption, r, QString::fromLatin1(name));
     }
     Command7 = PlacedButton(w, text::Items, kCommand7, QStringLiteral("Command7"));
-    CXL = PlacedButton(w, text::Close, kCXL, QStringLiteral("CXL"));
-    CXL->hide();
-    QObject::connect(CXL, &QPushButton::clicked, w, [w] { w->close(); });
+    makeCloseButton(text::Close, kCXL);
     ConnectClicks(this, {
                             {Command2, &Form12::Command2_Click},
                             {Command3, &Form12::Command3_Click},
@@ -225,8 +223,7 @@ void Form12::buildControls() {
     Clev = m_strip.Clev;
 
     Picture1->setMouseTracking(true);
-    for (QWidget* c : std::initializer_list<QWidget*>{Picture1, Label1})
-        c->installEventFilter(this);
+    watchBars(Picture1, Label1, Clev);
 
     Command13 = PlacedButton(w, m_fold.caption(), kCommand13, QStringLiteral("Command13"));
     QObject::connect(Command13, &QPushButton::clicked, this, [this] { Command13_Click(); });
@@ -683,18 +680,6 @@ void Form12::Label1_Click() {
 
 // --- Keys --------------------------------------------------------------------------------
 
-bool Form12::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) {
-    if (key == Qt::Key_F1) {
-        OpenSettings();
-        return true;
-    }
-    if (key == Qt::Key_Escape && m_escapeCloses) {
-        CXL->click();
-        return true;
-    }
-    return KeyDownAll(key, modifiers);
-}
-
 bool Form12::KeyDownAll(int key, Qt::KeyboardModifiers modifiers) {
     TipOff(this);
     if (Store().NenListCount == 0)
@@ -745,10 +730,6 @@ void Form12::OpenText() {
 void Form12::GridDoubleClick() {
     if (m_fold.folded() && m_mouseColumn == kEraColumn && Store().NenListCount > 0)
         Command13_Click();
-}
-
-void Form12::OpenSettings() {
-    ShowSettingsDialog(this);
 }
 
 // --- Mouse --------------------------------------------------------------------------------
@@ -819,27 +800,20 @@ void Form12::editLostFocus(Qt::FocusReason reason) {
     RestoreCellHeight();
 }
 
+void Form12::barPressed() {
+    focusGridOrBar();
+}
+
+void Form12::captionPressed() {
+    focusGrid();
+    Label1_Click();
+}
+
+void Form12::categoryPressed(int index) {
+    Clev_Click(index);
+}
+
 bool Form12::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonPress &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        for (size_t i = 0; i < Clev.size(); ++i) {
-            if (watched == Clev[i]) {
-                Clev_Click(static_cast<int>(i));
-                return true;
-            }
-        }
-        if (watched == Label1) {
-            focusGrid();
-            Label1_Click();
-            return true;
-        }
-        if (watched == Picture1) {
-            focusGridOrBar();
-            return true;
-        }
-    }
-    if (event->type() == QEvent::MouseMove && watched == Picture1)
-        SetTips(this);
     if (watched == Grid->viewport()) {
         switch (event->type()) {
         case QEvent::MouseMove:
