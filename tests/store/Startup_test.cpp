@@ -280,7 +280,9 @@ TEST_F(Rebuild, TheMemosComeBackIntoTheNewCachesAndTheOrphanIsKept) {
 TEST_F(Rebuild, AFailedBuildLeavesEverythingAndTheNextStartRestoresTheMemos) {
     const QString kamon = data() + u"法華経科文.dat"_s;
     const QByteArray good = ReadBytes(kamon);
-    WriteBytes(kamon, cp932::encode(u"\"ダミー\",\"科文\"\r\n1,\"途中で"_s));
+    // (A header with a column besides the key, which a header is refused
+    // without: the build stops inside the record.)
+    WriteBytes(kamon, cp932::encode(u"\"ダミー\",\"品名\",\"科文\"\r\n1,\"序品第一\",\"途中で"_s));
     const auto caches = cachesAndData();
 
     const StartResult r = start(services());
@@ -367,32 +369,20 @@ TEST_F(Rebuild, WithoutTheExportFilesNothingIsWritten) {
     EXPECT_EQ(FolderBytes(data()), before);
 }
 
-TEST_F(Rebuild, UnreadableOldCachesStopItBeforeAnythingIsWritten) {
+TEST_F(Rebuild, ADamagedOldCacheAsksAndNoLeavesEverything) {
     // A cache of 36 fields per row that ends after one line: damaged, its
     // memos lost; いいえ keeps everything.
     QByteArray truncated("\xFF\xFE", 2);
     for (QChar c : u"36\r\nx\r\n"_s)
         truncated.append(static_cast<char>(c.unicode())).append('\0');
     WriteBytes(data() + u"法華経.dax"_s, truncated);
-    auto before = FolderBytes(data());
-    StartResult r = start(services());
+    const auto before = FolderBytes(data());
+    const StartResult r = start(services());
     EXPECT_FALSE(r.started);
     EXPECT_EQ(display.questions,
               QStringList{data() + u"法華経.dax が壊れているため、読み取れた 0 件のメモだけを引き継ぎます。"
                                    u"続けますか？"_s});
     EXPECT_EQ(display.messages, QStringList());
-    EXPECT_EQ(FolderBytes(data()), before);
-
-    // A folder in its place cannot be read at all: the rebuild stops.
-    QFile::remove(data() + u"法華経.dax"_s);
-    ASSERT_TRUE(QDir().mkpath(data() + u"法華経.dax"_s));
-    before = FolderBytes(data());
-    r = start(services());
-    EXPECT_FALSE(r.started);
-    EXPECT_EQ(display.messages,
-              QStringList{u"メモを引き継ぐための元のデータを読み込めないため、再構成を中止しました。"
-                          u"データフォルダーは元のままです:\n通常のファイルではないため読み込めません: "_s +
-                          data() + u"法華経.dax"_s});
     EXPECT_EQ(FolderBytes(data()), before);
 }
 
@@ -489,7 +479,7 @@ protected:
     QString question() const {
         return u"15 件のメモのうち 15 件の書き込み先が新しいデータに見つかりません。このまま続けますか？"
                u"（見つからないメモは "_s +
-               data() + u"memo-orphans.txt に残します）"_s;
+               data() + u"memo-orphans.txt に残し、のちの再構成で書き込み先が見つかれば戻します）"_s;
     }
 
     // Answered はい: the rebuild goes on, the memos without a unit kept in
@@ -605,6 +595,122 @@ std::map<QString, QByteArray> folderState(const QString& folder) {
 }
 
 } // namespace
+
+// A memo cache that cannot be read at all (a folder, a FIFO, a file larger
+// than any cache) has no memo to keep: the user is asked whether to rebuild
+// without them, and はい keeps every other memo and the file aside.
+TEST_F(Rebuild, AMemoCacheThatCannotBeReadIsAskedAboutAndKeptAside) {
+    const QString sutra = data() + u"法華経.dax"_s;
+    const auto original = FolderBytes(data());
+    struct Kind {
+        const char* what;
+        std::function<void()> make;
+        QString cause;
+    };
+    const Kind kinds[] = {
+        {"folder", [&] { ASSERT_TRUE(QDir().mkpath(sutra)); },
+         u"通常のファイルではないため読み込めません"_s},
+        {"FIFO", [&] { ASSERT_EQ(mkfifo(QFile::encodeName(sutra).constData(), 0600), 0); },
+         u"通常のファイルではないため読み込めません"_s},
+        {"600 MB", [&] {
+             QFile file(sutra);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write("\xFF\xFE", 2);
+             ASSERT_TRUE(file.resize(qint64(600) * 1024 * 1024)); // a hole
+         },
+         u"ファイルが大きすぎるため読み込めません（600 MB）"_s},
+    };
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.what);
+        const auto reset = [&] {
+            QDir(data()).removeRecursively();
+            for (const auto& [name, bytes] : original)
+                WriteBytes(data() + name, bytes);
+            QFile::remove(sutra);
+            k.make();
+        };
+        reset();
+        const QString question = sutra + u" を読み込めないため（"_s + k.cause +
+                                 u"）、このファイルのメモは引き継げません。"
+                                 u"ほかのメモを引き継いでデータを作り直しますか？"
+                                 u"（このファイルは名前の後に .damaged を付けて残します）"_s;
+        // いいえ: nothing touched.
+        const auto before = folderState(data());
+        StartResult r = start(services());
+        EXPECT_FALSE(r.started);
+        EXPECT_EQ(display.questions, QStringList{question});
+        EXPECT_EQ(display.messages, QStringList());
+        EXPECT_EQ(folderState(data()), before);
+
+        // はい: rebuilt; the sutra's memo is gone, every other memo is back,
+        // and what stood under the name is kept aside.
+        display = RecordingDisplay();
+        display.answers = {true};
+        ResetStore();
+        r = RunStartup(display, services());
+        ASSERT_TRUE(r.started) << display.messages.join(u" | "_s).toStdString();
+        EXPECT_EQ(display.questions, QStringList{question});
+        const CorpusStore& s = Store();
+        EXPECT_EQ(s.Dat(48, SysNo(kQuotedUnit)), kQuotedMemo);
+        EXPECT_EQ(s.Dat(49, SysNo(kSecondUnit)), kSecondMemo);
+        EXPECT_EQ(s.SDat(8, SysNoS(documentKey)), kDocumentMemo);
+        EXPECT_EQ(s.Hok(36, kSutraRow), QString());
+        EXPECT_EQ(before.at(u"法華経.dax"_s), folderState(data()).at(u"法華経.dax.damaged"_s));
+        EXPECT_TRUE(QFileInfo(sutra).isFile());
+        EXPECT_FALSE(MemoRestorePending(data()));
+
+        // The normal start that cannot load it asks once, saying so.
+        reset();
+        setVersion("0.8.0\r\n");
+        display = RecordingDisplay();
+        display.answers = {true};
+        ResetStore();
+        r = RunStartup(display, services());
+        ASSERT_TRUE(r.started) << display.messages.join(u" | "_s).toStdString();
+        EXPECT_EQ(display.questions,
+                  QStringList{sutra + u" を読み込めません（"_s + k.cause +
+                              u"）。書き出しファイル（.dat）からデータを作り直しますか？"
+                              u"このファイルのメモは読み取れないため引き継げません。"
+                              u"ほかのメモは引き継ぎ、このファイルは名前の後に .damaged を付けて残します。"_s});
+        EXPECT_EQ(Store().Dat(48, SysNo(kQuotedUnit)), kQuotedMemo);
+        EXPECT_TRUE(QFileInfo::exists(sutra + u".damaged"_s));
+        setVersion("0.9.0\r\n");
+    }
+}
+
+// A memo cache saved again in another encoding is still its text: the
+// rebuild reads every memo of it without a question.
+TEST_F(Rebuild, AMemoCacheInAnotherEncodingGivesAllItsMemos) {
+    const QString writings = data() + u"御書本文.dax"_s;
+    const QByteArray utf16le = ReadBytes(writings);
+    ASSERT_TRUE(utf16le.startsWith("\xFF\xFE"));
+    const QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(utf16le.constData() + 2),
+                                            (utf16le.size() - 2) / 2);
+    QByteArray be("\xFE\xFF", 2);
+    for (QChar c : text)
+        be.append(static_cast<char>(c.unicode() >> 8)).append(static_cast<char>(c.unicode() & 0xFF));
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"UTF-16BE with its mark", be},
+        {"UTF-8", text.toUtf8()},
+        {"UTF-8 with its mark", QByteArray("\xEF\xBB\xBF") + text.toUtf8()},
+    };
+    const auto original = FolderBytes(data());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(data()).removeRecursively();
+        for (const auto& [name, bytes] : original)
+            WriteBytes(data() + name, bytes);
+        WriteBytes(writings, c.bytes);
+        const StartResult r = start(services());
+        ASSERT_TRUE(r.started) << display.messages.join(u" | "_s).toStdString();
+        EXPECT_EQ(display.questions, QStringList());
+        expectMemosBack();
+        EXPECT_TRUE(ReadBytes(writings).startsWith("\xFF\xFE"));
+    }
+}
 
 TEST_F(Rebuild, AMissingCacheWithoutMemosIsRebuiltWithoutAQuestion) {
     QFile::remove(data() + u"法華経総科.dax"_s);
@@ -733,6 +839,7 @@ TEST_F(Rebuild, ANormalStartThatCannotLoadACacheAsksOrStopsNamingTheFile) {
         QString file;
         std::function<void(const QString& path)> spoil;
         QString cause;
+        bool memosLost = false; // a memo cache that cannot be read at all
     };
     const Case cases[] = {
         {u"御書本文.dax"_s,
@@ -751,7 +858,7 @@ TEST_F(Rebuild, ANormalStartThatCannotLoadACacheAsksOrStopsNamingTheFile) {
              file.write("\xFF\xFE", 2);
              ASSERT_TRUE(file.resize(qint64(600) * 1024 * 1024)); // a hole
          },
-         u"ファイルが大きすぎるため読み込めません（600 MB）"_s},
+         u"ファイルが大きすぎるため読み込めません（600 MB）"_s, true},
         {u"史料本文.dax"_s,
          [](const QString& path) { WriteBytes(path, cp932::encode(u"8\r\n日本\r\n"_s)); },
          u"UTF-16 のファイルではないため読み込めません"_s},
@@ -775,10 +882,14 @@ TEST_F(Rebuild, ANormalStartThatCannotLoadACacheAsksOrStopsNamingTheFile) {
             const auto before = folderState(data());
             const StartResult r = start(services());
             EXPECT_FALSE(r.started);
+            const QString keeps =
+                c.memosLost ? u"このファイルのメモは読み取れないため引き継げません。"
+                              u"ほかのメモは引き継ぎ、このファイルは名前の後に .damaged を付けて残します。"_s
+                            : u"メモは引き継ぎます。"_s;
             EXPECT_EQ(display.questions,
                       exports ? QStringList{path + u" を読み込めません（"_s + c.cause +
-                                            u"）。書き出しファイル（.dat）からデータを作り直しますか？"
-                                            u"メモは引き継ぎます。"_s}
+                                            u"）。書き出しファイル（.dat）からデータを作り直しますか？"_s +
+                                            keeps}
                               : QStringList());
             EXPECT_EQ(display.messages, QStringList{stop});
             EXPECT_EQ(display.kinds, QList<MessageKind>{MessageKind::Stop});
