@@ -42,8 +42,6 @@ bool restoreMemos(const LoaderServices& services, QString& reason) {
             return false;
     }
     QString orphansPath;
-    if (!ForgetReturnedOrphans(s.DataPath, back, &reason))
-        return false;
     if (!report.orphans.isEmpty() &&
         !KeepOrphanMemos(s.DataPath, report.orphans, &orphansPath, &reason))
         return false;
@@ -51,6 +49,11 @@ bool restoreMemos(const LoaderServices& services, QString& reason) {
         return false;
     if (!ClearMemoRestorePending(s.DataPath, &reason) || !WriteVersionFile(s.DataPath, &reason))
         return false;
+    // Only now, with the restore done for good, do the returned memos leave
+    // the file: a start stopped before this does the restore again and needs
+    // them there. (A line left by a failure here is harmless: its row holds
+    // the same memo, and a later rebuild drops it.)
+    ForgetReturnedOrphans(s.DataPath, back, nullptr);
     if (back.returned > 0 && services.message)
         services.message(msg::orphanMemosReturned(back.returned), MessageKind::Information);
     if (!report.orphans.isEmpty() && services.message)
