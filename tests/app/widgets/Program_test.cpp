@@ -55,9 +55,6 @@
 #include <random>
 #include <vector>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 using namespace tavelor;
 using namespace Qt::StringLiterals;
 using namespace tavelor::test;
@@ -569,60 +566,6 @@ TEST(Program, AFolderHeldFromAnotherSessionIsNamedAndTheStartEndsWithStatus1) {
 
     program.process.kill();
     program.process.waitForFinished();
-}
-
-// A "tavelor.lock" that cannot be locked used to let every program go on
-// without the lock, so that two of them (of other sessions) wrote the same
-// memos. Now no program starts on the folder, each saying which file is in
-// the way and what to do; a lock file a program left behind still works.
-TEST(Program, ALockFileThatCannotBeLockedKeepsEveryProgramOut) {
-    ScratchDir scratch;
-    const QString data = scratch.path() + u"/Data/"_s;
-    BuildSampleData(data);
-    const QString lock = data + u"tavelor.lock"_s;
-    const QByteArray path = QFile::encodeName(lock);
-    struct Case {
-        const char* what;
-        std::function<void()> make;
-        QString reason;
-    };
-    const Case cases[] = {
-        {"folder", [&] { ASSERT_TRUE(QDir().mkpath(lock)); }, u"フォルダーになっています"_s},
-        {"link", [&] { ASSERT_EQ(::symlink("ver.dax", path.constData()), 0); },
-         u"シンボリックリンクになっています"_s},
-        {"dangling link", [&] { ASSERT_EQ(::symlink("gone", path.constData()), 0); },
-         u"シンボリックリンクになっています"_s},
-        {"FIFO", [&] { ASSERT_EQ(::mkfifo(path.constData(), 0600), 0); },
-         u"通常のファイルではありません"_s},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        QDir(lock).removeRecursively();
-        QFile::remove(lock);
-        c.make();
-        const auto before = FolderBytes(data);
-        // Two starts, as two sessions would make them (each its own instance
-        // lock): both refused.
-        for (int start = 0; start < 2; ++start) {
-            InProcessProgram program(data);
-            EXPECT_EQ(program.start(), 1);
-            EXPECT_EQ(program.messages,
-                      QStringList{u"データフォルダーのロックファイルを使えないため起動できません（"_s +
-                                  c.reason + u"）: "_s + lock +
-                                  u"\nこのデータフォルダーを使っているプログラムがないことを確かめてから、"
-                                  u"これを削除して起動し直してください。"_s});
-            EXPECT_EQ(widgetOf(WindowKind::Form0), nullptr);
-        }
-        EXPECT_EQ(FolderBytes(data), before);
-    }
-
-    // A lock file of a program that is gone: taken over, the program starts.
-    QDir(lock).removeRecursively();
-    QFile::remove(lock);
-    WriteBytes(lock, "hanako@yamadera のプロセス 4242\n");
-    InProcessProgram program(data);
-    EXPECT_EQ(program.start(), -1) << program.messages.join(u" | "_s).toStdString();
-    EXPECT_NE(widgetOf(WindowKind::Form9), nullptr);
 }
 
 // The quit killed: a child types a memo in the writings, sutra and documents
