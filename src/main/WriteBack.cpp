@@ -89,16 +89,23 @@ QString DescribeMemoOnlyInMemory(const MemoOnlyInMemory& memo) {
     constexpr qsizetype kHead = 30;
     const CorpusStore& s = Store();
     const Table& t = s.table(memo.table);
+    // The family, the writing, chapter or document when it has a title, and
+    // the key as the memo files write it.
+    const auto named = [&](const QString& family, int titleField, const QString& key) {
+        const QString& title = t(titleField, memo.row);
+        return family + (title.isEmpty() ? QString() : QStringLiteral("「%1」").arg(title)) +
+               QLatin1Char(' ') + key;
+    };
     QString where;
     switch (memo.table) {
     case TableId::Dat:
-        where = QStringLiteral("御書「%1」ｼｽﾃﾑNo. %2").arg(t(6, memo.row), t(2, memo.row));
+        where = named(QStringLiteral("御書"), 6, QStringLiteral("ｼｽﾃﾑNo. ") + t(2, memo.row));
         break;
     case TableId::Hok:
-        where = QStringLiteral("法華経「%1」%2 行目").arg(t(9, memo.row)).arg(memo.row);
+        where = named(QStringLiteral("法華経"), 9, QStringLiteral("%1 行目").arg(memo.row));
         break;
     case TableId::SDat:
-        where = QStringLiteral("史料「%1」ｼｽﾃﾑNo. %2").arg(t(6, memo.row), t(2, memo.row));
+        where = named(QStringLiteral("史料"), 6, QStringLiteral("ｼｽﾃﾑNo. ") + t(2, memo.row));
         break;
     default:
         where = QString::fromUtf16(Def(memo.table).stem);
