@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -123,13 +124,16 @@ protected:
         Store().DatMemoDirty = 1;
         return JournalMemoChange(Store(), TableId::Dat, field, row, nullptr);
     }
-    // The main window, whose caches cannot be written (a full disk).
-    void open() {
+    // The main window, whose caches cannot be written (a full disk) unless
+    // the disk itself refuses them.
+    void open(bool failingWriter = true) {
         w = new Form9;
         w->Mpos = 1;
         w->show();
         w->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        if (!failingWriter)
+            return;
         w->cacheWriter = [this](TableId id, QString* error) {
             *error = u"ディスクの空きが足りないため書き込めません: "_s + dir.path() + u"/"_s +
                      QString::fromUtf16(Def(id).stem) + u".dax"_s;
@@ -293,4 +297,96 @@ TEST_F(QuitQuestion, ASignalToEndLeavesTheQuestionToTheUserWhenAMemoWouldBeLost)
     ASSERT_FALSE(w.isNull());
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(Store().Dat(48, 3), u"記録できなかったメモ"_s);
+}
+
+namespace {
+
+// A small tmpfs mounted for the life of the object (root only); mounted()
+// is false, with why, where that cannot be done.
+class SmallFileSystem {
+public:
+    explicit SmallFileSystem(const QString& at)
+        : m_at(at) {
+        QDir().mkpath(at);
+        m_mounted = run({u"mount"_s, u"-t"_s, u"tmpfs"_s, u"-o"_s, u"size=2m"_s, u"tmpfs"_s, at});
+    }
+    ~SmallFileSystem() {
+        if (m_mounted)
+            run({u"umount"_s, u"-l"_s, m_at});
+    }
+    bool mounted() const { return m_mounted; }
+    const QString& why() const { return m_why; }
+    // Every byte taken (a file fills what is left).
+    void fill() {
+        QFile filler(m_at + u"/filler"_s);
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(64 * 1024, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+    }
+    bool readOnly() { return run({u"mount"_s, u"-o"_s, u"remount,ro"_s, m_at}); }
+
+private:
+    bool run(const QStringList& command) {
+        QProcess p;
+        p.start(command.first(), command.mid(1));
+        if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+            m_why = command.join(u' ') + u": "_s + QString::fromLocal8Bit(p.readAllStandardError());
+            return false;
+        }
+        return true;
+    }
+    QString m_at;
+    QString m_why;
+    bool m_mounted = false;
+};
+
+} // namespace
+
+// The same on a real data folder that is full, and on one that is read-only
+// (a small tmpfs; skipped where nothing can be mounted): the journal cannot
+// take the memo, the caches cannot be written, and the question names the
+// memo instead of promising it back.
+TEST_F(QuitQuestion, OnAFullOrReadOnlyFolderTheQuestionNamesTheMemo) {
+    for (const bool full : {true, false}) {
+        SCOPED_TRACE(full ? "full" : "read-only");
+        const QString at = dir.path() + (full ? u"/full"_s : u"/readonly"_s);
+        SmallFileSystem fs(at);
+        if (!fs.mounted())
+            GTEST_SKIP() << "no tmpfs can be mounted here (" << fs.why().toStdString()
+                         << "); the injected failures above stand for it";
+        Store().DataPath = at + u"/"_s;
+        for (TableId id : {TableId::Dat, TableId::Hok, TableId::SDat}) {
+            QString error;
+            ASSERT_TRUE(WriteCache(id, &error)) << error.toStdString();
+        }
+        if (full)
+            fs.fill();
+        else
+            ASSERT_TRUE(fs.readOnly()) << fs.why().toStdString();
+        ASSERT_FALSE(commitMemo(48, 2, u"記録できなかったメモ"_s));
+        open(false);
+        QString question;
+        ModalSteps steps({[&](QWidget* d) {
+            question = qobject_cast<QMessageBox*>(d) ? qobject_cast<QMessageBox*>(d)->text() : QString();
+            return Click(d, u"キャンセル"_s);
+        }});
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        EXPECT_EQ(steps.done(), 1u);
+        const QString cause = full ? u"ディスクの空きが足りないため書き込めません: "_s
+                                   : u"書き込みが許可されていないため書き込めません: "_s;
+        EXPECT_TRUE(question.contains(cause + at + u"/御書本文.dax"_s)) << question.toStdString();
+        EXPECT_TRUE(question.contains(
+            u"次のメモはメモの記録にも書き込めなかったため、このまま終了すると失われます:\n"
+            u"御書「旅客来りて」 ｼｽﾃﾑNo. 1002: 記録できなかったメモ"_s))
+            << question.toStdString();
+        EXPECT_FALSE(question.contains(u"保存せずに終了"_s));
+        // キャンセル: the program goes on with the memo.
+        ASSERT_FALSE(w.isNull());
+        EXPECT_EQ(Store().Dat(48, 2), u"記録できなかったメモ"_s);
+        delete w;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Store().QuitFlag = 0;
+        Store().UnjournaledMemos.clear();
+    }
 }
