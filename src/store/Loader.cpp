@@ -45,15 +45,16 @@ bool restoreMemos(const LoaderServices& services, QString& reason) {
     if (!report.orphans.isEmpty() &&
         !KeepOrphanMemos(s.DataPath, report.orphans, &orphansPath, &reason))
         return false;
+    // The memos that came back leave "memo-orphans.txt" only once the memo
+    // files hold them too: a start stopped from here on restores them from
+    // there (the memos without a home are kept in the file already).
+    if (!back.returnedLines.isEmpty() &&
+        (!WriteMemoFiles(s.DataPath, &reason) || !ForgetReturnedOrphans(s.DataPath, back, &reason)))
+        return false;
     if (services.checkpoint && !services.checkpoint(StartupPoint::MemoCachesWritten))
         return false;
     if (!ClearMemoRestorePending(s.DataPath, &reason) || !WriteVersionFile(s.DataPath, &reason))
         return false;
-    // Only now, with the restore done for good, do the returned memos leave
-    // the file: a start stopped before this does the restore again and needs
-    // them there. (A line left by a failure here is harmless: its row holds
-    // the same memo, and a later rebuild drops it.)
-    ForgetReturnedOrphans(s.DataPath, back, nullptr);
     if (back.returned > 0 && services.message)
         services.message(msg::orphanMemosReturned(back.returned), MessageKind::Information);
     if (!report.orphans.isEmpty() && services.message)

@@ -7,12 +7,13 @@
 //
 // A later rebuild whose tables have that key again puts the memo back: the
 // restore after the rebuild takes each kept memo whose row is there and
-// holds no other memo, and once the caches hold it, the line leaves the
-// file (the file goes with its last line).
+// holds no other memo, and once the caches and the memo files of the
+// restore hold it (so that a restore stopped half way finds it again), the
+// line leaves the file (the file goes with its last line).
 //
 //   OrphanReturn back;
 //   ReturnOrphanMemos(folder, back, &error);   // into the tables
-//   ... the memo caches written ...
+//   ... the memo caches written, the memo files written again ...
 //   ForgetReturnedOrphans(folder, back, &error);
 
 #include <QString>

@@ -203,9 +203,12 @@ TEST_F(Rebuild, FewMemosWithoutTheirUnitsAreAskedAboutAndComeBackWithTheirUnits)
         r = start(services());
         ASSERT_TRUE(r.started) << display.messages.join(u" | "_s).toStdString();
         EXPECT_EQ(display.questions, QStringList());
-        EXPECT_TRUE(display.messages.contains(
-            u"書き込み先が見つからずに保存してあったメモ 3 件を、見つかった本文に戻しました。"_s))
-            << display.messages.join(u" | "_s).toStdString();
+        // (Stopped once the memo files held them, they came back from there.)
+        if (!stop || *stop != StartupPoint::MemoCachesWritten) {
+            EXPECT_TRUE(display.messages.contains(
+                u"書き込み先が見つからずに保存してあったメモ 3 件を、見つかった本文に戻しました。"_s))
+                << display.messages.join(u" | "_s).toStdString();
+        }
         expectBack();
         // In the caches too.
         ResetStore();

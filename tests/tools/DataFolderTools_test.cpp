@@ -5,6 +5,7 @@
 // keeps the tool out as it keeps the program out.
 
 #include "store/MemoJournal.h"
+#include "store/MemoTransfer.h"
 #include "support/TestSupport.h"
 #include "tools/ToolRun.h"
 
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -178,4 +180,96 @@ TEST_F(FolderWithMemos, ALockFileThatCannotBeLockedKeepsTheToolOut) {
                              lock + u"\n"_s);
         EXPECT_EQ(FolderBytes(data), before);
     }
+}
+
+namespace {
+
+// strace, to kill a process at its n-th call of a kind; empty when missing.
+QString StracePath() {
+    for (const char* p : {"/usr/bin/strace", "/bin/strace"}) {
+        if (QFileInfo(QString::fromLatin1(p)).isExecutable())
+            return QString::fromLatin1(p);
+    }
+    return QString();
+}
+
+// Runs the tool under strace: traced (the calls of the kinds listed in
+// trace, counted in a file), or killed at the when-th call of kill.
+ToolRun RunToolTraced(const QStringList& args, const QString& traceFile, const QString& call = {},
+                      int when = 0) {
+    QStringList straced{u"-f"_s, u"-qq"_s};
+    if (call.isEmpty())
+        straced << u"-o"_s << traceFile << u"-e"_s
+                << u"trace=write,fdatasync,fsync,rename,renameat,renameat2,unlink,unlinkat"_s;
+    else
+        straced << u"-o"_s << u"/dev/null"_s << u"-e"_s << (u"trace="_s + call) << u"-e"_s
+                << u"inject=%1:signal=KILL:when=%2"_s.arg(call).arg(when);
+    straced << QStringLiteral(TAVELOR_TOOL_PATH) << args;
+    QProcess p;
+    p.start(StracePath(), straced);
+    EXPECT_TRUE(p.waitForFinished(120000));
+    ToolRun r;
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+} // namespace
+
+// The memos that an earlier rebuild kept without a home come back with the
+// restore of the next one: the start (here `memos`) killed at every write,
+// sync, rename and unlink it makes, then started again, finds every memo,
+// and none twice in "memo-orphans.txt" afterwards.
+TEST_F(FolderWithMemos, ReturningMemosKilledAtEveryWriteLosesNone) {
+    if (StracePath().isEmpty())
+        GTEST_SKIP() << "strace is not installed (scripts/setup.sh installs it)";
+    ASSERT_EQ(RunTool({u"build"_s, sampleFolder(), u"--out"_s, data}).exitCode, 0);
+    // A rebuild's memo files wait to be restored, and two memos kept without
+    // a home by an earlier rebuild have their units again.
+    WriteBytes(data + u"/memo2.dat"_s, EncodeMemoFile({u"10101,\"待っていたメモ\""_s}));
+    for (const char* name : {"memo3.dat", "memoh.dat", "memos.dat"})
+        WriteBytes(data + u"/"_s + QString::fromLatin1(name), EncodeMemoFile({}));
+    WriteBytes(data + u"/memo-restore.pending"_s, "memo2.dat memo3.dat memoh.dat memos.dat\r\n");
+    WriteBytes(data + u"/memo-orphans.txt"_s,
+               EncodeMemoFile({u"memo2.dat,10102,\"戻るメモ\""_s, u"memo3.dat,10103,\"戻るメモ三\""_s,
+                               u"memo2.dat,99999,\"まだ行き場のないメモ\""_s}));
+    const auto prepared = FolderBytes(data);
+    const QStringList expected = {u"memo2.dat\t10101\t待っていたメモ"_s,
+                                  u"memo2.dat\t10102\t戻るメモ"_s, u"memo3.dat\t10103\t戻るメモ三"_s};
+    const auto reset = [&] {
+        QDir(data).removeRecursively();
+        for (const auto& [name, bytes] : prepared)
+            WriteBytes(data + u"/"_s + name, bytes);
+    };
+    const auto expectEveryMemo = [&] {
+        const QStringList memos = MemosOf(data);
+        EXPECT_EQ(memos, expected);
+        EXPECT_EQ(DecodeMemoFile(ReadBytes(data + u"/memo-orphans.txt"_s)),
+                  QStringList{u"memo2.dat,99999,\"まだ行き場のないメモ\""_s});
+        EXPECT_FALSE(QFileInfo::exists(data + u"/memo-restore.pending"_s));
+    };
+
+    // The calls of a clean run.
+    const QString trace = scratch.file(u"trace"_s);
+    ASSERT_EQ(RunToolTraced({u"memos"_s, data}, trace).exitCode, 0);
+    expectEveryMemo();
+    const QString traced = QString::fromUtf8(ReadBytes(trace));
+    int kills = 0;
+    for (const QString& call : {u"write"_s, u"fdatasync"_s, u"fsync"_s, u"rename"_s, u"renameat"_s,
+                                u"renameat2"_s, u"unlink"_s, u"unlinkat"_s}) {
+        const QRegularExpression at(u"^(\\d+ +)?"_s + call + u"\\("_s,
+                                    QRegularExpression::MultilineOption);
+        const int calls = static_cast<int>(traced.count(at));
+        for (int when = 1; when <= calls; ++when) {
+            SCOPED_TRACE((call + u" #"_s + QString::number(when)).toStdString());
+            reset();
+            RunToolTraced({u"memos"_s, data}, trace, call, when);
+            ++kills;
+            expectEveryMemo();
+            if (HasFailure())
+                return;
+        }
+    }
+    EXPECT_GT(kills, 10);
 }
