@@ -68,10 +68,7 @@ TEST_F(Rebuild, AMemoCacheThatCannotBeReadIsAskedAboutAndKeptAside) {
 
         // はい: rebuilt; the sutra's memo is gone, every other memo is back,
         // and what stood under the name is kept aside.
-        display = RecordingDisplay();
-        display.answers = {true};
-        ResetStore();
-        r = RunStartup(display, services());
+        r = startAnswering({true});
         ASSERT_TRUE(r.started) << display.messages.join(u" | "_s).toStdString();
         EXPECT_EQ(display.questions, QStringList{question});
         const CorpusStore& s = Store();
@@ -86,10 +83,7 @@ TEST_F(Rebuild, AMemoCacheThatCannotBeReadIsAskedAboutAndKeptAside) {
         // The normal start that cannot load it asks once, saying so.
         reset();
         setVersion("0.8.0\r\n");
-        display = RecordingDisplay();
-        display.answers = {true};
-        ResetStore();
-        r = RunStartup(display, services());
+        r = startAnswering({true});
         ASSERT_TRUE(r.started) << display.messages.join(u" | "_s).toStdString();
         EXPECT_EQ(display.questions,
                   QStringList{sutra + u" を読み込めません（"_s + k.cause +
@@ -160,10 +154,7 @@ TEST_F(Rebuild, FewMemosWithoutTheirUnitsAreAskedAboutAndComeBackWithTheirUnits)
     EXPECT_EQ(FolderBytes(data()), before);
 
     // はい: the three are kept in the file, the others back.
-    display = RecordingDisplay();
-    display.answers = {true};
-    ResetStore();
-    r = RunStartup(display, services());
+    r = startAnswering({true});
     ASSERT_TRUE(r.started) << display.messages.join(u" | "_s).toStdString();
     EXPECT_EQ(display.questions, QStringList{question});
     const QStringList kept = {u"memo2.dat,10102,\"引用\"\"あ\"\",い 𠮷\""_s,

@@ -103,6 +103,14 @@ protected:
         mainWindow.clear();
         return RunStartup(display, s);
     }
+    // The same with the questions answered in turn (いいえ once they run out).
+    StartResult startAnswering(const QList<bool>& answers) {
+        ResetStore();
+        display = RecordingDisplay();
+        display.answers = answers;
+        mainWindow.clear();
+        return RunStartup(display, services());
+    }
 
     // The files of the data folder but the memo files and their marker.
     std::map<QString, QByteArray> cachesAndData() const {

@@ -37,17 +37,10 @@ QString sampleFolder() {
 
 // scripts/sample-data.sh DATA, with the tool of this build.
 ToolRun RunSampleData(const QString& data) {
-    QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(u"TAVELOR_TOOL"_s, QStringLiteral(TAVELOR_TOOL_PATH));
-    p.setProcessEnvironment(env);
-    p.start(u"bash"_s, {QStringLiteral(TAVELOR_SOURCE_DIR "/scripts/sample-data.sh"), data});
-    EXPECT_TRUE(p.waitForFinished(120000));
-    ToolRun r;
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return tavelor::test::RunProgram(
+        u"bash"_s, {QStringLiteral(TAVELOR_SOURCE_DIR "/scripts/sample-data.sh"), data}, env);
 }
 
 // The memos `memos` lists (without its count line).
@@ -205,14 +198,7 @@ ToolRun RunToolTraced(const QStringList& args, const QString& traceFile, const Q
         straced << u"-o"_s << u"/dev/null"_s << u"-e"_s << (u"trace="_s + call) << u"-e"_s
                 << u"inject=%1:signal=KILL:when=%2"_s.arg(call).arg(when);
     straced << QStringLiteral(TAVELOR_TOOL_PATH) << args;
-    QProcess p;
-    p.start(StracePath(), straced);
-    EXPECT_TRUE(p.waitForFinished(120000));
-    ToolRun r;
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return tavelor::test::RunProgram(StracePath(), straced);
 }
 
 } // namespace
