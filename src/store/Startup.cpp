@@ -398,7 +398,8 @@ StartResult RunStartup(StartupDisplay& display, const StartupServices& given) {
             const QString cause = causeOf(reason, failedPath);
             bool memosLost = false;
             for (TableId id : kMemoCaches) {
-                if (failedPath == CachePath(id) && !CheckReadableFile(failedPath, nullptr)) {
+                if (failedPath == CachePath(id) && QFileInfo::exists(failedPath) &&
+                    !CheckReadableFile(failedPath, nullptr)) {
                     memosLost = true;
                     unreadable.agreed.append(id);
                 }
