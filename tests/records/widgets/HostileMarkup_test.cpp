@@ -25,7 +25,7 @@ using namespace tavelor::test;
 
 namespace {
 
-// The fields as the export held them.
+// Fields holding such markup, each kind once.
 const QString kHostile =
     u"前文<img src=\"http://127.0.0.1:9/x.png\" onerror=\"document.body.innerHTML=''\">"
     u"<iframe src=\"http://127.0.0.1:9/f\"></iframe>"
