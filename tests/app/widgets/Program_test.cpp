@@ -388,7 +388,8 @@ TEST(Program, ADamagedJournalIsToldKeptAndGivesTheMemosBeforeTheDamage) {
         EXPECT_EQ(program.messages,
                   QStringList{u"メモの記録の一部が読めませんでした。読めた %1 件を戻し、"
                               u"元の記録を次の名前で残しました: "_s.arg(c.read) +
-                              kept});
+                              kept +
+                              u"\n（読めなかった記録は、新しいものから 3 つまで同じ場所に残します）"_s});
         EXPECT_FALSE(QFileInfo::exists(journal));
         if (c.bytes.isEmpty())
             EXPECT_TRUE(QFileInfo(kept).isDir());
