@@ -126,7 +126,7 @@ TEST(EntryView, ShowsTheEntryWithItsNotesGoneAndTheRecordsButtonFromTheStoredTex
     EXPECT_TRUE(v.valid);
     EXPECT_EQ(v.Caption, S(u"辞書「山居消息(さんきょ)」"));
     EXPECT_EQ(v.Text4, S(u"山居消息(さんきょ)"));
-    EXPECT_EQ(v.Text2, s.Dic(2, s.DicList(pos)));
+    EXPECT_EQ(v.Text2, QStringLiteral("1"));
     EXPECT_EQ(v.Text3, S(u"解題"));
     EXPECT_EQ(v.Label1, S(u"さんきょしょうそく"));
     EXPECT_EQ(v.Label3, QStringLiteral("3/12"));

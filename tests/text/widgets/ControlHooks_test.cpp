@@ -505,7 +505,7 @@ TEST(ControlHooks, HookedWindowsMayBeDraggedToTwiceTheScreenAndBecomeActForm) {
 TEST(ControlHooks, TheEndOfAMoveOrResizeStoresThePlacementOnce) {
     HookedWindow w;
     ShowActive(&w);
-    Pump(kMoveEndDelayMs + 200);
+    ASSERT_TRUE(WaitForMoveEnd(&w));
     w.resizeEnds = 0;
     ResizeLatch = 1;
     // A drag: moves and resizes by the window system, close together.
