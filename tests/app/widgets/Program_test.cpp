@@ -44,15 +44,18 @@
 #include <QRandomGenerator>
 #include <QTableWidget>
 #include <QTest>
+#include <QThread>
 #include <QWidget>
 #include <gtest/gtest.h>
 
 #include <array>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <random>
+#include <sys/stat.h>
 #include <vector>
 
 using namespace tavelor;
@@ -274,6 +277,32 @@ TEST(Program, WithoutItsMainWindowTheStartEndsWithStatusOne) {
     ReleaseInstanceLock(DataFolder());
 }
 
+// Waits until a process has gone idle: its main thread asleep and no
+// processor time added over several looks in a row. A started program is so
+// once its start has ended and it waits in its event loop.
+bool WaitUntilIdle(qint64 pid) {
+    QByteArray last;
+    int quiet = 0;
+    QElapsedTimer sinceLook;
+    return WaitFor([&] {
+        if (sinceLook.isValid() && sinceLook.elapsed() < 50)
+            return false;
+        sinceLook.start();
+        QFile file(u"/proc/%1/stat"_s.arg(pid));
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray stat = file.readAll();
+        // After the name in parentheses: state, ..., utime (12th), stime (13th).
+        const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() < 13)
+            return false;
+        const QByteArray cpu = fields[11] + ' ' + fields[12];
+        quiet = fields[0] == "S" && cpu == last ? quiet + 1 : 0;
+        last = cpu;
+        return quiet >= 4;
+    });
+}
+
 // The real program in a process of its own, on the sample's caches in a
 // scratch data folder.
 struct ProgramProcess {
@@ -290,13 +319,13 @@ struct ProgramProcess {
         process.setProcessEnvironment(env);
     }
     // Starts it and waits until it is up: its loader has written the
-    // bookmark file.
+    // bookmark file, and its start has ended (the main window is open).
     void startAndWait() {
         process.start(QStringLiteral(TAVELOR_VIEWER_PATH), {});
-        ASSERT_TRUE(process.waitForStarted());
+        ASSERT_TRUE(process.waitForStarted(Scaled(30000)));
         ASSERT_TRUE(WaitFor([&] { return QFile::exists(data + u"vovaz.ini"_s); }, 30000))
             << process.readAllStandardError().toStdString();
-        Pump(300);
+        ASSERT_TRUE(WaitUntilIdle(process.processId())) << process.readAllStandardError().toStdString();
     }
 };
 
@@ -310,7 +339,7 @@ TEST(Program, ASecondInstanceOnTheSameDataFolderEndsAtOnceWithoutTouchingIt) {
     QProcess second;
     second.setProcessEnvironment(program.env);
     second.start(QStringLiteral(TAVELOR_VIEWER_PATH), {});
-    ASSERT_TRUE(second.waitForFinished(10000));
+    ASSERT_TRUE(second.waitForFinished(Scaled(10000)));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_EQ(FolderBytes(data), before);
@@ -332,7 +361,7 @@ TEST(Program, ASignalToEndClosesItNormallyWithoutTouchingTheCaches) {
     const auto before = caches();
 
     program.terminate(); // SIGTERM
-    ASSERT_TRUE(program.waitForFinished(20000));
+    ASSERT_TRUE(program.waitForFinished(Scaled(20000)));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit)
         << program.readAllStandardError().toStdString();
     EXPECT_EQ(program.exitCode(), 0);
@@ -570,7 +599,8 @@ TEST(Program, AFolderHeldFromAnotherSessionIsNamedAndTheStartEndsWithStatus1) {
 // The quit killed: a child types a memo in the writings, sutra and documents
 // viewers and gets SIGTERM, which starts the quit that writes the three
 // caches, then SIGKILL at a random moment before, during or after that
-// writing. Each cache must then be as it was or as a clean quit writes it,
+// writing; the first run's SIGKILL comes inside the writing on purpose, as
+// soon as the first cache has been replaced. Each cache must then be as it was or as a clean quit writes it,
 // byte for byte, and a restart must show every memo (from the caches or the
 // memo journal). The children are this binary, in a phase named by
 // TAVELOR_QUIT_KILL_PHASE; TAVELOR_QUIT_KILLS sets the number of kills and
@@ -675,6 +705,13 @@ QStringList FileNames(const QString& folder) {
     return names;
 }
 
+// The inode of a file (0 when it is not there): a cache replaced by a
+// rename has a new one.
+quint64 Inode(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? quint64(st.st_ino) : 0;
+}
+
 // This binary in one phase of the test, on a data folder.
 struct QuitKillChild {
     QProcess process;
@@ -705,6 +742,11 @@ struct QuitKillChild {
         return QByteArray(info->test_suite_name()) + '.' + info->name();
     }
     void read() { output += QString::fromUtf8(process.readAll()); }
+    // Everything the child printed so far.
+    std::string printed() {
+        read();
+        return output.toStdString();
+    }
     // The lines the child told with the word, without it.
     QStringList told(const QString& word) {
         read();
@@ -783,25 +825,36 @@ TEST(Program, TheQuitKilledAtAnyMomentLeavesEachCacheOldOrNewAndEveryMemoComesBa
     ASSERT_TRUE(typist.waitToBeTold(u"typed"_s, 120000)) << typist.output.toStdString();
     const QString rows = typist.told(u"typed"_s).first();
     EXPECT_TRUE(typist.told(u"message"_s).isEmpty()) << typist.output.toStdString();
-    ASSERT_TRUE(QFile::exists(clean + journalName));
+    ASSERT_TRUE(QFile::exists(clean + journalName))
+        << "no memo journal after the typing; the folder holds "
+        << FileNames(clean).join(u", "_s).toStdString();
     QElapsedTimer sinceTerm;
     sinceTerm.start();
     typist.process.terminate();
     ASSERT_TRUE(WaitFor([&] { return ReadBytes(clean + kMemoCaches[0]) != old.at(kMemoCaches[0]); },
-                        30000));
+                        30000))
+        << "the clean quit did not replace " << kMemoCaches[0].toStdString() << " within "
+        << sinceTerm.elapsed() << " ms of SIGTERM; the child "
+        << (typist.process.state() == QProcess::NotRunning ? "ended" : "runs") << ":\n"
+        << typist.printed();
     const qint64 writingStarts = sinceTerm.elapsed();
-    ASSERT_TRUE(WaitFor([&] { return !QFile::exists(clean + journalName); }, 30000));
+    ASSERT_TRUE(WaitFor([&] { return !QFile::exists(clean + journalName); }, 30000))
+        << "the clean quit kept its journal " << sinceTerm.elapsed()
+        << " ms after SIGTERM; the folder holds " << FileNames(clean).join(u", "_s).toStdString()
+        << "; the child:\n" << typist.printed();
     const qint64 writingEnds = sinceTerm.elapsed();
-    ASSERT_TRUE(typist.waitForEnd(30000));
+    ASSERT_TRUE(typist.waitForEnd(30000))
+        << "the clean quit's child still runs " << sinceTerm.elapsed() << " ms after SIGTERM:\n"
+        << typist.output.toStdString();
     EXPECT_EQ(typist.process.exitStatus(), QProcess::NormalExit) << typist.output.toStdString();
     EXPECT_EQ(typist.told(u"ended"_s), QStringList{u"0"_s}) << typist.output.toStdString();
     const auto fresh = Caches(clean);
     ASSERT_EQ(fresh.size(), old.size());
     for (const auto& [name, bytes] : old) {
         if (kMemoCaches.contains(name))
-            EXPECT_NE(fresh.at(name), bytes) << name.toStdString();
+            EXPECT_NE(fresh.at(name), bytes) << name.toStdString() << " unchanged by the clean quit";
         else
-            EXPECT_EQ(fresh.at(name), bytes) << name.toStdString();
+            EXPECT_EQ(fresh.at(name), bytes) << name.toStdString() << " changed by the clean quit";
     }
     const QStringList cleanNames = FileNames(clean);
     std::printf("a clean quit writes the caches from %lld to %lld ms after SIGTERM\n",
@@ -829,32 +882,49 @@ TEST(Program, TheQuitKilledAtAnyMomentLeavesEachCacheOldOrNewAndEveryMemoComesBa
             SCOPED_TRACE(run);
             const QString& data = folders[i];
             QuitKillChild& child = *typists[i];
+            // The first run's kill comes as soon as the first cache has been
+            // replaced (a rename gives it a new inode), the others' at their
+            // moment.
+            const bool inTheWriting = run == 1;
             const qint64 delay = moment(random);
+            const quint64 firstCache = Inode(data + kMemoCaches[0]);
             sinceTerm.start();
             child.process.terminate();
-            WaitFor([&] {
-                return sinceTerm.elapsed() >= delay || child.process.state() == QProcess::NotRunning;
-            });
+            if (inTheWriting) {
+                while (Inode(data + kMemoCaches[0]) == firstCache &&
+                       sinceTerm.elapsed() < Scaled(30000) &&
+                       ::kill(pid_t(child.process.processId()), 0) == 0)
+                    QThread::usleep(200);
+            } else {
+                WaitFor([&] {
+                    return sinceTerm.elapsed() >= delay ||
+                           child.process.state() == QProcess::NotRunning;
+                });
+            }
             const qint64 killedAt = sinceTerm.elapsed();
             if (child.process.state() == QProcess::NotRunning)
                 ++endedFirst;
             child.process.kill();
-            ASSERT_TRUE(child.waitForEnd(30000));
+            ASSERT_TRUE(child.waitForEnd(30000))
+                << "the child still runs after SIGKILL:\n" << child.output.toStdString();
 
             // Each cache old or new, and the journal gone only once all are
             // new.
             const auto now = Caches(data);
             int written = 0;
             for (const auto& [name, bytes] : old) {
-                ASSERT_TRUE(now.contains(name)) << name.toStdString();
+                ASSERT_TRUE(now.contains(name)) << name.toStdString() << " is gone";
                 const QByteArray& is = now.at(name);
-                EXPECT_TRUE(is == bytes || is == fresh.at(name)) << name.toStdString();
+                EXPECT_TRUE(is == bytes || is == fresh.at(name))
+                    << name.toStdString() << " is neither old nor new: " << is.size()
+                    << " bytes (old " << bytes.size() << ", new " << fresh.at(name).size() << ")";
                 if (kMemoCaches.contains(name) && is == fresh.at(name))
                     ++written;
             }
             EXPECT_EQ(now.size(), old.size());
             const bool journal = QFile::exists(data + journalName);
-            EXPECT_TRUE(journal || written == kMemoCaches.size());
+            EXPECT_TRUE(journal || written == kMemoCaches.size())
+                << "the journal is gone with " << written << " of 3 caches new";
             const bool leftovers =
                 FileNames(data).size() > cleanNames.size() + (journal ? 1 : 0);
             const char* when = written == 0 && !leftovers                  ? "before"
@@ -881,8 +951,9 @@ TEST(Program, TheQuitKilledAtAnyMomentLeavesEachCacheOldOrNewAndEveryMemoComesBa
             const int run = first + int(i);
             SCOPED_TRACE(run);
             QuitKillChild& check = *checks[i];
-            ASSERT_TRUE(check.waitForEnd(120000));
-            EXPECT_EQ(check.process.exitStatus(), QProcess::NormalExit);
+            ASSERT_TRUE(check.waitForEnd(120000))
+                << "the restart did not end:\n" << check.output.toStdString();
+            EXPECT_EQ(check.process.exitStatus(), QProcess::NormalExit) << check.output.toStdString();
             EXPECT_EQ(check.process.exitCode(), 0) << check.output.toStdString();
             // It tells of the memos the caches did not hold yet, one a
             // cache.
@@ -894,7 +965,7 @@ TEST(Program, TheQuitKilledAtAnyMomentLeavesEachCacheOldOrNewAndEveryMemoComesBa
             const int shown = int(check.told(u"found"_s).size());
             found += shown;
             // Nothing of the killed quit is left.
-            EXPECT_EQ(FileNames(folders[i]), cleanNames);
+            EXPECT_EQ(FileNames(folders[i]), cleanNames) << "left in the folder after the restart";
             std::printf("run %d: %s; the restart shows %d of 3 memos\n", run,
                         moments[i].toUtf8().constData(), shown);
         }
@@ -904,5 +975,6 @@ TEST(Program, TheQuitKilledAtAnyMomentLeavesEachCacheOldOrNewAndEveryMemoComesBa
                 "the kill: %d); memos typed: %d; found: %d; lost: %d\n",
                 kills, before, during, after, endedFirst, typed, found, typed - found);
     std::fflush(stdout);
-    EXPECT_EQ(found, typed);
+    EXPECT_EQ(found, typed) << "memos lost";
+    EXPECT_GE(during, 1) << "no kill landed inside the writing";
 }
