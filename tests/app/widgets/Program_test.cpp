@@ -21,6 +21,7 @@
 #include "store/Store.h"
 #include "support/StartupFixtures.h"
 #include "support/TestSupport.h"
+#include "support/widgets/ChildProcesses.h"
 #include "support/widgets/WindowTestSupport.h"
 #include "text/Openers.h"
 #include "sutra/widgets/Form7.h"
@@ -44,18 +45,15 @@
 #include <QRandomGenerator>
 #include <QTableWidget>
 #include <QTest>
-#include <QThread>
 #include <QWidget>
 #include <gtest/gtest.h>
 
 #include <array>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <random>
-#include <sys/stat.h>
 #include <vector>
 
 using namespace tavelor;
@@ -275,32 +273,6 @@ TEST(Program, WithoutItsMainWindowTheStartEndsWithStatusOne) {
     EXPECT_EQ(WindowRegistry::instance().find(WindowKind::Form9), nullptr);
     RegisterWindows();
     ReleaseInstanceLock(DataFolder());
-}
-
-// Waits until a process has gone idle: its main thread asleep and no
-// processor time added over several looks in a row. A started program is so
-// once its start has ended and it waits in its event loop.
-bool WaitUntilIdle(qint64 pid) {
-    QByteArray last;
-    int quiet = 0;
-    QElapsedTimer sinceLook;
-    return WaitFor([&] {
-        if (sinceLook.isValid() && sinceLook.elapsed() < 50)
-            return false;
-        sinceLook.start();
-        QFile file(u"/proc/%1/stat"_s.arg(pid));
-        if (!file.open(QIODevice::ReadOnly))
-            return false;
-        const QByteArray stat = file.readAll();
-        // After the name in parentheses: state, ..., utime (12th), stime (13th).
-        const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
-        if (fields.size() < 13)
-            return false;
-        const QByteArray cpu = fields[11] + ' ' + fields[12];
-        quiet = fields[0] == "S" && cpu == last ? quiet + 1 : 0;
-        last = cpu;
-        return quiet >= 4;
-    });
 }
 
 // The real program in a process of its own, on the sample's caches in a
@@ -705,11 +677,29 @@ QStringList FileNames(const QString& folder) {
     return names;
 }
 
-// The inode of a file (0 when it is not there): a cache replaced by a
-// rename has a new one.
-quint64 Inode(const QString& path) {
-    struct stat st {};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? quint64(st.st_ino) : 0;
+// SIGKILL inside the quit's writing, whatever the machine's load: SIGTERM,
+// then the child paced in steps until the folder shows the writing begun (a
+// memo cache replaced, or the writer's "<cache>.XXXXXX" beside one) or over
+// (the journal gone); killed then. False when the writing was over before a
+// step saw it in progress, or did not begin in time.
+bool KillInsideTheWriting(QProcess& child, const QString& data, const QString& journal) {
+    std::map<QString, quint64> inodes;
+    for (const QString& name : kMemoCaches)
+        inodes[name] = Inode(data + name);
+    auto begun = [&] {
+        for (const QString& name : kMemoCaches) {
+            if (Inode(data + name) != inodes[name] ||
+                !QDir(data).entryList({name + u".??????"_s}, QDir::Files).isEmpty())
+                return true;
+        }
+        return false;
+    };
+    auto over = [&] { return !QFile::exists(data + journal); };
+    child.terminate();
+    const bool seen = StepUntil(child.processId(), [&] { return over() || begun(); });
+    const bool inside = seen && !over();
+    child.kill();
+    return inside;
 }
 
 // This binary in one phase of the test, on a data folder.
@@ -882,20 +872,15 @@ TEST(Program, TheQuitKilledAtAnyMomentLeavesEachCacheOldOrNewAndEveryMemoComesBa
             SCOPED_TRACE(run);
             const QString& data = folders[i];
             QuitKillChild& child = *typists[i];
-            // The first run's kill comes as soon as the first cache has been
-            // replaced (a rename gives it a new inode), the others' at their
-            // moment.
-            const bool inTheWriting = run == 1;
+            // The first run's kill comes inside the writing on purpose, the
+            // others' at their moment.
             const qint64 delay = moment(random);
-            const quint64 firstCache = Inode(data + kMemoCaches[0]);
             sinceTerm.start();
-            child.process.terminate();
-            if (inTheWriting) {
-                while (Inode(data + kMemoCaches[0]) == firstCache &&
-                       sinceTerm.elapsed() < Scaled(30000) &&
-                       ::kill(pid_t(child.process.processId()), 0) == 0)
-                    QThread::usleep(200);
+            if (run == 1) {
+                EXPECT_TRUE(KillInsideTheWriting(child.process, data, journalName))
+                    << "the quit's writing was not seen in progress";
             } else {
+                child.process.terminate();
                 WaitFor([&] {
                     return sinceTerm.elapsed() >= delay ||
                            child.process.state() == QProcess::NotRunning;
