@@ -2,6 +2,8 @@
 // Runs the built tavelor-tool, as a reviewer would, for the tool tests
 // (core_tests knows its path as TAVELOR_TOOL_PATH).
 
+#include "support/TestSupport.h"
+
 #include <QProcess>
 #include <QRegularExpression>
 #include <QString>
@@ -25,7 +27,7 @@ inline ToolRun RunProgram(const QString& program, const QStringList& args,
     QProcess p;
     p.setProcessEnvironment(env);
     p.start(program, args);
-    EXPECT_TRUE(p.waitForFinished(120000)) << args.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(p.waitForFinished(Scaled(120000))) << args.join(QLatin1Char(' ')).toStdString();
     ToolRun r;
     r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     r.out = QString::fromUtf8(p.readAllStandardOutput());
