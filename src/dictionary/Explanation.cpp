@@ -1,6 +1,7 @@
 #include "dictionary/Explanation.h"
 
 #include "store/Store.h"
+#include "strings/StoredMarkup.h"
 #include "viewer/HtmlMarker.h"
 
 namespace tavelor {
@@ -24,7 +25,7 @@ QString DicNote(const QString& stored) {
     text.remove(termsNote());
     text.remove(recordsNote());
     text.replace(QStringLiteral("／"), QStringLiteral("<BR>"));
-    return text;
+    return DocumentTagsAsText(text);
 }
 
 QString DicNote(qint32 pos) {

@@ -8,8 +8,9 @@ namespace tavelor {
 
 // The explanation prepared for the pane: the two fixed notes that the stored
 // explanations carry are removed ("≪Tavelor用語≫としての解説は、次頁をご覧く
-// ださい。" and "(上部ﾎﾞﾀﾝ列の「資料」をｸﾘｯｸする)"), and every "／" becomes
-// "<BR>". The first form takes the stored text, the second the entry at
+// ださい。" and "(上部ﾎﾞﾀﾝ列の「資料」をｸﾘｯｸする)"), every "／" becomes
+// "<BR>", and the tags that would act on the pane's document are text
+// (DocumentTagsAsText, strings/StoredMarkup.h). The first form takes the stored text, the second the entry at
 // DicList position pos.
 QString DicNote(const QString& stored);
 QString DicNote(qint32 pos);

@@ -62,12 +62,72 @@ WriteBackOutcome WriteMemoCaches(const QList<TableId>& tables, const CacheWriter
         const bool ok = writer ? writer(id, &error) : WriteCache(id, &error);
         if (ok) {
             outcome.written.append(id);
+            ForgetUnjournaledMemos(Store(), id);
         } else {
             outcome.failed.append(id);
             outcome.errors.append(error.isEmpty() ? CachePath(id) : error);
         }
     }
+    outcome.onlyInMemory = MemosOnlyInMemory(outcome.failed);
     return outcome;
+}
+
+QList<MemoOnlyInMemory> MemosOnlyInMemory(const QList<TableId>& tables) {
+    const CorpusStore& s = Store();
+    QList<MemoOnlyInMemory> memos;
+    for (const CorpusStore::MemoCell& cell : s.UnjournaledMemos) {
+        if (!tables.contains(cell.table) || cell.row < 1 || cell.row > s.itemCount(cell.table))
+            continue;
+        memos.append({cell.table, cell.field, cell.row, s.table(cell.table)(cell.field, cell.row)});
+    }
+    return memos;
+}
+
+QString DescribeMemoOnlyInMemory(const MemoOnlyInMemory& memo) {
+    constexpr qsizetype kHead = 30;
+    const CorpusStore& s = Store();
+    const Table& t = s.table(memo.table);
+    // The family, the writing, chapter or document when it has a title, and
+    // the key as the memo files write it.
+    const auto named = [&](const QString& family, int titleField, const QString& key) {
+        const QString& title = t(titleField, memo.row);
+        return family + (title.isEmpty() ? QString() : QStringLiteral("「%1」").arg(title)) +
+               QLatin1Char(' ') + key;
+    };
+    QString where;
+    switch (memo.table) {
+    case TableId::Dat:
+        where = named(QStringLiteral("御書"), 6, QStringLiteral("ｼｽﾃﾑNo. ") + t(2, memo.row));
+        break;
+    case TableId::Hok:
+        where = named(QStringLiteral("法華経"), 9, QStringLiteral("%1 行目").arg(memo.row));
+        break;
+    case TableId::SDat:
+        where = named(QStringLiteral("史料"), 6, QStringLiteral("ｼｽﾃﾑNo. ") + t(2, memo.row));
+        break;
+    default:
+        where = QString::fromUtf16(Def(memo.table).stem);
+        break;
+    }
+    QString text = memo.text;
+    if (text.isEmpty())
+        text = write_back_text::RemovedMemo;
+    else if (text.size() > kHead)
+        text = text.left(kHead) + QStringLiteral("…");
+    return where + QStringLiteral(": ") + text;
+}
+
+QByteArray MemosOnlyInMemoryFile(const QList<MemoOnlyInMemory>& memos) {
+    const CorpusStore& s = Store();
+    QStringList lines;
+    for (const MemoOnlyInMemory& m : memos) {
+        const MemoFileDef* def = MemoFileOf(m.table, m.field);
+        if (!def)
+            continue;
+        lines.append(QString::fromUtf16(def->name) + QLatin1Char(',') +
+                     MemoLine(MemoKeyOf(*def, s.table(m.table), m.row), m.text));
+    }
+    return EncodeMemoFile(lines);
 }
 
 WriteBackRun RunWriteBack(const WriteBackAsk& ask, const CacheWriter& writer) {
@@ -110,8 +170,20 @@ void RestoreEditionAfterWriteBack(const WriteBackRun& run) {
 
 QString WriteBackFailureMessage(const WriteBackOutcome& outcome) {
     namespace text = write_back_text;
-    return text::Failed + QStringLiteral("\n\n") + outcome.errors.join(QLatin1Char('\n')) +
-           QStringLiteral("\n\n") + text::Choices;
+    const QString failed =
+        text::Failed + QStringLiteral("\n\n") + outcome.errors.join(QLatin1Char('\n'));
+    if (outcome.onlyInMemory.isEmpty())
+        return failed + QStringLiteral("\n\n") + text::Choices;
+    QStringList lost;
+    for (const MemoOnlyInMemory& memo : outcome.onlyInMemory) {
+        if (lost.size() == text::MemosListed)
+            break;
+        lost.append(DescribeMemoOnlyInMemory(memo));
+    }
+    if (outcome.onlyInMemory.size() > text::MemosListed)
+        lost.append(text::MoreOnlyInMemory.arg(outcome.onlyInMemory.size() - text::MemosListed));
+    return failed + QStringLiteral("\n\n") + text::OnlyInMemory + QLatin1Char('\n') +
+           lost.join(QLatin1Char('\n')) + QStringLiteral("\n\n") + text::OnlyInMemoryChoices;
 }
 
 } // namespace tavelor

@@ -57,16 +57,41 @@ void NormaliseHeadingMarks();
 // Writes one table's cache; false with a message naming the file on failure.
 using CacheWriter = std::function<bool(TableId, QString* error)>;
 
+// A memo of a table left unwritten whose last change the memo journal could
+// not take either (a read-only or full data folder): only memory holds it.
+struct MemoOnlyInMemory {
+    TableId table;
+    int field = 0;
+    int row = 0;
+    QString text; // as the cell holds it now ("" for a memo that was removed)
+};
+
+// Those of the tables, in the store's order.
+QList<MemoOnlyInMemory> MemosOnlyInMemory(const QList<TableId>& tables);
+
+// How the question names one: the family, the writing or chapter, the key
+// and the beginning of the text.
+QString DescribeMemoOnlyInMemory(const MemoOnlyInMemory& memo);
+
+// The bytes of a file that keeps them: UTF-16LE with a byte-order mark, one
+// memo a line as "memo-orphans.txt" keeps memos ('memo2.dat,10102,"text"').
+QByteArray MemosOnlyInMemoryFile(const QList<MemoOnlyInMemory>& memos);
+
 struct WriteBackOutcome {
     QList<TableId> written;
     QList<TableId> failed;
     QStringList errors; // one per failed table, naming its file
+    // The memos of the failed tables that only memory holds: an end without
+    // them loses them, and the question says so.
+    QList<MemoOnlyInMemory> onlyInMemory;
     bool ok() const { return failed.isEmpty(); }
 };
 
 // Writes the tables one after the other, their memo line breaks folded
 // first; a failure does not stop the next table. An empty writer is the
-// store's (WriteCache).
+// store's (WriteCache). A written table's memos no longer wait
+// (ForgetUnjournaledMemos); the failed ones' that only memory holds are
+// listed in the outcome.
 WriteBackOutcome WriteMemoCaches(const QList<TableId>& tables, const CacheWriter& writer = {});
 
 // What the user chose after some caches could not be written.
@@ -111,9 +136,33 @@ inline const QString Choices =
 inline const QString Retry = QStringLiteral("再試行");
 inline const QString QuitAnyway = QStringLiteral("保存せずに終了");
 inline const QString Cancel = QStringLiteral("キャンセル");
+// When some memos are neither in a cache nor in the journal.
+inline const QString OnlyInMemory =
+    QStringLiteral("次のメモはメモの記録にも書き込めなかったため、このまま終了すると失われます:");
+inline const QString MoreOnlyInMemory = QStringLiteral("ほか %1 件");
+inline const QString OnlyInMemoryChoices =
+    QStringLiteral("「再試行」でもう一度書き込みます。\n"
+                   "「ファイルに保存して終了」で、これらのメモを選んだファイルに書き出してから終了します"
+                   "（ほかのメモは記録に残り、次の起動時に戻します）。\n"
+                   "「キャンセル」で終了を取りやめます（メモはそのまま残ります）。");
+inline const QString SaveToFile = QStringLiteral("ファイルに保存して終了");
+inline const QString SaveToFileTitle = QStringLiteral("書き込めなかったメモの保存先");
+inline const QString SaveToFileName = QStringLiteral("tavelor-memos.txt");
+inline const QString RemovedMemo = QStringLiteral("（メモを消した変更）");
+inline QString SaveToFileFailed(const QString& error) {
+    return QStringLiteral("メモをファイルに保存できませんでした。別の保存先を選んでください:\n%1")
+        .arg(error);
+}
+// On the error output, for a signal to end that comes while the question
+// waits for the user about memos that only memory holds.
+inline const QString SignalWaitsForTheQuestion = QStringLiteral(
+    "終了の合図を受けましたが、書き込めなかったメモの扱いを画面で尋ねているため、答えを待ちます。");
+// The most memos the question lists by name.
+inline constexpr int MemosListed = 10;
 } // namespace write_back_text
 
-// The message of that question: the files' errors, then the choices.
+// The message of that question: the files' errors, then the memos that only
+// memory holds (when there are any), then the choices.
 QString WriteBackFailureMessage(const WriteBackOutcome& outcome);
 
 } // namespace tavelor

@@ -4,6 +4,7 @@
 #include "platform/LineFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
 
 namespace tavelor {
@@ -99,6 +100,11 @@ bool keyValueOf(const QByteArray& body, QByteArray& key, QByteArray& value) {
     return true;
 }
 
+// The whole file through the checked reader.
+bool readIni(const QString& path, QByteArray& bytes, QString* error = nullptr) {
+    return ReadFileBytes(path, bytes, error);
+}
+
 QByteArray unquoted(const QByteArray& v) {
     if (v.size() >= 2 && ((v.front() == '"' && v.back() == '"') ||
                           (v.front() == '\'' && v.back() == '\'')))
@@ -110,10 +116,10 @@ QByteArray unquoted(const QByteArray& v) {
 
 QString GetIni(const QString& path, const QString& section, const QString& key,
                const QString& def) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (!readIni(path, bytes))
         return def;
-    const QList<RawLine> lines = splitLines(file.readAll());
+    const QList<RawLine> lines = splitLines(bytes);
     const QByteArray wantSection = cp932::encode(section.trimmed());
     const QByteArray wantKey = cp932::encode(key.trimmed());
     bool inSection = false;
@@ -197,12 +203,9 @@ bool PutIni(const QString& path, const QString& section, const QString& key,
 
 bool PutIniValues(const QString& path, const QList<IniValue>& values) {
     QByteArray bytes;
-    QFile file(path);
-    if (file.exists()) {
-        if (!file.open(QIODevice::ReadOnly))
+    if (QFileInfo::exists(path)) {
+        if (!readIni(path, bytes))
             return false;
-        bytes = file.readAll();
-        file.close();
     }
     QList<RawLine> lines = splitLines(bytes);
     for (const IniValue& v : values)
@@ -215,6 +218,13 @@ bool PutIniValues(const QString& path, const QList<IniValue>& values) {
         out += line.end;
     }
     return WriteFileAtomically(path, out, nullptr);
+}
+
+QString IniFileRefusal(const QString& path) {
+    if (!QFileInfo::exists(path))
+        return QString();
+    QString error;
+    return CheckReadableFile(path, &error) ? QString() : error;
 }
 
 } // namespace tavelor

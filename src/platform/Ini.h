@@ -5,6 +5,9 @@
 // values are ignored; the first matching section and key win; a value in
 // double quotes loses them; a missing file, section or key gives the default.
 // A write creates what is missing and keeps every other line byte for byte.
+// A file that is there but cannot be read (no regular file, such as a FIFO
+// or a folder, or larger than any INI file) reads as missing and is never
+// written over.
 
 #include <QList>
 #include <QString>
@@ -31,5 +34,9 @@ struct IniValue {
     QString value;
 };
 bool PutIniValues(const QString& path, const QList<IniValue>& values);
+
+// Whether a file that is there cannot be read: the reader's message naming
+// it, else an empty text (also for a missing file).
+QString IniFileRefusal(const QString& path);
 
 } // namespace tavelor

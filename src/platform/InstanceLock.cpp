@@ -1,5 +1,6 @@
 #include "platform/InstanceLock.h"
 
+#include "platform/Messages.h"
 #include "platform/Paths.h"
 
 #include <QCryptographicHash>
@@ -33,10 +34,28 @@ std::map<QString, std::unique_ptr<QLockFile>>& heldLocks() {
     return locks;
 }
 
-// The folder locks held by this process: their open descriptors.
-std::map<QString, int>& heldFolderLocks() {
-    static std::map<QString, int> locks;
+// A folder lock held by this process: its open descriptor, and the file as
+// it was before (to leave it so when the lock is given back unused).
+struct HeldFolderLock {
+    int fd = -1;
+    bool created = false; // taking the lock made the file
+    QByteArray before;    // else what it said
+};
+std::map<QString, HeldFolderLock>& heldFolderLocks() {
+    static std::map<QString, HeldFolderLock> locks;
     return locks;
+}
+
+// Why a lock file that stands there cannot be locked (st: what lstat or
+// fstat found).
+QString unusableReason(const struct stat& st) {
+    if (S_ISLNK(st.st_mode))
+        return msg::lockIsLink();
+    if (S_ISDIR(st.st_mode))
+        return msg::lockIsFolder();
+    if (!S_ISREG(st.st_mode))
+        return msg::lockIsNoRegularFile();
+    return msg::lockCannotBeOpened();
 }
 
 QString folderLockPath(const QString& dataFolder) {
@@ -110,36 +129,63 @@ FolderLockAttempt AcquireFolderLock(const QString& dataFolder) {
     using Result = FolderLockAttempt::Result;
     FolderLockAttempt attempt;
     const QString path = folderLockPath(dataFolder);
+    attempt.path = path;
     auto& locks = heldFolderLocks();
     if (locks.count(path)) {
         attempt.result = Result::Taken;
         return attempt;
     }
+    const auto unusable = [&](const QString& reason) {
+        attempt.result = Result::Unusable;
+        attempt.reason = reason;
+        return attempt;
+    };
     const QByteArray name = QFile::encodeName(path);
+    struct stat before {};
+    const bool existed = ::lstat(name.constData(), &before) == 0;
+    // Never through a link, and never waiting on a FIFO.
+    constexpr int kFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
     bool writable = true;
-    int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    int fd = ::open(name.constData(), O_RDWR | O_CREAT | kFlags, 0644);
     if (fd < 0) {
         // A read-only folder that holds the file still lets it be locked.
         writable = false;
-        fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        fd = ::open(name.constData(), O_RDONLY | kFlags);
     }
-    if (fd < 0)
-        return attempt;
+    if (fd < 0) {
+        struct stat st {};
+        if (::lstat(name.constData(), &st) == 0)
+            return unusable(unusableReason(st));
+        return attempt; // no file, and none can be made here
+    }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return attempt;
+        return unusable(unusableReason(st));
     }
     int rc;
     do {
         rc = ::flock(fd, LOCK_EX | LOCK_NB);
     } while (rc != 0 && errno == EINTR);
     if (rc != 0) {
-        attempt.result = errno == EWOULDBLOCK ? Result::Held : Result::Unavailable;
-        if (attempt.result == Result::Held)
+        const bool held = errno == EWOULDBLOCK;
+        if (held)
             attempt.holder = readHolder(fd);
         ::close(fd);
+        if (!held)
+            return unusable(msg::lockCannotBeTaken());
+        attempt.result = Result::Held;
         return attempt;
+    }
+    HeldFolderLock lock;
+    lock.fd = fd;
+    lock.created = !existed;
+    if (existed) {
+        // What the last holder wrote: a line, as this one writes it.
+        QByteArray bytes(4096, Qt::Uninitialized);
+        const ssize_t n = ::pread(fd, bytes.data(), static_cast<size_t>(bytes.size()), 0);
+        bytes.truncate(n > 0 ? n : 0);
+        lock.before = bytes;
     }
     if (writable) {
         const QByteArray holder = FolderLockHolderText().toUtf8() + '\n';
@@ -147,7 +193,7 @@ FolderLockAttempt AcquireFolderLock(const QString& dataFolder) {
             ::pwrite(fd, holder.constData(), static_cast<size_t>(holder.size()), 0) == holder.size())
             ::fdatasync(fd);
     }
-    locks.emplace(path, fd);
+    locks.emplace(path, lock);
     attempt.result = Result::Taken;
     return attempt;
 }
@@ -157,8 +203,26 @@ void ReleaseFolderLock(const QString& dataFolder) {
     const auto it = locks.find(folderLockPath(dataFolder));
     if (it == locks.end())
         return;
-    ::close(it->second); // frees the lock
+    ::close(it->second.fd); // frees the lock
     locks.erase(it);
+}
+
+void GiveBackFolderLock(const QString& dataFolder) {
+    auto& locks = heldFolderLocks();
+    const QString path = folderLockPath(dataFolder);
+    const auto it = locks.find(path);
+    if (it == locks.end())
+        return;
+    const HeldFolderLock& lock = it->second;
+    if (lock.created) {
+        // Removed while still held: no other process took it meanwhile.
+        ::unlink(QFile::encodeName(path).constData());
+    } else if (::ftruncate(lock.fd, 0) == 0) {
+        if (::pwrite(lock.fd, lock.before.constData(), static_cast<size_t>(lock.before.size()),
+                     0) == lock.before.size())
+            ::fdatasync(lock.fd);
+    }
+    ReleaseFolderLock(dataFolder);
 }
 
 } // namespace tavelor

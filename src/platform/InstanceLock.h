@@ -9,7 +9,10 @@
 //    across users, sessions and, as a POSIX lock, machines sharing the folder
 //    over NFS. The file names the holder (user, host, process); the kernel
 //    frees the lock when the holder dies, whatever the file still says.
-// A program that died leaves locks that the next one takes over.
+// A program that died leaves locks that the next one takes over. A
+// "tavelor.lock" that is there but cannot be locked (a folder, a symbolic
+// link, a FIFO, a file that cannot be opened) keeps every program out: going
+// on without the lock would let two programs write the same memos.
 
 #include <QString>
 
@@ -34,10 +37,14 @@ struct FolderLockAttempt {
     enum class Result {
         Taken,       // held by this process from now on (or already)
         Held,        // another process holds it: holder names it
-        Unavailable, // no lock file can be opened (no folder, read-only)
+        Unavailable, // there is no lock file and none can be made (no
+                     // folder yet, a read-only folder)
+        Unusable,    // the lock file is there but cannot be locked: reason
     };
     Result result = Result::Unavailable;
     QString holder; // "user@host (process N)" as the holder wrote it
+    QString path;   // the lock file
+    QString reason; // Unusable: why (no regular file, cannot be opened...)
 };
 
 // Takes the folder lock of the data folder for the rest of the process,
@@ -47,6 +54,11 @@ FolderLockAttempt AcquireFolderLock(const QString& dataFolder);
 
 // Gives it back (tests; a tool before it removes a folder it created).
 void ReleaseFolderLock(const QString& dataFolder);
+
+// Gives it back and leaves the lock file as this process found it: removed
+// when taking the lock created it, else with what it said before (a command
+// that took the lock and then refused to touch the folder).
+void GiveBackFolderLock(const QString& dataFolder);
 
 // Who this process is, as a lock names it: "user@host (process N)".
 QString FolderLockHolderText();

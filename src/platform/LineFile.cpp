@@ -163,6 +163,21 @@ bool LineFileText::readFrom(QFile& file, qint64 size, const QString& path, QStri
     return true;
 }
 
+LineFileText LineFileText::fromText(QStringView text) {
+    LineFileText out;
+    const size_t bytes = (static_cast<size_t>(text.size()) + 1) * sizeof(char16_t);
+    try {
+        out.m_block = static_cast<char16_t*>(AllocateBig(bytes));
+    } catch (const std::bad_alloc&) {
+        return out;
+    }
+    out.m_units = text.size() + 1;
+    out.m_block[0] = 0xFEFF;
+    if (!text.isEmpty())
+        memcpy(out.m_block + 1, text.utf16(), bytes - sizeof(char16_t));
+    return out;
+}
+
 QStringView LineFileText::text() const {
     return m_units > 1 && hasMark() ? QStringView(m_block + 1, m_units - 1) : QStringView();
 }
@@ -204,6 +219,12 @@ bool ReadFileBytes(const QString& path, QByteArray& out, QString* error, qint64 
         return false;
     }
     return true;
+}
+
+bool CheckReadableFile(const QString& path, QString* error) {
+    QFile file(path);
+    qint64 size = 0;
+    return openLineFile(path, file, size, error, Checks::FileOnly);
 }
 
 bool ReadLineFileTextAsIs(const QString& path, LineFileText& out, QString* error) {

@@ -30,6 +30,11 @@ constexpr qint64 kLargestLineFile = qint64(512) * 1024 * 1024;
 // read, after the same checks.
 bool ReadFileBytes(const QString& path, QByteArray& out, QString* error, qint64 maxBytes = -1);
 
+// The checks of ReadFileBytes without the read: false with the message when
+// the file is missing, no regular file, larger than kLargestLineFile or
+// cannot be opened.
+bool CheckReadableFile(const QString& path, QString* error);
+
 // The text of a line file and its lines as views into that text. The views
 // stay valid while the LineFile lives and its text is not modified.
 struct LineFile {
@@ -58,6 +63,10 @@ public:
     // Whether the file began with the byte-order mark (a text read as it is
     // may lack it; its text() is then empty).
     bool hasMark() const { return m_units > 0 && m_block[0] == 0xFEFF; }
+
+    // A text as if read from a line file with its mark (a file of another
+    // encoding, decoded). Empty when the memory is not there.
+    static LineFileText fromText(QStringView text);
 
 private:
     friend bool ReadLineFileText(const QString&, LineFileText&, QString*);

@@ -54,4 +54,21 @@ inline QString settingsUnwritable(const QString& path) {
         .arg(path);
 }
 
+// Why the data folder's lock file cannot be locked.
+inline QString lockIsLink() {
+    return QStringLiteral("シンボリックリンクになっています");
+}
+inline QString lockIsFolder() {
+    return QStringLiteral("フォルダーになっています");
+}
+inline QString lockIsNoRegularFile() {
+    return QStringLiteral("通常のファイルではありません");
+}
+inline QString lockCannotBeOpened() {
+    return QStringLiteral("開けません");
+}
+inline QString lockCannotBeTaken() {
+    return QStringLiteral("ロックできません");
+}
+
 } // namespace tavelor::msg

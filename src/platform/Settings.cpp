@@ -1,5 +1,6 @@
 #include "platform/Settings.h"
 
+#include "platform/LineFile.h"
 #include "platform/Messages.h"
 
 #include <QDateTime>
@@ -23,6 +24,7 @@ bool g_frozen = false;
 bool g_failureTold = false;
 QString g_folder;       // set by UseSettingsFolder; empty: the user's config folder
 QString g_damagedCopy;
+QString g_refusal; // why the file cannot be read at all
 bool g_checked = false;
 
 // What the last screening saw of the file: it is screened again only when it
@@ -189,11 +191,21 @@ QString screenedPath() {
     g_stamp = now;
     if (!now.exists)
         return path;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return path; // Qt will not read it either
-    const QByteArray bytes = file.readAll();
-    file.close();
+    QByteArray bytes;
+    QString refusal;
+    if (!ReadFileBytes(path, bytes, &refusal)) {
+        const QFileInfo info(path);
+        if (info.isFile() && info.size() <= kLargestLineFile)
+            return path; // not readable by this user: Qt will not read it either
+        // Qt's reader would wait on a FIFO forever or take all the memory:
+        // the file stays as it is, and this run uses an empty store.
+        g_refusal = refusal;
+        auto standIn = std::make_unique<QTemporaryFile>();
+        if (standIn->open())
+            standIn->close();
+        g_stand_in = std::move(standIn);
+        return g_stand_in->fileName();
+    }
     if (!HoldsForeignSettingsValue(bytes))
         return path;
 
@@ -255,8 +267,9 @@ bool SaveSetting(const QString& section, const QString& key, const QString& valu
     s.endGroup();
     s.sync();
     // A format error is what was read (a damaged file, kept above); the
-    // write itself failed only when the file could not be written.
-    if (s.status() != QSettings::AccessError)
+    // write itself failed only when the file could not be written, or when
+    // the file is one the store cannot read and leaves alone.
+    if (s.status() != QSettings::AccessError && g_refusal.isEmpty())
         return true;
     reportFailedWrite();
     return false;
@@ -291,10 +304,16 @@ void UseSettingsFolder(const QString& folder) {
     g_failureTold = false;
     g_folder = folder;
     g_damagedCopy.clear();
+    g_refusal.clear();
     g_checked = false;
     g_screened = false;
     g_stamp = {};
     g_stand_in.reset();
+}
+
+QString SettingsFileRefusal() {
+    screenedPath();
+    return g_refusal;
 }
 
 QString SettingsFilePath() {

@@ -50,6 +50,13 @@ QString SettingsFilePath();
 // one was made, else an empty text.
 QString KeepDamagedSettingsFile();
 
+// A settings file that cannot be read at all (no regular file, such as a
+// FIFO or a folder, or larger than any settings file) is neither read nor
+// written: the run goes on with the default settings, and what it sets is
+// kept for the run only. Returns the reader's message naming the file when
+// that is so, else an empty text.
+QString SettingsFileRefusal();
+
 // The program keeps only text in its settings. A file holding a value that
 // Qt's reader would decode as a binary object (written "@Variant(...)" or
 // "@DateTime(...)") did not come from this program, and such a value can make

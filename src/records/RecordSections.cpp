@@ -2,6 +2,7 @@
 
 #include "platform/NumberText.h"
 #include "store/Store.h"
+#include "strings/StoredMarkup.h"
 #include "text/LinkScan.h"
 #include "viewer/TextRules.h"
 
@@ -116,7 +117,7 @@ const RecordSection& RecordSectionOf(int section) {
 QString SectionOfRow(const CorpusStore& store, int row, int section) {
     if (row < 1 || section < 1 || section > kRecordSectionCount)
         return QString();
-    QString t = SlashesToBreaks(store.Mok(RecordSectionOf(section).mokField, row));
+    QString t = DocumentTagsAsText(SlashesToBreaks(store.Mok(RecordSectionOf(section).mokField, row)));
     if (section <= 2) {
         t.replace(QStringLiteral("番号№"), QStringLiteral("№"));
         t.replace(QStringLiteral("№1-"), QStringLiteral("番号1-"));

@@ -6,7 +6,8 @@
 // title, the dating, the addressee, the autograph, the copies and the rest in
 // the six small ones. Each text is an HTML fragment as stored (the record
 // data carries its own line breaks and anchors, which stay live), with "／"
-// for a line break.
+// for a line break; tags that would act on the pane's document instead of
+// showing text are text (DocumentTagsAsText, strings/StoredMarkup.h).
 //
 //   SectionTexts text = SiryoSection(store, mpos);          // the texts
 //   UnitNumberIndex units(store);                           // one per display

@@ -29,5 +29,19 @@ inline QString exportKeyColumnMissing(const QString& path, const QString& column
                           "データフォルダーは元のままです: %1")
         .arg(path, column);
 }
+// An export whose header names no column of its table but the key column:
+// what it built would be rows of empty texts.
+inline QString exportOnlyKeyColumn(const QString& path, const QString& key) {
+    return QStringLiteral("書き出しファイルの見出し行に「%2」のほかにこのデータの列がないため、"
+                          "データの変換を中止しました。見出し行の列名がこのデータのものか確かめてください。"
+                          "データフォルダーは元のままです: %1")
+        .arg(path, key);
+}
+// An export that holds its header and no record.
+inline QString exportWithoutRecords(const QString& path) {
+    return QStringLiteral("書き出しファイルに見出し行のほかのレコードがないため、データの変換を中止しました。"
+                          "データフォルダーは元のままです: %1")
+        .arg(path);
+}
 
 } // namespace tavelor::msg

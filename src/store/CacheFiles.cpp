@@ -7,6 +7,9 @@
 #include "store/StoreMessages.h"
 
 #include <QFileInfo>
+#include <QStringDecoder>
+#include <cstring>
+#include <optional>
 #include <algorithm>
 #include <vector>
 
@@ -88,6 +91,27 @@ bool readTable(CorpusStore& s, TableId id, QString* error) {
     if (id == TableId::Mok)
         s.MokItemCount0 = s.MokItemCount;
     return true;
+}
+
+// The text of a cache's bytes that lack the byte-order mark of UTF-16LE:
+// UTF-16BE with its mark, UTF-8 with or without its mark (bytes that hold no
+// zero byte and decode without error). nullopt for anything else.
+std::optional<QString> textInOtherEncoding(const QByteArray& bytes) {
+    const auto starts = [&](const char* mark, qsizetype n) {
+        return bytes.size() >= n && memcmp(bytes.constData(), mark, static_cast<size_t>(n)) == 0;
+    };
+    if (starts("\xFE\xFF", 2)) {
+        QStringDecoder decoder(QStringDecoder::Utf16BE, QStringDecoder::Flag::Stateless);
+        return QString(decoder(QByteArrayView(bytes).sliced(2)));
+    }
+    const qsizetype skip = starts("\xEF\xBB\xBF", 3) ? 3 : 0;
+    if (bytes.indexOf('\0') >= 0)
+        return std::nullopt;
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder(QByteArrayView(bytes).sliced(skip));
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
 }
 
 // The rows of a cache up to its first damage (see SalvageCache).
@@ -250,6 +274,19 @@ bool SalvageCache(TableId id, CacheSalvage& result, QString* error) {
     LineFileText file;
     if (!ReadLineFileTextAsIs(path, file, error))
         return false;
+    if (!file.hasMark()) {
+        // Saved again in another encoding (big-endian UTF-16, UTF-8): still
+        // the text of the cache, and its memos are read from it.
+        QByteArray bytes;
+        if (!ReadFileBytes(path, bytes, error))
+            return false;
+        if (const std::optional<QString> text = textInOtherEncoding(bytes)) {
+            LineFileText decoded = LineFileText::fromText(*text);
+            if (!decoded.hasMark())
+                return fail(error, msg::outOfMemory(path));
+            file = std::move(decoded);
+        }
+    }
     salvageTable(Store(), id, std::move(file), result);
     return true;
 }

@@ -1,6 +1,7 @@
 #include "store/DataFolder.h"
 
 #include "platform/DurableFiles.h"
+#include "store/CacheFiles.h"
 #include "platform/InstanceLock.h"
 #include "store/ExportFiles.h"
 #include "store/MemoJournal.h"
@@ -35,7 +36,8 @@ QStringList RemoveDataFolderLeftovers(const QString& folder) {
     return RemoveWriterLeftovers(folder, DataFolderOwnFiles());
 }
 
-DataFolderClaim ClaimDataFolder(const QString& folder, QString* holder) {
+DataFolderClaim ClaimDataFolder(const QString& folder, QString* holder,
+                                DataFolderLockProblem* problem) {
     const FolderLockAttempt attempt = AcquireFolderLock(folder);
     switch (attempt.result) {
     case FolderLockAttempt::Result::Taken:
@@ -44,10 +46,41 @@ DataFolderClaim ClaimDataFolder(const QString& folder, QString* holder) {
         if (holder)
             *holder = attempt.holder.isEmpty() ? QStringLiteral("不明") : attempt.holder;
         return DataFolderClaim::Elsewhere;
+    case FolderLockAttempt::Result::Unusable:
+        if (problem)
+            *problem = {attempt.path, attempt.reason};
+        return DataFolderClaim::Unusable;
     case FolderLockAttempt::Result::Unavailable:
         break;
     }
     return DataFolderClaim::NoLock;
+}
+
+bool CountDataFolderMemos(const QString& folder, int* memos, QString* error) {
+    CorpusStore& s = Store();
+    *memos = 0;
+    for (TableId id : {TableId::Dat, TableId::Hok, TableId::SDat}) {
+        s.table(id).clear();
+        s.itemCount(id) = 0;
+        CacheSalvage salvage;
+        if (!SalvageCache(id, salvage, error))
+            return false;
+    }
+    MemoJournalReplay journal = ApplyMemoJournal(folder);
+    for (const MemoFileDef& def : MemoFiles()) {
+        const Table& t = s.table(def.table);
+        for (qint32 row = 1; row <= s.itemCount(def.table); ++row)
+            *memos += t(def.memoField, row).isEmpty() ? 0 : 1;
+    }
+    *memos += static_cast<int>(journal.orphans.size());
+    if (MemoRestorePending(folder)) {
+        QList<MemoHomes> homes;
+        if (!CountMemoHomes(folder, homes, error))
+            return false;
+        for (const MemoHomes& h : std::as_const(homes))
+            *memos += h.memos;
+    }
+    return true;
 }
 
 void RemoveCreatedDataFolder(const QString& folder) {

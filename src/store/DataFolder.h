@@ -22,14 +22,33 @@ QStringList DataFolderOwnFiles();
 QStringList RemoveDataFolderLeftovers(const QString& folder);
 
 enum class DataFolderClaim {
-    Ours,     // the folder lock is this process's now
-    NoLock,   // no lock can be taken there (no folder yet, a read-only one)
-    Elsewhere // another process holds it; holder names it
+    Ours,      // the folder lock is this process's now
+    NoLock,    // there is no lock file and none can be made (no folder yet,
+               // a read-only one)
+    Elsewhere, // another process holds it; holder names it
+    Unusable   // its file is there but cannot be locked (a folder, a link,
+               // a FIFO...): no program may use the folder until it is gone
+};
+
+// Why the lock file of a folder cannot be used.
+struct DataFolderLockProblem {
+    QString lockFile;
+    QString reason;
 };
 
 // Takes the folder lock of the data folder. holder receives, for Elsewhere,
-// who holds it as the lock file says ("不明" when it says nothing yet).
-DataFolderClaim ClaimDataFolder(const QString& folder, QString* holder = nullptr);
+// who holds it as the lock file says ("不明" when it says nothing yet);
+// problem, for Unusable, the lock file and why.
+DataFolderClaim ClaimDataFolder(const QString& folder, QString* holder = nullptr,
+                                DataFolderLockProblem* problem = nullptr);
+
+// The user's memos that a data folder holds: those of the three memo caches
+// as far as each can be read, with the memo journal applied to them, and the
+// memos of a pending restore. The store's DataPath must name the folder; its
+// memo tables are overwritten. False with a message naming the file when a
+// memo cache or memo file is there but cannot be read at all (then nobody
+// can tell what it holds).
+bool CountDataFolderMemos(const QString& folder, int* memos, QString* error);
 
 // A start or build that created the data folder and stops: the folder lock
 // is given back, its file removed, and the folder removed when nothing else

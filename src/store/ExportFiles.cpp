@@ -270,6 +270,18 @@ bool CheckKeyColumn(TableId id, const ColumnMap& map, const QString& path, QStri
     return false;
 }
 
+bool CheckColumnsBesidesKey(TableId id, const ColumnMap& map, const QString& path,
+                            QString* error) {
+    const QString key = ExportKeyColumn(id);
+    for (int c = 0; c < map.columnCount(); ++c) {
+        if (map.field[static_cast<size_t>(c)] > 0 && map.names[c] != key)
+            return true;
+    }
+    if (error)
+        *error = msg::exportOnlyKeyColumn(path, key);
+    return false;
+}
+
 // --- ExportFile -------------------------------------------------------------------
 
 QString ExportPath(TableId id, const QString& folder) {
@@ -294,6 +306,17 @@ bool matchFirstLine(TableId id, QStringView text, ColumnMap& map, const QString&
                     QString* error) {
     return MatchHeader(id, text.first(firstLineEnd(text)), map, path, error) &&
            CheckKeyColumn(id, map, path, error);
+}
+
+// Whether anything but blanks, line ends and an end-of-file mark follows the
+// first line of a text.
+bool holdsRecords(QStringView text) {
+    qsizetype at = firstLineEnd(text);
+    if (at < text.size() && text[at] == u'\r')
+        ++at;
+    if (at < text.size() && text[at] == u'\n')
+        ++at;
+    return !ExportValues(text.sliced(at)).atEnd();
 }
 
 // What the header check reads of a file: a header line never comes near it,
@@ -356,15 +379,31 @@ bool CheckExportHeaders(const QString& folder, QString* error) {
         if (!ReadFileBytes(path, head, error, kHeadBytes))
             return false;
         const QString text = DecodeExportText(head);
+        // A column of the table besides the key, and a record after the
+        // header: without them the build would replace a table by an empty
+        // one or by rows of empty texts.
         if (head.size() == kHeadBytes && firstLineEnd(text) == text.size()) {
             ExportFile file; // a header longer than the head
-            if (!file.ReadHeader(def.id, folder, error))
+            if (!file.ReadHeader(def.id, folder, error) ||
+                !CheckColumnsBesidesKey(def.id, file.columns(), path, error))
                 return false;
+            if (file.atEnd()) {
+                if (error)
+                    *error = msg::exportWithoutRecords(path);
+                return false;
+            }
             continue;
         }
         ColumnMap map;
-        if (!matchFirstLine(def.id, text, map, path, error))
+        if (!matchFirstLine(def.id, text, map, path, error) ||
+            !CheckColumnsBesidesKey(def.id, map, path, error))
             return false;
+        // A head shorter than its limit is the whole file.
+        if (head.size() < kHeadBytes && !holdsRecords(text)) {
+            if (error)
+                *error = msg::exportWithoutRecords(path);
+            return false;
+        }
     }
     return true;
 }

@@ -99,9 +99,18 @@ QString ExportKeyColumn(TableId id);
 // column of the table.
 bool CheckKeyColumn(TableId id, const ColumnMap& map, const QString& path, QString* error);
 
+// False with the message naming path when the matched header names no
+// column of the table's list besides the key column (only the key, or the
+// key and names of another table): what it built would be rows of empty
+// texts, or each value a row of its own.
+bool CheckColumnsBesidesKey(TableId id, const ColumnMap& map, const QString& path,
+                            QString* error);
+
 // Reads the header of each of the twelve export files in folder and checks
-// it as ReadHeader does, before anything is built from them. False with the
-// message of the first file that fails.
+// it as ReadHeader does, and that it names a column besides the key and a
+// record follows it, before anything is built from them (the record loop alone
+// reads a header without records as an empty table). False with the message
+// of the first file that fails.
 bool CheckExportHeaders(const QString& folder, QString* error);
 
 // One export file, read whole, positioned at its records.

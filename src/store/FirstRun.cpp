@@ -309,8 +309,16 @@ bool RunFirstRun(StartupDisplay& display, const StartupServices& services, QStri
     // The folder is this program's from now on (a start that found it
     // missing could not lock it before).
     QString holder;
-    if (ClaimDataFolder(s.DataPath, &holder) == DataFolderClaim::Elsewhere)
+    DataFolderLockProblem problem;
+    switch (ClaimDataFolder(s.DataPath, &holder, &problem)) {
+    case DataFolderClaim::Elsewhere:
         return stop(msg::dataFolderInUse(holder, s.DataPath));
+    case DataFolderClaim::Unusable:
+        return stop(msg::dataFolderLockUnusable(problem.lockFile, problem.reason));
+    case DataFolderClaim::Ours:
+    case DataFolderClaim::NoLock:
+        break;
+    }
     const auto stopAndTidy = [&](const QString& message) {
         result.converted.reset();
         if (createdData)

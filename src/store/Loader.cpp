@@ -1,8 +1,10 @@
 #include "store/Loader.h"
 
+#include "platform/Ini.h"
 #include "platform/Settings.h"
 #include "store/CacheFiles.h"
 #include "store/MemoJournal.h"
+#include "store/MemoOrphans.h"
 #include "store/MemoTransfer.h"
 #include "store/Orders.h"
 #include "store/RegInit.h"
@@ -23,6 +25,10 @@ bool restoreMemos(const LoaderServices& services, QString& reason) {
     MemoRestoreReport report;
     if (!RestoreMemos(s.DataPath, report, &reason))
         return false;
+    // Memos kept without a home by an earlier rebuild whose rows are back.
+    OrphanReturn back;
+    if (!ReturnOrphanMemos(s.DataPath, back, &reason))
+        return false;
     s.DatMemoDirty = 1;
     s.HokMemoDirty = 1;
     s.SDatMemoDirty = 1;
@@ -39,10 +45,18 @@ bool restoreMemos(const LoaderServices& services, QString& reason) {
     if (!report.orphans.isEmpty() &&
         !KeepOrphanMemos(s.DataPath, report.orphans, &orphansPath, &reason))
         return false;
+    // The memos that came back leave "memo-orphans.txt" only once the memo
+    // files hold them too: a start stopped from here on restores them from
+    // there (the memos without a home are kept in the file already).
+    if (!back.returnedLines.isEmpty() &&
+        (!WriteMemoFiles(s.DataPath, &reason) || !ForgetReturnedOrphans(s.DataPath, back, &reason)))
+        return false;
     if (services.checkpoint && !services.checkpoint(StartupPoint::MemoCachesWritten))
         return false;
     if (!ClearMemoRestorePending(s.DataPath, &reason) || !WriteVersionFile(s.DataPath, &reason))
         return false;
+    if (back.returned > 0 && services.message)
+        services.message(msg::orphanMemosReturned(back.returned), MessageKind::Information);
     if (!report.orphans.isEmpty() && services.message)
         services.message(msg::memosKept(static_cast<int>(report.orphans.size()), orphansPath),
                          MessageKind::Warning);
@@ -131,7 +145,11 @@ bool LoadStore(const LoaderServices& services) {
         services.yield();
     if (const QString copy = KeepDamagedSettingsFile(); !copy.isEmpty())
         tell(msg::settingsFileDamaged(copy), MessageKind::Warning);
+    if (const QString why = SettingsFileRefusal(); !why.isEmpty())
+        tell(msg::settingsFileUnusable(why), MessageKind::Warning);
     RegInit();
+    if (const QString why = IniFileRefusal(s.IniPath); !why.isEmpty())
+        tell(msg::bookmarkFileUnusable(why), MessageKind::Warning);
 
     // 7.
     if (services.showMainWindow && !services.showMainWindow(kMainWindowFirstPosition)) {

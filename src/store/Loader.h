@@ -8,7 +8,9 @@
 //  4. the memo steps (RunStartMemoSteps), while the tables are as the
 //     caches keep them:
 //     a. with MemoRestore 1: the memo files back into the tables
-//        (MemoTransfer.h), the three memo flags set, then at once the three
+//        (MemoTransfer.h), and the memos an earlier rebuild kept without a
+//        home whose rows are there again (MemoOrphans.h; told how many),
+//        the three memo flags set, then at once the three
 //        memo caches written, the memos without a home kept in
 //        "memo-orphans.txt" (told once), the pending state ended and, last,
 //        "ver.dax" written;

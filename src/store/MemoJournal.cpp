@@ -9,9 +9,11 @@
 #include "store/MemoForm.h"
 #include "store/Store.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -71,13 +73,54 @@ bool nameTaken(const QString& path) {
     return info.exists() || info.isSymLink();
 }
 
-// A name beside the journal that no file has yet.
+// The damaged journals kept beside the journal, by number: the name
+// "<journal>.damaged" is 1, "<journal>.damaged-n" is n.
+std::map<int, QString> damagedCopies(const QString& journal) {
+    const QString base = QFileInfo(journal).fileName() + QStringLiteral(".damaged");
+    std::map<int, QString> copies;
+    const QDir folder = QFileInfo(journal).dir();
+    for (const QString& name : folder.entryList({base + QLatin1Char('*')},
+                                                QDir::AllEntries | QDir::Hidden | QDir::System)) {
+        int n = 0;
+        if (name == base) {
+            n = 1;
+        } else if (name.startsWith(base + QLatin1Char('-'))) {
+            bool ok = false;
+            n = name.mid(base.size() + 1).toInt(&ok);
+            if (!ok || n < 2)
+                continue;
+        } else {
+            continue;
+        }
+        copies.emplace(n, folder.filePath(name));
+    }
+    return copies;
+}
+
+// A name beside the journal after every damaged journal kept so far.
 QString damagedName(const QString& journal) {
     const QString base = journal + QStringLiteral(".damaged");
-    QString name = base;
-    for (int n = 2; nameTaken(name); ++n)
-        name = base + QLatin1Char('-') + QString::number(n);
+    const std::map<int, QString> copies = damagedCopies(journal);
+    int n = copies.empty() ? 1 : copies.rbegin()->first + 1;
+    QString name = n == 1 ? base : base + QLatin1Char('-') + QString::number(n);
+    while (nameTaken(name))
+        name = base + QLatin1Char('-') + QString::number(++n);
     return name;
+}
+
+// Keeps the newest kDamagedJournalsKept damaged journals and removes the
+// others (a folder that stands in for one too).
+void pruneDamagedJournals(const QString& journal) {
+    std::map<int, QString> copies = damagedCopies(journal);
+    while (copies.size() > static_cast<size_t>(kDamagedJournalsKept)) {
+        const QString oldest = copies.begin()->second;
+        if (QFileInfo(oldest).isDir() && !QFileInfo(oldest).isSymLink())
+            QDir(oldest).removeRecursively();
+        else
+            QFile::remove(oldest);
+        copies.erase(copies.begin());
+    }
+    SyncFolder(QFileInfo(journal).path());
 }
 
 // Syncs the journal's folder, so that what was renamed into it before (the
@@ -155,15 +198,29 @@ bool AppendMemoJournal(const QString& folder, const QList<MemoJournalRecord>& re
     return AppendLinesDurably(MemoJournalPath(folder), lines, error);
 }
 
-bool JournalMemoChange(const CorpusStore& s, TableId table, int field, int row,
-                       QString* error) {
+bool JournalMemoChange(CorpusStore& s, TableId table, int field, int row, QString* error) {
     const MemoFileDef* def = MemoFileOf(table, field);
     if (s.DataPath.isEmpty() || !def || row < 1 || row > s.itemCount(table))
         return true;
     const Table& t = s.table(table);
-    return AppendMemoJournal(
+    const bool journaled = AppendMemoJournal(
         s.DataPath, {{QString::fromUtf16(def->name), MemoKeyOf(*def, t, row), t(field, row)}},
         error);
+    const CorpusStore::MemoCell cell{table, field, row};
+    auto& waiting = s.UnjournaledMemos;
+    const auto at = std::find(waiting.begin(), waiting.end(), cell);
+    if (journaled && at != waiting.end())
+        waiting.erase(at);
+    else if (!journaled && at == waiting.end())
+        waiting.push_back(cell);
+    return journaled;
+}
+
+void ForgetUnjournaledMemos(CorpusStore& s, TableId table) {
+    auto& waiting = s.UnjournaledMemos;
+    waiting.erase(std::remove_if(waiting.begin(), waiting.end(),
+                                 [table](const CorpusStore::MemoCell& c) { return c.table == table; }),
+                  waiting.end());
 }
 
 MemoJournalReplay ApplyMemoJournal(const QString& folder) {
@@ -176,12 +233,13 @@ MemoJournalReplay ApplyMemoJournal(const QString& folder) {
     replay.present = true;
 
     QList<MemoJournalRecord> records;
-    const QFileInfo info(path);
-    QFile file(path);
-    if (info.isSymLink() || !info.isFile() || !file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    // No link, no FIFO, folder or device, nothing larger than a line file:
+    // such a journal is kept aside as a damaged one.
+    if (QFileInfo(path).isSymLink() || !ReadFileBytes(path, bytes, nullptr))
         replay.damaged = true;
     else
-        records = readRecords(file.readAll(), replay.damaged);
+        records = readRecords(bytes, replay.damaged);
     replay.records = static_cast<int>(records.size());
 
     CorpusStore& s = Store();
@@ -259,7 +317,11 @@ bool ReplayMemoJournal(const QString& folder, MemoJournalReplay& replay, QString
             return false;
         }
     }
-    return RetireMemoJournal(folder, replay, error);
+    if (!RetireMemoJournal(folder, replay, error))
+        return false;
+    if (replay.damaged)
+        pruneDamagedJournals(MemoJournalPath(folder));
+    return true;
 }
 
 bool EndMemoJournal(const QString& folder, QString* error) {

@@ -25,9 +25,11 @@
 // unit, row or line no longer exists is kept in "memo-orphans.txt".
 //
 // A journal that cannot be read whole (garbage, a torn or damaged record, a
-// record of an unknown file, a folder in its place) gives the good records
-// before the damage; the file is then kept as "memo-journal.dat.damaged"
-// instead of being removed.
+// record of an unknown file, a folder, a FIFO or a file larger than any
+// journal in its place) gives the good records before the damage; the file
+// is then kept as "memo-journal.dat.damaged" (after it "-2", "-3"...)
+// instead of being removed. The start's replay keeps the newest
+// kDamagedJournalsKept of them and removes the older ones.
 
 #include "store/MemoTransfer.h"
 
@@ -38,6 +40,9 @@
 namespace tavelor {
 
 QString MemoJournalName();
+
+// How many damaged journals the start's replay keeps beside the journal.
+inline constexpr int kDamagedJournalsKept = 3;
 QString MemoJournalPath(const QString& folder);
 
 struct MemoJournalRecord {
@@ -60,8 +65,13 @@ class CorpusStore;
 // Journals the memo that (table, field, row) of the store holds now, in the
 // store's data folder. True when it is on the disk, and also when there is
 // nothing to journal (no data folder, a field that no memo file carries).
-bool JournalMemoChange(const CorpusStore& store, TableId table, int field, int row,
-                       QString* error);
+// A cell whose change could not be journaled is listed in the store's
+// UnjournaledMemos until a later change of it is journaled or its table's
+// cache is written (ForgetUnjournaledMemos).
+bool JournalMemoChange(CorpusStore& store, TableId table, int field, int row, QString* error);
+
+// A table's cache holds its memos now: none of its cells waits any longer.
+void ForgetUnjournaledMemos(CorpusStore& store, TableId table);
 
 // What a replay found and did.
 struct MemoJournalReplay {
@@ -86,7 +96,8 @@ MemoJournalReplay ApplyMemoJournal(const QString& folder);
 bool RetireMemoJournal(const QString& folder, MemoJournalReplay& replay, QString* error);
 
 // The start's replay: ApplyMemoJournal, the caches of the changed tables
-// written at once, RetireMemoJournal. On failure the journal stays (the
+// written at once, RetireMemoJournal (a damaged journal kept, and only the
+// newest kDamagedJournalsKept damaged ones beside it). On failure the journal stays (the
 // next start replays it again) and the changed tables are marked as changed,
 // so that the end of the program writes them.
 bool ReplayMemoJournal(const QString& folder, MemoJournalReplay& replay, QString* error);

@@ -9,6 +9,7 @@
 #include "store/Store.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <cmath>
 #include <algorithm>
 #include <functional>
@@ -32,15 +33,13 @@ bool fail(QString* error, const QString& message) {
 
 // Reads a file that may be missing: false only when it is there and cannot be
 // read.
+// (Through the checked reader: a FIFO, a folder or a huge file under the
+// name is refused, with its message.)
 bool readIfThere(const QString& path, QByteArray& bytes, bool& there, QString* error) {
-    QFile file(path);
-    there = file.exists();
+    there = QFileInfo::exists(path);
     if (!there)
         return true;
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(error, msg::fileUnreadable(path));
-    bytes = file.readAll();
-    return true;
+    return ReadFileBytes(path, bytes, error);
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 #include "store/StagedFiles.h"
 
 #include "platform/DurableFiles.h"
+#include "platform/LineFile.h"
 #include "store/BuildMessages.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -152,15 +154,15 @@ bool FinishInterruptedCommit(const QString& targetFolder) {
     const QString target = withSlash(QDir(targetFolder).absolutePath());
     const QString staging = target + StagedFiles::stagingFolderName() + QLatin1Char('/');
     const QString backupFolder = staging + QStringLiteral(".old/");
-    QFile file(backupFolder + StagedFiles::rollbackListName());
-    if (!file.open(QIODevice::ReadOnly)) {
+    QByteArray list;
+    if (!QFileInfo::exists(backupFolder + StagedFiles::rollbackListName()) ||
+        !ReadFileBytes(backupFolder + StagedFiles::rollbackListName(), list, nullptr)) {
         // A build killed before its commit: nothing of it was moved.
         std::error_code ec;
         fs::remove_all(toPath(staging), ec);
         return false;
     }
-    const QList<QByteArray> lines = file.readAll().split('\n');
-    file.close();
+    const QList<QByteArray> lines = list.split('\n');
     bool complete = true;
     for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
         if (it->size() < 5)

@@ -1,6 +1,7 @@
 #include "store/Startup.h"
 
 #include "platform/DurableFiles.h"
+#include "platform/LineFile.h"
 #include "platform/Messages.h"
 #include "platform/NumberText.h"
 #include "platform/Paths.h"
@@ -71,26 +72,65 @@ int memosIn(TableId id) {
     return memos;
 }
 
+// The cause in a reader's message "<cause>: <file>".
+QString causeOf(const QString& message, const QString& path) {
+    const QString tail = QStringLiteral(": ") + path;
+    return message.endsWith(tail) ? message.left(message.size() - tail.size()) : message;
+}
+
 // A copy of a damaged file beside it, "<file>.damaged" (or "-2", "-3"...
 // after it when that name is taken by another file), written whole before it
 // is named; nothing when such a copy is there already.
 bool keepDamagedCopy(const QString& path, QString* error) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = msg::fileUnreadable(path);
+    QByteArray bytes;
+    if (!ReadFileBytes(path, bytes, error))
         return false;
-    }
-    const QByteArray bytes = file.readAll();
     const QString base = path + QStringLiteral(".damaged");
     QString copy = base;
     for (int n = 2; QFileInfo::exists(copy) || QFileInfo(copy).isSymLink(); ++n) {
         // A start stopped after the copy finds it again.
-        QFile kept(copy);
-        if (kept.open(QIODevice::ReadOnly) && kept.size() == bytes.size() && kept.readAll() == bytes)
+        QByteArray kept;
+        if (QFileInfo(copy).size() == bytes.size() && ReadFileBytes(copy, kept, nullptr) &&
+            kept == bytes)
             return true;
         copy = base + QLatin1Char('-') + QString::number(n);
     }
     return WriteFileAtomically(copy, bytes, error);
+}
+
+// A name beside path that nothing stands under: "<file>.damaged", else
+// "-2", "-3"... after it.
+QString freeDamagedName(const QString& path) {
+    const QString base = path + QStringLiteral(".damaged");
+    QString name = base;
+    for (int n = 2; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++n)
+        name = base + QLatin1Char('-') + QString::number(n);
+    return name;
+}
+
+// The memo caches that cannot be read at all (no regular file, too large)
+// and whose memos the user agreed to give up: they are kept aside, under a
+// name of their own, right before the new caches replace the old ones.
+struct UnreadableMemoCaches {
+    QList<TableId> agreed;
+};
+
+// Before the commit: every cache that stands in the data folder as no
+// regular file (a folder, a FIFO, a device: the new cache could not replace
+// it) and every agreed unreadable memo cache goes aside as
+// "<file>.damaged". False with the message when one cannot be moved.
+bool keepUnusableCachesAside(const UnreadableMemoCaches& unreadable, QString* error) {
+    for (const TableDef& def : TableDefs()) {
+        const QString path = CachePath(def.id);
+        const QFileInfo info(path);
+        const bool noFile = info.exists() && !info.isSymLink() && !info.isFile();
+        const bool agreed = info.exists() && unreadable.agreed.contains(def.id);
+        if (!noFile && !agreed)
+            continue;
+        if (!RenameDurably(path, freeDamagedName(path), error))
+            return false;
+    }
+    return true;
 }
 
 // Rebuild: the memos of the old caches, with the memo journal applied to
@@ -98,12 +138,14 @@ bool keepDamagedCopy(const QString& path, QString* error) {
 // that did not finish: then the journal waits for the loader, which replays
 // it after the restore). Only the three memo caches are read, each whenever
 // it is there; a damaged one gives the memos of the rows before the damage
-// once the user agrees, and is copied to "<file>.damaged". Once the files and
-// their marker are on the disk the journal goes. False with a message when a
-// cache cannot be read at all or the files cannot be written; false with an
-// empty error when the user declined.
-bool saveMemos(StartupDisplay& display, QString* error) {
-    const CorpusStore& s = Store();
+// once the user agrees, and is copied to "<file>.damaged"; one that cannot
+// be read at all (no regular file, too large) gives none once the user
+// agrees (unless agreed already), and goes aside before the commit. Once the
+// files and their marker are on the disk the journal goes. False with a
+// message when the files cannot be written; false with an empty error when
+// the user declined.
+bool saveMemos(StartupDisplay& display, UnreadableMemoCaches& unreadable, QString* error) {
+    CorpusStore& s = Store();
     if (MemoRestorePending(s.DataPath))
         return true;
     std::vector<TableId> damaged;
@@ -111,8 +153,19 @@ bool saveMemos(StartupDisplay& display, QString* error) {
         CacheSalvage salvage;
         QString reason;
         if (!SalvageCache(id, salvage, &reason)) {
-            *error = msg::rebuildOldCachesUnreadable(reason);
-            return false;
+            // Nothing of it can be read: its memos are not in the memo
+            // files, and no stale rows of an earlier load either.
+            s.table(id).clear();
+            s.itemCount(id) = 0;
+            if (!unreadable.agreed.contains(id)) {
+                const QString path = CachePath(id);
+                if (!display.ask(msg::memoCacheUnreadable(path, causeOf(reason, path)))) {
+                    error->clear();
+                    return false;
+                }
+                unreadable.agreed.append(id);
+            }
+            continue;
         }
         if (salvage.damaged)
             damaged.push_back(id);
@@ -168,12 +221,6 @@ bool loadStartCaches(QString* failedPath, QString* reason) {
     return true;
 }
 
-// The cause in a reader's message "<cause>: <file>".
-QString causeOf(const QString& message, const QString& path) {
-    const QString tail = QStringLiteral(": ") + path;
-    return message.endsWith(tail) ? message.left(message.size() - tail.size()) : message;
-}
-
 // The files that saving the memos may write, as they were before: a rebuild
 // the user declines puts them back, so that the data folder is as it was
 // (the old caches still hold every memo, the journal what they lack).
@@ -188,10 +235,16 @@ public:
         for (const MemoFileDef& def : MemoFiles())
             names << QString::fromUtf16(def.name);
         for (const QString& name : names) {
-            QFile file(m_folder + name);
+            const QString path = m_folder + name;
             std::optional<QByteArray> bytes;
-            if (file.open(QIODevice::ReadOnly))
-                bytes = file.readAll();
+            if (QFileInfo::exists(path)) {
+                QByteArray read;
+                // Something that cannot be read (a FIFO, a folder) is left
+                // alone, not taken for a missing file.
+                if (!ReadFileBytes(path, read, nullptr))
+                    continue;
+                bytes = read;
+            }
             m_files.push_back({name, bytes});
         }
         m_damaged = damagedJournals();
@@ -202,18 +255,16 @@ public:
     bool restore(const StartupServices& services, QString* error) const {
         for (const auto& [name, bytes] : m_files) {
             const QString path = m_folder + name;
-            QFile file(path);
-            const bool there = file.open(QIODevice::ReadOnly);
+            QByteArray now;
+            const bool there = QFileInfo::exists(path);
             if (!bytes) {
                 if (!there)
                     continue;
-                file.close();
                 if (!RemoveDurably(path, error))
                     return false;
             } else {
-                if (there && file.readAll() == *bytes)
+                if (there && ReadFileBytes(path, now, nullptr) && now == *bytes)
                     continue;
-                file.close();
                 if (!WriteFileAtomically(path, *bytes, error))
                     return false;
             }
@@ -239,15 +290,14 @@ private:
 };
 
 // Before the new caches replace the old ones: when over half of a table's
-// memos (at least ten) would find no row of the new tables, the user is
-// asked. False when a table's question is answered いいえ.
+// memos would find no row of the new tables (however few they are), the
+// user is asked. False when a table's question is answered いいえ.
 bool memosFindTheirRows(StartupDisplay& display, const QString& folder, QString* error) {
-    constexpr int kFewestMemosAsked = 10;
     QList<MemoHomes> homes;
     if (!CountMemoHomes(folder, homes, error))
         return false;
     for (const MemoHomes& h : std::as_const(homes)) {
-        if (h.memos < kFewestMemosAsked || h.homeless * 2 <= h.memos)
+        if (h.homeless * 2 <= h.memos)
             continue;
         QString orphans = folder;
         if (!orphans.endsWith(QLatin1Char('/')))
@@ -263,7 +313,7 @@ bool memosFindTheirRows(StartupDisplay& display, const QString& folder, QString*
 
 StartDecision DecideStart(const QString& dataFolder) {
     StartDecision d;
-    const std::optional<QString> old = ReadVersionFile(dataFolder);
+    const std::optional<QString> old = ReadVersionFile(dataFolder, &d.unreadable);
     if (!old) {
         d.kind = StartKind::FirstRun;
         return d;
@@ -312,6 +362,10 @@ StartResult RunStartup(StartupDisplay& display, const StartupServices& given) {
     }
 
     StartDecision decision = DecideStart(s.DataPath);
+    if (!decision.unreadable.isEmpty()) {
+        display.message(msg::versionFileUnreadable(decision.unreadable), MessageKind::Stop);
+        return ended(decision.kind);
+    }
     // Memos of a rebuild that did not finish are restored by the next load.
     if (MemoRestorePending(s.DataPath))
         s.MemoRestore = 1;
@@ -319,6 +373,8 @@ StartResult RunStartup(StartupDisplay& display, const StartupServices& given) {
     // keeps them, then the caches are built from the export files when all
     // are there, else from a first run's export.
     bool memosBeforeFirstRun = false;
+    // The memo caches whose memos the user agreed to give up.
+    UnreadableMemoCaches unreadable;
     if (decision.kind == StartKind::FirstRun && anyCacheThere()) {
         if (MissingExportFiles(s.DataPath).isEmpty()) {
             decision.kind = StartKind::Rebuild;
@@ -337,8 +393,21 @@ StartResult RunStartup(StartupDisplay& display, const StartupServices& given) {
         // user may have the data rebuilt, keeping the memos.
         QString failedPath, reason;
         if (!loadStartCaches(&failedPath, &reason)) {
-            if (!MissingExportFiles(s.DataPath).isEmpty() ||
-                !display.ask(msg::cacheUnloadableRebuild(failedPath, causeOf(reason, failedPath)))) {
+            // A memo cache that cannot be read at all keeps none of its
+            // memos, and the question says so.
+            const QString cause = causeOf(reason, failedPath);
+            bool memosLost = false;
+            for (TableId id : kMemoCaches) {
+                if (failedPath == CachePath(id) && QFileInfo::exists(failedPath) &&
+                    !CheckReadableFile(failedPath, nullptr)) {
+                    memosLost = true;
+                    unreadable.agreed.append(id);
+                }
+            }
+            const QString question = memosLost
+                                         ? msg::cacheUnloadableRebuildMemosLost(failedPath, cause)
+                                         : msg::cacheUnloadableRebuild(failedPath, cause);
+            if (!MissingExportFiles(s.DataPath).isEmpty() || !display.ask(question)) {
                 display.message(msg::loadStopped(reason) + QLatin1Char('\n') +
                                     msg::kPlaceExportsAndRestart,
                                 MessageKind::Stop);
@@ -376,7 +445,7 @@ StartResult RunStartup(StartupDisplay& display, const StartupServices& given) {
             if (!MemoRestorePending(s.DataPath))
                 memoSave.emplace(s.DataPath);
             QString error;
-            if (!saveMemos(display, &error))
+            if (!saveMemos(display, unreadable, &error))
                 return error.isEmpty() ? ended(decision.kind) : stop(error);
             if (!services.reached(StartupPoint::MemoFilesWritten))
                 return ended(decision.kind);
@@ -398,7 +467,7 @@ StartResult RunStartup(StartupDisplay& display, const StartupServices& given) {
             return stop(error);
         if (!MemoRestorePending(s.DataPath))
             memoSave.emplace(s.DataPath);
-        if (!saveMemos(display, &error))
+        if (!saveMemos(display, unreadable, &error))
             return error.isEmpty() ? ended(decision.kind) : stop(error);
         if (!services.reached(StartupPoint::MemoFilesWritten))
             return ended(decision.kind);
@@ -419,7 +488,7 @@ StartResult RunStartup(StartupDisplay& display, const StartupServices& given) {
                 declined = !why || why->isEmpty();
                 return false;
             }
-            return true;
+            return keepUnusableCachesAside(unreadable, why);
         };
     }
     s.ConvBusy = 1;

@@ -39,6 +39,9 @@ enum class StartKind { Normal, FirstRun, Rebuild };
 struct StartDecision {
     StartKind kind = StartKind::FirstRun;
     QString oldVersion; // the first line of "ver.dax" (rebuild)
+    // "ver.dax" is there but cannot be read (no regular file, too large): the
+    // reader's message naming it; the start stops.
+    QString unreadable;
 };
 
 // The start that the data folder asks for.

@@ -2,6 +2,8 @@
 // The texts of the start: the start-up window's banner and progress lines and
 // the messages of the first run, the rebuild and the memo restore.
 
+#include "store/MemoJournal.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -24,6 +26,21 @@ inline QString settingsFileDamaged(const QString& copy) {
     return QStringLiteral("設定ファイルの一部が読み取れませんでした。読み取れた設定で続けます。"
                           "元のファイルは次の名前で残してあります:\n%1")
         .arg(copy);
+}
+
+// The settings file is there but cannot be read at all (reason names it):
+// it is left as it is, and the run goes on with the default settings.
+inline QString settingsFileUnusable(const QString& reason) {
+    return QStringLiteral("設定ファイルを読み込めないため、既定の設定で続けます。"
+                          "ファイルはそのまま残してあり、この起動の間に変えた設定は保存されません:\n%1")
+        .arg(reason);
+}
+
+// The bookmark file "vovaz.ini" is there but cannot be read at all.
+inline QString bookmarkFileUnusable(const QString& reason) {
+    return QStringLiteral("しおりのファイルを読み込めないため、しおりは使えません。"
+                          "ファイルはそのまま残してあります:\n%1")
+        .arg(reason);
 }
 
 // The checks of the first run.
@@ -69,13 +86,6 @@ inline QString rebuildExportsMissing(const QStringList& paths) {
         .arg(paths.join(QLatin1Char('\n')));
 }
 
-// The old caches, from which the memos are kept, could not be read.
-inline QString rebuildOldCachesUnreadable(const QString& reason) {
-    return QStringLiteral("メモを引き継ぐための元のデータを読み込めないため、再構成を中止しました。"
-                          "データフォルダーは元のままです:\n%1")
-        .arg(reason);
-}
-
 // A conversion or a build stopped; what it left is as before.
 inline QString conversionStopped(const QString& reason) {
     return QStringLiteral("データの変換を中止しました。元のデータはそのままです:\n%1").arg(reason);
@@ -89,11 +99,19 @@ inline QString memosKept(int count, const QString& path) {
         .arg(path);
 }
 
+// Memos that an earlier rebuild kept without a home found their rows in
+// the new data.
+inline QString orphanMemosReturned(int count) {
+    return QStringLiteral("書き込み先が見つからずに保存してあったメモ %1 件を、見つかった本文に戻しました。")
+        .arg(count);
+}
+
 // The new tables would leave over half of a table's memos without a row:
 // the user decides before the new caches replace the old ones.
 inline QString memosWithoutHome(const QString& orphansPath, int memos, int homeless) {
     return QStringLiteral("%2 件のメモのうち %3 件の書き込み先が新しいデータに見つかりません。"
-                          "このまま続けますか？（見つからないメモは %1 に残します）")
+                          "このまま続けますか？（見つからないメモは %1 に残し、"
+                          "のちの再構成で書き込み先が見つかれば戻します）")
         .arg(orphansPath)
         .arg(memos)
         .arg(homeless);
@@ -105,6 +123,14 @@ inline QString versionFileMissing(const QString& folder) {
     return QStringLiteral("ver.dax がないため起動できません。データはそのまま残っています。"
                           "ver.dax を元に戻すか、書き出しファイル（.dat）を置いてから起動してください: %1")
         .arg(folder);
+}
+
+// "ver.dax" is there but cannot be read (reason names it): nothing is
+// touched until it is taken away.
+inline QString versionFileUnreadable(const QString& reason) {
+    return QStringLiteral("ver.dax を読み込めないため起動できません。データはそのまま残っています。"
+                          "ver.dax を取り除くか正しいファイルに戻してから起動し直してください:\n%1")
+        .arg(reason);
 }
 
 // A memo cache of the old data is damaged: the memos of the rows before the
@@ -121,6 +147,23 @@ inline QString cacheUnloadableRebuild(const QString& path, const QString& cause)
                           "メモは引き継ぎます。")
         .arg(path, cause);
 }
+// The same for a memo cache that cannot be read at all (no regular file,
+// too large): its memos cannot be kept.
+inline QString cacheUnloadableRebuildMemosLost(const QString& path, const QString& cause) {
+    return QStringLiteral("%1 を読み込めません（%2）。書き出しファイル（.dat）からデータを作り直しますか？"
+                          "このファイルのメモは読み取れないため引き継げません。"
+                          "ほかのメモは引き継ぎ、このファイルは名前の後に .damaged を付けて残します。")
+        .arg(path, cause);
+}
+
+// A rebuild finds a memo cache that cannot be read at all.
+inline QString memoCacheUnreadable(const QString& path, const QString& cause) {
+    return QStringLiteral("%1 を読み込めないため（%2）、このファイルのメモは引き継げません。"
+                          "ほかのメモを引き継いでデータを作り直しますか？"
+                          "（このファイルは名前の後に .damaged を付けて残します）")
+        .arg(path, cause);
+}
+
 // Added to the stop of a start that cannot load a cache and does not rebuild.
 inline const QString kPlaceExportsAndRestart =
     QStringLiteral("書き出しファイル（.dat）をデータフォルダーに置いてから起動し直してください。");
@@ -143,9 +186,11 @@ inline QString memoJournalReplayed(int count) {
 // the file kept under another name.
 inline QString memoJournalDamaged(int count, const QString& keptAs) {
     return QStringLiteral("メモの記録の一部が読めませんでした。読めた %1 件を戻し、"
-                          "元の記録を次の名前で残しました: %2")
+                          "元の記録を次の名前で残しました: %2\n"
+                          "（読めなかった記録は、新しいものから %3 つまで同じ場所に残します）")
         .arg(count)
-        .arg(keptAs);
+        .arg(keptAs)
+        .arg(kDamagedJournalsKept);
 }
 
 // The journal's memos are back in memory but their caches could not be
@@ -169,6 +214,15 @@ inline QString dataFolderInUse(const QString& holder, const QString& folder) {
     return QStringLiteral("このデータフォルダーは別のプログラム（%1）が使用中のため起動できません。"
                           "そちらを終了してから起動してください: %2")
         .arg(holder, folder);
+}
+
+// The data folder's lock file is there but cannot be locked: going on
+// without it would let a second program write the same memos.
+inline QString dataFolderLockUnusable(const QString& lockFile, const QString& reason) {
+    return QStringLiteral("データフォルダーのロックファイルを使えないため起動できません（%2）: %1\n"
+                          "このデータフォルダーを使っているプログラムがないことを確かめてから、"
+                          "これを削除して起動し直してください。")
+        .arg(lockFile, reason);
 }
 
 // A cache of the start could not be loaded.

@@ -157,6 +157,15 @@ public:
     int HokMemoDirty = 0;
     int SDatMemoDirty = 0;
     int MemoJournalFailureTold = 0; // a failed journal append was told this run
+    // Memo cells whose last change the memo journal could not take: until
+    // their table's cache is written, nothing on the disk holds them.
+    struct MemoCell {
+        TableId table;
+        int field;
+        int row;
+        bool operator==(const MemoCell&) const = default;
+    };
+    std::vector<MemoCell> UnjournaledMemos;
     std::array<int, 11> DataLoaded{}; // load group already requested
     // The message of a load group that failed ("" while none did).
     std::array<QString, 11> DataLoadError;

@@ -3,7 +3,7 @@
 #include "platform/Cp932.h"
 #include "platform/LineFile.h"
 
-#include <QFile>
+#include <QFileInfo>
 #include <QList>
 #include <algorithm>
 
@@ -52,16 +52,21 @@ bool WriteVersionFile(const QString& folder, QString* error) {
                                cp932::encode(VersionText() + QStringLiteral("\r\n")), error);
 }
 
-std::optional<QString> ReadVersionFile(const QString& folder) {
+std::optional<QString> ReadVersionFile(const QString& folder, QString* error) {
     QString path = folder;
     if (!path.endsWith(QLatin1Char('/')))
         path += QLatin1Char('/');
-    QFile file(path + VersionFileName());
-    if (!file.exists())
+    path += VersionFileName();
+    if (error)
+        error->clear();
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
         return std::nullopt;
-    if (!file.open(QIODevice::ReadOnly))
-        return QString(); // there, but unreadable: another version than ours
-    const QByteArray bytes = file.readAll();
+    // Only the first line counts: a longer one is no version of ours anyway.
+    constexpr qint64 kHead = 64 * 1024;
+    QByteArray bytes;
+    if (!ReadFileBytes(path, bytes, error, kHead))
+        return std::nullopt;
     qsizetype end = bytes.indexOf('\n');
     if (end < 0)
         end = bytes.size();

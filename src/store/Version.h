@@ -21,7 +21,9 @@ bool WriteVersionFile(const QString& folder, QString* error);
 
 // The first line of the version file in a folder (code page 932, without its
 // line end); nullopt when the file does not exist. An empty file gives "".
-std::optional<QString> ReadVersionFile(const QString& folder);
+// A file that is there but cannot be read (no regular file, too large,
+// unreadable) also gives nullopt, with the message naming it in error.
+std::optional<QString> ReadVersionFile(const QString& folder, QString* error = nullptr);
 
 // Compares two version texts number by number ("0.10.0" is newer than
 // "0.8.0"; a missing number counts as 0, so "0.8" equals "0.8.0"). Returns

@@ -133,11 +133,12 @@ TEST(EntryView, ShowsTheEntryWithItsNotesGoneAndTheRecordsButtonFromTheStoredTex
     CorpusStore& s = Store();
     const int pos = PositionOf(S(u"山居消息(さんきょ)"));
     s.Dic.set(12, s.DicList(pos), S(u"解題"));
+    s.Dic.set(2, s.DicList(pos), QStringLiteral("15")); // unlike its number (field 1)
     const EntryView v = BuildEntryView({pos, 3, 12}, s);
     EXPECT_TRUE(v.valid);
     EXPECT_EQ(v.Caption, S(u"辞書「山居消息(さんきょ)」"));
     EXPECT_EQ(v.Text4, S(u"山居消息(さんきょ)"));
-    EXPECT_EQ(v.Text2, s.Dic(2, s.DicList(pos)));
+    EXPECT_EQ(v.Text2, QStringLiteral("15"));
     EXPECT_EQ(v.Text3, S(u"解題"));
     EXPECT_EQ(v.Label1, S(u"さんきょしょうそく"));
     EXPECT_EQ(v.Label3, QStringLiteral("3/12"));

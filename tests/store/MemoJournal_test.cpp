@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <vector>
 
 using namespace tavelor;
 using namespace Qt::StringLiterals;
@@ -269,6 +270,35 @@ TEST_F(MemoJournalTest, ADamagedJournalGivesTheRecordsBeforeTheDamageAndIsKept) 
     ASSERT_TRUE(ReplayMemoJournal(folder(), replay, nullptr));
     EXPECT_EQ(replay.damagedPath, journal() + u".damaged-2"_s);
     EXPECT_TRUE(QFileInfo(journal() + u".damaged"_s).isDir());
+}
+
+// Eighteen starts, each finding a journal torn by the run before: only the
+// three newest damaged journals stay beside it, each under a name after
+// those of the ones before, and each start's good record is back.
+TEST_F(MemoJournalTest, OnlyTheNewestDamagedJournalsAreKept) {
+    std::vector<QByteArray> torn;
+    for (int run = 1; run <= 18; ++run) {
+        SCOPED_TRACE(run);
+        const QByteArray whole = JournalBytes(
+            {line(TableId::Dat, 48, 2, u"第%1回"_s.arg(run)), line(TableId::Hok, 36, 1, u"破れ"_s)});
+        torn.push_back(whole.left(whole.size() - 5));
+        WriteBytes(journal(), torn.back());
+        MemoJournalReplay replay;
+        QString error;
+        ASSERT_TRUE(ReplayMemoJournal(folder(), replay, &error)) << error.toStdString();
+        EXPECT_TRUE(replay.damaged);
+        EXPECT_EQ(replay.damagedPath,
+                  run == 1 ? journal() + u".damaged"_s : journal() + u".damaged-%1"_s.arg(run));
+        EXPECT_EQ(Store().Dat(48, 2), u"第%1回"_s.arg(run));
+        EXPECT_FALSE(QFile::exists(journal()));
+    }
+    QStringList kept = QDir(folder()).entryList({u"memo-journal.dat*"_s},
+                                                QDir::AllEntries | QDir::System | QDir::Hidden);
+    kept.sort();
+    EXPECT_EQ(kept, (QStringList{u"memo-journal.dat.damaged-16"_s, u"memo-journal.dat.damaged-17"_s,
+                                 u"memo-journal.dat.damaged-18"_s}));
+    for (int run = 16; run <= 18; ++run)
+        EXPECT_EQ(ReadBytes(journal() + u".damaged-%1"_s.arg(run)), torn[static_cast<size_t>(run - 1)]);
 }
 
 TEST_F(MemoJournalTest, CachesThatCannotBeWrittenKeepTheJournalAndTheMemosForTheEnd) {

@@ -16,137 +16,19 @@
 #include "store/Version.h"
 #include "support/StartupFixtures.h"
 #include "support/TestSupport.h"
+#include "RebuildFixture.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/stat.h>
 
 using namespace tavelor;
 using namespace Qt::StringLiterals;
 using namespace tavelor::test;
-
-namespace {
-
-// The memos planted in the old caches.
-const QString kQuotedMemo = u"引用\"あ\",い 𠮷"_s; // a quote, a comma, no code page 932 form
-const QString kSecondMemo = u"三の注記"_s;
-const QString kSutraMemo = u"経の注記"_s;
-const QString kDocumentMemo = u"史料の注記"_s;
-const QString kOrphanMemo = u"消える単位の注記"_s;
-constexpr double kQuotedUnit = 10102; // memo in field 48
-constexpr double kSecondUnit = 10103; // memo only in field 49
-constexpr double kOrphanUnit = 10105; // gone from the rebuilt writings
-constexpr int kSutraRow = 4;
-constexpr int kDocumentRow = 5;
-
-// The memo files and marker of the data folder.
-QStringList memoFileNames() {
-    QStringList names;
-    for (const MemoFileDef& def : MemoFiles())
-        names << QString::fromUtf16(def.name);
-    return names << MemoPendingMarkerName();
-}
-
-// A data folder built from the sample by an older version, whose caches hold
-// the user's memos.
-class Rebuild : public ::testing::Test {
-protected:
-    void SetUp() override {
-        SampleBuildMarks(); // before the store is used
-        BuildSampleData(data());
-        CorpusStore& s = Store();
-        s.DataPath = data();
-        ASSERT_TRUE(ReadData(0));
-        ASSERT_TRUE(ReadData(2));
-        ASSERT_TRUE(ReadData(6));
-        // A copy of its own: the cell's text goes with the table.
-        documentKey = QStringView(s.SDat(2, kDocumentRow)).toString();
-        s.Dat.set(48, SysNo(kQuotedUnit), kQuotedMemo);
-        s.Dat.set(49, SysNo(kSecondUnit), kSecondMemo);
-        s.Dat.set(48, SysNo(kOrphanUnit), kOrphanMemo);
-        s.Hok.set(36, kSutraRow, kSutraMemo);
-        s.SDat.set(8, kDocumentRow, kDocumentMemo);
-        for (TableId id : {TableId::Dat, TableId::Hok, TableId::SDat})
-            ASSERT_TRUE(WriteCache(id));
-        ResetStore();
-        // The rebuilt writings no longer hold the orphan's unit.
-        QString dat = DecodeExportText(ReadBytes(data() + u"御書本文.dat"_s));
-        dat.replace(QRegularExpression(u"\\n5,5,10105,"_s), u"\n5,5,19105,"_s);
-        WriteBytes(data() + u"御書本文.dat"_s, cp932::encode(dat));
-        setVersion("0.9.0\r\n");
-    }
-    void TearDown() override { ResetStore(); }
-
-    QString data() const { return scratch.path() + u"/Data/"_s; }
-    void setVersion(const QByteArray& bytes) { WriteBytes(data() + u"ver.dax"_s, bytes); }
-
-    StartupServices services(std::function<bool(StartupPoint)> checkpoint = {}) {
-        StartupServices s;
-        s.processNames = [] { return QStringList(); };
-        s.checkpoint = checkpoint;
-        s.loadLoader = [this, checkpoint] {
-            LoaderServices l;
-            l.message = [this](const QString& text, MessageKind kind) {
-                display.message(text, kind);
-            };
-            l.showMainWindow = [this](int mpos) {
-                mainWindow << QString::number(mpos);
-                return true;
-            };
-            l.checkpoint = checkpoint;
-            return LoadStore(l);
-        };
-        return s;
-    }
-
-    StartResult start(const StartupServices& s) {
-        ResetStore();
-        display = RecordingDisplay();
-        mainWindow.clear();
-        return RunStartup(display, s);
-    }
-
-    // The files of the data folder but the memo files and their marker.
-    std::map<QString, QByteArray> cachesAndData() const {
-        auto files = FolderBytes(data());
-        for (const QString& name : memoFileNames())
-            files.erase(name);
-        return files;
-    }
-
-    // Every planted memo is in the store, and in the caches on disk.
-    void expectMemosBack() {
-        for (int pass = 0; pass < 2; ++pass) {
-            SCOPED_TRACE(pass == 0 ? "in the store" : "in the caches");
-            if (pass == 1) {
-                ResetStore();
-                Store().DataPath = data();
-                ASSERT_TRUE(ReadData(0));
-                ASSERT_TRUE(ReadData(2));
-                ASSERT_TRUE(ReadData(6));
-            }
-            const CorpusStore& s = Store();
-            EXPECT_EQ(s.Dat(48, SysNo(kQuotedUnit)), kQuotedMemo);
-            EXPECT_EQ(s.Dat(49, SysNo(kSecondUnit)), kSecondMemo);
-            EXPECT_EQ(s.Dat(48, SysNo(kSecondUnit)), QString());
-            EXPECT_EQ(s.Hok(36, kSutraRow), kSutraMemo);
-            EXPECT_EQ(s.SDat(8, SysNoS(documentKey)), kDocumentMemo);
-            for (int row = 1; row <= s.DatItemCount; ++row)
-                EXPECT_NE(s.Dat(48, row), kOrphanMemo) << row;
-        }
-    }
-
-    ScratchDir scratch;
-    IsolatedSettings settings;
-    EnvVar dataDir{"TAVELOR_DATA_DIR", data().toUtf8()};
-    RecordingDisplay display;
-    QStringList mainWindow;
-    QString documentKey;
-};
-
-} // namespace
 
 TEST(Version, TheProgramIsVersion080AndVersionsCompareNumberByNumber) {
     EXPECT_EQ(VersionText(), u"0.8.0"_s);
@@ -280,7 +162,9 @@ TEST_F(Rebuild, TheMemosComeBackIntoTheNewCachesAndTheOrphanIsKept) {
 TEST_F(Rebuild, AFailedBuildLeavesEverythingAndTheNextStartRestoresTheMemos) {
     const QString kamon = data() + u"法華経科文.dat"_s;
     const QByteArray good = ReadBytes(kamon);
-    WriteBytes(kamon, cp932::encode(u"\"ダミー\",\"科文\"\r\n1,\"途中で"_s));
+    // (A header with a column besides the key, which a header is refused
+    // without: the build stops inside the record.)
+    WriteBytes(kamon, cp932::encode(u"\"ダミー\",\"品名\",\"科文\"\r\n1,\"序品第一\",\"途中で"_s));
     const auto caches = cachesAndData();
 
     const StartResult r = start(services());
@@ -367,32 +251,20 @@ TEST_F(Rebuild, WithoutTheExportFilesNothingIsWritten) {
     EXPECT_EQ(FolderBytes(data()), before);
 }
 
-TEST_F(Rebuild, UnreadableOldCachesStopItBeforeAnythingIsWritten) {
+TEST_F(Rebuild, ADamagedOldCacheAsksAndNoLeavesEverything) {
     // A cache of 36 fields per row that ends after one line: damaged, its
     // memos lost; いいえ keeps everything.
     QByteArray truncated("\xFF\xFE", 2);
     for (QChar c : u"36\r\nx\r\n"_s)
         truncated.append(static_cast<char>(c.unicode())).append('\0');
     WriteBytes(data() + u"法華経.dax"_s, truncated);
-    auto before = FolderBytes(data());
-    StartResult r = start(services());
+    const auto before = FolderBytes(data());
+    const StartResult r = start(services());
     EXPECT_FALSE(r.started);
     EXPECT_EQ(display.questions,
               QStringList{data() + u"法華経.dax が壊れているため、読み取れた 0 件のメモだけを引き継ぎます。"
                                    u"続けますか？"_s});
     EXPECT_EQ(display.messages, QStringList());
-    EXPECT_EQ(FolderBytes(data()), before);
-
-    // A folder in its place cannot be read at all: the rebuild stops.
-    QFile::remove(data() + u"法華経.dax"_s);
-    ASSERT_TRUE(QDir().mkpath(data() + u"法華経.dax"_s));
-    before = FolderBytes(data());
-    r = start(services());
-    EXPECT_FALSE(r.started);
-    EXPECT_EQ(display.messages,
-              QStringList{u"メモを引き継ぐための元のデータを読み込めないため、再構成を中止しました。"
-                          u"データフォルダーは元のままです:\n通常のファイルではないため読み込めません: "_s +
-                          data() + u"法華経.dax"_s});
     EXPECT_EQ(FolderBytes(data()), before);
 }
 
@@ -489,7 +361,7 @@ protected:
     QString question() const {
         return u"15 件のメモのうち 15 件の書き込み先が新しいデータに見つかりません。このまま続けますか？"
                u"（見つからないメモは "_s +
-               data() + u"memo-orphans.txt に残します）"_s;
+               data() + u"memo-orphans.txt に残し、のちの再構成で書き込み先が見つかれば戻します）"_s;
     }
 
     // Answered はい: the rebuild goes on, the memos without a unit kept in
@@ -574,37 +446,6 @@ TEST_F(Rebuild, WithoutTheVersionFileTheExportFilesOrTheDatabaseNothingIsTouched
     EXPECT_EQ(FolderBytes(data()), before);
 }
 
-namespace {
-
-// The bytes of a UTF-16 line file cut inside the line after its first
-// `lines` lines.
-QByteArray cutInsideLine(const QByteArray& bytes, int lines) {
-    const QByteArray crlf("\r\0\n\0", 4);
-    qsizetype at = 2;
-    for (int n = 0; n < lines; ++n) {
-        at = bytes.indexOf(crlf, at);
-        if (at < 0 || at % 2 != 0)
-            return {};
-        at += 4;
-    }
-    return bytes.left(at) + QByteArray("\x30\x00\x31", 3); // "0" and half a unit
-}
-
-// The data folder as a map of name to bytes, without reading a large file
-// (its size stands for it).
-std::map<QString, QByteArray> folderState(const QString& folder) {
-    std::map<QString, QByteArray> state;
-    for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::AllEntries | QDir::System |
-                                                             QDir::Hidden | QDir::NoDotAndDotDot)) {
-        if (!info.isFile() || info.size() > 64 * 1024 * 1024)
-            state[info.fileName()] = "size " + QByteArray::number(info.size());
-        else
-            state[info.fileName()] = ReadBytes(info.filePath());
-    }
-    return state;
-}
-
-} // namespace
 
 TEST_F(Rebuild, AMissingCacheWithoutMemosIsRebuiltWithoutAQuestion) {
     QFile::remove(data() + u"法華経総科.dax"_s);
@@ -733,6 +574,7 @@ TEST_F(Rebuild, ANormalStartThatCannotLoadACacheAsksOrStopsNamingTheFile) {
         QString file;
         std::function<void(const QString& path)> spoil;
         QString cause;
+        bool memosLost = false; // a memo cache that cannot be read at all
     };
     const Case cases[] = {
         {u"御書本文.dax"_s,
@@ -751,7 +593,7 @@ TEST_F(Rebuild, ANormalStartThatCannotLoadACacheAsksOrStopsNamingTheFile) {
              file.write("\xFF\xFE", 2);
              ASSERT_TRUE(file.resize(qint64(600) * 1024 * 1024)); // a hole
          },
-         u"ファイルが大きすぎるため読み込めません（600 MB）"_s},
+         u"ファイルが大きすぎるため読み込めません（600 MB）"_s, true},
         {u"史料本文.dax"_s,
          [](const QString& path) { WriteBytes(path, cp932::encode(u"8\r\n日本\r\n"_s)); },
          u"UTF-16 のファイルではないため読み込めません"_s},
@@ -775,10 +617,14 @@ TEST_F(Rebuild, ANormalStartThatCannotLoadACacheAsksOrStopsNamingTheFile) {
             const auto before = folderState(data());
             const StartResult r = start(services());
             EXPECT_FALSE(r.started);
+            const QString keeps =
+                c.memosLost ? u"このファイルのメモは読み取れないため引き継げません。"
+                              u"ほかのメモは引き継ぎ、このファイルは名前の後に .damaged を付けて残します。"_s
+                            : u"メモは引き継ぎます。"_s;
             EXPECT_EQ(display.questions,
                       exports ? QStringList{path + u" を読み込めません（"_s + c.cause +
-                                            u"）。書き出しファイル（.dat）からデータを作り直しますか？"
-                                            u"メモは引き継ぎます。"_s}
+                                            u"）。書き出しファイル（.dat）からデータを作り直しますか？"_s +
+                                            keeps}
                               : QStringList());
             EXPECT_EQ(display.messages, QStringList{stop});
             EXPECT_EQ(display.kinds, QList<MessageKind>{MessageKind::Stop});

@@ -10,9 +10,25 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <limits>
 #include <sys/resource.h>
 
 namespace tavelor::test {
+
+double TimeScale() {
+    static const double scale = [] {
+        bool ok = false;
+        const double value = qEnvironmentVariable("TAVELOR_TEST_TIME_SCALE").toDouble(&ok);
+        return ok && value > 1 ? value : 1.0;
+    }();
+    return scale;
+}
+
+int Scaled(int ms) {
+    const double scaled = ms * TimeScale();
+    return scaled >= std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
+                                                     : static_cast<int>(scaled);
+}
 
 QString Fixture(const QString& relative) {
     return QStringLiteral(TAVELOR_FIXTURES_DIR "/") + relative;

@@ -10,6 +10,22 @@
 
 namespace tavelor::test {
 
+// The time scale of the tests, for a busy machine: the environment variable
+// TAVELOR_TEST_TIME_SCALE (a number, 1 when unset or below 1; the test
+// command raises it when the load average exceeds the number of cores).
+// Every deadline a test waits with is multiplied by it:
+//  - WaitFor, ActOnNextModal and the other waits of the window-test support
+//    scale the deadline they are given themselves;
+//  - the panes' waits (load, script, written, the measuring pane) scale
+//    theirs too: the window tests' main hands the scale to HtmlPane;
+//  - a test that gives a deadline to anything else (QProcess, a QTest wait)
+//    writes Scaled(ms);
+//  - ctest's TIMEOUT of each test scales with the same variable
+//    (tests/TestTimes.cmake).
+// Fixed pauses (Pump) are not scaled: a test waits for a condition instead.
+double TimeScale();
+int Scaled(int ms);
+
 // Path of a file under tests/fixtures.
 QString Fixture(const QString& relative);
 

@@ -2,6 +2,8 @@
 // Runs the built tavelor-tool, as a reviewer would, for the tool tests
 // (core_tests knows its path as TAVELOR_TOOL_PATH).
 
+#include "support/TestSupport.h"
+
 #include <QProcess>
 #include <QRegularExpression>
 #include <QString>
@@ -18,15 +20,23 @@ struct ToolRun {
     QStringList lines() const { return out.split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
 };
 
-inline ToolRun RunTool(const QStringList& args) {
+// Runs a program (a script, or the tool under another one) the same way, in
+// the environment given (default: this process's).
+inline ToolRun RunProgram(const QString& program, const QStringList& args,
+                          const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
     QProcess p;
-    p.start(QStringLiteral(TAVELOR_TOOL_PATH), args);
-    EXPECT_TRUE(p.waitForFinished(120000)) << args.join(QLatin1Char(' ')).toStdString();
+    p.setProcessEnvironment(env);
+    p.start(program, args);
+    EXPECT_TRUE(p.waitForFinished(Scaled(120000))) << args.join(QLatin1Char(' ')).toStdString();
     ToolRun r;
     r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     r.out = QString::fromUtf8(p.readAllStandardOutput());
     r.err = QString::fromUtf8(p.readAllStandardError());
     return r;
+}
+
+inline ToolRun RunTool(const QStringList& args) {
+    return RunProgram(QStringLiteral(TAVELOR_TOOL_PATH), args);
 }
 
 // The lines of a search's output before its last, which must read "<n> hits

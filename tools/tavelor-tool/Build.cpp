@@ -3,12 +3,16 @@
 // of the export files beside them, writes "ver.dax" last, and prints
 // "<code> <ItemCount>" for every table and the time. It holds the data
 // folder's lock meanwhile, as the program does ("tavelor.lock"; a folder
-// that another program holds is refused). On failure DATA is left as it was
-// and the file is named on stderr.
+// that another program holds is refused). A data folder that holds memos is
+// refused (exit 1, the count named), untouched: the new caches would drop
+// them, where the program's rebuild keeps them. On failure DATA is left as it
+// was and the file is named on stderr.
 
+#include "DataFolderStart.h"
 #include "ToolCommands.h"
 
 #include "store/CacheBuild.h"
+#include "platform/InstanceLock.h"
 #include "store/DataFolder.h"
 #include "store/Store.h"
 #include "store/Version.h"
@@ -57,10 +61,31 @@ int RunBuild(const QStringList& args) {
     const bool created = !QDir(data).exists();
     if (created && !QDir().mkpath(data))
         return Fail(QStringLiteral("build: cannot create the folder: %1").arg(data));
-    QString holder;
-    if (ClaimDataFolder(data, &holder) == DataFolderClaim::Elsewhere)
-        return Fail(QStringLiteral("build: the data folder is in use by %1: %2").arg(holder, data));
-    RemoveDataFolderLeftovers(data);
+    if (const int code = ClaimDataFolderForTool(QStringLiteral("build"), data)) {
+        if (created)
+            QDir().rmdir(data);
+        return code;
+    }
+    // The memos of the folder would not survive new caches.
+    if (!created) {
+        int memos = 0;
+        QString error;
+        if (!CountDataFolderMemos(data, &memos, &error)) {
+            GiveBackFolderLock(data);
+            return Fail(QStringLiteral("build: cannot tell whether the data folder holds memos, "
+                                       "so it is left as it is: %1")
+                            .arg(error));
+        }
+        if (memos > 0) {
+            GiveBackFolderLock(data);
+            return Fail(QStringLiteral("build: the data folder holds %1 memos, which new caches "
+                                       "would drop; it is left as it is (to keep them, put the "
+                                       "export files into it and start the program, which "
+                                       "rebuilds its caches keeping the memos): %2")
+                            .arg(memos)
+                            .arg(data));
+        }
+    }
     const auto fail = [&](const QString& message) {
         if (created)
             RemoveCreatedDataFolder(data);

@@ -14,9 +14,19 @@ namespace tavelor::tool {
 
 int ClaimDataFolderForTool(const QString& command, const QString& dir) {
     QString holder;
-    if (ClaimDataFolder(dir, &holder) == DataFolderClaim::Elsewhere)
+    DataFolderLockProblem problem;
+    switch (ClaimDataFolder(dir, &holder, &problem)) {
+    case DataFolderClaim::Elsewhere:
         return Fail(QStringLiteral("%1: the data folder is in use by %2: %3")
                         .arg(command, holder, QDir(dir).absolutePath()));
+    case DataFolderClaim::Unusable:
+        return Fail(QStringLiteral("%1: the data folder's lock file cannot be used (%2); remove it "
+                                   "once no program uses the folder: %3")
+                        .arg(command, problem.reason, problem.lockFile));
+    case DataFolderClaim::Ours:
+    case DataFolderClaim::NoLock:
+        break;
+    }
     RemoveDataFolderLeftovers(dir);
     return 0;
 }

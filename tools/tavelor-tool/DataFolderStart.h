@@ -13,7 +13,8 @@
 namespace tavelor::tool {
 
 // Takes the folder lock of dir and removes the leftovers. 0, or the exit code
-// after the message naming the holder (command: the subcommand's name).
+// after the message naming the holder, or the lock file that cannot be used
+// (command: the subcommand's name).
 int ClaimDataFolderForTool(const QString& command, const QString& dir);
 
 // The memo steps on the loaded store. 0, or the exit code after the message.

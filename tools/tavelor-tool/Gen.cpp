@@ -4,22 +4,37 @@
 // database writes them, ten tables in code page 932 and the sutra's two texts
 // in UTF-16LE), then "ver.dax", and prints "<code> <ItemCount>" for each
 // table. A character that code page 932 lacks stops it, naming the table, the
-// row and the field (exit 1).
+// row and the field (exit 1). DIR must be new or empty (a lock file aside):
+// a folder that holds anything else is refused, untouched (exit 1), since
+// the corpus would replace what a data folder holds, the user's memos
+// among it. It holds the folder's lock ("tavelor.lock") meanwhile, as the
+// program does.
 
+#include "DataFolderStart.h"
 #include "ToolCommands.h"
 
 #include "corpus/ExportWriter.h"
 #include "corpus/SyntheticCorpus.h"
+#include "platform/InstanceLock.h"
 #include "platform/NumberText.h"
 #include "store/CacheFiles.h"
 #include "store/Store.h"
 #include "store/Version.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace tavelor::tool {
 
 namespace {
+
+// What a folder holds besides its lock file (nothing for one not there).
+QStringList heldBesidesLock(const QString& dir) {
+    QStringList names = QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                            QDir::NoDotAndDotDot);
+    names.removeAll(FolderLockName());
+    return names;
+}
 
 const char* const kUsage = "gen DIR [--scale F] [--exports [--cp932]]";
 
@@ -51,8 +66,25 @@ int RunGen(const QStringList& args) {
         return Fail(QStringLiteral("gen: no folder given\nusage: %1").arg(QLatin1String(kUsage)), 2);
     if (cp932 && !exports)
         return Fail(QStringLiteral("gen: --cp932 needs --exports"), 2);
+    const auto refuse = [&] {
+        return Fail(QStringLiteral("gen: the folder is not empty, so it is left as it is "
+                                   "(gen writes only into a new or empty folder): %1")
+                        .arg(QDir(dir).absolutePath()));
+    };
+    const QFileInfo where(dir);
+    if ((where.exists() || where.isSymLink()) && !where.isDir())
+        return refuse();
+    if (!heldBesidesLock(dir).isEmpty())
+        return refuse();
     if (!QDir().mkpath(dir))
         return Fail(QStringLiteral("gen: cannot create the folder: %1").arg(dir));
+    if (const int code = ClaimDataFolderForTool(QStringLiteral("gen"), dir))
+        return code;
+    // Looked at again under the lock: nothing came in meanwhile.
+    if (!heldBesidesLock(dir).isEmpty()) {
+        GiveBackFolderLock(dir);
+        return refuse();
+    }
 
     CorpusStore& s = Store();
     s.DataPath = QDir(dir).absolutePath() + QLatin1Char('/');

@@ -1,13 +1,17 @@
 #include "main/widgets/QuitSequence.h"
 
 #include "main/widgets/Form9.h"
+#include "platform/DurableFiles.h"
 #include "platform/TerminationSignals.h"
 #include "store/Store.h"
 #include "text/Refresh.h"
 #include "text/WindowProtocol.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSessionManager>
 #include <cstdio>
@@ -17,6 +21,12 @@ namespace tavelor {
 namespace {
 
 bool g_unattendedUnwritten = false;
+
+// The question open now, and its button that ends without the memos when
+// the journal holds every one of them (null when some only memory holds).
+QPointer<QMessageBox> g_question;
+QPointer<QPushButton> g_questionQuits;
+
 
 // The windows open now, safe to walk while they close.
 QList<WindowRef> OpenWindows() {
@@ -88,8 +98,19 @@ void SignalToEnd(int signal) {
     Form9* main = MainWindow();
     if (!main)
         EndAsSignalWould(signal);
-    if (!main->quitting())
+    if (!main->quitting()) {
         main->QuitWithoutQuestions();
+        return;
+    }
+    // The quit asks what to do about caches it could not write: a signal
+    // answers "保存せずに終了" (the journal keeps those memos) when that is
+    // one of the answers; with memos that only memory holds it leaves the
+    // question to the user.
+    if (g_questionQuits)
+        g_questionQuits->click();
+    else if (g_question)
+        std::fprintf(stderr, "%s\n",
+                     write_back_text::SignalWaitsForTheQuestion.toUtf8().constData());
 }
 
 } // namespace
@@ -123,21 +144,56 @@ void CloseOtherWindows(AppWindow* except) {
     }
 }
 
+namespace {
+
+// The memos that only memory holds, written into a file the user picks.
+// False when the user chose none (or gave up after a failure).
+bool SaveMemosToChosenFile(QWidget* over, const QList<MemoOnlyInMemory>& memos) {
+    namespace text = write_back_text;
+    const QByteArray bytes = MemosOnlyInMemoryFile(memos);
+    for (;;) {
+        QFileDialog dialog(over, text::SaveToFileTitle,
+                           QDir::home().filePath(text::SaveToFileName));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return false;
+        QString error;
+        if (WriteFileAtomically(dialog.selectedFiles().constFirst(), bytes, &error))
+            return true;
+        QMessageBox::warning(over, text::Title, text::SaveToFileFailed(error));
+    }
+}
+
+} // namespace
+
 WriteBackChoice AskAboutFailedWriteBack(QWidget* over, const WriteBackOutcome& outcome) {
     namespace text = write_back_text;
-    QMessageBox box(QMessageBox::Warning, text::Title, WriteBackFailureMessage(outcome),
-                    QMessageBox::NoButton, over);
-    QPushButton* retry = box.addButton(text::Retry, QMessageBox::AcceptRole);
-    QPushButton* quit = box.addButton(text::QuitAnyway, QMessageBox::DestructiveRole);
-    QPushButton* cancel = box.addButton(text::Cancel, QMessageBox::RejectRole);
-    box.setDefaultButton(retry);
-    box.setEscapeButton(cancel);
-    box.exec();
-    if (box.clickedButton() == retry)
-        return WriteBackChoice::Retry;
-    if (box.clickedButton() == quit)
-        return WriteBackChoice::QuitAnyway;
-    return WriteBackChoice::CancelQuit;
+    // Memos that neither a cache nor the journal holds: no end without them
+    // is offered, only one that keeps them in a file.
+    const bool onlyInMemory = !outcome.onlyInMemory.isEmpty();
+    for (;;) {
+        QMessageBox box(QMessageBox::Warning, text::Title, WriteBackFailureMessage(outcome),
+                        QMessageBox::NoButton, over);
+        QPushButton* retry = box.addButton(text::Retry, QMessageBox::AcceptRole);
+        QPushButton* quit = box.addButton(onlyInMemory ? text::SaveToFile : text::QuitAnyway,
+                                          QMessageBox::DestructiveRole);
+        QPushButton* cancel = box.addButton(text::Cancel, QMessageBox::RejectRole);
+        box.setDefaultButton(retry);
+        box.setEscapeButton(cancel);
+        g_question = &box;
+        g_questionQuits = onlyInMemory ? nullptr : quit;
+        box.exec();
+        g_question = nullptr;
+        g_questionQuits = nullptr;
+        if (box.clickedButton() == retry)
+            return WriteBackChoice::Retry;
+        if (box.clickedButton() != quit)
+            return WriteBackChoice::CancelQuit;
+        if (!onlyInMemory || SaveMemosToChosenFile(over, outcome.onlyInMemory))
+            return WriteBackChoice::QuitAnyway;
+        // No file: the question again.
+    }
 }
 
 void InstallSessionEndHandling() {

@@ -22,7 +22,12 @@ void CommitPendingEdits();
 // and is unloaded when it is still open after it.
 void CloseOtherWindows(AppWindow* except);
 
-// Asks, over the window, what to do about caches that could not be written.
+// Asks, over the window, what to do about caches that could not be written:
+// "再試行", "保存せずに終了" and "キャンセル"; when some of their memos only
+// memory holds (the journal could not take them either), "ファイルに保存して
+// 終了" instead of the second, which writes those memos into a file the user
+// picks (the question comes back when none is picked or it cannot be
+// written) before it answers QuitAnyway.
 WriteBackChoice AskAboutFailedWriteBack(QWidget* over, const WriteBackOutcome& outcome);
 
 // The end of a write-back: whether it asked the user (the quit by "終了") or
@@ -52,7 +57,10 @@ void SessionEnds(const SessionEndRequest& request);
 //    "キャンセル" asks the session not to end); the program goes on showing
 //    what it showed, since the session may still not end.
 //  - SIGTERM, SIGHUP: the main window quits without questions; before the
-//    main window exists the program ends as the signal would end it.
+//    main window exists the program ends as the signal would end it. While
+//    the quit's question about unwritten caches is open, the signal answers
+//    "保存せずに終了" (the journal keeps the memos); when some memos only
+//    memory holds, the question stays for the user (a line on stderr says so).
 //  - The application ends by another way while the main window is open:
 //    the changed caches are written without questions.
 // A cache left unwritten by one of these keeps the memo journal, and the

@@ -24,6 +24,8 @@
 #include "platform/widgets/Fonts.h"
 #include "platform/widgets/KeyPreview.h"
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 
 namespace tavelor {
@@ -91,6 +93,20 @@ protected:
 private:
     HtmlPane* m_pane;
 };
+
+namespace {
+double g_waitScale = 1;
+} // namespace
+
+void HtmlPane::setWaitScale(double factor) {
+    g_waitScale = std::max(1.0, factor);
+}
+
+int HtmlPane::stretched(int ms) {
+    const double scaled = ms * g_waitScale;
+    return scaled >= std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
+                                                     : static_cast<int>(scaled);
+}
 
 namespace {
 HtmlPane::ScriptErrorHandler& scriptErrorHandler() {
@@ -358,8 +374,8 @@ void HtmlPane::confirmLoad(int generation, int attempt) {
     if (generation != m_generation || m_loaded)
         return;
     constexpr int kRetryMs = 25;
-    constexpr int kAttempts = 15000 / kRetryMs;
-    if (attempt >= kAttempts) {
+    const int attempts = stretched(15000) / kRetryMs;
+    if (attempt >= attempts) {
         // The document never showed up: the load failed.
         m_loaded = true;
         dropPageFile();
@@ -429,7 +445,7 @@ bool HtmlPane::waitLoaded(int timeoutMs) {
         result = ok;
         loop.quit();
     });
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    QTimer::singleShot(stretched(timeoutMs), &loop, &QEventLoop::quit);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
     disconnect(c);
     return m_loaded && result;
@@ -459,7 +475,7 @@ QVariant HtmlPane::runScriptAndWait(const QString& script, int timeoutMs, bool* 
                               guard->quit();
                           });
     if (!done) {
-        QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+        QTimer::singleShot(stretched(timeoutMs), &loop, &QEventLoop::quit);
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
     if (ok)

@@ -23,17 +23,28 @@ public:
     explicit HtmlPane(QWidget* parent = nullptr);
     ~HtmlPane() override;
 
+    // The deadline of a wait that is given none: only a hang reaches it. The
+    // program gives each of its waits a deadline of its own; tests and
+    // benchmarks leave it out.
+    static constexpr int kDefaultWaitMs = 60000;
+    // Every deadline of the panes' waits (those below, and how long a load
+    // may take before it counts as failed) is stretched by this factor: 1 in
+    // the program; the tests raise it on a busy machine.
+    static void setWaitScale(double factor);
+    // A deadline so stretched.
+    static int stretched(int ms);
+
     // Replaces the whole document. loadedChanged(true) follows when it is shown.
     void setDocument(const QString& html);
     // The same, waiting (in a local event loop that takes no user input) until
     // the document has loaded. False on a load error or after the timeout.
-    bool setDocumentAndWait(const QString& html, int timeoutMs = 15000);
+    bool setDocumentAndWait(const QString& html, int timeoutMs = kDefaultWaitMs);
     // The document last given to setDocument.
     const QString& document() const { return m_document; }
     // Whether the last document has finished loading.
     bool isLoaded() const { return m_loaded; }
     // Waits until the current document has loaded (see setDocumentAndWait).
-    bool waitLoaded(int timeoutMs = 15000);
+    bool waitLoaded(int timeoutMs = kDefaultWaitMs);
 
     void setZoom(double factor) { setZoomFactor(factor); }
     QString selection() const { return selectedText(); }
@@ -42,7 +53,7 @@ public:
     void runScript(const QString& script);
     // Runs a script and waits for its value. ok (when given) is false after a
     // timeout; a script error gives an invalid value.
-    QVariant runScriptAndWait(const QString& script, int timeoutMs = 10000, bool* ok = nullptr);
+    QVariant runScriptAndWait(const QString& script, int timeoutMs = kDefaultWaitMs, bool* ok = nullptr);
 
     // Adds a script that runs in every document once it is ready.
     void addScript(const QString& name, const QString& source);

@@ -467,6 +467,10 @@ void ProportionalLayout::applyExtras(double f, double g) {
         m_afterScale(f, g);
 }
 
+bool ProportionalLayout::dragPending() const {
+    return m_dragEnd && m_dragEnd->isActive();
+}
+
 void ProportionalLayout::finishDrag() {
     if (!m_config)
         return;

@@ -140,6 +140,8 @@ public:
 
     // Ends a drag of the window at once: the window snaps to its aspect.
     void finishDrag();
+    // Whether a drag of the window has not ended yet.
+    bool dragPending() const;
 
     // Forgets the frame of the windows framed so far, as at the program's
     // start (for tests).

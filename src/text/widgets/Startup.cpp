@@ -24,9 +24,8 @@ bool StartProgram(int& exitCode, const ProgramStartOptions& options) {
     // Another user's, another machine's or another session's program holds
     // the folder: ending without a word would look like success.
     QString holder;
-    switch (ClaimDataFolder(data, &holder)) {
-    case DataFolderClaim::Elsewhere: {
-        const QString text = msg::dataFolderInUse(holder, data);
+    DataFolderLockProblem problem;
+    const auto refuse = [&](const QString& text) {
         if (options.messages)
             options.messages(text, MessageKind::Stop);
         else
@@ -34,7 +33,13 @@ bool StartProgram(int& exitCode, const ProgramStartOptions& options) {
         ReleaseInstanceLock(data);
         exitCode = 1;
         return false;
-    }
+    };
+    switch (ClaimDataFolder(data, &holder, &problem)) {
+    case DataFolderClaim::Elsewhere:
+        return refuse(msg::dataFolderInUse(holder, data));
+    case DataFolderClaim::Unusable:
+        // A lock that cannot be taken keeps out every program, this one too.
+        return refuse(msg::dataFolderLockUnusable(problem.lockFile, problem.reason));
     case DataFolderClaim::Ours:
         RemoveDataFolderLeftovers(data);
         break;

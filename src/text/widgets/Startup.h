@@ -26,7 +26,8 @@ struct ProgramStartOptions {
 // on it in this session: ends at once with exit code 0, untold, before any
 // file is touched), then the folder lock "tavelor.lock" in the data folder
 // (held by another user's, machine's or session's program: ends with exit
-// code 1 after a message naming it), removes the leftovers of a killed
+// code 1 after a message naming it; so does a lock file that is there but
+// cannot be locked, naming it and what to do), removes the leftovers of a killed
 // writer, opens the start-up window Form0 and runs its load, which loads the
 // loader window Form1 and, through it, the main window. True when the
 // program goes on; false with the exit code when it is to end.

@@ -264,6 +264,10 @@ void WindowHooks::flushMoveEnd() {
     }
 }
 
+bool WindowHooks::moveEndPending() const {
+    return m_moveEnd->isActive();
+}
+
 void WindowHooks::moveEnded() {
     ResizeLatch = 0;
     m_app->ResizeEnd();

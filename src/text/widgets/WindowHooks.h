@@ -43,6 +43,8 @@ public:
 
     // Ends a pending move or resize at once (the placement is stored).
     void flushMoveEnd();
+    // Whether a move or resize by the window system has not ended yet.
+    bool moveEndPending() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -15,21 +15,21 @@ constexpr int kAnswerTimeoutMs = 10000;
 
 BrowserColumnMeasure::BrowserColumnMeasure(HtmlPane* pane) : m_pane(pane) {}
 
-bool BrowserColumnMeasure::ready() {
+bool BrowserColumnMeasure::waitReady(int timeoutMs) {
     const QString skeleton = VerticalSkeletons(WritingsProfile(), false).measuring;
     if (m_pane->document() != skeleton) {
         // Blocks measured in another skeleton may lay out otherwise.
         m_kept.clear();
         m_pane->setDocument(skeleton);
     }
-    return m_pane->waitLoaded(kAnswerTimeoutMs);
+    return m_pane->waitLoaded(timeoutMs);
 }
 
 std::vector<double> BrowserColumnMeasure::columns(const std::vector<MeasureItem>& items) {
     m_fellBack = false;
     if (items.empty())
         return {};
-    const bool loaded = ready();
+    const bool loaded = waitReady(kAnswerTimeoutMs);
     // The blocks not kept yet, each once.
     std::vector<QString> keys;
     keys.reserve(items.size());

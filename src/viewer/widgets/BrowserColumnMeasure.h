@@ -12,13 +12,12 @@
 // page built again over the same units asks the pane nothing. The computed
 // stand-in's answers are not kept.
 
+#include "platform/widgets/HtmlPane.h"
 #include "viewer/ColumnMeasure.h"
 
 #include <QHash>
 
 namespace tavelor {
-
-class HtmlPane;
 
 class BrowserColumnMeasure : public ColumnMeasure {
 public:
@@ -26,6 +25,12 @@ public:
     explicit BrowserColumnMeasure(HtmlPane* pane);
 
     std::vector<double> columns(const std::vector<MeasureItem>& items) override;
+
+    // Gives the pane its measuring skeleton, as the first measure does, and
+    // waits until it has loaded: a test or benchmark that checks the real
+    // measure waits so before it measures, since a page built meanwhile
+    // would fall back.
+    bool waitReady(int timeoutMs = HtmlPane::kDefaultWaitMs);
 
     // Whether the last call fell back to the computed measure.
     bool fellBack() const { return m_fellBack; }
@@ -36,8 +41,6 @@ public:
     static constexpr qsizetype kKeptLimit = 20000;
 
 private:
-    bool ready();
-
     HtmlPane* m_pane;
     ComputedColumnMeasure m_fallback;
     bool m_fellBack = false;

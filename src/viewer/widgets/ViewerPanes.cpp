@@ -3,7 +3,6 @@
 #include "platform/widgets/HtmlPane.h"
 #include "viewer/PageHtml.h"
 
-#include <QElapsedTimer>
 #include <QWidget>
 #include <algorithm>
 #include <utility>
@@ -123,19 +122,16 @@ void ViewerPanes::setZoom(double factor) {
 }
 
 bool ViewerPanes::waitWritten(int timeoutMs, const std::vector<int>& only) {
-    QElapsedTimer timer;
-    timer.start();
     for (int i = 1; i <= m_profile.paneCount; ++i) {
         if (!only.empty() && std::find(only.begin(), only.end(), i) == only.end())
             continue;
         HtmlPane* pane = m_panes[static_cast<size_t>(i)];
-        const int left = timeoutMs - static_cast<int>(timer.elapsed());
-        if (left <= 0 || !pane->waitLoaded(left))
+        if (!pane->waitLoaded(timeoutMs))
             return false;
         flush(i);
         // Scripts run in order: when this one answers, the writes before it ran.
         bool ok = false;
-        pane->runScriptAndWait(QStringLiteral("1"), std::max(1, timeoutMs - static_cast<int>(timer.elapsed())), &ok);
+        pane->runScriptAndWait(QStringLiteral("1"), timeoutMs, &ok);
         if (!ok)
             return false;
     }

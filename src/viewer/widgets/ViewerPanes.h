@@ -21,6 +21,7 @@
 // differs from the page the pane shows; a pane whose page did not change is
 // not written at all (it keeps its scroll and selection).
 
+#include "platform/widgets/HtmlPane.h"
 #include "viewer/PaneWrites.h"
 #include "viewer/ViewerProfile.h"
 #include "viewer/widgets/BrowserColumnMeasure.h"
@@ -35,8 +36,6 @@
 class QWidget;
 
 namespace tavelor {
-
-class HtmlPane;
 
 class ViewerPanes : public QObject {
     Q_OBJECT
@@ -82,8 +81,10 @@ public:
 
     // Waits (in a local event loop that takes no user input) until every
     // write given so far has run in its pane (in the given panes only, when
-    // some are given). For tests and benchmarks.
-    bool waitWritten(int timeoutMs = 15000, const std::vector<int>& only = {});
+    // some are given); false when a pane's document did not load, or its
+    // writes did not run, within the deadline (each pane's own, stretched as
+    // HtmlPane stretches its waits). For tests and benchmarks.
+    bool waitWritten(int timeoutMs = HtmlPane::kDefaultWaitMs, const std::vector<int>& only = {});
 
 private:
     void flush(int pane);

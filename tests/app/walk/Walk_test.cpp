@@ -49,6 +49,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
 #include <QInputMethodEvent>
 #include <QMutex>
 #include <QPainter>
@@ -191,6 +193,38 @@ void Picture(QWidget* w, const QString& name, bool now = false) {
     g_pictures << file;
 }
 
+// The README shows the walk's pictures of the windows from docs/windows/
+// (scripts/pictures.sh copies them there): after phase 1 each must be there
+// under the same name and at the same size as the walk shot it, and nothing
+// else. Each stale picture is named.
+QStringList StalePictures() {
+    const QDir docs(QStringLiteral(TAVELOR_SOURCE_DIR "/docs/windows"));
+    const QDir shots(QStringLiteral(TAVELOR_BINARY_DIR "/screenshots"));
+    QStringList stale;
+    QStringList shot;
+    for (const QString& picture : g_pictures) {
+        const QString name = QFileInfo(picture).fileName() + u".png"_s;
+        shot << name;
+        const QSize now = QImageReader(shots.filePath(picture + u".png"_s)).size();
+        if (!docs.exists(name)) {
+            stale << u"docs/windows/%1 is missing"_s.arg(name);
+            continue;
+        }
+        const QSize there = QImageReader(docs.filePath(name)).size();
+        if (there != now)
+            stale << u"docs/windows/%1 is %2x%3, the window now %4x%5"_s.arg(name)
+                         .arg(there.width())
+                         .arg(there.height())
+                         .arg(now.width())
+                         .arg(now.height());
+    }
+    for (const QString& name : docs.entryList({u"*.png"_s}, QDir::Files)) {
+        if (!shot.contains(name))
+            stale << u"docs/windows/%1 is no longer shot by the walk"_s.arg(name);
+    }
+    return stale;
+}
+
 // A right click as the window system delivers it, the cursor at that point.
 void RightClick(QWidget* control, const QPoint& local) {
     QWidget* window = control->window();
@@ -307,7 +341,9 @@ void CloseAndSee(QWidget* w, QWidget* family, Closing how = Closing::FamilyComes
 }
 
 // In phase 2: a window that keeps its placement opens at the size it closed
-// at.
+// at. The windows so checked are listed (phase 1 may have recorded none).
+QStringList g_sizesChecked;
+
 void SizeAsClosed(QWidget* w) {
     if (WalkPhase() != 2 || !w)
         return;
@@ -316,6 +352,7 @@ void SizeAsClosed(QWidget* w) {
     if (!sizes.contains(name))
         return;
     EXPECT_EQ(w->size(), sizes.value(name).toSize()) << name.toStdString();
+    g_sizesChecked << name;
 }
 
 // A user's resize (a drag of the frame) before a window closes, so that the
@@ -443,7 +480,9 @@ TEST(Walk, EveryWindowAsAUserOpensAndClosesIt) {
             p.drawPixmap(w.topLeft() - all.topLeft(), main->grab());
             p.drawPixmap(b.topLeft() - all.topLeft(), balloon->grab());
             p.end();
-            SavePicture(picture, u"walk/%1-balloon"_s.arg(g_picture++, 2, 10, QLatin1Char('0')));
+            const QString file = u"walk/%1-balloon"_s.arg(g_picture++, 2, 10, QLatin1Char('0'));
+            SavePicture(picture, file);
+            g_pictures << file;
         }
         QTest::mouseMove(main->Grid->viewport(), QPoint(5, 5));
         QTest::mouseClick(main->Grid->viewport(), Qt::LeftButton, {},
@@ -675,6 +714,14 @@ TEST(Walk, EveryWindowAsAUserOpensAndClosesIt) {
     EXPECT_TRUE(WindowRegistry::instance().windows().isEmpty() ||
                 WindowRegistry::instance().windows() == QList<AppWindow*>{dynamic_cast<AppWindow*>(form1)});
     EXPECT_EQ(TakeFaults(), QStringList{});
+    if (WalkPhase() == 1) {
+        EXPECT_EQ(StalePictures().join(u'\n').toStdString(), "")
+            << "scripts/pictures.sh copies the walk's pictures into docs/windows/";
+    } else {
+        // Every window that keeps its placement, found at its size.
+        EXPECT_EQ(g_sizesChecked.join(u' ').toStdString(),
+                  "Form9 Form2 Form4 Form5 Form7 Form8 Form12 Form6 Form15 Form16");
+    }
     std::fprintf(stderr, "walk phase %d: %lld ms\n", WalkPhase(), static_cast<long long>(clock.elapsed()));
 }
 

@@ -20,6 +20,7 @@
 #include "support/StartupFixtures.h"
 #include "support/TestSupport.h"
 #include "support/widgets/ProgramRun.h"
+#include "support/widgets/ChildProcesses.h"
 #include "support/widgets/WindowTestSupport.h"
 #include "text/Openers.h"
 #include "sutra/widgets/Form7.h"
@@ -167,13 +168,13 @@ struct ProgramProcess {
         process.setProcessEnvironment(env);
     }
     // Starts it and waits until it is up: its loader has written the
-    // bookmark file.
+    // bookmark file, and its start has ended (the main window is open).
     void startAndWait() {
         process.start(QStringLiteral(TAVELOR_VIEWER_PATH), {});
-        ASSERT_TRUE(process.waitForStarted());
+        ASSERT_TRUE(process.waitForStarted(Scaled(30000)));
         ASSERT_TRUE(WaitFor([&] { return QFile::exists(data + u"vovaz.ini"_s); }, 30000))
             << process.readAllStandardError().toStdString();
-        Pump(300);
+        ASSERT_TRUE(WaitUntilIdle(process.processId())) << process.readAllStandardError().toStdString();
     }
 };
 
@@ -187,7 +188,7 @@ TEST(Program, ASecondInstanceOnTheSameDataFolderEndsAtOnceWithoutTouchingIt) {
     QProcess second;
     second.setProcessEnvironment(program.env);
     second.start(QStringLiteral(TAVELOR_VIEWER_PATH), {});
-    ASSERT_TRUE(second.waitForFinished(10000));
+    ASSERT_TRUE(second.waitForFinished(Scaled(10000)));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_EQ(FolderBytes(data), before);
@@ -209,7 +210,7 @@ TEST(Program, ASignalToEndClosesItNormallyWithoutTouchingTheCaches) {
     const auto before = caches();
 
     program.terminate(); // SIGTERM
-    ASSERT_TRUE(program.waitForFinished(20000));
+    ASSERT_TRUE(program.waitForFinished(Scaled(20000)));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit)
         << program.readAllStandardError().toStdString();
     EXPECT_EQ(program.exitCode(), 0);
@@ -388,7 +389,8 @@ TEST(Program, ADamagedJournalIsToldKeptAndGivesTheMemosBeforeTheDamage) {
         EXPECT_EQ(program.messages,
                   QStringList{u"メモの記録の一部が読めませんでした。読めた %1 件を戻し、"
                               u"元の記録を次の名前で残しました: "_s.arg(c.read) +
-                              kept});
+                              kept +
+                              u"\n（読めなかった記録は、新しいものから 3 つまで同じ場所に残します）"_s});
         EXPECT_FALSE(QFileInfo::exists(journal));
         if (c.bytes.isEmpty())
             EXPECT_TRUE(QFileInfo(kept).isDir());
@@ -447,7 +449,8 @@ TEST(Program, AFolderHeldFromAnotherSessionIsNamedAndTheStartEndsWithStatus1) {
 // The quit killed: a child types a memo in the writings, sutra and documents
 // viewers and gets SIGTERM, which starts the quit that writes the three
 // caches, then SIGKILL at a random moment before, during or after that
-// writing. Each cache must then be as it was or as a clean quit writes it,
+// writing; the first run's SIGKILL comes inside the writing on purpose, as
+// soon as the first cache has been replaced. Each cache must then be as it was or as a clean quit writes it,
 // byte for byte, and a restart must show every memo (from the caches or the
 // memo journal). The children are this binary, in a phase named by
 // TAVELOR_QUIT_KILL_PHASE; TAVELOR_QUIT_KILLS sets the number of kills and
@@ -536,6 +539,31 @@ QStringList FileNames(const QString& folder) {
     return names;
 }
 
+// SIGKILL inside the quit's writing, whatever the machine's load: SIGTERM,
+// then the child paced in steps until the folder shows the writing begun (a
+// memo cache replaced, or the writer's "<cache>.XXXXXX" beside one) or over
+// (the journal gone); killed then. False when the writing was over before a
+// step saw it in progress, or did not begin in time.
+bool KillInsideTheWriting(QProcess& child, const QString& data, const QString& journal) {
+    std::map<QString, quint64> inodes;
+    for (const QString& name : kMemoCaches)
+        inodes[name] = Inode(data + name);
+    auto begun = [&] {
+        for (const QString& name : kMemoCaches) {
+            if (Inode(data + name) != inodes[name] ||
+                !QDir(data).entryList({name + u".??????"_s}, QDir::Files).isEmpty())
+                return true;
+        }
+        return false;
+    };
+    auto over = [&] { return !QFile::exists(data + journal); };
+    child.terminate();
+    const bool seen = StepUntil(child.processId(), [&] { return over() || begun(); });
+    const bool inside = seen && !over();
+    child.kill();
+    return inside;
+}
+
 // This binary in one phase of the test, on a data folder.
 std::unique_ptr<TestChild> QuitKillChild(const QString& phase, const QString& data,
                                          const QString& rows = {}, bool pictures = false) {
@@ -602,25 +630,36 @@ TEST(Program, TheQuitKilledAtAnyMomentLeavesEachCacheOldOrNewAndEveryMemoComesBa
     ASSERT_TRUE(typist.waitToBeTold(u"typed"_s, 120000)) << typist.output.toStdString();
     const QString rows = typist.told(u"typed"_s).first();
     EXPECT_TRUE(typist.told(u"message"_s).isEmpty()) << typist.output.toStdString();
-    ASSERT_TRUE(QFile::exists(clean + journalName));
+    ASSERT_TRUE(QFile::exists(clean + journalName))
+        << "no memo journal after the typing; the folder holds "
+        << FileNames(clean).join(u", "_s).toStdString();
     QElapsedTimer sinceTerm;
     sinceTerm.start();
     typist.process.terminate();
     ASSERT_TRUE(WaitFor([&] { return ReadBytes(clean + kMemoCaches[0]) != old.at(kMemoCaches[0]); },
-                        30000));
+                        30000))
+        << "the clean quit did not replace " << kMemoCaches[0].toStdString() << " within "
+        << sinceTerm.elapsed() << " ms of SIGTERM; the child "
+        << (typist.process.state() == QProcess::NotRunning ? "ended" : "runs") << ":\n"
+        << typist.printed();
     const qint64 writingStarts = sinceTerm.elapsed();
-    ASSERT_TRUE(WaitFor([&] { return !QFile::exists(clean + journalName); }, 30000));
+    ASSERT_TRUE(WaitFor([&] { return !QFile::exists(clean + journalName); }, 30000))
+        << "the clean quit kept its journal " << sinceTerm.elapsed()
+        << " ms after SIGTERM; the folder holds " << FileNames(clean).join(u", "_s).toStdString()
+        << "; the child:\n" << typist.printed();
     const qint64 writingEnds = sinceTerm.elapsed();
-    ASSERT_TRUE(typist.waitForEnd(30000));
+    ASSERT_TRUE(typist.waitForEnd(30000))
+        << "the clean quit's child still runs " << sinceTerm.elapsed() << " ms after SIGTERM:\n"
+        << typist.output.toStdString();
     EXPECT_EQ(typist.process.exitStatus(), QProcess::NormalExit) << typist.output.toStdString();
     EXPECT_EQ(typist.told(u"ended"_s), QStringList{u"0"_s}) << typist.output.toStdString();
     const auto fresh = Caches(clean);
     ASSERT_EQ(fresh.size(), old.size());
     for (const auto& [name, bytes] : old) {
         if (kMemoCaches.contains(name))
-            EXPECT_NE(fresh.at(name), bytes) << name.toStdString();
+            EXPECT_NE(fresh.at(name), bytes) << name.toStdString() << " unchanged by the clean quit";
         else
-            EXPECT_EQ(fresh.at(name), bytes) << name.toStdString();
+            EXPECT_EQ(fresh.at(name), bytes) << name.toStdString() << " changed by the clean quit";
     }
     const QStringList cleanNames = FileNames(clean);
     std::printf("a clean quit writes the caches from %lld to %lld ms after SIGTERM\n",
@@ -648,32 +687,44 @@ TEST(Program, TheQuitKilledAtAnyMomentLeavesEachCacheOldOrNewAndEveryMemoComesBa
             SCOPED_TRACE(run);
             const QString& data = folders[i];
             TestChild& child = *typists[i];
+            // The first run's kill comes inside the writing on purpose, the
+            // others' at their moment.
             const qint64 delay = moment(random);
             sinceTerm.start();
-            child.process.terminate();
-            WaitFor([&] {
-                return sinceTerm.elapsed() >= delay || child.process.state() == QProcess::NotRunning;
-            });
+            if (run == 1) {
+                EXPECT_TRUE(KillInsideTheWriting(child.process, data, journalName))
+                    << "the quit's writing was not seen in progress";
+            } else {
+                child.process.terminate();
+                WaitFor([&] {
+                    return sinceTerm.elapsed() >= delay ||
+                           child.process.state() == QProcess::NotRunning;
+                });
+            }
             const qint64 killedAt = sinceTerm.elapsed();
             if (child.process.state() == QProcess::NotRunning)
                 ++endedFirst;
             child.process.kill();
-            ASSERT_TRUE(child.waitForEnd(30000));
+            ASSERT_TRUE(child.waitForEnd(30000))
+                << "the child still runs after SIGKILL:\n" << child.output.toStdString();
 
             // Each cache old or new, and the journal gone only once all are
             // new.
             const auto now = Caches(data);
             int written = 0;
             for (const auto& [name, bytes] : old) {
-                ASSERT_TRUE(now.contains(name)) << name.toStdString();
+                ASSERT_TRUE(now.contains(name)) << name.toStdString() << " is gone";
                 const QByteArray& is = now.at(name);
-                EXPECT_TRUE(is == bytes || is == fresh.at(name)) << name.toStdString();
+                EXPECT_TRUE(is == bytes || is == fresh.at(name))
+                    << name.toStdString() << " is neither old nor new: " << is.size()
+                    << " bytes (old " << bytes.size() << ", new " << fresh.at(name).size() << ")";
                 if (kMemoCaches.contains(name) && is == fresh.at(name))
                     ++written;
             }
             EXPECT_EQ(now.size(), old.size());
             const bool journal = QFile::exists(data + journalName);
-            EXPECT_TRUE(journal || written == kMemoCaches.size());
+            EXPECT_TRUE(journal || written == kMemoCaches.size())
+                << "the journal is gone with " << written << " of 3 caches new";
             const bool leftovers =
                 FileNames(data).size() > cleanNames.size() + (journal ? 1 : 0);
             const char* when = written == 0 && !leftovers                  ? "before"
@@ -700,8 +751,9 @@ TEST(Program, TheQuitKilledAtAnyMomentLeavesEachCacheOldOrNewAndEveryMemoComesBa
             const int run = first + int(i);
             SCOPED_TRACE(run);
             TestChild& check = *checks[i];
-            ASSERT_TRUE(check.waitForEnd(120000));
-            EXPECT_EQ(check.process.exitStatus(), QProcess::NormalExit);
+            ASSERT_TRUE(check.waitForEnd(120000))
+                << "the restart did not end:\n" << check.output.toStdString();
+            EXPECT_EQ(check.process.exitStatus(), QProcess::NormalExit) << check.output.toStdString();
             EXPECT_EQ(check.process.exitCode(), 0) << check.output.toStdString();
             // It tells of the memos the caches did not hold yet, one a
             // cache.
@@ -713,7 +765,7 @@ TEST(Program, TheQuitKilledAtAnyMomentLeavesEachCacheOldOrNewAndEveryMemoComesBa
             const int shown = int(check.told(u"found"_s).size());
             found += shown;
             // Nothing of the killed quit is left.
-            EXPECT_EQ(FileNames(folders[i]), cleanNames);
+            EXPECT_EQ(FileNames(folders[i]), cleanNames) << "left in the folder after the restart";
             std::printf("run %d: %s; the restart shows %d of 3 memos\n", run,
                         moments[i].toUtf8().constData(), shown);
         }
@@ -723,5 +775,6 @@ TEST(Program, TheQuitKilledAtAnyMomentLeavesEachCacheOldOrNewAndEveryMemoComesBa
                 "the kill: %d); memos typed: %d; found: %d; lost: %d\n",
                 kills, before, during, after, endedFirst, typed, found, typed - found);
     std::fflush(stdout);
-    EXPECT_EQ(found, typed);
+    EXPECT_EQ(found, typed) << "memos lost";
+    EXPECT_GE(during, 1) << "no kill landed inside the writing";
 }

@@ -115,7 +115,7 @@ TEST_F(Dictionary, ShowsTheRankedEntryWithItsHeaderAndLinks) {
     EXPECT_EQ(f->Label1->text(), S(u"ほけきょう"));
     EXPECT_EQ(f->Text3->text(), S(u"法華"));
     EXPECT_EQ(f->Text2->text(), QStringLiteral("2"));
-    EXPECT_EQ(f->Label3->text(), QStringLiteral("%1/%2").arg(f->SrnPos()).arg(f->Srn()));
+    EXPECT_EQ(f->Label3->text(), QStringLiteral("1/1"));
     EXPECT_GE(f->SrnPos(), 1);
     EXPECT_EQ(f->Command2->text(), S(u"御書"));
     EXPECT_EQ(f->Command4->palette().color(QPalette::Button), OleColor(0x00C0FFFF));
@@ -240,13 +240,19 @@ TEST_F(Dictionary, AnEntryWithoutExplanationLeavesThePaneEmpty) {
     EXPECT_EQ(f->Text4->text(), S(u"妙法蓮華経"));
     EXPECT_EQ(f->windowTitle(), S(u"辞書「妙法蓮華経」"));
     EXPECT_EQ(pane(f), QString());
-    // Data that is no markup shows as it is and links nothing.
-    setExplanation(S(u"無量義経"), S(u"1 < 2 & [h3] <a href='javascript:alert(1)'>x</a>"));
+    // Data that is no markup shows as it is and links nothing; the unit
+    // number after it, a link of the program's own, opens its writing after
+    // that click.
+    setExplanation(S(u"無量義経"), S(u"1 < 2 & [h3] <a href='javascript:alert(1)'>x</a> 10101"));
     QTest::keyClick(f->Picture1, Qt::Key_Down);
-    EXPECT_EQ(pane(f, "textContent"), S(u"1 < 2 & [h3] x"));
+    EXPECT_EQ(pane(f, "textContent"), S(u"1 < 2 & [h3] x 10101"));
     ASSERT_TRUE(ClickLink(f->Web(1), QStringLiteral("x")));
-    Pump(100);
-    EXPECT_EQ(WindowRegistry::instance().windows().size(), 1);
+    ASSERT_TRUE(ClickLink(f->Web(1), QStringLiteral("10101")));
+    ASSERT_TRUE(WaitFor([] { return openCount(WindowKind::Form2) == 1; }));
+    QStringList open; // the viewer comes with its result list, hidden
+    for (AppWindow* w : WindowRegistry::instance().windows())
+        open << KindName(w->kind());
+    EXPECT_EQ(open, (QStringList{QStringLiteral("Form6"), QStringLiteral("Form2"), QStringLiteral("Form4")}));
 }
 
 TEST_F(Dictionary, TheFamilyButtonsLeadToTheFamilysWindows) {

@@ -185,7 +185,7 @@ TEST_F(SettingsDialog, UninstallAnsweredYesEmptiesTheStoreAfterTheDialogAndQuits
     EXPECT_EQ(notices.questions.size(), 1);
     EXPECT_TRUE(QSettings(SettingsFilePath(), QSettings::IniFormat).allKeys().isEmpty());
     EXPECT_TRUE(world.log.of(main->name()).isEmpty()) << "the quit waits for the caller";
-    Pump(50);
+    EXPECT_TRUE(WaitFor([&] { return !world.log.of(main->name()).isEmpty(); }));
     EXPECT_EQ(Store().QuitFlag, 1);
     EXPECT_EQ(world.log.of(main->name()), QStringList{QStringLiteral("unload Mpos=0")});
     // What the ending windows would still store goes nowhere.

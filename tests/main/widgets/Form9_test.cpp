@@ -289,9 +289,8 @@ TEST_F(Form9Test, TheSwitchShowsTheOtherAddresseeWithoutScrolling) {
     const CorpusStore& s = Store();
     // A short window: the list scrolls.
     w->resize(w->width(), TwipsToPx(2200));
-    Pump(50);
     QScrollBar* bar = w->Grid->verticalScrollBar();
-    ASSERT_GT(bar->maximum(), 1);
+    ASSERT_TRUE(WaitFor([bar] { return bar->maximum() > 1; })) << bar->maximum();
     w->Grid->setCurrentCell(s.MokListCount - 1, 3);
     bar->setValue(2);
     const int top = bar->value();

@@ -359,7 +359,9 @@ TEST_F(Records, TheKeysOfThePanes) {
     const int windows = static_cast<int>(WindowRegistry::instance().windows().size());
 
     // The engine's print, window, open, address, zoom and reload keys do
-    // nothing.
+    // nothing: none reaches the page. Ctrl+C, which the pane passes on, does,
+    // after them.
+    CountKeysReaching(f->Web(1));
     for (Qt::Key key : {Qt::Key_P, Qt::Key_N, Qt::Key_O, Qt::Key_L, Qt::Key_Plus, Qt::Key_Minus,
                         Qt::Key_0})
         KeyInPane(f, 1, key, Qt::ControlModifier);
@@ -370,7 +372,12 @@ TEST_F(Records, TheKeysOfThePanes) {
                           QPoint(0, 120), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase,
                           false);
     QCoreApplication::sendEvent(target, &ctrlWheel);
-    Pump(100);
+    KeyInPane(f, 1, Qt::Key_C, Qt::ControlModifier);
+    ASSERT_TRUE(WaitFor([&] { return KeysReached(f->Web(1)).contains(QStringLiteral("c")); }))
+        << KeysReached(f->Web(1)).join(u' ').toStdString();
+    QStringList swallowed = KeysReached(f->Web(1));
+    swallowed.removeAll(QStringLiteral("c"));
+    EXPECT_EQ(swallowed.join(u' ').toStdString(), "") << "keys that reached the page";
     EXPECT_DOUBLE_EQ(f->Web(1)->zoomFactor(), zoom);
     EXPECT_EQ(static_cast<int>(WindowRegistry::instance().windows().size()), windows);
     EXPECT_EQ(f->Mpos, 2);

@@ -3,6 +3,8 @@
 #include "platform/widgets/HtmlPane.h"
 #include "store/Store.h"
 #include "text/widgets/Menu1.h"
+#include "text/widgets/ProportionalLayout.h"
+#include "text/widgets/WindowHooks.h"
 #include "viewer/PageHtml.h"
 
 #include <QApplication>
@@ -31,6 +33,7 @@ namespace tavelor::test {
 using tavelor::HtmlPane;
 
 void UseWindowTestEnvironment() {
+    HtmlPane::setWaitScale(TimeScale());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (geteuid() == 0) {
@@ -148,10 +151,11 @@ QStringList ClippedCaptions(QWidget* window) {
 }
 
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs) {
+    const qint64 deadline = Scaled(timeoutMs);
     QElapsedTimer timer;
     timer.start();
     while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
+        if (timer.elapsed() > deadline)
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(5);
@@ -178,6 +182,26 @@ bool ClickElement(HtmlPane* pane, const QString& element) {
 
 QWidget* PaneInput(HtmlPane* pane) {
     return pane->focusProxy() ? pane->focusProxy() : pane;
+}
+
+bool WaitForFrame(HtmlPane* pane) {
+    pane->runScriptAndWait(QStringLiteral(
+        "window.tavelorFramed = false; requestAnimationFrame(function () {"
+        " requestAnimationFrame(function () { window.tavelorFramed = true; }); }); 0"));
+    return WaitFor([pane] {
+        return pane->runScriptAndWait(QStringLiteral("window.tavelorFramed === true")).toBool();
+    });
+}
+
+void CountKeysReaching(HtmlPane* pane) {
+    pane->runScriptAndWait(QStringLiteral(
+        "window.tavelorKeys = []; document.addEventListener('keydown', function (e) {"
+        " if (['Control', 'Shift', 'Alt', 'Meta'].indexOf(e.key) < 0) window.tavelorKeys.push(e.key);"
+        " }, true); 0"));
+}
+
+QStringList KeysReached(HtmlPane* pane) {
+    return pane->runScriptAndWait(QStringLiteral("window.tavelorKeys || []")).toStringList();
 }
 
 bool OpenMemoEditor(HtmlPane* memoPane, QWidget* editBox) {
@@ -252,6 +276,24 @@ void Pump(int ms) {
     }
 }
 
+bool WaitForMoveEnd(QWidget* window) {
+    AfterQueued();
+    const auto hooks = window->findChildren<WindowHooks*>(QString(), Qt::FindDirectChildrenOnly);
+    const auto layouts =
+        window->findChildren<ProportionalLayout*>(QString(), Qt::FindDirectChildrenOnly);
+    return WaitFor([&] {
+        for (const WindowHooks* h : hooks) {
+            if (h->moveEndPending())
+                return false;
+        }
+        for (const ProportionalLayout* l : layouts) {
+            if (l->dragPending())
+                return false;
+        }
+        return true;
+    });
+}
+
 void AfterQueued() {
     bool ran = false;
     QTimer::singleShot(0, qApp, [&ran] { ran = true; });
@@ -260,6 +302,7 @@ void AfterQueued() {
 
 std::shared_ptr<ModalSeen> ActOnNextModal(const std::function<void(QWidget*)>& act, int timeoutMs) {
     auto seen = std::make_shared<ModalSeen>();
+    timeoutMs = Scaled(timeoutMs);
     auto* timer = new QTimer(qApp);
     auto elapsed = std::make_shared<QElapsedTimer>();
     elapsed->start();

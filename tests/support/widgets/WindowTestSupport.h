@@ -1,6 +1,7 @@
 #pragma once
 // Helpers of the window tests.
 
+#include "support/TestSupport.h"
 #include "text/WindowProtocol.h"
 #include "viewer/widgets/ViewerPanes.h"
 
@@ -22,7 +23,8 @@ namespace tavelor::test {
 
 // The environment of a window-test binary, set before its application is
 // made: the offscreen platform unless another is asked for and, as root, the
-// web engine without its sandbox.
+// web engine without its sandbox; the panes' deadlines stretched by the
+// time scale (TimeScale, support/TestSupport.h).
 void UseWindowTestEnvironment();
 
 // Clicks an item of the context menu as the mouse does: over it, then a click.
@@ -44,8 +46,15 @@ QString SavePicture(const QPixmap& picture, const QString& name);
 // break shown as "/".
 QStringList ClippedCaptions(QWidget* window);
 
-// Processes events until the condition holds or the time is up.
-bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 10000);
+// Processes events until the condition holds or the time is up (the
+// deadline times the time scale; the default one only a hang reaches).
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 30000);
+
+// Waits until a move or resize of the window by the window system (a drag,
+// or the window system placing it as it shows) has ended: what was queued
+// has run, and neither the window's end-of-move timer nor its layout's
+// end-of-drag timer is pending. False if one still is at the deadline.
+bool WaitForMoveEnd(QWidget* window);
 
 // Processes events for the given time.
 void Pump(int ms);
@@ -67,6 +76,18 @@ bool ClickLink(tavelor::HtmlPane* pane, const QString& linkText);
 
 // The widget of a pane that takes the mouse and the keys.
 QWidget* PaneInput(tavelor::HtmlPane* pane);
+
+// Waits until the pane has drawn its document as it stands (two animation
+// frames have passed since the call), so that the wheel and the mouse act on
+// what it shows.
+bool WaitForFrame(tavelor::HtmlPane* pane);
+
+// Records, from now on, the key presses that reach the document of a pane
+// (as its scripts would see them: keydown events); KeysReached gives their
+// keys in order ("p", "F5"...; the modifier keys left out). A new document
+// records nothing.
+void CountKeysReaching(tavelor::HtmlPane* pane);
+QStringList KeysReached(tavelor::HtmlPane* pane);
 
 // The newest window of a kind (the last one made), or null.
 template <class W> W* NewestWindow() {
@@ -122,7 +143,7 @@ struct ModalSeen {
 // the test is about to open): once it has been shown and activated, it is
 // recorded, handed to act (which may click its buttons) and then closed by
 // its close box if it is still open. The record fills in meanwhile; the
-// watch gives up after timeoutMs.
+// watch gives up after timeoutMs (times the time scale).
 std::shared_ptr<ModalSeen> ActOnNextModal(const std::function<void(QWidget*)>& act = {},
                                           int timeoutMs = 10000);
 

@@ -367,8 +367,7 @@ TEST_F(BalloonTest, TextChangesAndToolsThatGoAreFollowed) {
     Hover(other);
     ASSERT_NE(WaitForBalloon(), nullptr);
     delete other; // the control goes while its balloon shows
-    Pump(50);
-    EXPECT_EQ(ShownBalloon(), nullptr);
+    EXPECT_TRUE(WaitFor([] { return ShownBalloon() == nullptr; }));
     EXPECT_EQ(w.tt->ToolCount(), 15);
 
     Hover(w.control(QStringLiteral("Command15")));
@@ -386,8 +385,7 @@ TEST_F(BalloonTest, AWindowClosedWithItsBalloonShowingLeavesNothing) {
     QPointer<BalloonWidget> watch(balloon);
     w->unloadWindow();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    Pump(100);
-    EXPECT_TRUE(watch.isNull());
+    EXPECT_TRUE(WaitFor([&] { return watch.isNull(); }));
     EXPECT_EQ(ShownBalloon(), nullptr);
 }
 

@@ -505,20 +505,20 @@ TEST(ControlHooks, HookedWindowsMayBeDraggedToTwiceTheScreenAndBecomeActForm) {
 TEST(ControlHooks, TheEndOfAMoveOrResizeStoresThePlacementOnce) {
     HookedWindow w;
     ShowActive(&w);
-    Pump(kMoveEndDelayMs + 200);
+    ASSERT_TRUE(WaitForMoveEnd(&w));
     w.resizeEnds = 0;
     ResizeLatch = 1;
     // A drag: moves and resizes by the window system, close together.
-    // Events are delivered without waiting between them, so that a busy
-    // machine cannot stretch a gap past the end-of-drag delay.
+    // The window system's events are queued first and delivered in one go,
+    // so that a busy machine cannot stretch a gap between them past the
+    // end-of-drag delay.
     QElapsedTimer drag;
     drag.start();
     for (int i = 1; i <= 5; ++i) {
         w.windowHandle()->setPosition(100 + 10 * i, 100 + 5 * i);
-        QCoreApplication::processEvents();
         w.windowHandle()->resize(640 + 4 * i, 480);
-        QCoreApplication::processEvents();
     }
+    QCoreApplication::processEvents();
     // Only a drag that really stayed within the delay must not have ended
     // yet; a machine too busy to deliver it in time says nothing here.
     if (drag.elapsed() < kMoveEndDelayMs / 2) {

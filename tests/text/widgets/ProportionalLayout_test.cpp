@@ -292,7 +292,8 @@ TEST_F(LayoutTest, PrologueCases) {
     const QMap<QWidget*, QRect> laidOut = Rects(w.proportionalLayout());
 
     w.showMinimized();
-    Pump(100);
+    AfterQueued();
+    ASSERT_TRUE(WaitFor([&] { return w.windowHandle()->windowStates().testFlag(Qt::WindowMinimized); }));
     w.resize(normal.width() * 2, normal.height());
     EXPECT_EQ(Rects(w.proportionalLayout()), laidOut);
 

@@ -663,12 +663,20 @@ TEST_F(Viewer, TheKeysOfThePanes) {
     QTest::keyClick(PaneInput(f->Web(1)), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), f->Web(1)->selectedText());
 
-    // The engine's print, zoom and reload keys do nothing; the page stays.
+    // The engine's print, zoom and reload keys do nothing: none reaches the
+    // page, and the page stays. Ctrl+C, which the pane passes on, reaches it
+    // after them.
     const int lpos = f->Lpos;
+    CountKeysReaching(f->Web(1));
     for (Qt::Key key : {Qt::Key_P, Qt::Key_Plus, Qt::Key_Minus, Qt::Key_0})
         QTest::keyClick(PaneInput(f->Web(1)), key, Qt::ControlModifier);
     QTest::keyClick(PaneInput(f->Web(1)), Qt::Key_F5);
-    Pump(200);
+    QTest::keyClick(PaneInput(f->Web(1)), Qt::Key_C, Qt::ControlModifier);
+    ASSERT_TRUE(WaitFor([&] { return KeysReached(f->Web(1)).contains(QStringLiteral("c")); }))
+        << KeysReached(f->Web(1)).join(u' ').toStdString();
+    QStringList swallowed = KeysReached(f->Web(1));
+    swallowed.removeAll(QStringLiteral("c"));
+    EXPECT_EQ(swallowed.join(u' ').toStdString(), "") << "keys that reached the page";
     EXPECT_DOUBLE_EQ(f->Web(1)->zoomFactor(), 1.0);
     EXPECT_EQ(f->Lpos, lpos);
     EXPECT_TRUE(f->isVisible());
@@ -707,7 +715,7 @@ TEST_F(Viewer, ADoubleClickSelectsAWholeWordAndCtrlOpensTheMemoEditor) {
     f->show();
     f->Hyouji();
     ASSERT_TRUE(f->panes()->waitWritten());
-    Pump(200);
+    ASSERT_TRUE(WaitForFrame(f->Web(1)));
     // 問うて云く、妙法蓮華経の五字を唱ふる...: a double click on 蓮 selects
     // the whole compound 妙法蓮華経.
     const QString t = Store().Dat(8, Store().DatOrder(f->Lpos));
@@ -778,7 +786,7 @@ TEST_F(Viewer, ActivationResizeAndTheVariantSwitches) {
     // One and a half times as wide: the panes zoom to 150 %.
     const QSize before = f->size();
     f->resize(before.width() * 3 / 2, before.height() * 3 / 2);
-    Pump(100);
+    EXPECT_TRUE(WaitFor([&] { return std::abs(f->Web(7)->zoomFactor() - 1.5) < 0.01; }));
     EXPECT_NEAR(f->Web(1)->zoomFactor(), 1.5, 0.01);
     EXPECT_NEAR(f->Web(7)->zoomFactor(), 1.5, 0.01);
     EXPECT_NEAR(f->Pic4->width(), before.width() * 1.5, 2);

@@ -190,7 +190,7 @@ TEST_F(ResultList, AClickInTheListMovesTheViewerAndAPictureOfBoth) {
     ASSERT_TRUE(WaitFor([list] { return list->isActiveWindow(); }));
     // The first activation fits the window to the screen and ends like a
     // drag: let that work finish before the list is taken as it stands.
-    Pump(kMoveEndDelayMs + 200);
+    ASSERT_TRUE(WaitForMoveEnd(list));
     const QString before = html(list->Web[1]);
 
     ASSERT_TRUE(clickEntry(list, 7));
@@ -237,14 +237,17 @@ TEST_F(ResultList, TheFirstListOpensBesideItsViewerAndAClickBringsTheViewerForwa
     ASSERT_TRUE(list->isVisible());
     list->activateWindow();
     ASSERT_TRUE(WaitFor([list] { return list->isActiveWindow(); }));
-    Pump(kMoveEndDelayMs + 200);
+    ASSERT_TRUE(WaitForMoveEnd(list));
     EXPECT_FALSE(list->frameGeometry().intersects(f->frameGeometry()))
         << "list " << list->frameGeometry().x() << "," << list->frameGeometry().width() << " viewer "
         << f->frameGeometry().x() << "," << f->frameGeometry().width();
     EXPECT_GE(list->frameGeometry().left(), f->frameGeometry().right());
     EXPECT_TRUE(WorkArea(list).contains(list->frameGeometry()));
     // Its place is stored: the next list cascades from it.
-    EXPECT_EQ(GetSetting(tag::Kekka, QStringLiteral("x")), QString::number(list->x() * 15));
+    EXPECT_TRUE(WaitFor([list] {
+        return GetSetting(tag::Kekka, QStringLiteral("x")) == QString::number(list->x() * 15);
+    })) << "stored x " << GetSetting(tag::Kekka, QStringLiteral("x")).toStdString() << ", list at "
+        << list->x();
 
     ASSERT_TRUE(clickEntry(list, 3));
     ASSERT_TRUE(WaitFor([f] { return f->SrnPos() == 3; }));
@@ -309,8 +312,7 @@ TEST_F(ResultList, ItHidesWhenClosedAndOutlivesItsViewerUntilTheQuit) {
     Store().QuitFlag = 1;
     list->close();
     EXPECT_FALSE(WindowRegistry::instance().contains(list));
-    Pump(50);
-    EXPECT_TRUE(list.isNull());
+    EXPECT_TRUE(WaitFor([&] { return list.isNull(); }));
 }
 
 TEST_F(ResultList, AMemoIsEditedOverItsPaneStoredWithTheSolidusAndShownAsText) {
@@ -361,8 +363,12 @@ TEST_F(ResultList, AMemoIsEditedOverItsPaneStoredWithTheSolidusAndShownAsText) {
     EXPECT_TRUE(f->EditBox->isVisible());
     CloseMenu();
     // A larger window: the box still covers its pane.
+    const int paneWidth = f->Web(5)->width();
     f->resize(f->width() * 5 / 4, f->height() * 5 / 4);
-    Pump(100);
+    EXPECT_TRUE(WaitFor([&] {
+        return f->Web(5)->width() > paneWidth &&
+               std::abs(f->EditBox->width() - f->Web(5)->width()) <= 2;
+    })) << "pane " << paneWidth << " -> " << f->Web(5)->width() << ", box " << f->EditBox->width();
     EXPECT_TRUE(f->EditBox->isVisible());
     EXPECT_LE(
         (f->EditBox->geometry().topLeft() - f->Web(5)->geometry().topLeft()).manhattanLength(), 2);

@@ -186,6 +186,7 @@ TEST(ViewerPanes, TheRealMeasureAgreesWithTheComputedOneOnPlainKanjiAndKana) {
     const std::vector<double> expected = computed.columns(items);
     auto* real = dynamic_cast<BrowserColumnMeasure*>(&f.panes->measure());
     ASSERT_NE(real, nullptr);
+    ASSERT_TRUE(real->waitReady());
     const std::vector<double> measured = real->columns(items);
     ASSERT_FALSE(real->fellBack());
     ASSERT_EQ(measured.size(), items.size());
@@ -219,6 +220,7 @@ TEST(ViewerPanes, SkeletonsAreInStandardsModeWithTheirBackgrounds) {
     f.tate();
     // The measuring pane gets its skeleton with the first measure.
     f.panes->measure().columns({{256, QStringLiteral("文")}});
+    ASSERT_TRUE(f.panes->Web9()->waitLoaded());
     EXPECT_EQ(f.panes->Web9()->runScriptAndWait(QStringLiteral("document.compatMode")).toString(),
               QStringLiteral("CSS1Compat"));
     ASSERT_TRUE(f.panes->waitWritten());
@@ -262,9 +264,9 @@ TEST(ViewerPanes, TheWheelScrollsAVerticalPaneSidewaysAndCtrlWheelDoesNothing) {
     w[1] = {true, html::VerticalDiv(256) + kanji(16 * 60), QString(), PaneScroll::Start};
     f.panes->write(w);
     ASSERT_TRUE(f.panes->waitWritten());
-    Pump(300);
-    const double start = f.eval(1, QStringLiteral("window.scrollX")).toDouble();
     HtmlPane* pane = f.panes->Web(1);
+    ASSERT_TRUE(WaitForFrame(pane));
+    const double start = f.eval(1, QStringLiteral("window.scrollX")).toDouble();
     QWidget* target = pane->focusProxy() ? pane->focusProxy() : pane;
     const QPointF at(100, 100);
     auto wheel = [&](Qt::KeyboardModifiers mods) {

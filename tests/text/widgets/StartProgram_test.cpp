@@ -1,0 +1,72 @@
+// The program's start and the data folder's lock: a "tavelor.lock" that
+// cannot be locked used to let every program go on without the lock, so that
+// two of them (of two sessions) wrote the same memos. Now no program starts
+// on the folder; each says which file is in the way and what to do.
+
+#include "platform/InstanceLock.h"
+#include "support/StartupFixtures.h"
+#include "support/TestSupport.h"
+#include "text/WindowProtocol.h"
+#include "text/widgets/Startup.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace tavelor;
+using namespace Qt::StringLiterals;
+using namespace tavelor::test;
+
+TEST(StartProgram, ALockFileThatCannotBeLockedKeepsEveryProgramOut) {
+    ScratchDir scratch;
+    const QString data = scratch.path() + u"/Data/"_s;
+    BuildSampleData(data);
+    EnvVar dataDir("TAVELOR_DATA_DIR", data.toUtf8());
+    const QString lock = data + u"tavelor.lock"_s;
+    const QByteArray path = QFile::encodeName(lock);
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"folder", [&] { ASSERT_TRUE(QDir().mkpath(lock)); }, u"フォルダーになっています"_s},
+        {"link", [&] { ASSERT_EQ(::symlink("ver.dax", path.constData()), 0); },
+         u"シンボリックリンクになっています"_s},
+        {"dangling link", [&] { ASSERT_EQ(::symlink("gone", path.constData()), 0); },
+         u"シンボリックリンクになっています"_s},
+        {"FIFO", [&] { ASSERT_EQ(::mkfifo(path.constData(), 0600), 0); },
+         u"通常のファイルではありません"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(lock).removeRecursively();
+        QFile::remove(lock);
+        c.make();
+        const auto before = FolderBytes(data);
+        // Two starts, as two sessions would make them (each with an
+        // instance lock of its own): both refused.
+        for (int start = 0; start < 2; ++start) {
+            QStringList messages;
+            ProgramStartOptions options;
+            options.messages = [&](const QString& text, MessageKind) { messages << text; };
+            int exitCode = -1;
+            EXPECT_FALSE(StartProgram(exitCode, options));
+            EXPECT_EQ(exitCode, 1);
+            EXPECT_EQ(messages,
+                      QStringList{u"データフォルダーのロックファイルを使えないため起動できません（"_s +
+                                  c.reason + u"）: "_s + lock +
+                                  u"\nこのデータフォルダーを使っているプログラムがないことを確かめてから、"
+                                  u"これを削除して起動し直してください。"_s});
+            EXPECT_EQ(WindowRegistry::instance().find(WindowKind::Form0), nullptr);
+            // Its own instance lock was given back.
+            EXPECT_TRUE(AcquireInstanceLock(data));
+            ReleaseInstanceLock(data);
+        }
+        EXPECT_EQ(FolderBytes(data), before);
+    }
+}

@@ -1,0 +1,261 @@
+// The commands that make a data folder (the run command's sample build,
+// tavelor-tool build and gen) never overwrite one that holds memos: the run
+// command leaves such a folder to the program, the tool refuses it and the
+// folder stays byte for byte as it was. A lock file that cannot be locked
+// keeps the tool out as it keeps the program out.
+
+#include "store/MemoJournal.h"
+#include "store/MemoTransfer.h"
+#include "support/TestSupport.h"
+#include "tools/ToolRun.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace tavelor;
+using namespace Qt::StringLiterals;
+using tavelor::test::FolderBytes;
+using tavelor::test::ReadBytes;
+using tavelor::test::RunTool;
+using tavelor::test::ScratchDir;
+using tavelor::test::ToolRun;
+using tavelor::test::WriteBytes;
+
+namespace {
+
+QString sampleFolder() {
+    return QStringLiteral(TAVELOR_SOURCE_DIR "/sample");
+}
+
+// scripts/sample-data.sh DATA, with the tool of this build.
+ToolRun RunSampleData(const QString& data) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"TAVELOR_TOOL"_s, QStringLiteral(TAVELOR_TOOL_PATH));
+    return tavelor::test::RunProgram(
+        u"bash"_s, {QStringLiteral(TAVELOR_SOURCE_DIR "/scripts/sample-data.sh"), data}, env);
+}
+
+// The memos `memos` lists (without its count line).
+QStringList MemosOf(const QString& data) {
+    const ToolRun r = RunTool({u"memos"_s, data});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    QStringList lines = r.lines();
+    lines.removeIf([](const QString& l) { return !l.contains(u'\t'); });
+    return lines;
+}
+
+// A data folder built from the sample on which memos were written: three in
+// the caches (the first of the writings, the sutra and the documents) and,
+// with journal, two more that only the memo journal holds.
+class FolderWithMemos : public ::testing::Test {
+protected:
+    void make(bool journal) {
+        ASSERT_EQ(RunTool({u"build"_s, sampleFolder(), u"--out"_s, data}).exitCode, 0);
+        const ToolRun written = RunTool({u"writeback"_s, data, u"--memo"_s, u"利用者のメモ"_s});
+        ASSERT_EQ(written.exitCode, 0) << written.err.toStdString();
+        ASSERT_EQ(MemosOf(data).size(), 3);
+        if (journal) {
+            QString error;
+            ASSERT_TRUE(AppendMemoJournal(data,
+                                          {{u"memo3.dat"_s, u"10103"_s, u"記録だけのメモ"_s},
+                                           {u"memoh.dat"_s, u"3"_s, u"経の記録"_s}},
+                                          &error))
+                << error.toStdString();
+        }
+    }
+
+    ScratchDir scratch;
+    // As the run command names it (no link in it).
+    QString data = QFileInfo(scratch.path()).canonicalFilePath() + u"/Data"_s;
+};
+
+} // namespace
+
+// Each of the three on a folder with memos, "ver.dax" removed as in the
+// folder that lost 739 of its 744 memos: the run command leaves it to the
+// program, build and gen refuse it with exit 1, and the folder is byte for
+// byte as it was, lock file included; every memo is still there.
+TEST_F(FolderWithMemos, NoCommandOverwritesItsMemos) {
+    for (const bool journal : {false, true}) {
+        SCOPED_TRACE(journal ? "memos in the caches and the journal" : "memos in the caches");
+        const int count = journal ? 5 : 3;
+        QDir(data).removeRecursively();
+        make(journal);
+        ASSERT_TRUE(QFile::remove(data + u"/ver.dax"_s));
+        const auto before = FolderBytes(data);
+
+        const ToolRun run = RunSampleData(data);
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_EQ(run.out, u"The data folder "_s + data +
+                               u" holds data already: the program starts on it as it is\n"_s);
+        EXPECT_EQ(FolderBytes(data), before);
+
+        const ToolRun build = RunTool({u"build"_s, sampleFolder(), u"--out"_s, data});
+        EXPECT_EQ(build.exitCode, 1);
+        EXPECT_TRUE(build.out.isEmpty());
+        EXPECT_EQ(build.err,
+                  u"build: the data folder holds %1 memos, which new caches would drop; it is left "
+                  u"as it is (to keep them, put the export files into it and start the program, "
+                  u"which rebuilds its caches keeping the memos): "_s.arg(count) +
+                      data + u"/\n"_s);
+        EXPECT_EQ(FolderBytes(data), before);
+
+        const ToolRun gen = RunTool({u"gen"_s, data, u"--scale"_s, u"0.02"_s});
+        EXPECT_EQ(gen.exitCode, 1);
+        EXPECT_TRUE(gen.out.isEmpty());
+        EXPECT_EQ(gen.err, u"gen: the folder is not empty, so it is left as it is (gen writes only "
+                           u"into a new or empty folder): "_s +
+                               data + u"\n"_s);
+        EXPECT_EQ(FolderBytes(data), before);
+
+        // The program's start (here the tool's) finds every memo.
+        const QStringList memos = MemosOf(data);
+        EXPECT_EQ(memos.size(), count) << memos.join(u'\n').toStdString();
+        EXPECT_EQ(memos.filter(u"\t利用者のメモ"_s).size(), 3);
+        if (journal) {
+            EXPECT_TRUE(memos.contains(u"memo3.dat\t10103\t記録だけのメモ"_s));
+            EXPECT_TRUE(memos.contains(u"memoh.dat\t3\t経の記録"_s));
+        }
+    }
+}
+
+// A folder without the program's data gets the sample, by each command that
+// makes one; the tool holds the folder's lock meanwhile.
+TEST_F(FolderWithMemos, AFolderWithoutDataGetsTheSample) {
+    for (const bool exists : {false, true}) {
+        SCOPED_TRACE(exists ? "an empty folder" : "no folder");
+        QDir(data).removeRecursively();
+        if (exists)
+            ASSERT_TRUE(QDir().mkpath(data));
+        const ToolRun run = RunSampleData(data);
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_TRUE(run.out.startsWith(u"Building the caches of the sample corpus into "_s + data))
+            << run.out.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(data + u"/ver.dax"_s));
+        EXPECT_TRUE(QFileInfo::exists(data + u"/御書本文.dax"_s));
+        // Without memos a build over it is as before.
+        EXPECT_EQ(RunTool({u"build"_s, sampleFolder(), u"--out"_s, data}).exitCode, 0);
+    }
+    // gen into a new folder, and into one that holds only a lock file.
+    const QString fresh = scratch.path() + u"/gen"_s;
+    ASSERT_EQ(RunTool({u"gen"_s, fresh, u"--scale"_s, u"0.02"_s}).exitCode, 0);
+    EXPECT_TRUE(ReadBytes(fresh + u"/tavelor.lock"_s).contains(" のプロセス "));
+    const QString locked = scratch.path() + u"/locked"_s;
+    WriteBytes(locked + u"/tavelor.lock"_s, "someone\n");
+    EXPECT_EQ(RunTool({u"gen"_s, locked, u"--scale"_s, u"0.02"_s}).exitCode, 0);
+}
+
+// The tool's commands that take the folder's lock refuse one that cannot be
+// locked, naming it, and touch nothing.
+TEST_F(FolderWithMemos, ALockFileThatCannotBeLockedKeepsTheToolOut) {
+    make(false);
+    const QString lock = data + u"/tavelor.lock"_s;
+    QFile::remove(lock);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(lock).constData(), 0600), 0);
+    const auto before = FolderBytes(data);
+    for (const QStringList& args :
+         {QStringList{u"memos"_s, data}, QStringList{u"writeback"_s, data},
+          QStringList{u"build"_s, sampleFolder(), u"--out"_s, data}}) {
+        SCOPED_TRACE(args.join(u' ').toStdString());
+        const ToolRun r = RunTool(args);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.err, args[0] +
+                             u": the data folder's lock file cannot be used (通常のファイルではありません); "
+                             u"remove it once no program uses the folder: "_s +
+                             lock + u"\n"_s);
+        EXPECT_EQ(FolderBytes(data), before);
+    }
+}
+
+namespace {
+
+// strace, to kill a process at its n-th call of a kind; empty when missing.
+QString StracePath() {
+    for (const char* p : {"/usr/bin/strace", "/bin/strace"}) {
+        if (QFileInfo(QString::fromLatin1(p)).isExecutable())
+            return QString::fromLatin1(p);
+    }
+    return QString();
+}
+
+// Runs the tool under strace: traced (the calls of the kinds listed in
+// trace, counted in a file), or killed at the when-th call of kill.
+ToolRun RunToolTraced(const QStringList& args, const QString& traceFile, const QString& call = {},
+                      int when = 0) {
+    QStringList straced{u"-f"_s, u"-qq"_s};
+    if (call.isEmpty())
+        straced << u"-o"_s << traceFile << u"-e"_s
+                << u"trace=write,fdatasync,fsync,rename,renameat,renameat2,unlink,unlinkat"_s;
+    else
+        straced << u"-o"_s << u"/dev/null"_s << u"-e"_s << (u"trace="_s + call) << u"-e"_s
+                << u"inject=%1:signal=KILL:when=%2"_s.arg(call).arg(when);
+    straced << QStringLiteral(TAVELOR_TOOL_PATH) << args;
+    return tavelor::test::RunProgram(StracePath(), straced);
+}
+
+} // namespace
+
+// The memos that an earlier rebuild kept without a home come back with the
+// restore of the next one: the start (here `memos`) killed at every write,
+// sync, rename and unlink it makes, then started again, finds every memo,
+// and none twice in "memo-orphans.txt" afterwards.
+TEST_F(FolderWithMemos, ReturningMemosKilledAtEveryWriteLosesNone) {
+    if (StracePath().isEmpty())
+        GTEST_SKIP() << "strace is not installed (scripts/setup.sh installs it)";
+    ASSERT_EQ(RunTool({u"build"_s, sampleFolder(), u"--out"_s, data}).exitCode, 0);
+    // A rebuild's memo files wait to be restored, and two memos kept without
+    // a home by an earlier rebuild have their units again.
+    WriteBytes(data + u"/memo2.dat"_s, EncodeMemoFile({u"10101,\"待っていたメモ\""_s}));
+    for (const char* name : {"memo3.dat", "memoh.dat", "memos.dat"})
+        WriteBytes(data + u"/"_s + QString::fromLatin1(name), EncodeMemoFile({}));
+    WriteBytes(data + u"/memo-restore.pending"_s, "memo2.dat memo3.dat memoh.dat memos.dat\r\n");
+    WriteBytes(data + u"/memo-orphans.txt"_s,
+               EncodeMemoFile({u"memo2.dat,10102,\"戻るメモ\""_s, u"memo3.dat,10103,\"戻るメモ三\""_s,
+                               u"memo2.dat,99999,\"まだ行き場のないメモ\""_s}));
+    const auto prepared = FolderBytes(data);
+    const QStringList expected = {u"memo2.dat\t10101\t待っていたメモ"_s,
+                                  u"memo2.dat\t10102\t戻るメモ"_s, u"memo3.dat\t10103\t戻るメモ三"_s};
+    const auto reset = [&] {
+        QDir(data).removeRecursively();
+        for (const auto& [name, bytes] : prepared)
+            WriteBytes(data + u"/"_s + name, bytes);
+    };
+    const auto expectEveryMemo = [&] {
+        const QStringList memos = MemosOf(data);
+        EXPECT_EQ(memos, expected);
+        EXPECT_EQ(DecodeMemoFile(ReadBytes(data + u"/memo-orphans.txt"_s)),
+                  QStringList{u"memo2.dat,99999,\"まだ行き場のないメモ\""_s});
+        EXPECT_FALSE(QFileInfo::exists(data + u"/memo-restore.pending"_s));
+    };
+
+    // The calls of a clean run.
+    const QString trace = scratch.file(u"trace"_s);
+    ASSERT_EQ(RunToolTraced({u"memos"_s, data}, trace).exitCode, 0);
+    expectEveryMemo();
+    const QString traced = QString::fromUtf8(ReadBytes(trace));
+    int kills = 0;
+    for (const QString& call : {u"write"_s, u"fdatasync"_s, u"fsync"_s, u"rename"_s, u"renameat"_s,
+                                u"renameat2"_s, u"unlink"_s, u"unlinkat"_s}) {
+        const QRegularExpression at(u"^(\\d+ +)?"_s + call + u"\\("_s,
+                                    QRegularExpression::MultilineOption);
+        const int calls = static_cast<int>(traced.count(at));
+        for (int when = 1; when <= calls; ++when) {
+            SCOPED_TRACE((call + u" #"_s + QString::number(when)).toStdString());
+            reset();
+            RunToolTraced({u"memos"_s, data}, trace, call, when);
+            ++kills;
+            expectEveryMemo();
+            if (HasFailure())
+                return;
+        }
+    }
+    EXPECT_GT(kills, 10);
+}
