@@ -133,8 +133,9 @@ TEST_F(FolderWithMemos, AFolderWithoutDataGetsTheSample) {
     for (const bool exists : {false, true}) {
         SCOPED_TRACE(exists ? "an empty folder" : "no folder");
         QDir(data).removeRecursively();
-        if (exists)
+        if (exists) {
             ASSERT_TRUE(QDir().mkpath(data));
+        }
         const ToolRun run = RunSampleData(data);
         ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
         EXPECT_TRUE(run.out.startsWith(u"Building the caches of the sample corpus into "_s + data))
@@ -197,6 +198,10 @@ ToolRun RunToolTraced(const QStringList& args, const QString& traceFile, const Q
     else
         straced << u"-o"_s << u"/dev/null"_s << u"-e"_s << (u"trace="_s + call) << u"-e"_s
                 << u"inject=%1:signal=KILL:when=%2"_s.arg(call).arg(when);
+    // The leak checker of a sanitizer build cannot run in a traced process
+    // (it stops the threads with ptrace itself): it is off for the traced tool.
+    QString asan = qEnvironmentVariable("ASAN_OPTIONS");
+    straced << u"-E"_s << (u"ASAN_OPTIONS="_s + asan + (asan.isEmpty() ? u""_s : u":"_s) + u"detect_leaks=0"_s);
     straced << QStringLiteral(TAVELOR_TOOL_PATH) << args;
     return tavelor::test::RunProgram(StracePath(), straced);
 }
