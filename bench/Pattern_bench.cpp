@@ -3,7 +3,7 @@
 
 #include "strings/ItaiTable.h"
 #include "strings/Query.h"
-#include "text/SearchRegex.h"
+#include "strings/SearchRegex.h"
 
 #include <QRandomGenerator>
 #include <QStringList>

@@ -18,7 +18,7 @@
 // DicListCount) and the entries they name; an empty query clears.
 
 #include "dictionary/ReadingRules.h"
-#include "text/SearchRegex.h"
+#include "strings/SearchRegex.h"
 
 #include <QString>
 #include <QStringList>

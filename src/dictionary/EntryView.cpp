@@ -345,22 +345,7 @@ void FollowDictionaryLink(const DictionaryLinkAction& action, const QString& hea
 // --- Keys ----------------------------------------------------------------------------
 
 DictionaryKey DictionaryKeyAction(int key, int shift, int dpos, int count) {
-    switch (key) {
-    case vk::F1:
-        return DictionaryKey::Settings;
-    case vk::Up:
-        return dpos > 1 ? DictionaryKey::PreviousEntry : DictionaryKey::None;
-    case vk::Down:
-        return dpos < count ? DictionaryKey::NextEntry : DictionaryKey::None;
-    case vk::Right:
-        return DictionaryKey::NextHit;
-    case vk::Left:
-        return DictionaryKey::PreviousHit;
-    case vk::F:
-        return shift == kCtrlBit ? DictionaryKey::FocusSearch : DictionaryKey::None;
-    default:
-        return DictionaryKey::None;
-    }
+    return static_cast<DictionaryKey>(ItemKeyAction(key, shift, dpos, count));
 }
 
 } // namespace tavelor

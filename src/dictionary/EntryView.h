@@ -10,6 +10,8 @@
 //
 // A position outside 1..DicListCount shows an empty entry.
 
+#include "viewer/ViewerKeys.h"
+
 #include <QString>
 #include <array>
 #include <optional>
@@ -132,17 +134,17 @@ QString LinkHead2(const QString& headword);
 void FollowDictionaryLink(const DictionaryLinkAction& action, const QString& headword,
                           const QString& family);
 
-// What a key of the dictionary window's key map does (KeyDownAll): key and
-// shift as in viewer/ViewerKeys.h, dpos the entry shown, count the entries
-// of DicList.
+// What a key of the dictionary window's key map does (KeyDownAll): the item
+// windows' keys (ItemKeyAction in viewer/ViewerKeys.h, of which these are
+// the values) over DicList, dpos the entry shown, count the entries.
 enum class DictionaryKey {
-    None,
-    Settings,      // F1
-    PreviousEntry, // Up, from the second entry on
-    NextEntry,     // Down, before the last entry
-    NextHit,       // Right
-    PreviousHit,   // Left
-    FocusSearch,   // Ctrl+F
+    None = static_cast<int>(ItemKey::None),
+    Settings = static_cast<int>(ItemKey::Settings),
+    PreviousEntry = static_cast<int>(ItemKey::PreviousItem),
+    NextEntry = static_cast<int>(ItemKey::NextItem),
+    NextHit = static_cast<int>(ItemKey::NextHit),
+    PreviousHit = static_cast<int>(ItemKey::PreviousHit),
+    FocusSearch = static_cast<int>(ItemKey::FocusSearch),
 };
 DictionaryKey DictionaryKeyAction(int key, int shift, int dpos, int count);
 

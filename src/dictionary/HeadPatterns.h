@@ -7,7 +7,7 @@
 // groups. In a head pattern the parentheses are the classes "[(（]" and
 // "[)）]".
 
-#include "text/SearchRegex.h"
+#include "strings/SearchRegex.h"
 
 #include <QString>
 #include <QStringView>

@@ -10,7 +10,7 @@
 //
 //   ApplyReadingRules(hits, srnPos, query, fullPattern, &removed);
 
-#include "text/SearchRegex.h"
+#include "strings/SearchRegex.h"
 
 #include <QString>
 #include <QStringView>

@@ -2,7 +2,7 @@
 
 #include "platform/NumberText.h"
 #include "strings/Query.h"
-#include "text/SearchRegex.h"
+#include "strings/SearchRegex.h"
 
 #include <algorithm>
 

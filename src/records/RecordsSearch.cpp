@@ -4,8 +4,8 @@
 #include "records/RecordSections.h"
 #include "store/Store.h"
 #include "strings/Query.h"
+#include "strings/SearchRegex.h"
 #include "text/Openers.h"
-#include "text/SearchRegex.h"
 #include "viewer/HtmlMarker.h"
 #include "viewer/ViewerKeys.h"
 
@@ -101,22 +101,7 @@ QString RecordsSearch::HiLight(const QString& html, int k) const {
 RecordsKey RecordsKeyAction(int key, int shift, int mpos, int count) {
     if (mpos == kRecordsScratchPosition)
         return RecordsKey::None;
-    switch (key) {
-    case vk::F1:
-        return RecordsKey::Settings;
-    case vk::Up:
-        return mpos > 1 ? RecordsKey::PreviousRecord : RecordsKey::None;
-    case vk::Down:
-        return mpos < count ? RecordsKey::NextRecord : RecordsKey::None;
-    case vk::Right:
-        return RecordsKey::NextHit;
-    case vk::Left:
-        return RecordsKey::PreviousHit;
-    case vk::F:
-        return shift == kCtrlBit ? RecordsKey::FocusSearch : RecordsKey::None;
-    default:
-        return RecordsKey::None;
-    }
+    return static_cast<RecordsKey>(ItemKeyAction(key, shift, mpos, count));
 }
 
 } // namespace tavelor

@@ -16,6 +16,8 @@
 // one text, so a word may run from the end of the title into the reading.
 // A query whose pattern does not compile finds nothing.
 
+#include "viewer/ViewerKeys.h"
+
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -81,17 +83,18 @@ private:
 // reading, 1..7 the section as the pane shows it.
 QString RecordsSearchText(int row, int target);
 
-// What a key of the records window's key map does (KeyDownAll): key and
-// shift as in viewer/ViewerKeys.h, mpos the record shown, count the entries
-// of the table of contents. Nothing while the scratch record is shown.
+// What a key of the records window's key map does (KeyDownAll): the item
+// windows' keys (ItemKeyAction in viewer/ViewerKeys.h, of which these are
+// the values) over the entries of the table of contents, mpos the record
+// shown, count the entries. Nothing while the scratch record is shown.
 enum class RecordsKey {
-    None,
-    Settings,       // F1
-    PreviousRecord, // Up, from the second entry on
-    NextRecord,     // Down, before the last entry
-    NextHit,        // Right
-    PreviousHit,    // Left
-    FocusSearch,    // Ctrl+F
+    None = static_cast<int>(ItemKey::None),
+    Settings = static_cast<int>(ItemKey::Settings),
+    PreviousRecord = static_cast<int>(ItemKey::PreviousItem),
+    NextRecord = static_cast<int>(ItemKey::NextItem),
+    NextHit = static_cast<int>(ItemKey::NextHit),
+    PreviousHit = static_cast<int>(ItemKey::PreviousHit),
+    FocusSearch = static_cast<int>(ItemKey::FocusSearch),
 };
 RecordsKey RecordsKeyAction(int key, int shift, int mpos, int count);
 

@@ -10,7 +10,7 @@
 // stretch once marked is out of reach of later words: a longer word marked
 // first keeps a shorter word it contains from marking inside it.
 
-#include "text/SearchRegex.h"
+#include "strings/SearchRegex.h"
 
 #include <QString>
 #include <QStringList>

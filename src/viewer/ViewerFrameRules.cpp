@@ -7,14 +7,6 @@
 
 namespace tavelor {
 
-ViewerClose ViewerCloseDecision(bool menuOpen, bool quitting, bool pinned) {
-    if (menuOpen)
-        return ViewerClose::CloseMenuOnly;
-    if (quitting)
-        return ViewerClose::Close;
-    return pinned ? ViewerClose::Stay : ViewerClose::Close;
-}
-
 bool PageBoxKeepsKey(int keyAscii, QStringView kept) {
     constexpr int kBackspace = 8;
     constexpr int kCtrlC = 3;

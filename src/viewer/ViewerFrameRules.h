@@ -1,8 +1,8 @@
 #pragma once
-// Rules of the text-viewer windows that need no display: what a close
-// request does, the guard of the layout button against double clicks, the
-// texts the jump buttons hand over, and what a viewer keeps of its position
-// when it is deactivated.
+// Rules of the text-viewer windows that need no display: the guard of the
+// layout button against double clicks, the texts the jump buttons hand over,
+// and what a viewer keeps of its position when it is deactivated. What a
+// close request does is text/CloseDecision.h.
 
 #include <QString>
 #include <QStringView>
@@ -13,16 +13,6 @@
 namespace tavelor {
 
 class CorpusStore;
-
-// A close request of a viewer, in this order: while the context menu is
-// open only the menu closes; while the program quits the window closes
-// whatever its pin says; a pinned window stays; any other window closes.
-enum class ViewerClose {
-    CloseMenuOnly,
-    Stay,
-    Close,
-};
-ViewerClose ViewerCloseDecision(bool menuOpen, bool quitting, bool pinned);
 
 // The layout button takes a click only when more than 50 ms passed since
 // its previous click, taken or not. The clock gives milliseconds that only
@@ -54,7 +44,8 @@ QString TitleUpToBlank(const QString& title);
 // the position names no entry.
 QString WritingTitle(const CorpusStore& store, int mpos);
 
-// The caption of each of the viewer's buttons and boxes.
+// The caption of each of the viewer's buttons and boxes but the search bar's
+// (text/SearchBarText.h).
 namespace viewer_text {
 inline const QString Caption = QStringLiteral("本文");   // the writings viewer at design
 inline const QString Ichiran = QStringLiteral("一覧");   // Command2
@@ -65,9 +56,6 @@ inline const QString FavMessage = QStringLiteral("ok");
 inline const QString Close = QStringLiteral("close");         // CXL
 inline const QString PageUp = QStringLiteral("▲");            // BTup
 inline const QString PageDown = QStringLiteral("▼");          // BTdown
-inline const QString History = QStringLiteral("▼");           // Command12
-inline const QString Refine = QStringLiteral("絞込");         // Command14
-inline const QString Undo = QStringLiteral("解除");           // Command15
 inline const QString Counter = QStringLiteral("99999/99999"); // Label3 at design
 } // namespace viewer_text
 

@@ -137,4 +137,23 @@ ViewerKeyAction KeyMapAction(int key, int shift) {
     return KeyMapAction(WritingsKeys(), key, shift, false);
 }
 
+ItemKey ItemKeyAction(int key, int shift, int pos, int count) {
+    switch (key) {
+    case vk::F1:
+        return ItemKey::Settings;
+    case vk::Up:
+        return pos > 1 ? ItemKey::PreviousItem : ItemKey::None;
+    case vk::Down:
+        return pos < count ? ItemKey::NextItem : ItemKey::None;
+    case vk::Right:
+        return ItemKey::NextHit;
+    case vk::Left:
+        return ItemKey::PreviousHit;
+    case vk::F:
+        return shift == kCtrlBit ? ItemKey::FocusSearch : ItemKey::None;
+    default:
+        return ItemKey::None;
+    }
+}
+
 } // namespace tavelor

@@ -101,4 +101,18 @@ ViewerKeyAction KeyMapAction(std::span<const KeyBinding> keys, int key, int shif
 // The writings viewer's.
 ViewerKeyAction KeyMapAction(int key, int shift);
 
+// What a key of the key map of a window that shows one item of its list at
+// a time (the records window, the dictionary window) does: pos is the item
+// shown, count the items of the list.
+enum class ItemKey {
+    None,
+    Settings,     // F1
+    PreviousItem, // Up, from the second item on
+    NextItem,     // Down, before the last item
+    NextHit,      // Right
+    PreviousHit,  // Left
+    FocusSearch,  // Ctrl+F
+};
+ItemKey ItemKeyAction(int key, int shift, int pos, int count);
+
 } // namespace tavelor

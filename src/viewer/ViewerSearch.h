@@ -32,7 +32,7 @@
 #include "viewer/UnitWalker.h"
 
 #include "strings/Query.h"
-#include "text/SearchRegex.h"
+#include "strings/SearchRegex.h"
 
 #include <QHash>
 #include <QString>

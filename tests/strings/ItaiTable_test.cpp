@@ -1,7 +1,7 @@
 #include "strings/ItaiTable.h"
 
 #include "platform/Cp932.h"
-#include "text/SearchRegex.h"
+#include "strings/SearchRegex.h"
 
 #include <QString>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "strings/Query.h"
 
 #include "strings/ItaiTable.h"
-#include "text/SearchRegex.h"
+#include "strings/SearchRegex.h"
 
 #include <QString>
 #include <QStringList>

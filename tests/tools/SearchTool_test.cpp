@@ -7,6 +7,7 @@
 #include "store/Store.h"
 #include "strings/Query.h"
 #include "support/SmallCorpus.h"
+#include "support/SmallCorpusCaches.h"
 #include "support/TestSupport.h"
 #include "tools/ToolRun.h"
 #include "sutra/SutraWalker.h"
@@ -23,25 +24,11 @@ using namespace tavelor::test;
 
 namespace {
 
-class SearchToolCaches : public ::testing::Test {
+class SearchToolCaches : public SmallCorpusCacheFolder {
 protected:
-    static void SetUpTestSuite() {
-        dir = new ScratchDir;
-        FillSmallCorpus();
-        Store().DataPath = dir->path() + QLatin1Char('/');
-        for (TableId id : {TableId::Dat, TableId::Mok, TableId::Dic, TableId::Hok, TableId::Sok,
-                           TableId::Kam, TableId::SDat, TableId::SMok}) {
-            QString error;
-            ASSERT_TRUE(WriteCache(id, &error)) << error.toStdString();
-        }
-    }
-    static void TearDownTestSuite() {
-        delete dir;
-        ResetStore();
-    }
     // The hit lines of the tool; the last line must be the count and time.
     static QStringList search(const QStringList& args) {
-        const ToolRun r = RunTool(QStringList{QStringLiteral("search"), dir->path()} + args);
+        const ToolRun r = RunTool(QStringList{QStringLiteral("search"), folder()} + args);
         EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
         int hits = 0;
         const QStringList lines = LinesBeforeHitCount(r, &hits);
@@ -69,10 +56,7 @@ protected:
                              .arg(s.Dat(2, s.DatOrder(v.getSr(i, 1)))));
         return lines;
     }
-    static ScratchDir* dir;
 };
-
-ScratchDir* SearchToolCaches::dir = nullptr;
 
 QStringList systemNumbers(const QStringList& lines) {
     QStringList out;
@@ -134,18 +118,18 @@ TEST_F(SearchToolCaches, PageJumpAndNothingFound) {
 }
 
 TEST_F(SearchToolCaches, BadArgumentsAreNamed) {
-    ToolRun r = RunTool({QStringLiteral("search"), dir->path()});
+    ToolRun r = RunTool({QStringLiteral("search"), folder()});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_TRUE(r.err.contains(QStringLiteral("no query"))) << r.err.toStdString();
-    r = RunTool({QStringLiteral("search"), dir->path(), QStringLiteral("--or"),
+    r = RunTool({QStringLiteral("search"), folder(), QStringLiteral("--or"),
                  QStringLiteral("--split"), QStringLiteral("x")});
     EXPECT_EQ(r.exitCode, 2);
     r = RunTool(
-        {QStringLiteral("search"), dir->path(), QStringLiteral("--and"), QStringLiteral("x")});
+        {QStringLiteral("search"), folder(), QStringLiteral("--and"), QStringLiteral("x")});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_TRUE(r.err.contains(QStringLiteral("--and")));
     r = RunTool(
-        {QStringLiteral("search"), dir->path() + QStringLiteral("/none"), QStringLiteral("x")});
+        {QStringLiteral("search"), folder() + QStringLiteral("/none"), QStringLiteral("x")});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.err.contains(QStringLiteral("/none")));
 }

@@ -2,9 +2,7 @@
 // (tests/support/SmallCorpus.h): the lines a reviewer compares with the main
 // window's list.
 
-#include "store/CacheFiles.h"
-#include "store/Store.h"
-#include "support/SmallCorpus.h"
+#include "support/SmallCorpusCaches.h"
 #include "support/TestSupport.h"
 #include "tools/ToolRun.h"
 
@@ -16,31 +14,14 @@ using namespace tavelor::test;
 namespace {
 
 // The caches read at start, written from the small corpus.
-class SmallCorpusCaches : public ::testing::Test {
+class SmallCorpusCaches : public SmallCorpusCacheFolder {
 protected:
-    static void SetUpTestSuite() {
-        dir = new ScratchDir;
-        FillSmallCorpus();
-        Store().DataPath = dir->path() + QLatin1Char('/');
-        for (TableId id : {TableId::Dat, TableId::Mok, TableId::Dic, TableId::Hok, TableId::Sok,
-                           TableId::Kam, TableId::SDat, TableId::SMok}) {
-            QString error;
-            ASSERT_TRUE(WriteCache(id, &error)) << error.toStdString();
-        }
-    }
-    static void TearDownTestSuite() {
-        delete dir;
-        ResetStore();
-    }
     static QStringList toc(const QStringList& options) {
-        const ToolRun r = RunTool(QStringList{QStringLiteral("toc"), dir->path()} + options);
+        const ToolRun r = RunTool(QStringList{QStringLiteral("toc"), folder()} + options);
         EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
         return r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
-    static ScratchDir* dir;
 };
-
-ScratchDir* SmallCorpusCaches::dir = nullptr;
 
 } // namespace
 
@@ -89,7 +70,7 @@ TEST_F(SmallCorpusCaches, WrongArgumentsAreNamed) {
         QStringList args;
         QString named;
     };
-    const QString d = dir->path();
+    const QString d = folder();
     const Case cases[] = {
         {{"toc", d, "--order", "0"}, "--edition"},
         {{"toc", d, "--edition", "22"}, "--order"},

@@ -7,6 +7,7 @@
 #include "text/ViewSide.h"
 
 #include "store/Store.h"
+#include "text/CloseDecision.h"
 #include "viewer/WritingsFixture.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "ToolCommands.h"
 
-#include "text/SearchRegex.h"
+#include "strings/SearchRegex.h"
 
 namespace {
 

@@ -68,7 +68,6 @@ public:
     QPushButton* Command9 = nullptr;  // 史料
     QPushButton* Command10 = nullptr; // 本尊
     QPushButton* Command13 = nullptr; // the fold
-    QPushButton* CXL = nullptr;       // hidden; Esc presses it once an opener said so
     nqButtons_H* Pin = nullptr;
     QTextEdit* Edit = nullptr; // the overlay over the current event
 
@@ -93,9 +92,8 @@ public:
     void DisableEdit() override;
     void RestoreCellHeight() override;
     void setEditVisible(bool visible) override;
-    void OpenSettings();
     // The window's key map; true when the key goes no further.
-    bool KeyDownAll(int key, Qt::KeyboardModifiers modifiers);
+    bool KeyDownAll(int key, Qt::KeyboardModifiers modifiers) override;
     // The fold button: folds or unfolds, and finds the row again.
     void Command13_Click();
     // The part buttons.
@@ -115,15 +113,15 @@ public:
     // --- Window protocol ---------------------------------------------------------
     bool isPinned() const override;
     void showWindow() override;
-    void setEscapeCloses(bool on) override { m_escapeCloses = on; }
-    bool escapeCloses() const { return m_escapeCloses; }
     void paintFamilyButton(std::uint32_t color, const QString& caption) override;
 
 protected:
     // Follows the current row's links (0: the text, 1: the record).
     virtual void LinkGo(int kind);
 
-    bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
+    void barPressed() override;
+    void captionPressed() override;
+    void categoryPressed(int index) override;
     void OpenText() override;
     void GridDoubleClick() override;
     void leaveRow(int qtRow) override;
@@ -164,7 +162,6 @@ private:
     ChronologyGridData m_grid;
     bool m_gridCurrent = false; // m_grid is what the grid shows
     std::unique_ptr<ChronologyLinks> m_links;
-    bool m_escapeCloses = false;
     bool m_firstActivation = true;
     bool m_pressed = false;  // a press on the grid's rows waits for its release
     int m_mouseColumn = -1;  // the column under the last press or double click

@@ -1,36 +1,19 @@
 #include "dictionary/widgets/Form6.h"
 
-#include "button/widgets/ButtonFactories.h"
-#include "button/widgets/nqButtons_H.h"
 #include "dictionary/EntryView.h"
-#include "help/Help.h"
 #include "main/widgets/DialogFrame.h"
 #include "main/widgets/MainBars.h"
-#include "main/widgets/MainDialogs.h"
 #include "platform/Units.h"
 #include "platform/widgets/Fonts.h"
 #include "platform/widgets/HtmlPane.h"
-#include "platform/widgets/KeyPreview.h"
 #include "platform/widgets/QtColors.h"
-#include "platform/widgets/Screen.h"
 #include "store/Store.h"
-#include "text/Notices.h"
 #include "text/Openers.h"
-#include "text/SearchDriver.h"
 #include "text/widgets/SearchBox.h"
 #include "viewer/TextVariants.h"
-#include "viewer/ViewerKeys.h"
-#include "viewer/widgets/PaneEvents.h"
-#include "viewer/widgets/ItemWindowKeys.h"
-#include "viewer/widgets/ViewerClose.h"
-#include "viewer/widgets/ViewerPanes.h"
 
-#include <QApplication>
-#include <QButtonGroup>
-#include <QCloseEvent>
-#include <QComboBox>
+#include <QEvent>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -41,9 +24,6 @@ namespace tavelor {
 
 namespace {
 
-// The window's face and size.
-const char16_t* const kFace = u"ＭＳ ゴシック";
-constexpr double kFontPoints = 9;
 constexpr double kHeadwordPoints = 12;
 
 // Colours of the design (0x00BBGGRR; 0x800000nn system colours).
@@ -51,7 +31,6 @@ constexpr std::uint32_t kBandBack = 0x00C0FFFF;   // behind the headword
 constexpr std::uint32_t kGreyText = 0x80000011;   // the category's text
 constexpr std::uint32_t kNumberText = 0x00008000; // the heading number
 constexpr std::uint32_t kRelatedText = 0x00FF0000;
-constexpr std::uint32_t kCounterLit = 0x00C0FFFF; // the counter after a search with hits
 
 // The captions.
 namespace caption {
@@ -59,82 +38,41 @@ const QString Mokuji = QStringLiteral("目次");
 const QString Gosyo = QStringLiteral("御書");
 const QString Siryo = QStringLiteral("資料");
 const QString Hoke = QStringLiteral("法華");
-const QString History = QStringLiteral("▼");
-const QString Search = QStringLiteral("検索");
-const QString Counter = QStringLiteral("0/0");
 const QString TateYoko = QStringLiteral("縦横");
 const QString Kaisetsu = QStringLiteral("解　説");
 const QString Dash = QStringLiteral("－");
 const QString Close = QStringLiteral("CXL");
 } // namespace caption
 
+// The search bar on the button bar (twips).
+const ItemSearchBarPlaces kSearchBar = {
+    QRect(2175, 60, 315, 315), QRect(2520, 60, 3340, 315), QRect(2520, 60, 3105, 315),
+    QRect(5610, 60, 255, 315), QRect(5880, 0, 650, 420),   QRect(6525, 0, 1215, 420),
+};
+
 // The related-entry boxes: two rows of four.
 constexpr int kRelatedLefts[] = {2160, 3480, 4800, 6120};
 constexpr int kRelatedTops[] = {600, 840};
 
-// A read-only display box: its text can be selected and copied.
+// A read-only display box without a frame: its text can be selected and
+// copied.
 QLineEdit* DisplayBox(QWidget* parent, const QRect& twips, const QString& name,
                       const QString& text = QString()) {
-    auto* box = Placed(new QLineEdit(text, parent), twips, name);
-    box->setReadOnly(true);
-    box->setFocusPolicy(Qt::ClickFocus);
+    QLineEdit* box = ItemDisplayBox(parent, twips, name, text);
     box->setFrame(false);
     return box;
 }
 
-QFrame* Band(QWidget* parent, const QRect& twips, const QString& name) {
-    auto* f = Placed(new QFrame(parent), twips, name);
-    f->setFrameShape(QFrame::Panel);
-    f->setAutoFillBackground(true);
-    f->setMouseTracking(true);
-    return f;
-}
-
 } // namespace
-
-// The window's side of its search button (text/SearchDriver.h).
-class Form6::SearchHost : public SearchDriverHost {
-public:
-    explicit SearchHost(Form6& w) : m_w(w) {}
-
-    QString boxText() const override { return m_w.Combo1->text(); }
-    void setBoxText(const QString& text) override { m_w.Combo1->setText(text); }
-    int search(const QString& text) override {
-        m_w.m_search.SelIdx = m_w.Sel[1]->isChecked() ? 1 : 0;
-        m_w.m_search.KensakuDic(text);
-        return m_w.m_search.Srn();
-    }
-    void Hyouji() override { m_w.Hyouji(); }
-    void notFound() override { NotFound(&m_w); }
-    void searchStarts() override {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    void searchEnds() override { QApplication::restoreOverrideCursor(); }
-    void boxLostFocus() override { m_w.Combo1->settle(); }
-    void historyChanged(const QStringList& history) override { m_w.Combo1->setHistory(history); }
-    void counterLit(bool on) override { SetBackground(m_w.Label3, on ? kCounterLit : kButtonFace); }
-
-private:
-    Form6& m_w;
-};
 
 // --- Load -------------------------------------------------------------------------
 
-Form6::Form6() : WidgetWindow(nullptr) {
-    setWindowTitle(kDictionaryCaption);
-    QFont font(QString::fromUtf16(kFace));
-    font.setPointSizeF(kFontPoints);
-    setFont(font);
-    m_panes = new ViewerPanes(DictionaryProfile(), this, ViewerPanes::Measuring::None);
-    m_searchHost = std::make_unique<SearchHost>(*this);
-    m_driver = std::make_unique<SearchDriver>(*m_searchHost);
+Form6::Form6()
+    : ItemWindowFrame(kDictionaryCaption, DictionaryProfile(), 2) {
     createControls();
-    m_keys = {CXL, &m_escapeCloses, Combo1,
-              [this](int key, int shift) { return KeyDownAll(key, shift); }};
-    setUpPaneEvents();
+    finishFrame({});
     connectHandlers();
-    registerLayout();
+    registerControls({Picture2, Picture1});
 
     // The width fits the pane with equal margins; the layout zooms the pane
     // and keeps its bottom margin.
@@ -146,37 +84,20 @@ Form6::Form6() : WidgetWindow(nullptr) {
     installEventFilter(this);
 }
 
-Form6::~Form6() {
-    m_events->detach();
-    for (QObject* c : findChildren<QObject*>())
-        c->removeEventFilter(this);
-    removeEventFilter(this);
-}
+Form6::~Form6() = default;
 
 void Form6::createControls() {
     QWidget* w = this;
     resize(TwipsToPx(QSize(8340, 7320)));
-    Picture2 = Band(w, QRect(0, 0, 9495, 690), QStringLiteral("Picture2"));
-    Picture1 = Band(w, QRect(0, 480, 9495, 1215), QStringLiteral("Picture1"));
-    Picture1->setFocusPolicy(Qt::ClickFocus);
+    placeBands(QRect(0, 0, 9495, 690), QRect(0, 480, 9495, 1215));
 
     // The button bar.
-    Command4 = PlacedButton(Picture2, caption::Mokuji, QRect(0, 0, 540, 420), QStringLiteral("Command4"));
-    Command2 = PlacedButton(Picture2, caption::Gosyo, QRect(540, 0, 540, 420), QStringLiteral("Command2"));
-    Command3 = PlacedButton(Picture2, caption::Siryo, QRect(1080, 0, 540, 420), QStringLiteral("Command3"));
-    Command5 = PlacedButton(Picture2, caption::Hoke, QRect(1620, 0, 540, 420), QStringLiteral("Command5"));
+    placePartButtons(0, {{&Command4, caption::Mokuji, "Command4"},
+                         {&Command2, caption::Gosyo, "Command2"},
+                         {&Command3, caption::Siryo, "Command3"},
+                         {&Command5, caption::Hoke, "Command5"}});
     SetBackground(Command4, kGosyoFamilyColor);
-    Pin = Placed(MakePin(Picture2), QRect(2175, 60, 315, 315), QStringLiteral("Pin"));
-    Combo = Placed(new QComboBox(Picture2), QRect(2520, 60, 3340, 315), QStringLiteral("Combo"));
-    Combo->setFocusPolicy(Qt::NoFocus);
-    SearchBox::Options box;
-    box.pasteOverWholeSelection = true;
-    Combo1 = Placed(new SearchBox(box, Picture2), QRect(2520, 60, 3105, 315), QStringLiteral("Combo1"));
-    Combo1->setHistoryBox(Combo);
-    Command12 = PlacedButton(Picture2, caption::History, QRect(5610, 60, 255, 315), QStringLiteral("Command12"));
-    Command1 = PlacedButton(Picture2, caption::Search, QRect(5880, 0, 650, 420), QStringLiteral("Command1"));
-    Label3 = PlacedButton(Picture2, caption::Counter, QRect(6525, 0, 1215, 420), QStringLiteral("Label3"));
-    SetBackground(Label3, kButtonFace);
+    placeSearchBar(kSearchBar);
 
     // The entry header.
     Picture3 = Placed(new QFrame(Picture1), QRect(720, 0, 6255, 375), QStringLiteral("Picture3"));
@@ -212,17 +133,10 @@ void Form6::createControls() {
         SetControlColor(k, QPalette::Text, kRelatedText);
         Kanren[static_cast<size_t>(i)] = k;
     }
-    m_targets = new QButtonGroup(w);
-    auto target = [&](int i, const QRect& twips) {
-        auto* option = Placed(new QRadioButton(Picture1), twips, QStringLiteral("Sel_%1").arg(i));
-        option->setFocusPolicy(Qt::NoFocus);
-        m_targets->addButton(option, i);
-        Sel[static_cast<size_t>(i)] = option;
-    };
     // Beside the band and beside 解　説 (designed on the window, kept in the
     // header).
-    target(0, QRect(750, 90, 195, 180));
-    target(1, QRect(210, 855, 195, 180));
+    placeTarget(0, Picture1, QRect(750, 90, 195, 180));
+    placeTarget(1, Picture1, QRect(210, 855, 195, 180));
     SetBackground(Sel[0], kBandBack);
     Sel[0]->setChecked(true);
     Sel[0]->raise();
@@ -232,9 +146,7 @@ void Form6::createControls() {
     pane->setParent(w);
     Placed(pane, QRect(120, 1560, 7455, 5415), pane->objectName());
 
-    CXL = Placed(new QPushButton(caption::Close, w), QRect(8010, 6090, 555, 255), QStringLiteral("CXL"));
-    CXL->setFocusPolicy(Qt::NoFocus);
-    CXL->hide();
+    Placed(makeCloseButton(caption::Close), QRect(8010, 6090, 555, 255), QStringLiteral("CXL"));
 
     // Stacking: the header over the bar, the band under the header's boxes,
     // the pane over both.
@@ -244,90 +156,22 @@ void Form6::createControls() {
     pane->raise();
 }
 
-// Every designed control scales with the window; the pane, registered
-// first, zooms instead of scaling its font.
-void Form6::registerLayout() {
-    ProportionalLayout* layout = proportionalLayout();
-    layout->add(Web(1));
-    for (QWidget* c : std::initializer_list<QWidget*>{Picture2, Picture1})
-        layout->add(c);
-    for (QWidget* container : std::initializer_list<QWidget*>{Picture2, Picture1}) {
-        for (QWidget* c : container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            layout->add(c);
-    }
-}
-
 void Form6::connectHandlers() {
-    QWidget* w = this;
-    QObject::connect(CXL, &QPushButton::clicked, w, [w] { w->close(); });
-    QObject::connect(Pin, &nqButtons_H::Click, w, [this] { parkFocus(); });
-    QObject::connect(Label3, &QPushButton::clicked, w, [this] {
-        parkFocus();
-        Kensaku(1);
-    });
-    QObject::connect(Command1, &QPushButton::clicked, w, [this] { Command1_Click(); });
-    QObject::connect(Command2, &QPushButton::clicked, w, [this] { Command2_Click(); });
-    QObject::connect(Command3, &QPushButton::clicked, w, [this] { Command3_Click(); });
-    QObject::connect(Command4, &QPushButton::clicked, w, [this] { Command4_Click(); });
-    QObject::connect(Command5, &QPushButton::clicked, w, [this] { Command5_Click(); });
-    QObject::connect(Command12, &QPushButton::clicked, w, [this] { Command12_Click(); });
-    QObject::connect(m_targets, &QButtonGroup::idClicked, w, [this](int i) { Sel_Click(i); });
-    QObject::connect(Combo1, &SearchBox::enterPressed, w, [this] {
-        if (m_driver->busy())
-            return;
-        parkFocus();
-        Kensaku(0);
-    });
-    // The pane's own click handling has ended before the link is followed
-    // (a window the link opens may run a local event loop).
-    QObject::connect(
-        Web(1), &HtmlPane::linkClicked, w,
-        [this](const QUrl& url) { linkActivated(LinkTarget(url)); }, Qt::QueuedConnection);
-    for (QWidget* c : std::initializer_list<QWidget*>{Combo1, Picture1, Picture2, Text2, Text3,
-                                                      Text4, Label1, Label2})
+    ConnectClicks(this, {{Command2, &Form6::Command2_Click},
+                         {Command3, &Form6::Command3_Click},
+                         {Command4, &Form6::Command4_Click},
+                         {Command5, &Form6::Command5_Click}});
+    // Their focus takes the pane's selection away.
+    for (QWidget* c : std::initializer_list<QWidget*>{Text4, Label1})
+        watchDisplayBox(c);
+    for (QWidget* c : std::initializer_list<QWidget*>{Text2, Text3, Label2})
         c->installEventFilter(this);
     for (size_t i = 1; i < Kanren.size(); ++i)
         Kanren[i]->installEventFilter(this);
 }
 
-// --- Pane ---------------------------------------------------------------------------
-
-HtmlPane* Form6::Web(int i) const {
-    return m_panes->Web(i);
-}
-
 void Form6::YokoInit() {
-    m_panes->writeSkeletons(HorizontalSkeletons(DictionaryProfile()));
-}
-
-void Form6::setUpPaneEvents() {
-    PaneEvents::Actions a;
-    a.keyMap = [this](int key, int shift) { return KeyDownAll(key, shift); };
-    a.focusSearch = [this] { focusSearchBox(); };
-    a.escape = PaneEvents::pressWhen(m_escapeCloses, CXL);
-    m_events = std::make_unique<PaneEvents>(this, ActivePane, a);
-    m_events->attach(1, Web(1));
-}
-
-QString Form6::GetSelection() {
-    return m_events->GetSelection();
-}
-
-void Form6::SetActivePane(int n) {
-    m_events->SetActivePane(n);
-}
-
-void Form6::FocusAway() {
-    SetActivePane(0);
-}
-
-void Form6::parkFocus() {
-    Picture1->setFocus(Qt::OtherFocusReason);
-}
-
-void Form6::focusSearchBox() {
-    Combo1->setFocus(Qt::ShortcutFocusReason);
-    Combo1->selectAll();
+    panes()->writeSkeletons(HorizontalSkeletons(DictionaryProfile()));
 }
 
 // --- The entry ------------------------------------------------------------------------
@@ -357,7 +201,7 @@ void Form6::Hyouji() {
     // An entry without explanation empties the pane.
     PaneWrites writes;
     writes[1] = {true, SectionHtml, QString(), PaneScroll::Top};
-    m_panes->write(writes);
+    panes()->write(writes);
     Combo1->settle();
 }
 
@@ -372,18 +216,6 @@ QString Form6::buttonTerm() {
 
 // --- The window protocol ----------------------------------------------------------
 
-QString Form6::searchText() const {
-    return Combo1->text();
-}
-
-void Form6::setSearchText(const QString& text) {
-    Combo1->setText(text);
-}
-
-bool Form6::isPinned() const {
-    return Pin && Pin->Value();
-}
-
 void Form6::paintFamilyButton(std::uint32_t color, const QString& text) {
     SetBackground(Command4, color);
     if (!text.isEmpty())
@@ -392,64 +224,21 @@ void Form6::paintFamilyButton(std::uint32_t color, const QString& text) {
 
 // --- Search -----------------------------------------------------------------------
 
-void Form6::Kensaku(int clr) {
-    m_driver->Kensaku(clr);
+int Form6::searchItems(const QString& boxText) {
+    m_search.SelIdx = Sel[1]->isChecked() ? 1 : 0;
+    m_search.KensakuDic(boxText);
+    return m_search.Srn();
 }
 
-void Form6::SrnBack() {
-    if (m_search.SrnBack())
-        Hyouji();
+bool Form6::stepHit(int delta) {
+    return delta < 0 ? m_search.SrnBack() : m_search.SrnNext();
 }
 
-void Form6::SrnNext() {
-    if (m_search.SrnNext())
-        Hyouji();
-}
-
-bool Form6::KeyDownAll(int key, int shift) {
-    TipOff(this);
-    switch (DictionaryKeyAction(key, shift, Dpos, Store().DicListCount)) {
-    case DictionaryKey::None:
-        return false;
-    case DictionaryKey::Settings:
-        OpenSettings();
-        break;
-    case DictionaryKey::PreviousEntry:
-        --Dpos;
-        Hyouji();
-        break;
-    case DictionaryKey::NextEntry:
-        ++Dpos;
-        Hyouji();
-        break;
-    case DictionaryKey::NextHit:
-        SrnNext();
-        break;
-    case DictionaryKey::PreviousHit:
-        SrnBack();
-        break;
-    case DictionaryKey::FocusSearch:
-        focusSearchBox();
-        break;
-    }
-    return true;
-}
-
-void Form6::OpenSettings() {
-    ShowSettingsDialog(this);
+ItemKey Form6::keyAction(int key, int shift) const {
+    return static_cast<ItemKey>(DictionaryKeyAction(key, shift, Dpos, Store().DicListCount));
 }
 
 // --- Buttons ----------------------------------------------------------------------
-
-void Form6::Command1_Click() {
-    parkFocus();
-    if (m_driver->busy())
-        return;
-    const QString s = GetSelection();
-    if (!s.isEmpty())
-        Combo1->setText(s);
-    Kensaku(0);
-}
 
 void Form6::Command2_Click() {
     parkFocus();
@@ -485,11 +274,6 @@ void Form6::Command5_Click() {
     OpenHoke(buttonTerm(), 0, ParentForm);
 }
 
-void Form6::Command12_Click() {
-    parkFocus();
-    Combo1->showHistory();
-}
-
 void Form6::Kanren_Click(int index) {
     if (index < 1 || index > 8)
         return;
@@ -497,18 +281,6 @@ void Form6::Kanren_Click(int index) {
         RelatedTerm(Store(), Dpos, Kanren[static_cast<size_t>(index)]->text());
     if (term)
         OpenDic(*term, ParentForm);
-}
-
-void Form6::chooseTarget(int index) {
-    QRadioButton* option = Sel[static_cast<size_t>(index)];
-    if (!option->isChecked())
-        option->click();
-}
-
-void Form6::Sel_Click(int) {
-    parkFocus();
-    if (!Combo1->text().isEmpty())
-        Kensaku(0);
 }
 
 void Form6::Text4_Click() {
@@ -520,37 +292,12 @@ void Form6::Label2_Click() {
     chooseTarget(1);
 }
 
-// --- Activation and closing -----------------------------------------------------------
-
-bool Form6::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate && !m_activatedOnce) {
-        m_activatedOnce = true;
-        FitScreen(this, proportionalLayout()->DpiRatio(), [this] { ResizeEnd(); });
-    }
-    return WidgetWindow::event(event);
-}
+// --- Events -----------------------------------------------------------------------
 
 bool Form6::eventFilter(QObject* watched, QEvent* event) {
-    const QEvent::Type type = event->type();
-    if (type == QEvent::Show && watched == this) {
-        InstallKeyPreview(this);
-        return false;
-    }
-    if (type == QEvent::KeyPress && previewKey(watched, static_cast<QKeyEvent*>(event)))
+    if (ItemWindowFrame::eventFilter(watched, event))
         return true;
-    if (type == QEvent::FocusIn && watched == Combo1) {
-        // Typing goes to the box: the pane keeps no selection.
-        SetActivePane(0);
-        return false;
-    }
-    if (type == QEvent::MouseMove && (watched == Picture1 || watched == Picture2)) {
-        SetTips(this);
-        return false;
-    }
-    if (type == QEvent::FocusIn && (watched == Text4 || watched == Label1)) {
-        FocusAway();
-        return false;
-    }
+    const QEvent::Type type = event->type();
     if (type == QEvent::MouseButtonRelease && watched == Text4) {
         Text4_Click();
         return false;
@@ -579,21 +326,6 @@ bool Form6::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     return false;
-}
-
-// The window sees a key once, at the control it is for, before the control;
-// not while the search box has the focus.
-bool Form6::previewKey(QObject* watched, QKeyEvent* event) {
-    return PreviewItemKey(this, watched, event, m_keys);
-}
-
-void Form6::keyPressEvent(QKeyEvent* event) {
-    if (!EscapePressesClose(event, m_keys))
-        QWidget::keyPressEvent(event);
-}
-
-void Form6::closeEvent(QCloseEvent* event) {
-    CloseIntoFamily(event, this, *this);
 }
 
 } // namespace tavelor

@@ -3,10 +3,8 @@
 #include "button/widgets/ButtonFactories.h"
 #include "button/widgets/nqButtons_H.h"
 #include "documents/DocumentsIndex.h"
-#include "help/Help.h"
 #include "main/widgets/DialogFrame.h"
 #include "main/widgets/MainBars.h"
-#include "main/widgets/MainDialogs.h"
 #include "platform/Units.h"
 #include "platform/widgets/QtColors.h"
 #include "platform/widgets/Screen.h"
@@ -22,7 +20,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -116,9 +113,7 @@ void Form15::buildControls() {
                             {Command9, &Form15::Command9_Click},
                         });
 
-    CXL = PlacedButton(w, text::Close, kCXL, QStringLiteral("CXL"));
-    CXL->hide();
-    QObject::connect(CXL, &QPushButton::clicked, w, [w] { w->close(); });
+    makeCloseButton(text::Close, kCXL);
 
     Label4 = MakeTestModeLabel(w, text::TestMode, kLabel4);
 
@@ -140,8 +135,7 @@ void Form15::buildControls() {
     Label1->setCursor(Qt::PointingHandCursor);
 
     Picture1->setMouseTracking(true);
-    for (QWidget* c : std::initializer_list<QWidget*>{Picture1, Label1})
-        c->installEventFilter(this);
+    watchBars(Picture1, Label1);
 
     // The layout, in design order.
     ProportionalLayout* layout = proportionalLayout();
@@ -194,10 +188,6 @@ void Form15::showWindow() {
     show();
     raise();
     activateWindow();
-}
-
-void Form15::OpenSettings() {
-    ShowSettingsDialog(this);
 }
 
 // --- Order ---------------------------------------------------------------------------
@@ -269,32 +259,11 @@ void Form15::openPartOf(WindowKind part) {
 
 // --- Window events -------------------------------------------------------------------
 
-bool Form15::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Picture1 && event->type() == QEvent::MouseMove)
-        SetTips(this);
-    const bool leftPress = event->type() == QEvent::MouseButtonPress &&
-                           static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
-    // A press on the bar or the order caption: the focus to the grid, and
-    // the caption switches the order.
-    if (leftPress && (watched == Label1 || watched == Picture1)) {
-        focusGrid();
-        if (watched == Label1)
-            Label1_Click();
-        return true;
-    }
-    return ListWindowFrame::eventFilter(watched, event);
-}
-
-bool Form15::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) {
-    if (key == Qt::Key_F1) {
-        OpenSettings();
-        return true;
-    }
-    if (key == Qt::Key_Escape && m_escapeCloses) {
-        CXL->click();
-        return true;
-    }
-    return KeyDownAll(key, modifiers);
+// A press on the order caption: the focus to the grid, and the order
+// switches.
+void Form15::captionPressed() {
+    focusGrid();
+    Label1_Click();
 }
 
 void Form15::closeEvent(QCloseEvent* event) {

@@ -44,7 +44,6 @@ public:
     QPushButton* Command9 = nullptr;  // 御書
     QPushButton* Command3 = nullptr;  // 注経 (disabled)
     QPushButton* Command10 = nullptr; // 本尊 (disabled)
-    QPushButton* CXL = nullptr;       // hidden; Esc presses it once an opener said so
     nqButtons_H* Pin = nullptr;
 
     // --- Procedures ------------------------------------------------------------
@@ -52,7 +51,6 @@ public:
     void Hyouji() override;
     // The order caption.
     void ClevWrite() override;
-    void OpenSettings();
 
     // --- Handlers --------------------------------------------------------------
     void Command4_Click(); // 本文
@@ -66,13 +64,10 @@ public:
     // --- Window protocol ---------------------------------------------------------
     bool isPinned() const override;
     void showWindow() override;
-    void setEscapeCloses(bool on) override { m_escapeCloses = on; }
-    bool escapeCloses() const { return m_escapeCloses; }
 
 protected:
-    bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
+    void captionPressed() override;
     void OpenText() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -82,7 +77,6 @@ private:
     void setUpOptions();
     void Form_Activate();
 
-    bool m_escapeCloses = false;
     bool m_firstActivation = true;
 };
 

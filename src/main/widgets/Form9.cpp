@@ -2,16 +2,15 @@
 
 #include "button/widgets/ButtonFactories.h"
 #include "button/widgets/nqButtons_H.h"
-#include "help/Help.h"
-#include "main/ListGridExtras.h"
-#include "main/widgets/MainBars.h"
 #include "main/widgets/DialogFrame.h"
+#include "main/widgets/MainBars.h"
 #include "main/widgets/MainDialogs.h"
 #include "main/widgets/QuitSequence.h"
 #include "platform/Units.h"
 #include "platform/widgets/QtColors.h"
 #include "platform/widgets/Screen.h"
 #include "store/Store.h"
+#include "text/ListGridExtras.h"
 #include "text/Openers.h"
 #include "text/Refresh.h"
 #include "text/ViewSide.h"
@@ -24,7 +23,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -136,8 +134,7 @@ void Form9::buildControls() {
     // the mouse.
     setUpGridLook();
 
-    for (QWidget* c : std::initializer_list<QWidget*>{Picture1, Label1})
-        c->installEventFilter(this);
+    watchBars(Picture1, Label1, Clev);
 
     ConnectClicks(this, {
                             {Command4, &Form9::Command4_Click},
@@ -193,10 +190,6 @@ void Form9::ClevWrite() {
 
 bool Form9::isPinned() const {
     return Pin->Value();
-}
-
-void Form9::OpenSettings() {
-    ShowSettingsDialog(this);
 }
 
 // --- Part buttons ------------------------------------------------------------------
@@ -284,42 +277,27 @@ void Form9::Picture1_Click() {
 
 // --- Window events -------------------------------------------------------------------
 
-bool Form9::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonPress &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        for (size_t i = 0; i < Clev.size(); ++i) {
-            if (watched == Clev[i]) {
-                Clev_Click(static_cast<int>(i));
-                return true;
-            }
-        }
-        if (watched == Label1) {
-            Label1_Click();
-            return true;
-        }
-        if (watched == Picture1) {
-            Picture1_Click();
-            return true;
-        }
-    }
-    if (event->type() == QEvent::MouseMove && watched == Picture1)
-        SetTips(this);
-    return ListWindowFrame::eventFilter(watched, event);
+void Form9::barPressed() {
+    Picture1_Click();
 }
 
-bool Form9::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) {
-    if (key == Qt::Key_F1) {
-        OpenSettings();
-        return true;
-    }
-    if (key == Qt::Key_Escape) {
-        int visible = 0;
-        int minimised = 0;
-        CountWindows(visible, minimised);
-        if (EscMinimises(visible, minimised, Pin->Value()))
-            showMinimized();
-    }
-    return KeyDownAll(key, modifiers);
+void Form9::captionPressed() {
+    Label1_Click();
+}
+
+void Form9::categoryPressed(int index) {
+    Clev_Click(index);
+}
+
+// Esc minimises the main window when the rule says so, and goes on to the
+// key map.
+bool Form9::escapeKey() {
+    int visible = 0;
+    int minimised = 0;
+    CountWindows(visible, minimised);
+    if (EscMinimises(visible, minimised, Pin->Value()))
+        showMinimized();
+    return false;
 }
 
 void Form9::showEvent(QShowEvent* event) {

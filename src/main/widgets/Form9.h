@@ -59,8 +59,6 @@ public:
     void Hyouji() override;
     // Paints the category labels and writes the list caption.
     void ClevWrite() override;
-    // The settings dialog over the window.
-    void OpenSettings();
     bool isPinned() const override;
 
     // --- Handlers --------------------------------------------------------------
@@ -92,12 +90,14 @@ public:
     CacheWriter cacheWriter;
 
 protected:
-    bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
+    bool escapeKey() override;
+    void barPressed() override;
+    void captionPressed() override;
+    void categoryPressed(int index) override;
     void OpenText() override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildControls();

@@ -1,19 +1,22 @@
 #include "main/widgets/ListWindowFrame.h"
 
 #include "help/Help.h"
-#include "main/ListGridExtras.h"
+#include "main/widgets/DialogFrame.h"
+#include "main/widgets/MainDialogs.h"
 #include "platform/Units.h"
 #include "platform/widgets/KeyPreview.h"
 #include "platform/widgets/QtColors.h"
 #include "store/Store.h"
 #include "strings/TextHelpers.h"
+#include "text/CloseDecision.h"
+#include "text/ListGridExtras.h"
 #include "text/Notices.h"
 #include "text/Openers.h"
 #include "text/Refresh.h"
+#include "text/SearchBarText.h"
 #include "text/ViewSide.h"
 #include "text/widgets/Menu1.h"
 #include "text/widgets/ProportionalLayout.h"
-#include "viewer/ViewerFrameRules.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -23,6 +26,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -114,14 +118,14 @@ template <class Interface> void ListWindowFrame<Interface>::setUpFrame() {
         }
     });
 
-    Command12 = Designed(new QPushButton(list_frame_text::History, w), d.Command12,
+    Command12 = Designed(new QPushButton(search_bar_text::History, w), d.Command12,
                          QStringLiteral("Command12"));
-    Command1 = Designed(new QPushButton(list_frame_text::Search, w), d.Command1,
+    Command1 = Designed(new QPushButton(search_bar_text::Search, w), d.Command1,
                         QStringLiteral("Command1"));
     Label3 = Designed(new QPushButton(w), d.Label3, QStringLiteral("Label3"));
-    Command14 = Designed(new QPushButton(list_frame_text::Refine, w), d.Command14,
+    Command14 = Designed(new QPushButton(search_bar_text::Refine, w), d.Command14,
                          QStringLiteral("Command14"));
-    Command15 = Designed(new QPushButton(list_frame_text::Undo, w), d.Command15,
+    Command15 = Designed(new QPushButton(search_bar_text::Undo, w), d.Command15,
                          QStringLiteral("Command15"));
     RefineLevel = Designed(ShowBox(w), d.RefineLevel, QStringLiteral("RefineLevel"));
     Label5 = Designed(ShowBox(w), d.Label5, QStringLiteral("Label5"));
@@ -444,6 +448,28 @@ bool ListWindowFrame<Interface>::KeyDownAll(int key, Qt::KeyboardModifiers modif
     }
 }
 
+template <class Interface>
+bool ListWindowFrame<Interface>::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) {
+    if (key == Qt::Key_F1) {
+        OpenSettings();
+        return true;
+    }
+    if (key == Qt::Key_Escape && escapeKey())
+        return true;
+    return KeyDownAll(key, modifiers);
+}
+
+template <class Interface> bool ListWindowFrame<Interface>::escapeKey() {
+    if (!m_escapeCloses || !CXL)
+        return false;
+    CXL->click();
+    return true;
+}
+
+template <class Interface> void ListWindowFrame<Interface>::OpenSettings() {
+    ShowSettingsDialog(this);
+}
+
 // The window's key map sees a key once, at the control it is for, before
 // the control; never while the search box has the focus.
 template <class Interface>
@@ -472,8 +498,55 @@ template <class Interface> void ListWindowFrame<Interface>::MenuPaste() {
     }
 }
 
+// --- The window's bars ------------------------------------------------------------
+
+template <class Interface>
+void ListWindowFrame<Interface>::makeCloseButton(const QString& caption, const QRect& twips) {
+    CXL = PlacedButton(this, caption, twips, QStringLiteral("CXL"));
+    CXL->hide();
+    QObject::connect(CXL, &QPushButton::clicked, this, [this] { this->close(); });
+}
+
+template <class Interface>
+void ListWindowFrame<Interface>::watchBars(QWidget* bar, QWidget* caption,
+                                           std::span<QLabel* const> categories) {
+    m_bar = bar;
+    m_caption = caption;
+    m_categories = categories;
+    for (QWidget* c : std::initializer_list<QWidget*>{bar, caption})
+        c->installEventFilter(this);
+    for (QLabel* c : categories)
+        c->installEventFilter(this);
+}
+
+template <class Interface>
+bool ListWindowFrame<Interface>::barEvent(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseMove && watched == m_bar)
+        SetTips(this);
+    if (event->type() != QEvent::MouseButtonPress ||
+        static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+        return false;
+    for (size_t i = 0; i < m_categories.size(); ++i) {
+        if (watched == m_categories[i]) {
+            categoryPressed(static_cast<int>(i));
+            return true;
+        }
+    }
+    if (watched == m_caption) {
+        captionPressed();
+        return true;
+    }
+    if (watched == m_bar) {
+        barPressed();
+        return true;
+    }
+    return false;
+}
+
 template <class Interface>
 bool ListWindowFrame<Interface>::eventFilter(QObject* watched, QEvent* event) {
+    if (barEvent(watched, event))
+        return true;
     switch (event->type()) {
     case QEvent::Show:
         if (watched == this)

@@ -18,11 +18,19 @@
 //       }
 //   };
 //
-// Keys: the window sees a key before its controls (its Form_KeyDown, which
-// ends in KeyDownAll) except while the search box has the focus, and it sees
-// each key once. Right and Left step through the hits and Ctrl+F goes to the
-// search box; these keys do nothing more. Enter in the grid opens the current
-// row (OpenText).
+// Keys: the window sees a key before its controls (Form_KeyDown) except
+// while the search box has the focus, and it sees each key once. F1 opens the
+// settings; Esc presses CXL once an opener made it the cancel button (the
+// main window minimises instead, see escapeKey); every other key goes to the
+// key map KeyDownAll, where Right and Left step through the hits and Ctrl+F
+// goes to the search box; these keys do nothing more. Enter in the grid opens
+// the current row (OpenText).
+//
+// The bars: the window names its button bar, its caption box and its
+// category labels (watchBars); a left press on the bar gives the focus to
+// the grid (barPressed), one on the caption or a label does what the window
+// says (captionPressed, categoryPressed), and the mouse moving over the bar
+// brings the balloon help back.
 
 #include "main/ListSearch.h"
 #include "text/widgets/SearchBox.h"
@@ -34,25 +42,19 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 
 class QButtonGroup;
 class QCloseEvent;
 class QComboBox;
 class QKeyEvent;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTableWidget;
 
 namespace tavelor {
-
-// Captions of the frame's buttons.
-namespace list_frame_text {
-inline const QString Search = QStringLiteral("検索");
-inline const QString Refine = QStringLiteral("絞込");
-inline const QString Undo = QStringLiteral("解除");
-inline const QString History = QStringLiteral("▼");
-} // namespace list_frame_text
 
 // Colours of the frame (0x00BBGGRR; 0x800000nn system colours).
 namespace list_frame_color {
@@ -157,6 +159,9 @@ public:
     QLineEdit* Label5 = nullptr; // the list count, written by the window
     std::array<QRadioButton*, 2> Sel{};
     std::array<QLineEdit*, 2> SelT{};
+    // Hidden; Esc presses it once an opener said so (the windows that stay
+    // loaded make it, makeCloseButton).
+    QPushButton* CXL = nullptr;
 
     // The frame's controls in design order, for the window's layout.
     QList<QWidget*> frameControls() const;
@@ -189,8 +194,13 @@ public:
     void SelRow(int n);
     // Lays the search-field options and their captions over their header cells.
     void SetSel();
-    // The frame's keys; true when the key was used and must go no further.
-    bool KeyDownAll(int key, Qt::KeyboardModifiers modifiers);
+    // The key map: the frame's keys; true when the key was used and must go
+    // no further. A window with keys of its own overrides it.
+    virtual bool KeyDownAll(int key, Qt::KeyboardModifiers modifiers);
+    // The settings dialog over the window.
+    void OpenSettings();
+    void setEscapeCloses(bool on) override { m_escapeCloses = on; }
+    bool escapeCloses() const { return m_escapeCloses; }
     // Ctrl+V in the search box: the clipboard text on one line; it replaces
     // a box that is empty or wholly selected, and the caret ends at its end.
     void MenuPaste();
@@ -205,11 +215,23 @@ public:
     void Sel_Click(int index);
 
 protected:
-    // The window's key map: every key the window previews. The frame's is
-    // KeyDownAll.
-    virtual bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) {
-        return KeyDownAll(key, modifiers);
-    }
+    // Every key the window previews: F1 the settings, Esc escapeKey, then
+    // the key map.
+    bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers);
+    // Esc: true when it was used (CXL pressed, when an opener made it the
+    // cancel button); else it goes on to the key map.
+    virtual bool escapeKey();
+    // The hidden close button CXL at its place (twips), with its caption; a
+    // click closes the window.
+    void makeCloseButton(const QString& caption, const QRect& twips);
+    // The window's button bar, its caption box and its category labels
+    // (none: the window has none), watched for presses and mouse movement.
+    void watchBars(QWidget* bar, QWidget* caption, std::span<QLabel* const> categories = {});
+    // A left press on the bar (the frame's: the focus to the grid), on the
+    // caption, on category label i.
+    virtual void barPressed() { focusGrid(); }
+    virtual void captionPressed() {}
+    virtual void categoryPressed(int) {}
     // Opens the current row (a double click below the header, Enter in the
     // grid).
     virtual void OpenText() {}
@@ -275,12 +297,17 @@ protected:
 private:
     void setUpFrame();
     bool previewKey(QObject* watched, QKeyEvent* event);
+    bool barEvent(QObject* watched, QEvent* event);
     void paintRow(int qtRow, std::uint32_t color);
     void cellChanged(int row, int column, int previousRow);
 
     ListFrameDesign m_design;
     ListSearch m_search;
     QButtonGroup* m_selGroup = nullptr;
+    bool m_escapeCloses = false;
+    QWidget* m_bar = nullptr;
+    QWidget* m_caption = nullptr;
+    std::span<QLabel* const> m_categories;
 };
 
 extern template class ListWindowFrame<ListWindow>;

@@ -1,44 +1,30 @@
 #include "records/widgets/Form5.h"
 
-#include "button/widgets/ButtonFactories.h"
-#include "button/widgets/nqButtons_H.h"
-#include "help/Help.h"
-#include "main/LayoutRules.h"
 #include "main/widgets/DialogFrame.h"
 #include "main/widgets/MainBars.h"
 #include "main/widgets/MainDialogs.h"
 #include "platform/NumberText.h"
 #include "platform/Units.h"
+#include "platform/widgets/Fonts.h"
 #include "platform/widgets/HtmlPane.h"
-#include "platform/widgets/KeyPreview.h"
 #include "platform/widgets/QtColors.h"
 #include "platform/widgets/Screen.h"
 #include "records/RecordDisplay.h"
-#include "records/RecordsSearch.h"
 #include "records/RecordLinks.h"
 #include "records/RecordsLayout.h"
+#include "records/RecordsSearch.h"
 #include "store/Store.h"
-#include "text/Notices.h"
+#include "text/LayoutRules.h"
 #include "text/Openers.h"
-#include "text/SearchDriver.h"
+#include "text/SearchBarText.h"
 #include "text/ViewSide.h"
 #include "text/widgets/SearchBox.h"
 #include "viewer/TextVariants.h"
-#include "viewer/ViewerFrameRules.h"
-#include "viewer/ViewerKeys.h"
 #include "viewer/WordSelection.h"
-#include "viewer/widgets/PaneEvents.h"
 #include "viewer/widgets/VerticalTab.h"
-#include "viewer/widgets/ItemWindowKeys.h"
-#include "viewer/widgets/ViewerClose.h"
-#include "viewer/widgets/ViewerPanes.h"
 
-#include <QApplication>
-#include <QButtonGroup>
-#include <QCloseEvent>
-#include <QComboBox>
+#include <QEvent>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -51,9 +37,6 @@ namespace tavelor {
 
 namespace {
 
-// The window's face and sizes.
-const char16_t* const kFace = u"ＭＳ ゴシック";
-constexpr double kFontPoints = 9;
 constexpr double kSmallPoints = 7.5;
 
 // Colours of the design (0x00BBGGRR; 0x800000nn system colours).
@@ -67,7 +50,6 @@ constexpr std::uint32_t kMokujiBack = 0x00C0FFFF;    // 目次
 constexpr std::uint32_t kJishoBack = 0x00FFD0D0;     // 辞書
 constexpr std::uint32_t kRefineBack = 0x00FFFFFF;    // 絞込
 constexpr std::uint32_t kWindowBack = 0x80000005;    // the section headings
-constexpr std::uint32_t kCounterLit = 0x00C0FFFF;    // the hit counter after a search with hits
 
 // The design width of the pane panel, which gives the window's scale.
 constexpr double kPanelWidthTwips = 13410;
@@ -83,16 +65,18 @@ const QString Honbun = QStringLiteral("本文");
 const QString Hoke = QStringLiteral("法華");
 const QString Nenpyo = QStringLiteral("年表");
 const QString Jisho = QStringLiteral("辞書");
-const QString History = QStringLiteral("▼");
-const QString Search = QStringLiteral("検索");
-const QString Counter = QStringLiteral("0/0");
-const QString Refine = QStringLiteral("絞込");
 const QString TateYoko = QStringLiteral("縦横");
 const QString Close = QStringLiteral("close");
 const QString Teiban = QStringLiteral("定番");
 const QString Shinban = QStringLiteral("新番");
 const QString Marker = QStringLiteral("左枠に表示中");
 } // namespace caption
+
+// The search bar on the tool bar (twips).
+const ItemSearchBarPlaces kSearchBar = {
+    QRect(8280, 60, 315, 315),  QRect(8640, 60, 3100, 315), QRect(8640, 60, 2865, 315),
+    QRect(11480, 60, 255, 315), QRect(11760, 0, 555, 420),  QRect(12360, 0, 1020, 420),
+};
 
 // The edition row: each edition's title with its left, its page box's left
 // and width (twips, in Picture5), left to right; the caption where this
@@ -114,48 +98,17 @@ constexpr EditionPlace kEditionRow[] = {
 };
 constexpr int kRowHeight = 270;
 
-void SetColor(QWidget* w, QPalette::ColorRole role, std::uint32_t ole) {
-    QPalette p = w->palette();
-    p.setColor(role, OleColor(ole));
-    w->setPalette(p);
-}
-
-// The back colour of a box, label or button.
-void SetBack(QWidget* w, std::uint32_t ole) {
-    QPalette p = w->palette();
-    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button})
-        p.setColor(role, OleColor(ole));
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-}
-
-void SetFontPoints(QWidget* w, double points) {
-    QFont f = w->font();
-    f.setPointSizeF(points);
-    w->setFont(f);
-}
-
 QRect Twips(int left, int top, int width, int height) {
     return QRect(left, top, width, height);
 }
 
-// A read-only display box: its text can be selected and copied; it shows no
-// caret.
+// A read-only display box in its back colour: its text can be selected and
+// copied; it shows no caret.
 QLineEdit* DisplayBox(QWidget* parent, const QRect& twips, const QString& name,
                       std::uint32_t back) {
-    auto* box = Placed(new QLineEdit(parent), twips, name);
-    box->setReadOnly(true);
-    box->setFocusPolicy(Qt::ClickFocus);
-    SetBack(box, back);
+    QLineEdit* box = ItemDisplayBox(parent, twips, name);
+    SetBackground(box, back);
     return box;
-}
-
-QFrame* Band(QWidget* parent, const QRect& twips, const QString& name) {
-    auto* f = Placed(new QFrame(parent), twips, name);
-    f->setFrameShape(QFrame::Panel);
-    f->setAutoFillBackground(true);
-    f->setMouseTracking(true);
-    return f;
 }
 
 QRect Rounded(const QRectF& r) {
@@ -167,61 +120,23 @@ QRect Rounded(const QRectF& r) {
 
 } // namespace
 
-// The window's side of its search button (text/SearchDriver.h).
-class Form5::SearchHost : public SearchDriverHost {
-public:
-    explicit SearchHost(Form5& w) : m_w(w) {}
-
-    QString boxText() const override { return m_w.Combo1->text(); }
-    void setBoxText(const QString& text) override { m_w.Combo1->setText(text); }
-    int search(const QString& text) override {
-        // The target of the option button that is on (none: the last one).
-        const int target = m_w.m_targets->checkedId();
-        return m_w.m_search.KensakuSiryo(text, target >= 0 ? target : m_w.m_search.SelIdx);
-    }
-    void Hyouji() override { m_w.Hyouji(); }
-    void notFound() override { NotFound(&m_w); }
-    void searchStarts() override {
-        // The counter's new look is drawn before the search; a click or key
-        // that waits now is handled after it.
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    void searchEnds() override { QApplication::restoreOverrideCursor(); }
-    void boxLostFocus() override { m_w.Combo1->settle(); }
-    void historyChanged(const QStringList& history) override { m_w.Combo1->setHistory(history); }
-    void counterLit(bool on) override { SetBack(m_w.Label3, on ? kCounterLit : kButtonFace); }
-    void refineShown(bool on) override { m_w.Command14->setVisible(on); }
-
-private:
-    Form5& m_w;
-};
-
 // --- Load -------------------------------------------------------------------------
 
-Form5::Form5() : WidgetWindow(nullptr) {
-    setWindowTitle(kRecordsCaption);
-    QFont font(QString::fromUtf16(kFace));
-    font.setPointSizeF(kFontPoints);
-    setFont(font);
-    m_panes = new ViewerPanes(RecordsProfile(), this, ViewerPanes::Measuring::None);
+Form5::Form5()
+    : ItemWindowFrame(kRecordsCaption, RecordsProfile(), 8) {
     // A double click in the large pane selects a whole run of kanji.
     Web(1)->addScript(QStringLiteral("tavelor-words"), WordWidenScript(WordFold::Wide));
-    m_searchHost = std::make_unique<SearchHost>(*this);
-    m_driver = std::make_unique<SearchDriver>(*m_searchHost);
     createControls();
-    m_keys = {CXL, &m_escapeCloses, Combo1,
-              [this](int key, int shift) { return KeyDownAll(key, shift); }};
-    setUpPaneEvents();
+    finishFrame(paneActions());
     connectHandlers();
-    registerLayout();
+    registerControls({Picture2, Picture1, Picture5, Picture4, Picture3, Pcture6});
 
     ProportionalLayout* layout = proportionalLayout();
     layout->bindSkipFlag(&Resize);
     // The panes zoom with the window (the layout zooms them); a document
     // loaded later takes the same zoom.
     layout->setAfterScale([this](double, double g) {
-        m_panes->setZoom(PaneZoomFactor(PaneZoomPercent(g, GetDpi())));
+        panes()->setZoom(PaneZoomFactor(PaneZoomPercent(g, GetDpi())));
     });
     // The client area ends one panel margin right of the small panes.
     LayoutLoadWork work;
@@ -236,20 +151,12 @@ Form5::Form5() : WidgetWindow(nullptr) {
     installEventFilter(this);
 }
 
-Form5::~Form5() {
-    m_events->detach();
-    for (QObject* c : findChildren<QObject*>())
-        c->removeEventFilter(this);
-    removeEventFilter(this);
-}
+Form5::~Form5() = default;
 
 void Form5::createControls() {
-    QWidget* w = this;
-    Picture2 = Band(w, Twips(0, 0, 13995, 690), QStringLiteral("Picture2"));
-    Picture1 = Band(w, Twips(-120, 480, 13815, 1575), QStringLiteral("Picture1"));
-    Picture1->setFocusPolicy(Qt::ClickFocus);
-    Picture5 = Band(w, Twips(120, 1200, 13575, 1695), QStringLiteral("Picture5"));
-    Picture4 = Band(w, Twips(120, 1560, 13410, 8295), QStringLiteral("Picture4"));
+    placeBands(Twips(0, 0, 13995, 690), Twips(-120, 480, 13815, 1575));
+    Picture5 = addBand(Twips(120, 1200, 13575, 1695), QStringLiteral("Picture5"));
+    Picture4 = addBand(Twips(120, 1560, 13410, 8295), QStringLiteral("Picture4"));
 
     // The tool bar.
     Bangou = DisplayBox(Picture2, Twips(120, 120, 855, 285), QStringLiteral("Bangou"), kNumberBack);
@@ -264,27 +171,18 @@ void Form5::createControls() {
         SetFontPoints(label, kSmallPoints);
         Clev[static_cast<size_t>(i)] = label;
     }
-    Command4 = PlacedButton(Picture2, caption::Mokuji, Twips(5520, 0, 540, 420), QStringLiteral("Command4"));
-    Command5 = PlacedButton(Picture2, caption::Honbun, Twips(6060, 0, 540, 420), QStringLiteral("Command5"));
-    Command6 = PlacedButton(Picture2, caption::Hoke, Twips(6600, 0, 540, 420), QStringLiteral("Command6"));
-    Command7 = PlacedButton(Picture2, caption::Nenpyo, Twips(7140, 0, 540, 420), QStringLiteral("Command7"));
-    Command8 = PlacedButton(Picture2, caption::Jisho, Twips(7680, 0, 540, 420), QStringLiteral("Command8"));
-    SetBack(Command4, kMokujiBack);
-    SetBack(Command8, kJishoBack);
-    Pin = Placed(MakePin(Picture2), Twips(8280, 60, 315, 315), QStringLiteral("Pin"));
-    Combo = Placed(new QComboBox(Picture2), Twips(8640, 60, 3100, 315), QStringLiteral("Combo"));
-    Combo->setFocusPolicy(Qt::NoFocus);
-    SearchBox::Options box;
-    box.pasteOverWholeSelection = true;
-    Combo1 = Placed(new SearchBox(box, Picture2), Twips(8640, 60, 2865, 315), QStringLiteral("Combo1"));
-    Combo1->setHistoryBox(Combo);
-    Command12 = PlacedButton(Picture2, caption::History, Twips(11480, 60, 255, 315), QStringLiteral("Command12"));
-    Command1 = PlacedButton(Picture2, caption::Search, Twips(11760, 0, 555, 420), QStringLiteral("Command1"));
-    Label3 = PlacedButton(Picture2, caption::Counter, Twips(12360, 0, 1020, 420), QStringLiteral("Label3"));
-    Command14 = PlacedButton(Picture2, caption::Refine, Twips(13620, 0, 675, 420), QStringLiteral("Command14"));
-    SetBack(Command14, kRefineBack);
+    placePartButtons(5520, {{&Command4, caption::Mokuji, "Command4"},
+                            {&Command5, caption::Honbun, "Command5"},
+                            {&Command6, caption::Hoke, "Command6"},
+                            {&Command7, caption::Nenpyo, "Command7"},
+                            {&Command8, caption::Jisho, "Command8"}});
+    SetBackground(Command4, kMokujiBack);
+    SetBackground(Command8, kJishoBack);
+    placeSearchBar(kSearchBar);
+    Command14 = PlacedButton(Picture2, search_bar_text::Refine, Twips(13620, 0, 675, 420),
+                             QStringLiteral("Command14"));
+    SetBackground(Command14, kRefineBack);
     Command14->hide();
-    SetBack(Label3, kButtonFace);
 
     // The identification band.
     auto number = [&](int index, const QString& title, int top) {
@@ -302,7 +200,7 @@ void Form5::createControls() {
     Text6 = DisplayBox(Picture1, Twips(1560, 0, 735, 270), QStringLiteral("Text6"), kYearBack);
     Text2 = DisplayBox(Picture1, Twips(1560, 360, 735, 270), QStringLiteral("Text2"), kYearBack);
     WakuForText4 = Placed(new QFrame(Picture1), Twips(2400, 0, 4695, 330), QStringLiteral("WakuForText4"));
-    SetBack(WakuForText4, kTitleBack);
+    SetBackground(WakuForText4, kTitleBack);
     WakuForText4->setFrameShape(QFrame::Box);
     Text4 = DisplayBox(Picture1, Twips(2600, 45, 4450, 270), QStringLiteral("Text4"), kTitleBack);
     Text4->setFrame(false);
@@ -311,7 +209,7 @@ void Form5::createControls() {
     Text5->setAlignment(Qt::AlignCenter);
     Text8 = DisplayBox(Picture1, Twips(7450, 50, 2970, 270), QStringLiteral("Text8"), kSubtitleBack);
     Pcture6 = Placed(new QFrame(Picture1), Twips(10480, 0, 2295, 615), QStringLiteral("Pcture6"));
-    SetBack(Pcture6, kTitleBack);
+    SetBackground(Pcture6, kTitleBack);
     Pcture6->setFrameShape(QFrame::Panel);
     Text3 = Placed(new QPlainTextEdit(Pcture6), Twips(0, 80, 2260, 435), QStringLiteral("Text3"));
     Text3->setReadOnly(true);
@@ -319,33 +217,25 @@ void Form5::createControls() {
     Text3->setFocusPolicy(Qt::ClickFocus);
     Text3->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Text3->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    SetBack(Text3, kTitleBack);
+    SetBackground(Text3, kTitleBack);
     Command3 = PlacedButton(Picture1, caption::TateYoko, Twips(0, 0, 540, 420), QStringLiteral("Command3"));
     Command3->hide();
 
-    m_targets = new QButtonGroup(w);
-    auto target = [&](int i, QWidget* parent, int left, int top) {
-        auto* option = Placed(new QRadioButton(parent), Twips(left, top, 190, 173),
-                              QStringLiteral("Sel_%1").arg(i));
-        option->setFocusPolicy(Qt::NoFocus);
-        m_targets->addButton(option, i);
-        Sel[static_cast<size_t>(i)] = option;
-    };
-    target(0, Picture1, 2415, 60);
+    placeTarget(0, Picture1, Twips(2415, 60, 190, 173));
     Sel[0]->setChecked(true);
     WakuForText4->lower();
 
     createEditionRow();
     createPanePanel();
     // Each section's option button on the corner of its heading.
-    target(1, Picture4, 105, 30);
-    for (int i = 2; i <= 7; ++i)
-        target(i, Picture4, 7820, static_cast<int>(RecordsTemplatesOf(false).pane[static_cast<size_t>(i)].top) + 20);
+    placeTarget(1, Picture4, Twips(105, 30, 190, 173));
+    for (int i = 2; i <= 7; ++i) {
+        const int top =
+            static_cast<int>(RecordsTemplatesOf(false).pane[static_cast<size_t>(i)].top);
+        placeTarget(i, Picture4, Twips(7820, top + 20, 190, 173));
+    }
 
-    CXL = new QPushButton(caption::Close, w);
-    CXL->setObjectName(QStringLiteral("CXL"));
-    CXL->setFocusPolicy(Qt::NoFocus);
-    CXL->hide();
+    makeCloseButton(caption::Close);
 
     // Stacking: the bands from the tool bar down, each over the one above.
     Picture2->lower();
@@ -383,7 +273,7 @@ void Form5::createPanePanel() {
     auto* large = Placed(new QLabel(QString::fromUtf16(RecordSectionOf(1).heading), Picture4),
                          Twips(0, 0, 1095, 270), QStringLiteral("Label1_1"));
     large->setAlignment(Qt::AlignCenter);
-    SetBack(large, kWindowBack);
+    SetBackground(large, kWindowBack);
     Label1[1] = large;
     Text9 = DisplayBox(Picture4, Twips(1560, 0, 5055, 270), QStringLiteral("Text9"), kBannerBack);
     Text9->hide();
@@ -407,65 +297,27 @@ void Form5::createPanePanel() {
     }
     Pic = Placed(new QLabel(caption::Marker, Picture4), QRect(), QStringLiteral("Pic"));
     Pic->setAlignment(Qt::AlignCenter);
-    SetBack(Pic, kNumberBack);
-    SetColor(Pic, QPalette::WindowText, kMarkerText);
+    SetBackground(Pic, kNumberBack);
+    SetControlColor(Pic, QPalette::WindowText, kMarkerText);
     Pic->hide();
 }
 
-// Every designed control scales with the window; the panes, registered
-// first, zoom instead of scaling their font.
-void Form5::registerLayout() {
-    ProportionalLayout* layout = proportionalLayout();
-    for (int i = 1; i <= 7; ++i)
-        layout->add(Web(i));
-    for (QWidget* c : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (c != CXL)
-            layout->add(c);
-    }
-    for (QWidget* container : std::initializer_list<QWidget*>{Picture2, Picture1, Picture5,
-                                                              Picture4, Picture3, Pcture6}) {
-        for (QWidget* c : container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            layout->add(c);
-    }
-}
-
 void Form5::connectHandlers() {
-    QWidget* w = this;
-    QObject::connect(CXL, &QPushButton::clicked, w, [w] { w->close(); });
-    QObject::connect(Pin, &nqButtons_H::Click, w, [this] { parkFocus(); });
-    QObject::connect(Label3, &QPushButton::clicked, w, [this] {
-        parkFocus();
-        Kensaku(1);
-    });
-    QObject::connect(Command1, &QPushButton::clicked, w, [this] { Command1_Click(); });
-    QObject::connect(Command12, &QPushButton::clicked, w, [this] { Command12_Click(); });
-    QObject::connect(Command3, &QPushButton::clicked, w, [this] { Command3_Click(); });
-    QObject::connect(Command4, &QPushButton::clicked, w, [this] { Command4_Click(); });
-    QObject::connect(Command5, &QPushButton::clicked, w, [this] { Command5_Click(); });
-    QObject::connect(Command6, &QPushButton::clicked, w, [this] { Command6_Click(); });
-    QObject::connect(Command7, &QPushButton::clicked, w, [this] { Command7_Click(); });
-    QObject::connect(Command8, &QPushButton::clicked, w, [this] { Command8_Click(); });
-    QObject::connect(m_targets, &QButtonGroup::idClicked, w, [this](int i) { Sel_Click(i); });
+    ConnectClicks(this, {{Command3, &Form5::Command3_Click},
+                         {Command4, &Form5::Command4_Click},
+                         {Command5, &Form5::Command5_Click},
+                         {Command6, &Form5::Command6_Click},
+                         {Command7, &Form5::Command7_Click},
+                         {Command8, &Form5::Command8_Click}});
     // Any change of the box text takes the refine button away.
-    QObject::connect(Combo1, &QLineEdit::textChanged, w, [this] { Command14->hide(); });
-    QObject::connect(Combo1, &SearchBox::enterPressed, w, [this] {
-        if (m_driver->busy())
-            return;
-        parkFocus();
-        Kensaku(0);
-    });
-    Combo1->installEventFilter(this);
+    QObject::connect(Combo1, &QLineEdit::textChanged, this, [this] { Command14->hide(); });
     for (QWidget* c : Clev)
         c->installEventFilter(this);
-    for (int i = 1; i <= 7; ++i) {
-        // The pane's own click handling has ended before the link is
-        // followed (a window the link opens may run a local event loop).
-        QObject::connect(
-            Web(i), &HtmlPane::linkClicked, w,
-            [this](const QUrl& url) { linkActivated(LinkTarget(url)); }, Qt::QueuedConnection);
-    }
+    // Their focus takes the panes' selections away.
     for (QWidget* c : std::initializer_list<QWidget*>{Bangou, Text1, Text2, Text3, Text4, Text5,
-                                                      Text6, Text7, Text8, Text9, Pic})
+                                                      Text6, Text7, Text8, Page[5], Page[7]})
+        watchDisplayBox(c);
+    for (QWidget* c : std::initializer_list<QWidget*>{Text9, Pic})
         c->installEventFilter(this);
     for (QWidget* c : Label1)
         if (c)
@@ -476,19 +328,13 @@ void Form5::connectHandlers() {
     for (QWidget* c : Page)
         if (c)
             c->installEventFilter(this);
-    for (QWidget* c : std::initializer_list<QWidget*>{Picture1, Picture2, Picture4, Picture5})
-        c->installEventFilter(this);
 }
 
 // --- Layout -----------------------------------------------------------------------
 
-HtmlPane* Form5::Web(int i) const {
-    return m_panes->Web(i);
-}
-
 void Form5::YokoInit() {
     // The pane documents: the head and the body of each pane's section kind.
-    m_panes->writeSkeletons(HorizontalSkeletons(RecordsProfile()));
+    panes()->writeSkeletons(HorizontalSkeletons(RecordsProfile()));
 
     // The pane layout of the setting, at the window's present scale.
     RecordsPaneRects now;
@@ -571,17 +417,17 @@ void Form5::writeSections() {
     for (int i = 1; i <= kRecordSectionCount; ++i)
         writes[static_cast<size_t>(i)] = {true, SectionHtml[static_cast<size_t>(i)], QString(),
                                           PaneScroll::Top};
-    m_panes->write(writes);
+    panes()->write(writes);
 }
 
 void Form5::ClevWrite() {
     const CorpusStore& s = Store();
     const ClevColors c = tavelor::ClevWrite(s.CSel, s.Gk, s.Kn);
     for (size_t i = 0; i < Clev.size(); ++i)
-        SetBack(Clev[i], c.Clev[i]);
+        SetBackground(Clev[i], c.Clev[i]);
     for (size_t i = 0; i < PageTitle.size(); ++i) {
         if (PageTitle[i])
-            SetBack(PageTitle[i], c.PageTitle[i]);
+            SetBackground(PageTitle[i], c.PageTitle[i]);
     }
 }
 
@@ -590,13 +436,13 @@ void Form5::ClevWrite() {
 void Form5::ShowSection(int n) {
     if (n < 1 || n > kRecordSectionCount)
         return;
-    m_events->clearSelection(n);
+    paneEvents().clearSelection(n);
     LargeSection = n;
     if (n == 1)
         return;
     PaneWrites writes;
     writes[1] = {true, SectionHtml[static_cast<size_t>(n)], QString(), PaneScroll::Top};
-    m_panes->write(writes);
+    panes()->write(writes);
     placeMarker(n);
     Text9->setText(QStringLiteral("【 %1 】を表示中").arg(QString::fromUtf16(RecordSectionOf(n).title)));
     Text9->show();
@@ -622,59 +468,20 @@ void Form5::RestoreSections() {
     writeSections();
 }
 
-// --- Focus and targets -------------------------------------------------------------
-
-void Form5::parkFocus() {
-    Picture1->setFocus(Qt::OtherFocusReason);
-}
-
-void Form5::SetActivePane(int n) {
-    m_events->SetActivePane(n);
-}
-
-void Form5::FocusAway() {
-    // A read-only box shows no caret; it keeps the focus, so that its text
-    // can still be selected and copied.
-    SetActivePane(0);
-}
-
-void Form5::chooseTarget(int index) {
-    QRadioButton* option = Sel[static_cast<size_t>(index)];
-    if (!option->isChecked())
-        option->click();
-}
+// --- Targets and links ---------------------------------------------------------------
 
 void Form5::Text4_Click() {
     Sel[0]->setChecked(true);
 }
 
-// --- Links ------------------------------------------------------------------------
-
 void Form5::linkActivated(const QString& target) {
     FollowRecordLink(RecordLinkActionFor(target, Store()), ParentForm);
 }
 
-// --- The window protocol ----------------------------------------------------------
-
-QString Form5::searchText() const {
-    return Combo1->text();
-}
-
-void Form5::setSearchText(const QString& text) {
-    Combo1->setText(text);
-}
-
-bool Form5::isPinned() const {
-    return Pin && Pin->Value();
-}
-
 // --- Pane events --------------------------------------------------------------------
 
-void Form5::setUpPaneEvents() {
+PaneEvents::Actions Form5::paneActions() {
     PaneEvents::Actions a;
-    a.keyMap = [this](int key, int shift) { return KeyDownAll(key, shift); };
-    a.focusSearch = [this] { focusSearchBox(); };
-    a.escape = PaneEvents::pressWhen(m_escapeCloses, CXL);
     // Both run once the pane's event has returned: they rewrite the panes.
     a.mouseDown = [this](int n) {
         // A press in another small pane brings the normal layout back; one
@@ -688,95 +495,34 @@ void Form5::setUpPaneEvents() {
         QTimer::singleShot(0, this, [this, n] { ShowSection(n); });
         return true;
     };
-    m_events = std::make_unique<PaneEvents>(this, ActivePane, a);
-    for (int i = 1; i <= kRecordSectionCount; ++i)
-        m_events->attach(i, Web(i));
-}
-
-QString Form5::GetSelection() {
-    return m_events->GetSelection();
-}
-
-void Form5::focusSearchBox() {
-    Combo1->setFocus(Qt::ShortcutFocusReason);
-    Combo1->selectAll();
+    return a;
 }
 
 // --- Search -----------------------------------------------------------------------
 
-void Form5::Kensaku(int clr) {
-    m_driver->Kensaku(clr);
+int Form5::searchItems(const QString& boxText) {
+    // The target of the option button that is on (none: the last one).
+    const int target = checkedTarget();
+    return m_search.KensakuSiryo(boxText, target >= 0 ? target : m_search.SelIdx);
+}
+
+bool Form5::stepHit(int delta) {
+    return delta < 0 ? m_search.SrnBack() : m_search.SrnNext();
+}
+
+void Form5::refineShown(bool on) {
+    Command14->setVisible(on);
 }
 
 QString Form5::HiLight(const QString& html, int k) const {
     return m_search.HiLight(html, k);
 }
 
-void Form5::SrnBack() {
-    if (m_search.SrnBack())
-        Hyouji();
-}
-
-void Form5::SrnNext() {
-    if (m_search.SrnNext())
-        Hyouji();
-}
-
-bool Form5::KeyDownAll(int key, int shift) {
-    TipOff(this);
-    switch (RecordsKeyAction(key, shift, Mpos, Store().MokListCount)) {
-    case RecordsKey::None:
-        return false;
-    case RecordsKey::Settings:
-        OpenSettings();
-        break;
-    case RecordsKey::PreviousRecord:
-        --Mpos;
-        Hyouji();
-        break;
-    case RecordsKey::NextRecord:
-        ++Mpos;
-        Hyouji();
-        break;
-    case RecordsKey::NextHit:
-        SrnNext();
-        break;
-    case RecordsKey::PreviousHit:
-        SrnBack();
-        break;
-    case RecordsKey::FocusSearch:
-        focusSearchBox();
-        break;
-    }
-    return true;
-}
-
-void Form5::OpenSettings() {
-    ShowSettingsDialog(this);
+ItemKey Form5::keyAction(int key, int shift) const {
+    return static_cast<ItemKey>(RecordsKeyAction(key, shift, Mpos, Store().MokListCount));
 }
 
 // --- Buttons ----------------------------------------------------------------------
-
-void Form5::Command1_Click() {
-    parkFocus();
-    if (m_driver->busy())
-        return;
-    const QString s = GetSelection();
-    if (!s.isEmpty())
-        Combo1->setText(s);
-    Kensaku(0);
-}
-
-void Form5::Command12_Click() {
-    parkFocus();
-    Combo1->showHistory();
-}
-
-void Form5::Sel_Click(int) {
-    parkFocus();
-    if (!Combo1->text().isEmpty())
-        Kensaku(0);
-}
 
 void Form5::Command3_Click() {
     parkFocus();
@@ -821,33 +567,14 @@ void Form5::Clev_Click(int) {
 
 // --- Activation -------------------------------------------------------------------
 
-bool Form5::event(QEvent* event) {
-    switch (event->type()) {
-    case QEvent::WindowActivate:
-        activated();
-        break;
-    case QEvent::WindowDeactivate:
-        deactivated();
-        break;
-    default:
-        break;
-    }
-    return WidgetWindow::event(event);
-}
-
 void Form5::activated() {
     // A change of the compact setting made while the window was minimised.
     if (Gcm1ModFlag == 1) {
         Gcm1Change();
         Gcm1ModFlag = 0;
     }
-    if (!m_activatedOnce) {
-        m_activatedOnce = true;
-        FitScreen(this, proportionalLayout()->DpiRatio(), [this] { ResizeEnd(); });
-    }
 }
 
-// What a refresh after a change of the selection finds the record by.
 void Form5::deactivated() {
     const CorpusStore& s = Store();
     if (Mpos != kRecordsScratchPosition && ShowsRecord(s, Mpos))
@@ -858,18 +585,9 @@ void Form5::deactivated() {
 // --- Events -----------------------------------------------------------------------
 
 bool Form5::eventFilter(QObject* watched, QEvent* event) {
-    const QEvent::Type type = event->type();
-    if (type == QEvent::Show && watched == this) {
-        InstallKeyPreview(this);
-        return false;
-    }
-    if (type == QEvent::KeyPress && previewKey(watched, static_cast<QKeyEvent*>(event)))
+    if (ItemWindowFrame::eventFilter(watched, event))
         return true;
-    if (type == QEvent::FocusIn && watched == Combo1) {
-        // Typing goes to the box: no pane keeps a selection.
-        SetActivePane(0);
-        return false;
-    }
+    const QEvent::Type type = event->type();
     if (type == QEvent::MouseButtonPress) {
         for (size_t i = 0; i < Clev.size(); ++i) {
             if (watched == Clev[i]) {
@@ -877,18 +595,6 @@ bool Form5::eventFilter(QObject* watched, QEvent* event) {
                 return true;
             }
         }
-    }
-    if (type == QEvent::MouseMove &&
-        (watched == Picture1 || watched == Picture2 || watched == Picture4 || watched == Picture5)) {
-        SetTips(this);
-        return false;
-    }
-    if (type == QEvent::FocusIn &&
-        (watched == Bangou || watched == Text1 || watched == Text2 || watched == Text3 ||
-         watched == Text4 || watched == Text5 || watched == Text6 || watched == Text7 ||
-         watched == Text8 || watched == Page[5] || watched == Page[7])) {
-        FocusAway();
-        return false;
     }
     if (type == QEvent::MouseButtonRelease && watched == Text4) {
         // A click on the title chooses it as the target; when that changes
@@ -926,21 +632,6 @@ bool Form5::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return false;
-}
-
-// The window sees a key once, at the control it is for, before the control;
-// not while the search box has the focus.
-bool Form5::previewKey(QObject* watched, QKeyEvent* event) {
-    return PreviewItemKey(this, watched, event, m_keys);
-}
-
-void Form5::keyPressEvent(QKeyEvent* event) {
-    if (!EscapePressesClose(event, m_keys))
-        QWidget::keyPressEvent(event);
-}
-
-void Form5::closeEvent(QCloseEvent* event) {
-    CloseIntoFamily(event, this, *this);
 }
 
 } // namespace tavelor

@@ -1,12 +1,12 @@
 #include "sutra/widgets/Form8.h"
 
-#include "main/ListGridExtras.h"
 #include "main/ListSearch.h"
 #include "main/widgets/DialogFrame.h"
 #include "platform/NumberText.h"
 #include "platform/Units.h"
 #include "platform/widgets/QtColors.h"
 #include "store/Store.h"
+#include "text/ListGridExtras.h"
 #include "viewer/DesignedPlaces.h"
 #include "viewer/JumpCaptions.h"
 

@@ -1,7 +1,7 @@
 #include "text/widgets/Form0.h"
 
 #include "store/Version.h"
-#include "store/widgets/StartupPictures.h"
+#include "text/widgets/StartupPictures.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

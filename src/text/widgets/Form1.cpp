@@ -1,8 +1,8 @@
 #include "text/widgets/Form1.h"
 
 #include "store/Store.h"
-#include "store/widgets/MainWindowHandOver.h"
 #include "text/widgets/Form0.h"
+#include "text/widgets/MainWindowHandOver.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -2,12 +2,12 @@
 
 #include "help/Help.h"
 
-#include "main/ListGridExtras.h"
-#include "main/WindowPlacement.h"
 #include "platform/Settings.h"
 #include "platform/Units.h"
 #include "platform/widgets/Screen.h"
 #include "store/Store.h"
+#include "text/ListGridExtras.h"
+#include "text/WindowPlacement.h"
 #include "text/WindowProtocol.h"
 #include "text/WindowServices.h"
 #include "text/widgets/WindowHooks.h"

@@ -17,13 +17,13 @@
 // the snapshot, reads the stored placement back and, for the windows that
 // can be open several times, shifts a new window from the last one. From
 // then on every resize scales the registered controls from the snapshot (see
-// main/LayoutRules.h). A window that re-arranges its controls itself sets
+// text/LayoutRules.h). A window that re-arranges its controls itself sets
 // the skip flag, sets its size and calls ClipControl() again.
 //
 // Only registered controls move: the inside of grids, combo boxes and panes
 // belongs to those controls.
 
-#include "main/LayoutRules.h"
+#include "text/LayoutRules.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #pragma once
 // The keys of a window that shows one item at a time and closes with Esc once
 // its opener made the close button the cancel button (the records window,
-// the dictionary window).
+// the dictionary window: their frame, viewer/widgets/ItemWindowFrame.h).
 //
 // The window previews the keys of its controls (platform/widgets/KeyPreview.h):
 //

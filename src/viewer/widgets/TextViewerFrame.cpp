@@ -3,7 +3,6 @@
 #include "button/widgets/ButtonFactories.h"
 #include "button/widgets/nqButtons_H.h"
 #include "help/Help.h"
-#include "main/LayoutRules.h"
 #include "main/widgets/MainDialogs.h"
 #include "platform/NumberText.h"
 #include "platform/Units.h"
@@ -12,13 +11,13 @@
 #include "platform/widgets/QtColors.h"
 #include "platform/widgets/Screen.h"
 #include "store/Store.h"
-#include "text/Notices.h"
+#include "text/LayoutRules.h"
 #include "text/Openers.h"
+#include "text/SearchBarText.h"
 #include "text/widgets/SearchBox.h"
 #include "viewer/PageHtml.h"
 #include "viewer/Paging.h"
 #include "viewer/ViewerKeys.h"
-#include "viewer/WritingsPage.h"
 #include "viewer/widgets/ArrangementWidgets.h"
 #include "viewer/widgets/MemoEditor.h"
 #include "viewer/widgets/VerticalTab.h"
@@ -32,23 +31,16 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSignalBlocker>
 #include <algorithm>
 #include <type_traits>
 
 namespace tavelor {
 
 namespace {
-
-// The scope buttons on their tabs (twips).
-constexpr int kOptionRight = 15;
-constexpr int kOptionDown = 20;
-constexpr QSize kOptionSize(190, 173);
 
 template <class W> W* Named(W* w, const QString& name) {
     w->setObjectName(name);
@@ -83,37 +75,6 @@ int KeyAscii(const QKeyEvent* e) {
 }
 
 } // namespace
-
-// What the search asks of the window.
-template <class Interface> class TextViewerFrame<Interface>::FrameSearchHost : public SearchHost {
-public:
-    explicit FrameSearchHost(TextViewerFrame& frame)
-        : m_frame(frame) {}
-    QString boxText() const override { return m_frame.searchText(); }
-    void setBoxText(const QString& text) override { m_frame.setSearchText(text); }
-    void boxLostFocus() override { m_frame.boxLostFocus(); }
-    UnitPos position() const override { return m_frame.position(); }
-    void setPosition(const UnitPos& pos) override { m_frame.setPosition(pos); }
-    void Hyouji() override { m_frame.Hyouji(); }
-    void resultListPage(int page) override { m_frame.resultListPage(page); }
-    void resultListRebuild() override { m_frame.resultListRebuild(); }
-    void resultListHide() override { m_frame.resultListHide(); }
-    void notFound() override {
-        // The notice is shown over the page the refresh has come to.
-        m_frame.endRefresh();
-        NotFound(&m_frame);
-    }
-    void searching(bool on) override { m_frame.searching(on); }
-    void searchControlsChanged() override { m_frame.searchControlsChanged(); }
-
-private:
-    TextViewerFrame& m_frame;
-};
-
-template <class Interface>
-std::unique_ptr<SearchHost> TextViewerFrame<Interface>::makeSearchHost() {
-    return std::make_unique<FrameSearchHost>(*this);
-}
 
 template <class Interface> void TextViewerFrame<Interface>::setUpFrame(WordFold fold) {
     QWidget* w = this;
@@ -178,7 +139,7 @@ template <class Interface> void TextViewerFrame<Interface>::createSearchControls
     Combo->setFocusPolicy(Qt::NoFocus);
     Combo1 = Named(new SearchBox(box, w), QStringLiteral("Combo1"));
     Combo1->setHistoryBox(Combo);
-    Command12 = FrameButton(viewer_text::History, QStringLiteral("Command12"), w);
+    Command12 = FrameButton(search_bar_text::History, QStringLiteral("Command12"), w);
     Command1 = FrameButton(Command1Caption(SearchOp::And), QStringLiteral("Command1"), w);
     SetFontPoints(Command1, kViewerSmallPoints);
     if (m_profile.searchButtonTakesFocus)
@@ -186,8 +147,8 @@ template <class Interface> void TextViewerFrame<Interface>::createSearchControls
     Label3 = FrameButton(viewer_text::Counter, QStringLiteral("Label3"), w);
     Limit = Named(new QCheckBox(w), QStringLiteral("Limit"));
     Limit->setFocusPolicy(Qt::NoFocus);
-    Command14 = FrameButton(viewer_text::Refine, QStringLiteral("Command14"), w);
-    Command15 = FrameButton(viewer_text::Undo, QStringLiteral("Command15"), w);
+    Command14 = FrameButton(search_bar_text::Refine, QStringLiteral("Command14"), w);
+    Command15 = FrameButton(search_bar_text::Undo, QStringLiteral("Command15"), w);
     RefineLevel = Named(new QLineEdit(w), QStringLiteral("RefineLevel"));
     RefineLevel->setReadOnly(true);
     RefineLevel->setFocusPolicy(Qt::NoFocus);
@@ -268,262 +229,6 @@ template <class Interface> bool TextViewerFrame<Interface>::isPinned() const {
 template <class Interface> void TextViewerFrame<Interface>::parkFocus() {
     if (Pic1)
         Pic1->setFocus(Qt::OtherFocusReason);
-}
-
-// --- Placing the controls ------------------------------------------------------------
-
-template <class Interface>
-void TextViewerFrame<Interface>::addContainer(const QString& name, QWidget* container) {
-    m_containers[name] = container;
-}
-
-template <class Interface>
-QWidget* TextViewerFrame<Interface>::container(const QString& name) const {
-    if (name.isEmpty())
-        return const_cast<TextViewerFrame*>(this);
-    const auto it = m_containers.find(name);
-    return it == m_containers.end() ? nullptr : it->second;
-}
-
-template <class Interface> QFrame* TextViewerFrame<Interface>::addFrame(const QString& name) {
-    auto* f = new QFrame(this);
-    f->setObjectName(name);
-    addContainer(name, f);
-    return f;
-}
-
-template <class Interface>
-ViewerLayoutState TextViewerFrame<Interface>::LayoutLines(int lines1, int lines2) {
-    ViewerLayoutState s;
-    s.compact = OptionOn(Store().Gcm1);
-    s.lines1 = lines1;
-    s.lines2 = lines2;
-    return s;
-}
-
-template <class Interface>
-void TextViewerFrame<Interface>::placeContainers(QFrame* toolBar, QFrame* memoStrip,
-                                                 const QString& placesFile) {
-    m_places = LoadDesignedPlaces(placesFile).places;
-    m_toolBar = toolBar;
-    m_memoStrip = memoStrip;
-    Pic4 = addFrame(QStringLiteral("Pic4"));
-    addContainer(QStringLiteral("Pic1"), Pic1);
-    addContainer(QStringLiteral("UD"), UD);
-    for (QFrame* f : {toolBar, Pic1, Pic4, memoStrip}) {
-        f->setAutoFillBackground(true);
-        placeDesigned(f);
-    }
-}
-
-template <class Interface>
-QWidget* TextViewerFrame<Interface>::placeDesigned(QWidget* c, QAnyStringView name) {
-    const QString n = name.toString();
-    if (placeArranged(c, n))
-        return c;
-    c->setObjectName(n);
-    for (const DesignedPlace& p : m_places) {
-        if (n != p.name)
-            continue;
-        c->setParent(container(p.container));
-        c->setGeometry(TwipsToPx(QRect(p.left, p.top, p.width, p.height)));
-        break;
-    }
-    return c;
-}
-
-template <class Interface> QWidget* TextViewerFrame<Interface>::placeDesigned(QWidget* c) {
-    return placeDesigned(c, c->objectName());
-}
-
-template <class Interface>
-QPushButton* TextViewerFrame<Interface>::placeButton(const QString& caption, QAnyStringView name,
-                                                     std::function<void()> onClick) {
-    auto* b = new QPushButton(caption, this);
-    b->setFocusPolicy(Qt::NoFocus);
-    placeDesigned(b, name);
-    if (onClick)
-        QObject::connect(b, &QPushButton::clicked, this, std::move(onClick));
-    return b;
-}
-
-template <class Interface> QLineEdit* TextViewerFrame<Interface>::placeInfoBox(QAnyStringView name) {
-    auto* box = new QLineEdit(this);
-    box->setReadOnly(true);
-    box->setFocusPolicy(Qt::ClickFocus);
-    placeDesigned(box, name);
-    return box;
-}
-
-template <class Interface> void TextViewerFrame<Interface>::placeSearchBar(QWidget* reach) {
-    setQueryBoxReach(reach);
-    const std::initializer_list<QWidget*> bar = {Combo, Combo1, Command12, Command1, Label3,
-                                                 Limit, Command14, Command15, RefineLevel};
-    for (const DesignedPlace& p : m_places) {
-        for (QWidget* c : bar) {
-            if (c->objectName() == p.name)
-                placeDesigned(c);
-        }
-    }
-}
-
-template <class Interface> void TextViewerFrame<Interface>::placePagingBoxAndGuides() {
-    for (QWidget* c : std::initializer_list<QWidget*>{UD, BTdown, BTup, Okuri})
-        placeDesigned(c);
-    UD->setAutoFillBackground(true);
-    placeGuideBoxes();
-}
-
-template <class Interface>
-void TextViewerFrame<Interface>::stackContainers(std::initializer_list<QWidget*> overPaging,
-                                                 bool memoTipsOnMove) {
-    m_toolBar->lower();
-    for (QWidget* c : std::initializer_list<QWidget*>{Pic1, m_memoStrip, Pic4, UD})
-        c->raise();
-    for (QWidget* c : overPaging)
-        c->raise();
-    CXL->raise();
-
-    watchSurface(Pic1, false, true);
-    watchSurface(m_toolBar, false, true);
-    watchSurface(Pic4, true, true);
-    watchSurface(m_memoStrip, false, memoTipsOnMove, !memoTipsOnMove);
-}
-
-template <class Interface>
-void TextViewerFrame<Interface>::registerControls(std::initializer_list<QWidget*> more) {
-    ProportionalLayout* layout = this->proportionalLayout();
-    for (int i = 1; i <= m_profile.paneCount; ++i)
-        layout->add(Web(i));
-    for (QWidget* c : this->template findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (c != Web9() && c != CXL)
-            layout->add(c);
-    }
-    std::vector<QWidget*> homes = {m_toolBar, Pic1, Pic4, m_memoStrip};
-    homes.insert(homes.end(), more.begin(), more.end());
-    homes.push_back(UD);
-    for (QWidget* home : homes) {
-        for (QWidget* c : home->template findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            layout->add(c);
-    }
-}
-
-template <class Interface>
-std::pair<QLabel*, QLineEdit*>
-TextViewerFrame<Interface>::placePageBox(const QString& title, int titleIndex, int boxIndex,
-                                         const QRect& titleTwips, const QRect& boxTwips) {
-    auto* label = new QLabel(title, Pic1);
-    label->setObjectName(QStringLiteral("PageTitle_%1").arg(titleIndex));
-    label->setAlignment(Qt::AlignCenter);
-    label->setAutoFillBackground(true);
-    label->setGeometry(TwipsToPx(titleTwips));
-    SetFontPoints(label, kViewerSmallPoints);
-    parkOnPress(label);
-    auto* box = new QLineEdit(Pic1);
-    box->setObjectName(QStringLiteral("Page_%1").arg(boxIndex));
-    box->setGeometry(TwipsToPx(boxTwips));
-    box->setAlignment(Qt::AlignCenter);
-    SetFontPoints(box, kViewerSmallPoints);
-    watchPageBox(boxIndex, box);
-    return {label, box};
-}
-
-template <class Interface>
-void TextViewerFrame<Interface>::placePanesAndTabs() {
-    for (int i = 1; i <= m_profile.paneCount; ++i)
-        placeDesigned(Web(i), QStringLiteral("Web_%1").arg(i));
-    Web9()->setParent(this);
-    Web9()->hide();
-    for (int i = 0; i < static_cast<int>(TagT.size()); ++i) {
-        placeDesigned(TagT[static_cast<size_t>(i)], QStringLiteral("TagT_%1").arg(i));
-        placeDesigned(TagB[static_cast<size_t>(i)], QStringLiteral("TagB_%1").arg(i));
-        sitOnTab(i);
-    }
-}
-
-template <class Interface>
-void TextViewerFrame<Interface>::ShowFromStart(QLineEdit* box, const QString& text) {
-    box->setText(text);
-    box->setCursorPosition(0);
-}
-
-template <class Interface>
-bool TextViewerFrame<Interface>::placeArranged(QWidget* c, const QString& name) {
-    const LayoutBoxes& design = m_profile.arrangements->design;
-    if (!design.has(name))
-        return false;
-    const Box& b = design.at(name);
-    c->setObjectName(name);
-    if (QWidget* home = container(b.container))
-        c->setParent(home);
-    c->setGeometry(TwipsToPx(QRect(static_cast<int>(b.left), static_cast<int>(b.top),
-                                   static_cast<int>(b.width), static_cast<int>(b.height))));
-    c->setVisible(b.visible);
-    if (auto* button = qobject_cast<QAbstractButton*>(c); button && !b.caption.isEmpty())
-        button->setText(b.caption);
-    m_arranged[name] = c;
-    return true;
-}
-
-template <class Interface>
-void TextViewerFrame<Interface>::finishLoad(QWidget* widthControl,
-                                            const std::function<void()>& between) {
-    LayoutLoadWork work;
-    work.ownWidth = [widthControl] { return static_cast<double>(widthControl->width()); };
-    this->proportionalLayout()->load(work);
-    if (between)
-        between();
-    if (this->Muki1 == 1)
-        TateInit();
-    else
-        YokoInit();
-    this->ClevWrite();
-    searchControlsChanged();
-}
-
-template <class Interface> void TextViewerFrame<Interface>::placeGuideBoxes() {
-    for (const auto& [name, box] : m_profile.arrangements->design.all()) {
-        if (m_arranged.count(name) == 0 && name != Web9()->objectName() && container(box.container))
-            placeArranged(new QWidget(this), name);
-    }
-}
-
-template <class Interface> void TextViewerFrame<Interface>::sitOnTab(int i) {
-    QWidget* tab = TagT[static_cast<size_t>(i)];
-    QWidget* option = TagB[static_cast<size_t>(i)];
-    if (option->parentWidget() != tab->parentWidget())
-        option->setParent(tab->parentWidget());
-    option->setGeometry(tab->x() + TwipsToPx(kOptionRight), tab->y() + TwipsToPx(kOptionDown),
-                        TwipsToPx(kOptionSize.width()), TwipsToPx(kOptionSize.height()));
-}
-
-template <class Interface>
-void TextViewerFrame<Interface>::watchPageBox(int index, QLineEdit* box) {
-    m_pageBoxes[box] = index;
-    box->installEventFilter(this);
-}
-
-template <class Interface> void TextViewerFrame<Interface>::watchReadOnlyBox(QLineEdit* box) {
-    m_readOnlyBoxes.append(box);
-    box->installEventFilter(this);
-}
-
-template <class Interface> void TextViewerFrame<Interface>::parkOnPress(QWidget* control) {
-    m_parkOnPress.append(control);
-    control->installEventFilter(this);
-}
-
-template <class Interface>
-void TextViewerFrame<Interface>::watchSurface(QWidget* frame, bool showsPaging, bool tips,
-                                              bool tipsOnClick) {
-    frame->setMouseTracking(true);
-    frame->installEventFilter(this);
-    if (showsPaging)
-        m_pagingSurfaces.append(frame);
-    if (tips)
-        m_tipSurfaces.append(frame);
-    if (tipsOnClick)
-        m_tipClickSurfaces.append(frame);
 }
 
 // --- Pane events ------------------------------------------------------------------
@@ -762,155 +467,6 @@ bool TextViewerFrame<Interface>::pageBoxEvent(int index, QLineEdit* box, QEvent*
     default:
         return false;
     }
-}
-
-// --- The search -------------------------------------------------------------------
-
-template <class Interface> QString TextViewerFrame<Interface>::searchText() const {
-    return Combo1->text();
-}
-
-template <class Interface> void TextViewerFrame<Interface>::setSearchText(const QString& text) {
-    Combo1->setText(text);
-}
-
-template <class Interface> void TextViewerFrame<Interface>::Kensaku(int clr) {
-    m_search.Kensaku(clr);
-}
-
-template <class Interface> void TextViewerFrame<Interface>::GetBack(int k) {
-    m_search.GetBack(k);
-}
-
-template <class Interface>
-void TextViewerFrame<Interface>::KensakuPage(int& Gkk, const QString& PageNo) {
-    m_search.KensakuPage(Gkk, PageNo);
-}
-
-template <class Interface> void TextViewerFrame<Interface>::SrnBack() {
-    m_search.SrnBack();
-}
-
-template <class Interface> void TextViewerFrame<Interface>::SrnNext() {
-    m_search.SrnNext();
-}
-
-template <class Interface> void TextViewerFrame<Interface>::Hyouji2() {
-    const int pos = CurrentHitNumber(
-        m_search.Srn(), m_search.SrnPos(),
-        [this](int i) {
-            return UnitPos{m_search.getSr(i, 0), m_search.getSr(i, 1)};
-        },
-        position());
-    m_search.setSrnPos(pos);
-    Label3->setText(HitCounterCaption(m_search.SrnPos(), m_search.Srn()));
-}
-
-template <class Interface>
-QString TextViewerFrame<Interface>::HiLight(const QString& text, int scope) {
-    return m_search.HiLight(text, scope, position().Lpos);
-}
-
-// Back in the history box's place, grey, the caret at the start.
-template <class Interface> void TextViewerFrame<Interface>::boxLostFocus() {
-    Combo1->settle();
-    Combo1->setGeometry(Combo->x(), Combo->y(), Command12->x() - Combo->x(), Combo->height());
-    Combo1->setSelection(0, 0);
-    Combo1->setCursorPosition(0);
-}
-
-template <class Interface> void TextViewerFrame<Interface>::FitQueryBox() {
-    const int w1 = Command12->x() - Combo->x();
-    const int left = m_queryBoxReach ? m_queryBoxReach->x() : Combo->x();
-    const int w2 = Command12->x() - left;
-    const QFontMetrics fm(Combo1->font());
-    const int need =
-        fm.horizontalAdvance(QStringLiteral("12")) + fm.horizontalAdvance(Combo1->text());
-    if (need <= w1 || !Combo1->hasFocus()) {
-        Combo1->setGeometry(Combo->x(), Combo->y(), w1, Combo->height());
-    } else {
-        Combo1->setGeometry(left, 0, w2, Pic1->y());
-        Combo1->raise();
-    }
-}
-
-template <class Interface> void TextViewerFrame<Interface>::searching(bool on) {
-    if (on) {
-        // The counter's new look is drawn before the search; a click or key
-        // that waits now is handled after it.
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    } else {
-        QApplication::restoreOverrideCursor();
-    }
-}
-
-template <class Interface> void TextViewerFrame<Interface>::searchControlsChanged() {
-    SetControlColor(Label3, QPalette::Button, m_search.Label3Color());
-    Label3->setEnabled(m_search.Label3Enabled());
-    Command1->setText(Command1Caption(m_search.SrOp()));
-    const LimitLook look = LimitBoxLook(m_search.Limit());
-    {
-        const QSignalBlocker block(Limit);
-        Limit->setChecked(m_search.Limit());
-    }
-    Limit->setText(look.caption);
-    SetControlColor(Limit, QPalette::WindowText, look.color);
-    SetFontPoints(Limit, Limit->font().pointSizeF(), look.bold);
-    Combo1->setHistory(m_search.History());
-    const int scope = m_search.TagB();
-    if (scope >= 0 && scope < static_cast<int>(TagB.size()) &&
-        !TagB[static_cast<size_t>(scope)]->isChecked()) {
-        const QSignalBlocker block(m_scopes);
-        TagB[static_cast<size_t>(scope)]->setChecked(true);
-    }
-    const RefineButtons& b = m_search.Buttons();
-    Command14->setVisible(b.Command14Visible);
-    Command14->setEnabled(b.Command14Enabled);
-    Command15->setVisible(b.Command15Visible);
-    Command15->setEnabled(b.Command15Enabled);
-    RefineLevel->setVisible(b.RefineLevelVisible);
-    RefineLevel->setText(b.RefineLevel);
-    refineLookChanged(b);
-}
-
-// --- The search's handlers ----------------------------------------------------------
-
-template <class Interface> void TextViewerFrame<Interface>::Command1_Click() {
-    parkFocus();
-    m_search.Command1_Click(GetSelection());
-}
-
-template <class Interface> void TextViewerFrame<Interface>::Command12_Click() {
-    parkFocus();
-    Combo1->showHistory();
-}
-
-template <class Interface> void TextViewerFrame<Interface>::Command14_Click() {
-    parkFocus();
-    m_search.Command14_Click();
-}
-
-template <class Interface> void TextViewerFrame<Interface>::Command15_Click() {
-    parkFocus();
-    m_search.Command15_Click();
-}
-
-template <class Interface> void TextViewerFrame<Interface>::Label3_Click() {
-    parkFocus();
-    m_search.Label3_Click();
-}
-
-template <class Interface> void TextViewerFrame<Interface>::Limit_Click() {
-    parkFocus();
-    m_search.Limit_Click(Limit->isChecked());
-}
-
-template <class Interface> void TextViewerFrame<Interface>::TagB_Click(int index) {
-    if (!this->isEnabled())
-        return;
-    parkFocus();
-    m_search.TagB_Click(index);
 }
 
 // --- Buttons ----------------------------------------------------------------------
@@ -1163,6 +719,9 @@ template <class Interface> void TextViewerFrame<Interface>::closeEvent(QCloseEve
     event->accept();
 }
 
+// The frame of each viewer, with the members defined here; the search's are
+// instantiated in TextViewerFrameSearch.cpp, the placing's in
+// TextViewerFramePlaces.cpp.
 template class TextViewerFrame<WritingsViewerWindow>;
 template class TextViewerFrame<PagedViewerWindow>;
 template class TextViewerFrame<SutraViewerWindow>;

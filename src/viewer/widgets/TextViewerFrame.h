@@ -27,7 +27,10 @@
 //       bool viewerKey(ViewerKeyAction a, int key, int shift) override;
 //       ...
 //   };
-// The frame's constructor calls no hook.
+// The frame's constructor calls no hook. Its members are defined in
+// TextViewerFrame.cpp, its search and the search's handlers in
+// TextViewerFrameSearch.cpp, the placing of the controls in
+// TextViewerFramePlaces.cpp.
 //
 // Pane events (the documents run no script of their own; the frame gives the
 // panes to the shared PaneEvents, viewer/widgets/PaneEvents.h, and injects

@@ -1,10 +1,10 @@
 #include "viewer/widgets/ViewerClose.h"
 
 #include "store/Store.h"
+#include "text/CloseDecision.h"
 #include "text/Openers.h"
 #include "text/WindowProtocol.h"
 #include "text/widgets/Menu1.h"
-#include "viewer/ViewerFrameRules.h"
 
 #include <QCloseEvent>
 #include <QWidget>

@@ -7,7 +7,6 @@
 
 #include "button/widgets/nqButtons_H.h"
 #include "help/Help.h"
-#include "main/ListGridExtras.h"
 #include "main/widgets/QuitSequence.h"
 #include "platform/LineFile.h"
 #include "platform/Settings.h"
@@ -22,6 +21,7 @@
 #include "support/SmallCorpus.h"
 #include "support/TestSupport.h"
 #include "support/widgets/WindowTestSupport.h"
+#include "text/ListGridExtras.h"
 #include "text/widgets/Menu1.h"
 
 #include <QAbstractButton>

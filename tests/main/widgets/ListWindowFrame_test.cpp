@@ -4,13 +4,13 @@
 
 #include "main/widgets/ListWindowFrame.h"
 
-#include "main/ListGridExtras.h"
 #include "platform/Units.h"
 #include "platform/widgets/QtColors.h"
 #include "store/Store.h"
 #include "support/FakeNotices.h"
 #include "support/SmallCorpus.h"
 #include "support/widgets/WindowTestSupport.h"
+#include "text/ListGridExtras.h"
 #include "text/Refresh.h"
 
 #include <QApplication>

@@ -6,8 +6,6 @@
 
 #include "sutra/widgets/Form8.h"
 
-#include "main/ListGridExtras.h"
-#include "main/WindowPlacement.h"
 #include "platform/Settings.h"
 #include "store/Store.h"
 #include "support/FakeWindows.h"
@@ -17,7 +15,9 @@
 #include "sutra/OutlineFixture.h"
 #include "sutra/SutraFixture.h"
 #include "sutra/widgets/Form7.h"
+#include "text/ListGridExtras.h"
 #include "text/Openers.h"
+#include "text/WindowPlacement.h"
 #include "viewer/widgets/ViewerPanes.h"
 
 #include <QHeaderView>

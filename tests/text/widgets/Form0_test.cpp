@@ -4,11 +4,11 @@
 
 #include "store/Loader.h"
 #include "store/Store.h"
-#include "store/widgets/StartupPictures.h"
 #include "support/StartupFixtures.h"
 #include "support/TestSupport.h"
 #include "support/widgets/WindowTestSupport.h"
 #include "text/widgets/Form0.h"
+#include "text/widgets/StartupPictures.h"
 
 #include <QAbstractButton>
 #include <QApplication>

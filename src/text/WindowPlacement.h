@@ -7,7 +7,7 @@
 // values are multiplied by the window's DPI factor when stored and divided by
 // it when read, so that they mean the same size at any DPI.
 
-#include "main/LayoutTable.h"
+#include "text/LayoutTable.h"
 
 #include <QList>
 #include <QPair>

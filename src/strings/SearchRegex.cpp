@@ -1,4 +1,4 @@
-#include "text/SearchRegex.h"
+#include "strings/SearchRegex.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 16
 #include <pcre2.h>

@@ -14,7 +14,7 @@
 // when the drag ends the window snaps to its aspect ratio. A resize made by
 // the program snaps at once.
 
-#include "main/LayoutTable.h"
+#include "text/LayoutTable.h"
 
 #include <QList>
 #include <QObject>

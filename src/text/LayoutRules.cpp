@@ -1,4 +1,4 @@
-#include "main/LayoutRules.h"
+#include "text/LayoutRules.h"
 
 #include "platform/NumberText.h"
 

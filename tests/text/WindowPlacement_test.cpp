@@ -1,8 +1,8 @@
-#include "main/ListGridExtras.h"
-#include "main/WindowPlacement.h"
 #include "platform/Units.h"
 #include "store/Store.h"
 #include "support/FakeWindows.h"
+#include "text/ListGridExtras.h"
+#include "text/WindowPlacement.h"
 
 #include <QMap>
 #include <gtest/gtest.h>

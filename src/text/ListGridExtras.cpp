@@ -1,4 +1,4 @@
-#include "main/ListGridExtras.h"
+#include "text/ListGridExtras.h"
 
 #include "platform/NumberText.h"
 #include "platform/Units.h"

@@ -1,4 +1,4 @@
-#include "text/SearchRegex.h"
+#include "strings/SearchRegex.h"
 
 #include <gtest/gtest.h>
 

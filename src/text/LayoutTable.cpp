@@ -1,4 +1,4 @@
-#include "main/LayoutTable.h"
+#include "text/LayoutTable.h"
 
 #include <array>
 

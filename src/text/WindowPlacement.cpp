@@ -1,4 +1,4 @@
-#include "main/WindowPlacement.h"
+#include "text/WindowPlacement.h"
 
 #include "platform/NumberText.h"
 

@@ -1,4 +1,4 @@
-#include "store/widgets/StartupPictures.h"
+#include "text/widgets/StartupPictures.h"
 
 #include <QFont>
 #include <QLinearGradient>

@@ -1,4 +1,4 @@
-#include "store/widgets/MainWindowHandOver.h"
+#include "text/widgets/MainWindowHandOver.h"
 
 #include "text/WindowProtocol.h"
 
