@@ -114,7 +114,6 @@ public:
 
     // --- Window protocol ---------------------------------------------------------
     bool isPinned() const override;
-    void showWindow() override;
     void setEscapeCloses(bool on) override { m_escapeCloses = on; }
     bool escapeCloses() const { return m_escapeCloses; }
     void paintFamilyButton(std::uint32_t color, const QString& caption) override;

@@ -190,12 +190,6 @@ bool Form15::isPinned() const {
     return Pin->Value();
 }
 
-void Form15::showWindow() {
-    show();
-    raise();
-    activateWindow();
-}
-
 void Form15::OpenSettings() {
     ShowSettingsDialog(this);
 }
