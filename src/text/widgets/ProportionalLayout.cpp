@@ -4,6 +4,7 @@
 
 #include "main/ListGridExtras.h"
 #include "main/WindowPlacement.h"
+#include "platform/Fit.h"
 #include "platform/Settings.h"
 #include "platform/Units.h"
 #include "platform/widgets/Screen.h"
@@ -12,6 +13,7 @@
 #include "text/WindowServices.h"
 #include "text/widgets/WindowHooks.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCursor>
 #include <QEvent>
@@ -554,7 +556,11 @@ void ProportionalLayout::load(const LayoutLoadWork& work) {
 void ProportionalLayout::placeWindow() {
     if (!m_config)
         return;
-    restorePlacement();
+    const bool restored = restorePlacement();
+    // The main window opens at the start, with nothing to stand beside; the
+    // result list places itself beside its viewer.
+    m_besideOrigin = !restored && !m_config->dialog && m_config->kind != WindowKind::Form9 &&
+                     m_config->kind != WindowKind::Form4;
     if (m_config->cascades) {
         const QPointF step = CascadeStep(Xwaku(), Ywaku());
         m_window->move(static_cast<int>(std::lround(m_window->x() + step.x())),
@@ -563,16 +569,16 @@ void ProportionalLayout::placeWindow() {
     }
 }
 
-void ProportionalLayout::restorePlacement() {
+bool ProportionalLayout::restorePlacement() {
     if (!m_config)
-        return;
+        return false;
     const QString section = PlacementReadSection(*m_app);
     if (section.isEmpty())
-        return;
+        return false;
     const auto p = ReadPlacement(*m_config, m_state.DpiRatio,
                                  [&](const QString& key) { return GetSetting(section, key); });
     if (!p)
-        return;
+        return false;
     const QSize frame = frameSize();
     const QSize max = WindowHooks::MaxTrackSize();
     auto px = [](double twips) { return static_cast<int>(std::lround(TwipsToPixels(twips))); };
@@ -585,6 +591,24 @@ void ProportionalLayout::restorePlacement() {
     resizeClient(client);
     if (!m_window->isVisible() || WindowFrame(m_window) != frame)
         m_restoredFrame = RestoredFrame{frame, p->h.has_value()};
+    return true;
+}
+
+void ProportionalLayout::placeBesideOriginAtFirstShow() {
+    if (!m_besideOrigin || m_shownOnce || m_window->isVisible())
+        return;
+    m_besideOrigin = false;
+    QWidget* origin = nullptr;
+    if (auto* owned = dynamic_cast<OwnedWindow*>(m_app))
+        origin = dynamic_cast<QWidget*>(owned->ParentWnd);
+    else
+        origin = QApplication::activeWindow();
+    if (!origin || origin == m_window || !origin->isVisible() || origin->isMinimized())
+        return;
+    // Not framed yet: its frame is taken to be as thick as the last.
+    const QSize outer = m_window->size() + frameSize();
+    m_window->move(BesideWindow(OuterRect(origin), outer, WorkArea(origin)));
+    m_app->ResizeEnd();
 }
 
 void ProportionalLayout::ResizeEnd() {

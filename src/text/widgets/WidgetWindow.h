@@ -58,6 +58,7 @@ public:
     // Showing a window brings it forward: one that is open already comes up
     // above the others and takes the focus, as a new one does.
     void showWindow() override {
+        m_layout->placeBesideOriginAtFirstShow();
         QtBase::show();
         QtBase::raise();
         QtBase::activateWindow();
