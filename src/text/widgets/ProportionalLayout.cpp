@@ -240,8 +240,10 @@ void ProportionalLayout::noteFrame() {
     const QSize assumed = m_restoredFrame->frame;
     const bool height = m_restoredFrame->height;
     m_restoredFrame.reset();
-    if (frame == assumed)
+    if (frame == assumed) {
+        fitOnceFramed();
         return;
+    }
     QSize client = m_window->size();
     client.rwidth() -= frame.width() - assumed.width();
     if (height)
@@ -249,6 +251,14 @@ void ProportionalLayout::noteFrame() {
     const QSize max = WindowHooks::MaxTrackSize();
     resizeClient(QSize(std::clamp(client.width(), 1, max.width()),
                        std::clamp(client.height(), 1, max.height())));
+    fitOnceFramed();
+}
+
+void ProportionalLayout::fitOnceFramed() {
+    if (!m_fitPending)
+        return;
+    m_fitPending = false;
+    fitAtFirstShow();
 }
 
 void ProportionalLayout::ClipControl() {
@@ -303,7 +313,19 @@ bool ProportionalLayout::eventFilter(QObject* watched, QEvent* event) {
         noteFrame();
         if (!m_shownOnce) {
             m_shownOnce = true;
-            fitAtFirstShow();
+            // A window restored before its frame was known fits once its
+            // client area has taken the frame into account: a move asked of
+            // the window system before it framed the window could bring the
+            // old client size back after the correction, so that the window
+            // and its stored placement grew by the frame. Where no frame
+            // comes, the window fits a little later all the same.
+            if (m_restoredFrame) {
+                m_fitPending = true;
+                constexpr int kNoFrameMs = 1500;
+                QTimer::singleShot(kNoFrameMs, m_window, [this] { fitOnceFramed(); });
+            } else {
+                fitAtFirstShow();
+            }
         }
         break;
     case QEvent::Move:

@@ -172,6 +172,7 @@ private:
     QSize frameSize() const;
     void noteFrame();
     void fitAtFirstShow();
+    void fitOnceFramed(); // the first show's fit, when it waits for the frame
     void removePictureBorders();
 
     QWidget* m_window;
@@ -197,6 +198,7 @@ private:
     };
     std::optional<RestoredFrame> m_restoredFrame;
     bool m_shownOnce = false;
+    bool m_fitPending = false;   // the first show's fit waits for the frame
     bool m_besideOrigin = false; // no placement stored: beside the origin at the first show
 };
 
