@@ -514,12 +514,6 @@ bool Form12::isPinned() const {
     return Pin->Value();
 }
 
-void Form12::showWindow() {
-    show();
-    raise();
-    activateWindow();
-}
-
 void Form12::paintFamilyButton(std::uint32_t ole, const QString& caption) {
     SetBackground(Command2, ole);
     if (!caption.isEmpty())

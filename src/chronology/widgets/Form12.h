@@ -112,7 +112,6 @@ public:
 
     // --- Window protocol ---------------------------------------------------------
     bool isPinned() const override;
-    void showWindow() override;
     void paintFamilyButton(std::uint32_t color, const QString& caption) override;
 
 protected:

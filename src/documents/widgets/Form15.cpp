@@ -184,12 +184,6 @@ bool Form15::isPinned() const {
     return Pin->Value();
 }
 
-void Form15::showWindow() {
-    show();
-    raise();
-    activateWindow();
-}
-
 // --- Order ---------------------------------------------------------------------------
 
 void Form15::Label1_Click() {

@@ -63,7 +63,6 @@ public:
 
     // --- Window protocol ---------------------------------------------------------
     bool isPinned() const override;
-    void showWindow() override;
 
 protected:
     void captionPressed() override;

@@ -2,6 +2,7 @@
 
 #include "help/Help.h"
 
+#include "platform/Fit.h"
 #include "platform/Settings.h"
 #include "platform/Units.h"
 #include "platform/widgets/Screen.h"
@@ -12,6 +13,7 @@
 #include "text/WindowServices.h"
 #include "text/widgets/WindowHooks.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCursor>
 #include <QEvent>
@@ -238,8 +240,10 @@ void ProportionalLayout::noteFrame() {
     const QSize assumed = m_restoredFrame->frame;
     const bool height = m_restoredFrame->height;
     m_restoredFrame.reset();
-    if (frame == assumed)
+    if (frame == assumed) {
+        fitOnceFramed();
         return;
+    }
     QSize client = m_window->size();
     client.rwidth() -= frame.width() - assumed.width();
     if (height)
@@ -247,6 +251,14 @@ void ProportionalLayout::noteFrame() {
     const QSize max = WindowHooks::MaxTrackSize();
     resizeClient(QSize(std::clamp(client.width(), 1, max.width()),
                        std::clamp(client.height(), 1, max.height())));
+    fitOnceFramed();
+}
+
+void ProportionalLayout::fitOnceFramed() {
+    if (!m_fitPending)
+        return;
+    m_fitPending = false;
+    fitAtFirstShow();
 }
 
 void ProportionalLayout::ClipControl() {
@@ -301,7 +313,19 @@ bool ProportionalLayout::eventFilter(QObject* watched, QEvent* event) {
         noteFrame();
         if (!m_shownOnce) {
             m_shownOnce = true;
-            fitAtFirstShow();
+            // A window restored before its frame was known fits once its
+            // client area has taken the frame into account: a move asked of
+            // the window system before it framed the window could bring the
+            // old client size back after the correction, so that the window
+            // and its stored placement grew by the frame. Where no frame
+            // comes, the window fits a little later all the same.
+            if (m_restoredFrame) {
+                m_fitPending = true;
+                constexpr int kNoFrameMs = 1500;
+                QTimer::singleShot(kNoFrameMs, m_window, [this] { fitOnceFramed(); });
+            } else {
+                fitAtFirstShow();
+            }
         }
         break;
     case QEvent::Move:
@@ -554,7 +578,11 @@ void ProportionalLayout::load(const LayoutLoadWork& work) {
 void ProportionalLayout::placeWindow() {
     if (!m_config)
         return;
-    restorePlacement();
+    const bool restored = restorePlacement();
+    // The main window opens at the start, with nothing to stand beside; the
+    // result list places itself beside its viewer.
+    m_besideOrigin = !restored && !m_config->dialog && m_config->kind != WindowKind::Form9 &&
+                     m_config->kind != WindowKind::Form4;
     if (m_config->cascades) {
         const QPointF step = CascadeStep(Xwaku(), Ywaku());
         m_window->move(static_cast<int>(std::lround(m_window->x() + step.x())),
@@ -563,16 +591,16 @@ void ProportionalLayout::placeWindow() {
     }
 }
 
-void ProportionalLayout::restorePlacement() {
+bool ProportionalLayout::restorePlacement() {
     if (!m_config)
-        return;
+        return false;
     const QString section = PlacementReadSection(*m_app);
     if (section.isEmpty())
-        return;
+        return false;
     const auto p = ReadPlacement(*m_config, m_state.DpiRatio,
                                  [&](const QString& key) { return GetSetting(section, key); });
     if (!p)
-        return;
+        return false;
     const QSize frame = frameSize();
     const QSize max = WindowHooks::MaxTrackSize();
     auto px = [](double twips) { return static_cast<int>(std::lround(TwipsToPixels(twips))); };
@@ -585,6 +613,24 @@ void ProportionalLayout::restorePlacement() {
     resizeClient(client);
     if (!m_window->isVisible() || WindowFrame(m_window) != frame)
         m_restoredFrame = RestoredFrame{frame, p->h.has_value()};
+    return true;
+}
+
+void ProportionalLayout::placeBesideOriginAtFirstShow() {
+    if (!m_besideOrigin || m_shownOnce || m_window->isVisible())
+        return;
+    m_besideOrigin = false;
+    QWidget* origin = nullptr;
+    if (auto* owned = dynamic_cast<OwnedWindow*>(m_app))
+        origin = dynamic_cast<QWidget*>(owned->ParentWnd);
+    else
+        origin = QApplication::activeWindow();
+    if (!origin || origin == m_window || !origin->isVisible() || origin->isMinimized())
+        return;
+    // Not framed yet: its frame is taken to be as thick as the last.
+    const QSize outer = m_window->size() + frameSize();
+    m_window->move(BesideWindow(OuterRect(origin), outer, WorkArea(origin)));
+    m_app->ResizeEnd();
 }
 
 void ProportionalLayout::ResizeEnd() {

@@ -111,12 +111,19 @@ public:
     // --- Load -----------------------------------------------------------
     void load(const LayoutLoadWork& work = {});
 
-    // Reads the stored placement back and applies it (part of load()).
-    void restorePlacement();
+    // Reads the stored placement back and applies it (part of load()); false
+    // when the window has none stored.
+    bool restorePlacement();
     // The end of the load: the stored placement, then, for the windows that
     // can be open several times, the shift from it (stored at once). Part of
     // load(), unless the window's work says placementLater.
     void placeWindow();
+    // A window that found no placement stored opens beside the window it
+    // came from: at its first show, right or left of origin (its owner for
+    // the owned windows, else the window active as it opens), fitted to the
+    // work area, and stores that placement. Nothing for a window that was
+    // placed from the store, that was shown before, or without an origin.
+    void placeBesideOriginAtFirstShow();
 
     // --- Placement ------------------------------------------------------
     // Stores the placement under the window's section: "x", "y", "w" (and
@@ -165,6 +172,7 @@ private:
     QSize frameSize() const;
     void noteFrame();
     void fitAtFirstShow();
+    void fitOnceFramed(); // the first show's fit, when it waits for the frame
     void removePictureBorders();
 
     QWidget* m_window;
@@ -190,6 +198,8 @@ private:
     };
     std::optional<RestoredFrame> m_restoredFrame;
     bool m_shownOnce = false;
+    bool m_fitPending = false;   // the first show's fit waits for the frame
+    bool m_besideOrigin = false; // no placement stored: beside the origin at the first show
 };
 
 } // namespace tavelor

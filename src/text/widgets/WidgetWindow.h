@@ -55,7 +55,14 @@ public:
     }
     TipWindowMaker balloonMaker() const override { return &MakeBalloonWindow; }
 
-    void showWindow() override { QtBase::show(); }
+    // Showing a window brings it forward: one that is open already comes up
+    // above the others and takes the focus, as a new one does.
+    void showWindow() override {
+        m_layout->placeBesideOriginAtFirstShow();
+        QtBase::show();
+        QtBase::raise();
+        QtBase::activateWindow();
+    }
     void hideWindow() override { QtBase::hide(); }
     void restoreNormal() override {
         QtBase::setWindowState(QtBase::windowState() &

@@ -339,6 +339,39 @@ TEST_F(Dictionary, TheRecordLinkOpensTheRecordsWindowSearchingTheHeadword) {
     EXPECT_EQ(sutra->searchText(), S(u"方便品"));
 }
 
+// The sutra reference clicked as the mouse clicks it, through the window:
+// a sutra viewer at row 13 searching the headword comes forward, whether no
+// sutra viewer is open or one shows another row.
+TEST_F(Dictionary, TheSutraLinkClickedWithTheMouseOpensTheSutraAtItsRow) {
+    auto viewerAt13 = [] {
+        for (AppWindow* w : WindowRegistry::instance().windows()) {
+            auto* v = dynamic_cast<SutraViewerWindow*>(w);
+            if (v && v->Lpos == 13)
+                return v;
+        }
+        return static_cast<SutraViewerWindow*>(nullptr);
+    };
+    for (const bool viewerOpen : {false, true}) {
+        SCOPED_TRACE(viewerOpen ? "a sutra viewer at row 1 open" : "no sutra viewer open");
+        if (viewerOpen)
+            OpenHoke(QString(), 1, family::GosyoRoot);
+        Form6* g = open(S(u"方便品"));
+        ASSERT_NE(g, nullptr);
+        EXPECT_TRUE(pane(g).contains(S(u"<a href=\"h13\">〔h13〕</a>"))) << pane(g).toStdString();
+        ASSERT_TRUE(ClickLinkAsTheMouse(g->Web(1), S(u"〔h13〕")));
+        ASSERT_TRUE(WaitFor([&] { return viewerAt13() != nullptr; }, 10000));
+        SutraViewerWindow* sutra = viewerAt13();
+        EXPECT_EQ(sutra->searchText(), S(u"方便品"));
+        auto* widget = dynamic_cast<QWidget*>(sutra);
+        EXPECT_TRUE(WaitFor([widget] { return widget->isActiveWindow(); }, 5000));
+        for (AppWindow* w : WindowRegistry::instance().windows()) {
+            if (w->kind() == WindowKind::Form7 || w->kind() == WindowKind::Form6)
+                w->unloadWindow();
+        }
+        Pump(50);
+    }
+}
+
 // An anchor the explanation carries is followed only when it has one of the
 // window's own forms; an address of somewhere else opens nothing, whatever
 // it ends in.

@@ -15,6 +15,7 @@
 #include <string>
 #include <array>
 #include <functional>
+#include <string>
 
 class QWidget;
 

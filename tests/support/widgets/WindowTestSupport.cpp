@@ -25,6 +25,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <optional>
 #include <unistd.h>
 
@@ -226,6 +227,32 @@ bool ClickLink(HtmlPane* pane, const QString& linkText) {
     return ClickElement(pane, QStringLiteral("Array.prototype.find.call(document.getElementsByTagName('a'),"
                                              "function(a){return a.textContent===%1;})")
                                   .arg(JsString(linkText)));
+}
+
+bool ClickLinkAsTheMouse(HtmlPane* pane, const QString& linkText) {
+    const QVariant r = pane->runScriptAndWait(
+        QStringLiteral("(function(a){if(!a)return null;a.scrollIntoView();"
+                       "var r=a.getBoundingClientRect();"
+                       "return [r.left+r.width/2,r.top+r.height/2];})("
+                       "Array.prototype.find.call(document.getElementsByTagName('a'),"
+                       "function(a){return a.textContent===%1;}))")
+            .arg(JsString(linkText)));
+    const QVariantList xy = r.toList();
+    if (xy.size() != 2)
+        return false;
+    const double zoom = pane->zoomFactor();
+    const QPoint inPane(static_cast<int>(xy[0].toDouble() * zoom),
+                        static_cast<int>(xy[1].toDouble() * zoom));
+    QWidget* top = pane->window();
+    QWindow* window = top->windowHandle();
+    if (!window)
+        return false;
+    const QPoint at = PaneInput(pane)->mapTo(top, inPane);
+    QTest::mouseMove(window, at - QPoint(20, 0));
+    QTest::mouseMove(window, at);
+    QTest::mousePress(window, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+    return true;
 }
 
 void SelectInPane(HtmlPane* pane, int from, int to) {

@@ -74,6 +74,13 @@ bool ClickElement(tavelor::HtmlPane* pane, const QString& element);
 // The same for the first link of a pane whose text is linkText.
 bool ClickLink(tavelor::HtmlPane* pane, const QString& linkText);
 
+// The same as the window system delivers a click of the mouse: the pointer
+// moves over the link's middle, then the button goes down and up a little
+// later, each through the window (which finds the widget under the pointer,
+// activates and focuses as for a real click). False when there is no such
+// link.
+bool ClickLinkAsTheMouse(tavelor::HtmlPane* pane, const QString& linkText);
+
 // The widget of a pane that takes the mouse and the keys.
 QWidget* PaneInput(tavelor::HtmlPane* pane);
 
