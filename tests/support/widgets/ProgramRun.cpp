@@ -166,6 +166,11 @@ void TestChild::read() {
     output += QString::fromUtf8(process.readAll());
 }
 
+std::string TestChild::printed() {
+    read();
+    return output.toStdString();
+}
+
 QStringList TestChild::told(const QString& word) {
     read();
     QStringList found;

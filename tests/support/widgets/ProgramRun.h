@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <string>
 
 class QWidget;
 
@@ -97,6 +98,8 @@ struct TestChild {
     TestChild(const QString& data, const QList<QPair<QString, QString>>& environment);
     ~TestChild();
     void read();
+    // Everything the child printed so far, for a failure's message.
+    std::string printed();
     // The lines the child told with the word (TellParent), without it.
     QStringList told(const QString& word);
     // Waits until the child told the word; false when it ended first or the
