@@ -7,6 +7,11 @@
 #include <QApplication>
 #include <cstdio>
 #include <memory>
+#include <vector>
+
+namespace tavelor {
+class ViewerPanes;
+}
 
 namespace tavelor::bench {
 
@@ -28,5 +33,19 @@ template <class W> W* OpenedWindow(const char* what) {
         std::fprintf(stderr, "no %s opened\n", what);
     return last;
 }
+
+// The body writes each pane of a viewer has been sent so far (index 0 for
+// pane 1), to tell after a call which panes it wrote.
+std::vector<int> WritesSent(const ViewerPanes& panes);
+// Waits until the panes written since `before` (from WritesSent) have run
+// their writes (a script round trip each); the number of them, or -1, with
+// a message on stderr, when one did not answer in time.
+int WaitForWritesSince(ViewerPanes& panes, const std::vector<int>& before);
+// The panes written since `before`, as pane numbers.
+std::vector<int> WrittenSince(const ViewerPanes& panes, const std::vector<int>& before);
+// Waits until each of the given panes has drawn a frame after everything it
+// was sent so far (two animation frames of its page, seen by polling); false,
+// with a message on stderr, when one did not within 15 s.
+bool WaitForFrames(ViewerPanes& panes, const std::vector<int>& which);
 
 } // namespace tavelor::bench

@@ -7,14 +7,16 @@
 //
 // The baseline shares no code with the build: it reads each export file
 // whole, decodes it by its byte-order mark or with iconv from "CP932", and
-// splits the comma-separated values (a quoted value runs to the next quote)
-// into views that are kept until the timer stops.
+// splits each line into its comma-separated values, empty ones included (a
+// quoted value runs to the next quote), as views that are kept until the
+// timer stops.
 //
 //   build_bench [DIR] [--rounds N]
 // DIR holds export files written by "tavelor-tool gen DIR --exports" (in
 // either encoding, then only that one is timed); without it both sets are
-// generated into a temporary folder first. Prints the median and the best
-// time of each, their ratio and the goal line (at most 3 x the baseline).
+// generated into a temporary folder first. Rounds are paired (the build, then
+// the baseline): prints the median and the best time of each, the median of
+// the pairs' ratios and the goal line (at most 3 x the baseline).
 
 #include "corpus/ExportWriter.h"
 #include "corpus/StartViews.h"
@@ -22,6 +24,8 @@
 #include "store/CacheBuild.h"
 #include "store/ExportFiles.h"
 #include "store/Store.h"
+
+#include "PlantedSlowdown.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -58,6 +62,7 @@ double buildRun(const QString& exports, const QString& data, int& marks) {
     QString error;
     if (!ReadDataFirst(options, &error))
         fail(error);
+    bench::PlantedSlowdown();
     return timer.nsecsElapsed() / 1e6;
 }
 
@@ -101,33 +106,43 @@ void baselineRead(const QString& path, BaselineFile& file) {
                                        (bytes.size() - 2) / 2);
     else
         file.text = fromCp932(bytes);
-    file.values.reserve(std::size_t(file.text.size() / 2 + 1)); // the most a text can hold
+    file.values.reserve(std::size_t(file.text.size() / 2 + 2)); // the most a text can hold
     const QChar* p = file.text.constData();
     const QChar* end = p + file.text.size();
+    const auto lineEnd = [&] { return p == end || *p == u'\r' || *p == u'\n'; };
     while (p < end) {
-        if (*p == u'\r' || *p == u'\n' || *p == u',') {
+        if (lineEnd()) { // the end of a line, or a blank line
             ++p;
             continue;
         }
-        const QChar* start = p;
-        if (*p == u'"') {
-            ++start;
-            ++p;
-            while (p < end && *p != u'"')
+        // One record: its values, empty ones too, up to the end of the line.
+        for (;;) {
+            const QChar* start = p;
+            if (p < end && *p == u'"') {
+                ++start;
                 ++p;
-            file.values.emplace_back(start, p - start);
-            ++p;
-            while (p < end && *p != u',' && *p != u'\r' && *p != u'\n')
+                while (p < end && *p != u'"')
+                    ++p;
+                file.values.emplace_back(start, p - start);
+                if (p < end)
+                    ++p;
+                while (!lineEnd() && *p != u',')
+                    ++p;
+            } else {
+                while (!lineEnd() && *p != u',')
+                    ++p;
+                file.values.emplace_back(start, p - start);
+            }
+            if (p < end && *p == u',') {
                 ++p;
-        } else {
-            while (p < end && *p != u',' && *p != u'\r' && *p != u'\n')
-                ++p;
-            file.values.emplace_back(start, p - start);
+                continue;
+            }
+            break;
         }
     }
 }
 
-double baselineRun(const QString& exports, qsizetype& values) {
+double baselineRun(const QString& exports, qsizetype& values, qsizetype& empty) {
     std::vector<BaselineFile> files(TableDefs().size());
     QElapsedTimer timer;
     timer.start();
@@ -136,8 +151,12 @@ double baselineRun(const QString& exports, qsizetype& values) {
         baselineRead(ExportPath(def.id, exports), files[i++]);
     const double ms = timer.nsecsElapsed() / 1e6;
     values = 0;
-    for (const BaselineFile& file : files)
+    empty = 0;
+    for (const BaselineFile& file : files) {
         values += qsizetype(file.values.size());
+        for (QStringView v : file.values)
+            empty += v.isEmpty() ? 1 : 0;
+    }
     return ms;
 }
 
@@ -156,26 +175,29 @@ bool measure(const char* name, const QString& exports, const QString& data, int 
     // One untimed pass of each, so that every round reads from the page cache.
     int marks = 0;
     qsizetype values = 0;
+    qsizetype empty = 0;
     buildRun(exports, data, marks);
-    baselineRun(exports, values);
-    std::vector<double> build, base;
+    baselineRun(exports, values, empty);
+    std::vector<double> build, base, ratios;
     for (int i = 0; i < rounds; ++i) {
         build.push_back(buildRun(exports, data, marks));
-        base.push_back(baselineRun(exports, values));
+        base.push_back(baselineRun(exports, values, empty));
+        ratios.push_back(build.back() / base.back());
     }
     const CorpusStore& s = Store();
-    const double b = tool::Median(build), r = tool::Median(base);
+    const double b = tool::Median(build), r = tool::Median(base), ratio = tool::Median(ratios);
     std::printf("%s: tables built: Dat %d, Mok %d, Dic %d, SDat %d, Nen %d; %d progress marks; "
-                "%lld values split by the baseline\n",
+                "%lld values split by the baseline (%lld of them empty)\n",
                 name, s.DatItemCount, s.MokItemCount, s.DicItemCount, s.SDatItemCount,
-                s.NenItemCount, marks, static_cast<long long>(values));
+                s.NenItemCount, marks, static_cast<long long>(values),
+                static_cast<long long>(empty));
     std::printf("%s: build (ReadDataFirst): median %.0f ms, best %.0f ms\n", name, b,
                 *std::min_element(build.begin(), build.end()));
     std::printf("%s: baseline (read, decode, split): median %.0f ms, best %.0f ms\n", name, r,
                 *std::min_element(base.begin(), base.end()));
-    const bool met = b <= 3 * r;
-    std::printf("%s: ratio %.2f; goal (at most 3 x the baseline): %s\n", name, b / r,
-                met ? "met" : "NOT met");
+    const bool met = ratio <= 3;
+    std::printf("%s: ratio %.2f (median of %d paired rounds); goal (at most 3 x the baseline): %s\n",
+                name, ratio, rounds, met ? "met" : "NOT met");
     return met;
 }
 

@@ -24,6 +24,8 @@
 #include "corpus/StartViews.h"
 #include "store/Store.h"
 
+#include "PlantedSlowdown.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -66,6 +68,7 @@ void timeHyouji(Form12& w, PaintWatch& watch, Timing& t) {
     QElapsedTimer timer;
     timer.start();
     w.Hyouji();
+    bench::PlantedSlowdown();
     t.toReturn.push_back(timer.nsecsElapsed() / 1e6);
     while (watch.paints == before)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -161,9 +164,11 @@ int main(int argc, char* argv[]) {
         QElapsedTimer timer;
         timer.start();
         w.Command14->click();
+        bench::PlantedSlowdown();
         const double refined = timer.nsecsElapsed() / 1e6;
         timer.restart();
         w.Command15->click();
+        bench::PlantedSlowdown();
         const double undone = timer.nsecsElapsed() / 1e6;
         refine.push_back(refined);
         undo.push_back(undone);

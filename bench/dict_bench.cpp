@@ -17,6 +17,8 @@
 #include "dictionary/DictionarySearch.h"
 #include "store/Store.h"
 
+#include "PlantedSlowdown.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <algorithm>
@@ -64,6 +66,7 @@ int main(int argc, char* argv[]) {
             QElapsedTimer timer;
             timer.start();
             search.KensakuDic(text);
+            bench::PlantedSlowdown();
             const double ms = timer.nsecsElapsed() / 1e6;
             if (r == 0)
                 first = ms;

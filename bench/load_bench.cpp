@@ -17,6 +17,8 @@
 #include "store/CacheFiles.h"
 #include "store/Store.h"
 
+#include "PlantedSlowdown.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -133,6 +135,7 @@ double loadRun(const QString& dataPath) {
             std::exit(1);
         }
     }
+    bench::PlantedSlowdown();
     const double ms = timer.nsecsElapsed() / 1e6;
     return ms;
 }
@@ -143,7 +146,7 @@ int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();
-    int rounds = 7;
+    int rounds = 11;
     QString dir;
     for (qsizetype i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--rounds") && i + 1 < args.size())
@@ -173,19 +176,22 @@ int main(int argc, char* argv[]) {
     plainRun(dataPath, lines);
     loadRun(dataPath);
 
-    std::vector<double> plainMs, loadMs;
+    std::vector<double> plainMs, loadMs, ratios;
     for (int i = 0; i < rounds; ++i) {
         plainMs.push_back(plainRun(dataPath, lines));
         loadMs.push_back(loadRun(dataPath));
+        ratios.push_back(loadMs.back() / plainMs.back());
     }
-    const double f = tool::Median(plainMs), l = tool::Median(loadMs);
+    const double f = tool::Median(plainMs), l = tool::Median(loadMs), ratio = tool::Median(ratios);
     std::printf("cache lines read: %lld in 8 files\n", static_cast<long long>(lines));
     std::printf("plain reader (read, split):  median %.1f ms, best %.1f ms\n", f,
                 *std::min_element(plainMs.begin(), plainMs.end()));
     std::printf("load (ReadData 0, 1, 2, 6):  median %.1f ms, best %.1f ms\n", l,
                 *std::min_element(loadMs.begin(), loadMs.end()));
-    std::printf("ratio load / plain reader (medians): %.2f\n", l / f);
-    std::printf("goal (under 1000 ms, at most 3 x the plain reader): %s\n",
-                l < 1000 && l <= 3 * f ? "met" : "NOT met");
+    std::printf("ratio load / plain reader (median of %d paired rounds): %.2f (from %.2f to %.2f)\n",
+                rounds, ratio, *std::min_element(ratios.begin(), ratios.end()),
+                *std::max_element(ratios.begin(), ratios.end()));
+    std::printf("goal (under 1000 ms, at most 1.5 x the plain reader): %s\n",
+                l < 1000 && ratio <= 1.5 ? "met" : "NOT met");
     return 0;
 }

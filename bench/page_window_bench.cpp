@@ -42,6 +42,8 @@
 #include "viewer/widgets/Form2.h"
 #include "viewer/widgets/ViewerPanes.h"
 
+#include "PlantedSlowdown.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
@@ -119,6 +121,7 @@ bool MeasureJumps(Form2* f, int muki, const std::vector<std::pair<UnitPos, int>>
         t.start();
         if (!ClickLink(f->Web(2), target))
             return false;
+        bench::PlantedSlowdown();
         if (!RunUntil([&] { return f->Lpos == to; }) || !f->panes()->waitWritten())
             return false;
         ms.push_back(t.nsecsElapsed() / 1e6);
@@ -182,6 +185,7 @@ int main(int argc, char* argv[]) {
         t.start();
         const WritingsDisplay d = BuildWritingsDisplay(s, store, panes.measure(), none);
         panes.write(d.panes);
+        bench::PlantedSlowdown();
         if (!panes.waitWritten()) {
             std::fprintf(stderr, "a write did not complete\n");
             return 1;
@@ -245,6 +249,7 @@ int main(int argc, char* argv[]) {
             t.start();
             const SutraDisplay d = BuildSutraDisplay(s, store, sutraPanes.measure(), none);
             sutraPanes.write(d.panes);
+            bench::PlantedSlowdown();
             if (!sutraPanes.waitWritten()) {
                 std::fprintf(stderr, "a sutra write did not complete\n");
                 return 1;
@@ -336,6 +341,7 @@ int main(int argc, char* argv[]) {
                 QElapsedTimer t;
                 t.start();
                 documents->Hyouji();
+                bench::PlantedSlowdown();
                 if (!documents->panes()->waitWritten()) {
                     std::fprintf(stderr, "a documents page was not written\n");
                     return 1;

@@ -1,7 +1,8 @@
 // The records search over the full-size synthetic records (one per writing,
 // every one in the table of contents): a search of two words in the titles
-// and readings, and one in the introductions (section 1), which rebuilds
-// every record's section text and reads it as the pane shows it.
+// and readings, one in the introductions (section 1), which rebuilds every
+// record's section text and reads it as the pane shows it, and one that finds
+// most records (the 抄 that ends most titles), whose hit list is long.
 //
 //   records_search_bench [DIR] [--rounds N]
 // DIR holds a corpus written by "tavelor-tool gen DIR"; without it the corpus
@@ -15,6 +16,8 @@
 #include "corpus/StartViews.h"
 #include "records/RecordsSearch.h"
 #include "store/Store.h"
+
+#include "PlantedSlowdown.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -42,7 +45,7 @@ int main(int argc, char* argv[]) {
     if (s.MokListCount < 2)
         return 1;
 
-    // Words taken from the data, so that both searches find something.
+    // Words taken from the data, so that each search finds something.
     const int middle = s.MokList(s.MokListCount / 2);
     const struct {
         const char* name;
@@ -53,6 +56,7 @@ int main(int argc, char* argv[]) {
         {"section", wordOf(s.Mok(14, middle).mid(3)) + QLatin1Char(' ') +
                         s.Mok(14, middle).mid(10, 1),
          1},
+        {"many", QStringLiteral("抄"), 0},
     };
     constexpr double kGoalMs = 50;
     std::printf("%-8s %6s %10s %8s\n", "search", "hits", "median ms", "goal ms");
@@ -67,6 +71,7 @@ int main(int argc, char* argv[]) {
             QElapsedTimer timer;
             timer.start();
             hits = search.KensakuSiryo(q.query, q.target);
+            bench::PlantedSlowdown();
             times.push_back(timer.nsecsElapsed() / 1e6);
         }
         const double m = tool::Median(times);

@@ -1,19 +1,29 @@
 // Refresh benchmark: the refresh of the open windows after a selection change
 // on the full-size synthetic corpus, with the real main window (Form9) and a
 // real writings viewer (Form2) open, from the call of ConvGos (through the
-// selection's confirmation, as the selection dialog confirms) until every
-// pane the viewer wrote has confirmed its HTML by a script round trip (a
-// refresh that writes no pane ends with the call).
+// selection's confirmation, as the selection dialog confirms) until the
+// screen shows the result: the windows' own paint events handled, every pane
+// the viewer wrote has run its HTML (a script round trip) and drawn a frame
+// after it. A refresh that writes no pane ends with the paint events.
 //
-// Cases, each with a horizontal and a vertical viewer: the edition 0 -> 31,
-// 31 -> 0, one category off, the same category on again. Each case is timed
-// over the rounds (21 unless told), the engine idle between rounds; the
-// medians are printed with the goal line.
+// Cases, each with a horizontal and a vertical viewer:
+//   - the viewer's page stays: the edition 0 -> 31 and 31 -> 0 on a unit
+//     that both list, one category off, the same category on again;
+//   - the viewer's page changes: the edition 0 -> 31 on a unit of a writing
+//     that edition 31 does not list, and the shown unit's own category off
+//     (either moves the viewer to the first entry of the new contents). Each
+//     round of these starts, untimed, from the start's selection with the
+//     viewer back on its unit.
+// Each case is timed over the rounds (21 unless told), the engine idle
+// between rounds; the medians are printed with the goal line (each under
+// 50 ms), with the medians of the steps on the way (the call returned, the
+// windows painted, the panes' writes run) and the panes written per refresh.
 //
 //   refresh_window_bench [DIR] [--rounds N]
 // DIR holds a corpus written by "tavelor-tool gen DIR"; without it the corpus
 // is generated in memory. Runs on the offscreen platform unless
-// QT_QPA_PLATFORM says otherwise.
+// QT_QPA_PLATFORM says otherwise; the goal is for a display (QT_QPA_PLATFORM
+// =xcb on Xvfb).
 
 #include "BenchWindows.h"
 #include "app/widgets/RegisterWindows.h"
@@ -29,7 +39,10 @@
 #include "viewer/widgets/Form2.h"
 #include "viewer/widgets/ViewerPanes.h"
 
+#include "PlantedSlowdown.h"
+
 #include <QApplication>
+#include <QGuiApplication>
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
@@ -51,10 +64,63 @@ void Settle(Form2* viewer) {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
+// The position in the writings' text order of the unit with system number
+// sys (Dat field 2); 0 when the views do not list it.
+int ListedAt(const QString& sys) {
+    const CorpusStore& s = Store();
+    for (int i = 1; i <= s.DatOrderCount; ++i) {
+        if (s.Dat(2, s.DatOrder(i)) == sys)
+            return i;
+    }
+    return 0;
+}
+
+// Puts the viewer on a unit, as a jump to it does, and lets it keep the
+// unit's numbers for the next refresh.
+void ShowUnit(Form2* viewer, const QString& sys) {
+    viewer->Lpos = ListedAt(sys);
+    viewer->Mpos = GetGosNo(viewer->Lpos);
+    viewer->Hyouji();
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QCoreApplication::sendEvent(viewer, &deactivate);
+    Settle(viewer);
+}
+
 struct Case {
     const char* what;
     std::function<void(SelectionChoice&)> apply;
+    // The unit the viewer is put on, from the start's selection, before
+    // each round (empty: the case goes on from where the last one left).
+    QString startAt;
 };
+
+struct Timing {
+    std::vector<double> whole, calls, painted, run;
+    int writes = 0;
+};
+
+// One refresh timed to the screen.
+bool TimeRefresh(Form2* viewer, const SelectionChoice& c, Timing& t) {
+    ViewerPanes& panes = *viewer->panes();
+    const std::vector<int> before = bench::WritesSent(panes);
+    QElapsedTimer timer;
+    timer.start();
+    ConfirmSelection(c, Store().Gk);
+    bench::PlantedSlowdown();
+    t.calls.push_back(timer.nsecsElapsed() / 1e6);
+    // The windows' own paint events (the grids, the boxes).
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    t.painted.push_back(timer.nsecsElapsed() / 1e6);
+    const std::vector<int> written = bench::WrittenSince(panes, before);
+    if (!written.empty() && !panes.waitWritten(15000, written))
+        return false;
+    t.run.push_back(timer.nsecsElapsed() / 1e6);
+    if (!written.empty() && !bench::WaitForFrames(panes, written))
+        return false;
+    t.whole.push_back(timer.nsecsElapsed() / 1e6);
+    t.writes += static_cast<int>(written.size());
+    return true;
+}
 
 } // namespace
 
@@ -65,41 +131,61 @@ int main(int argc, char* argv[]) {
     if (!tool::StartFromCorpus(options.dir))
         return 1;
 
-    // The viewer shows a unit inside a writing that edition 31 lists too
-    // (else the switch would move it to the first entry), in the middle of
-    // that edition's contents.
+    // Unit A: inside a writing that edition 31 lists too (else the switch
+    // would move it to the first entry), in the middle of that edition's
+    // contents. Unit B: in a writing that edition 31 does not list.
     CorpusStore& s = Store();
     s.Gk = 31;
     ConvDat2();
     s.GkChanged = 1;
     ConvMok();
-    const QString unit = s.Dat(2, s.DatOrder(std::max(1, s.DatOrderCount / 3)));
-    // Back to the start's views.
+    const QString unitA = s.Dat(2, s.DatOrder(std::max(1, s.DatOrderCount / 3)));
     tool::BuildStartViews();
+    const SelectionChoice start = CurrentSelection();
+    QString unitB;
+    {
+        s.Gk = 31;
+        ConvDat2();
+        std::vector<bool> inEdition(static_cast<size_t>(s.DatItemCount) + 1, false);
+        for (int i = 1; i <= s.DatOrderCount; ++i)
+            inEdition[static_cast<size_t>(s.DatOrder(i))] = true;
+        tool::BuildStartViews();
+        for (int i = s.DatOrderCount / 2; i <= s.DatOrderCount && unitB.isEmpty(); ++i) {
+            const int row = s.DatOrder(i);
+            if (!inEdition[static_cast<size_t>(row)])
+                unitB = s.Dat(2, row);
+        }
+    }
     std::printf("units %d, writings %d\n", s.DatOrderCount, s.MokListCount);
+    if (unitB.isEmpty()) {
+        std::fprintf(stderr, "every unit is in edition 31\n");
+        return 1;
+    }
 
     // The cases with no window open: the views' rebuild alone.
-    const std::vector<Case> cases = {
-        {"edition 0 -> 31", [](SelectionChoice& c) { c.gk = 31; }},
-        {"edition 31 -> 0", [](SelectionChoice& c) { c.gk = 0; }},
-        {"one category off", [](SelectionChoice& c) { c.csel[2] = 0; }},
-        {"the category on again", [](SelectionChoice& c) { c.csel[2] = 1; }},
+    const std::vector<Case> keepCases = {
+        {"edition 0 -> 31", [](SelectionChoice& c) { c.gk = 31; }, {}},
+        {"edition 31 -> 0", [](SelectionChoice& c) { c.gk = 0; }, {}},
+        {"one category off", [](SelectionChoice& c) { c.csel[2] = 0; }, {}},
+        {"the category on again", [](SelectionChoice& c) { c.csel[2] = 1; }, {}},
     };
     {
-        std::vector<std::vector<double>> ms(cases.size());
+        std::vector<std::vector<double>> ms(keepCases.size());
         for (int r = 0; r < rounds; ++r) {
-            for (size_t k = 0; k < cases.size(); ++k) {
+            for (size_t k = 0; k < keepCases.size(); ++k) {
                 SelectionChoice c = CurrentSelection();
-                cases[k].apply(c);
+                keepCases[k].apply(c);
                 QElapsedTimer t;
                 t.start();
                 ConfirmSelection(c, s.Gk);
                 ms[k].push_back(t.nsecsElapsed() / 1e6);
             }
         }
-        for (size_t k = 0; k < cases.size(); ++k)
-            std::printf("%-10s %-24s median %6.1f ms\n", "no window", cases[k].what, tool::Median(ms[k]));
+        for (size_t k = 0; k < keepCases.size(); ++k)
+            std::printf("%-10s %-34s median %6.1f ms\n", "no window", keepCases[k].what,
+                        tool::Median(ms[k]));
     }
+    ConfirmSelection(start, s.Gk);
 
     RegisterWindows();
     auto* main = new Form9;
@@ -107,14 +193,10 @@ int main(int argc, char* argv[]) {
     main->show();
     main->Hyouji();
 
-    int lpos = 0;
-    for (int i = 1; i <= s.DatOrderCount && lpos == 0; ++i) {
-        if (s.Dat(2, s.DatOrder(i)) == unit)
-            lpos = i;
-    }
+    const int lpos = ListedAt(unitA);
     const int mpos = GetGosNo(lpos);
     if (lpos == 0 || mpos == 0) {
-        std::fprintf(stderr, "the unit %s is not listed\n", unit.toUtf8().constData());
+        std::fprintf(stderr, "the unit %s is not listed\n", unitA.toUtf8().constData());
         return 1;
     }
     const int own = ValInt(s.Mok(9, s.MokList(mpos)));
@@ -129,8 +211,14 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "the unit shown is in the category switched\n");
         return 1;
     }
-    std::printf("viewer at writing %d, unit %d (category %d); category %d switched\n", mpos, lpos,
-                own, other);
+    std::printf("viewer at writing %d, unit %d (category %d); category %d switched; "
+                "unit %s is not in edition 31\n",
+                mpos, lpos, own, other, unitB.toUtf8().constData());
+
+    std::vector<Case> cases = keepCases;
+    cases.push_back({"page changes: edition 0 -> 31", [](SelectionChoice& c) { c.gk = 31; }, unitB});
+    cases.push_back({"page changes: its category off",
+                     [own](SelectionChoice& c) { c.csel[static_cast<size_t>(own)] = 0; }, unitA});
 
     bool allMet = true;
     for (int muki : {0, 1}) {
@@ -138,54 +226,40 @@ int main(int argc, char* argv[]) {
             viewer->TateYoko();
             Settle(viewer);
         }
-        // The viewer keeps the unit it shows, as when the dialog comes to
-        // the front.
-        QEvent deactivate(QEvent::WindowDeactivate);
-        QCoreApplication::sendEvent(viewer, &deactivate);
-        std::vector<std::vector<double>> ms(cases.size()), calls(cases.size());
-        int writes = 0;
+        ShowUnit(viewer, unitA);
+        std::vector<Timing> t(cases.size());
         for (int r = 0; r < rounds; ++r) {
             for (size_t k = 0; k < cases.size(); ++k) {
+                if (!cases[k].startAt.isEmpty()) {
+                    ConfirmSelection(start, s.Gk);
+                    ShowUnit(viewer, cases[k].startAt);
+                }
                 SelectionChoice c = CurrentSelection();
                 cases[k].apply(c);
-                ViewerPanes* panes = viewer->panes();
-                std::vector<int> sentBefore;
-                for (int i = 1; i <= 7; ++i)
-                    sentBefore.push_back(panes->writesSent(i));
-                QElapsedTimer t;
-                t.start();
-                ConfirmSelection(c, s.Gk);
-                calls[k].push_back(t.nsecsElapsed() / 1e6);
-                // The panes written: each confirms its HTML.
-                std::vector<int> written;
-                for (int i = 1; i <= 7; ++i) {
-                    if (panes->writesSent(i) != sentBefore[static_cast<size_t>(i - 1)])
-                        written.push_back(i);
-                }
-                if (!written.empty() && !panes->waitWritten(15000, written)) {
-                    std::fprintf(stderr, "a write did not complete\n");
+                if (!TimeRefresh(viewer, c, t[k]))
                     return 1;
-                }
-                ms[k].push_back(t.nsecsElapsed() / 1e6);
-                writes += static_cast<int>(written.size());
                 Settle(viewer);
             }
+            // The cases that keep the page start from unit A again.
+            ConfirmSelection(start, s.Gk);
+            ShowUnit(viewer, unitA);
         }
-        if (viewer->Lpos != lpos)
-            std::printf("  (the viewer moved to unit %d)\n", viewer->Lpos);
         for (size_t k = 0; k < cases.size(); ++k) {
-            const double median = tool::Median(ms[k]);
+            const std::vector<double>& ms = t[k].whole;
+            const double median = tool::Median(ms);
             const bool met = median < kGoalMs;
             allMet = allMet && met;
-            std::printf("%-10s %-24s median %6.1f ms (the call %5.1f), best %6.1f ms, worst %6.1f ms: %s\n",
-                        muki ? "vertical" : "horizontal", cases[k].what, median, tool::Median(calls[k]),
-                        *std::min_element(ms[k].begin(), ms[k].end()),
-                        *std::max_element(ms[k].begin(), ms[k].end()), met ? "met" : "NOT met");
+            std::printf("%-10s %-34s median %6.1f ms (the call %5.1f, painted %5.1f, written %5.1f), "
+                        "best %6.1f, worst %6.1f, panes written %4.1f a refresh: %s\n",
+                        muki ? "vertical" : "horizontal", cases[k].what, median,
+                        tool::Median(t[k].calls), tool::Median(t[k].painted),
+                        tool::Median(t[k].run), *std::min_element(ms.begin(), ms.end()),
+                        *std::max_element(ms.begin(), ms.end()),
+                        static_cast<double>(t[k].writes) / rounds, met ? "met" : "NOT met");
         }
-        std::printf("  panes written over %d refreshes: %d\n", rounds * static_cast<int>(cases.size()),
-                    writes);
     }
-    std::printf("goal (each case's median under %.0f ms, %d rounds): %s\n", kGoalMs, rounds,
+    std::printf("goal (each case's median under %.0f ms to the screen, %d rounds, on %s): %s\n",
+                kGoalMs, rounds, qPrintable(QGuiApplication::platformName()),
                 allMet ? "met" : "NOT met");
     Store().QuitFlag = 1;
     viewer->close();

@@ -32,6 +32,43 @@ bool isRulerField(int field) {
            kNenRulerFields.end();
 }
 
+// The searched texts of the writings (the system texts, fields 8 and 9),
+// copied row after row into one block that their cells then point into: a
+// search over every unit reads them in one sweep instead of picking them out
+// of the whole file.
+LineFileText compactSearchedTexts(Table::Cells& cells, qsizetype rows, size_t fields) {
+    constexpr size_t kFields[] = {8, 9};
+    qsizetype total = 0;
+    for (qsizetype r = 0; r < rows; ++r) {
+        for (size_t f : kFields)
+            total += cells[static_cast<size_t>(r) * fields + f].size();
+    }
+    QString joined(total, Qt::Uninitialized);
+    QChar* to = joined.data();
+    for (qsizetype r = 0; r < rows; ++r) {
+        for (size_t f : kFields) {
+            const QString& cell = cells[static_cast<size_t>(r) * fields + f];
+            std::memcpy(to, cell.constData(), static_cast<size_t>(cell.size()) * sizeof(QChar));
+            to += cell.size();
+        }
+    }
+    LineFileText compact = LineFileText::fromText(joined);
+    const QStringView text = compact.text();
+    if (text.size() != total)
+        return LineFileText(); // no memory for it: the cells stay where they are
+    const QChar* at = reinterpret_cast<const QChar*>(text.utf16());
+    for (qsizetype r = 0; r < rows; ++r) {
+        for (size_t f : kFields) {
+            QString& cell = cells[static_cast<size_t>(r) * fields + f];
+            const qsizetype n = cell.size();
+            if (n > 0)
+                cell = QString::fromRawData(at, n);
+            at += n;
+        }
+    }
+    return compact;
+}
+
 // Reads one table's cache into the store. On failure the table is unchanged.
 bool readTable(CorpusStore& s, TableId id, QString* error) {
     const TableDef& def = Def(id);
@@ -85,6 +122,12 @@ bool readTable(CorpusStore& s, TableId id, QString* error) {
     }
 
     Table& table = s.table(id);
+    if (id == TableId::Dat) {
+        // The table keeps every text it adopts: the compact block first,
+        // then the file with the rows.
+        LineFileText compact = compactSearchedTexts(cells, lastRow + 1, fields);
+        table.adopt(std::move(compact), Table::Cells(), 0);
+    }
     table.adopt(std::move(file), std::move(cells), static_cast<int>(lastRow + 1));
     s.colMax(id) = colMax;
     s.itemCount(id) = static_cast<qint32>(lastRow);

@@ -115,6 +115,45 @@ TEST_F(CacheFilesTest, RoundTripOfWritingsAndRecordsIsByteExact) {
     EXPECT_EQ(ReadBytes(path(TableId::Mok)), mokBytes);
 }
 
+// The search over every unit reads the two system texts of each row: they
+// are loaded into one block, row after row, and written back as they came.
+TEST_F(CacheFilesTest, TheSystemTextsLieInOneBlockRowAfterRow) {
+    CorpusStore& s = Store();
+    fill(TableId::Dat, 4);
+    // Row 2 has no second system text: the next text follows the first.
+    s.Dat.set(9, 2, QString());
+    s.Dat.set(8, 4, QStringLiteral("妙法蓮華経"));
+    s.Dat.set(9, 4, QStringLiteral("南無妙法蓮華経"));
+    fill(TableId::Mok, 1);
+    QString error;
+    ASSERT_TRUE(WriteCache(TableId::Dat, &error)) << error.toStdString();
+    ASSERT_TRUE(WriteCache(TableId::Mok, &error)) << error.toStdString();
+    const QByteArray written = ReadBytes(path(TableId::Dat));
+
+    fresh();
+    ASSERT_TRUE(ReadData(0, &error)) << error.toStdString();
+    EXPECT_EQ(s.Dat(8, 4), QStringLiteral("妙法蓮華経"));
+    EXPECT_EQ(s.Dat(9, 4), QStringLiteral("南無妙法蓮華経"));
+    EXPECT_TRUE(s.Dat(9, 2).isEmpty());
+    const QChar* next = nullptr;
+    for (int r = 0; r <= 4; ++r) {
+        for (int f : {8, 9}) {
+            const QString& cell = s.Dat(f, r);
+            if (cell.isEmpty())
+                continue;
+            if (next)
+                EXPECT_EQ(cell.constData(), next) << "field " << f << ", row " << r;
+            next = cell.constData() + cell.size();
+        }
+    }
+    // The other fields stay where the file put them: field 10 of row 4 does
+    // not follow the system texts.
+    EXPECT_NE(s.Dat(10, 4).constData(), next);
+
+    ASSERT_TRUE(WriteCache(TableId::Dat, &error)) << error.toStdString();
+    EXPECT_EQ(ReadBytes(path(TableId::Dat)), written);
+}
+
 TEST_F(CacheFilesTest, AnEmptyTableKeepsItsCountRow) {
     Store().DatColMax = 53;
     Store().DatItemCount = 0;

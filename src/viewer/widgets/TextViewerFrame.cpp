@@ -581,7 +581,7 @@ template <class Interface> void TextViewerFrame<Interface>::beginRefresh() {
     if (m_refreshing)
         return;
     m_refreshing = true;
-    this->setUpdatesEnabled(false);
+    m_refreshPaint.hold(this);
     m_panes->hold();
 }
 
@@ -590,7 +590,7 @@ template <class Interface> void TextViewerFrame<Interface>::endRefresh() {
         return;
     m_refreshing = false;
     m_panes->release();
-    this->setUpdatesEnabled(true);
+    m_refreshPaint.release();
 }
 
 template <class Interface> void TextViewerFrame<Interface>::TateYoko() {

@@ -3,7 +3,8 @@
 // viewer opened afresh at the same unit with the same search shows; the panes
 // whose page did not change are not written again, nor are its blocks
 // measured again; a memo changed meanwhile is shown; the window is not
-// painted before the refresh ends. Pictures of the viewer after the edition
+// painted before the refresh ends, and then its controls are, but not the
+// panes whose page did not change. Pictures of the viewer after the edition
 // change: build/screenshots/writings_viewer_refreshed_*.png.
 
 #include "main/EditionSelection.h"
@@ -286,4 +287,63 @@ TEST_F(ViewerRefresh, AMemoStoredMeanwhileIsShownAfterTheRefresh) {
     f->panes()->waitWritten();
     EXPECT_TRUE(Html(f, 5).contains(QStringLiteral("読み返すこと")));
     EXPECT_EQ(f->Lpos, lpos);
+}
+
+namespace {
+
+// Counts the paint events of a window's panes (and what they hold) apart
+// from those of its other controls.
+class PanePaintCounter : public QObject {
+public:
+    explicit PanePaintCounter(QWidget* window) : m_window(window) { qApp->installEventFilter(this); }
+    ~PanePaintCounter() override { qApp->removeEventFilter(this); }
+    int panes = 0;
+    int controls = 0;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::Paint || !o->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(o);
+        if (w->window() != m_window)
+            return false;
+        bool inPane = false;
+        for (QWidget* p = w; p && !inPane; p = p->parentWidget())
+            inPane = qobject_cast<HtmlPane*>(p) != nullptr;
+        ++(inPane ? panes : controls);
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+};
+
+} // namespace
+
+// A refresh that keeps the viewer's page repaints its changed controls (the
+// category strip) and leaves its panes alone: a pane is repainted only when
+// its engine draws a new page.
+TEST_F(ViewerRefresh, TheControlsArePaintedAgainAndTheUnchangedPanesAreNot) {
+    for (int muki : {0, 1}) {
+        SCOPED_TRACE(muki ? "vertical" : "horizontal");
+        const int lpos = PositionOfUnit(kUnit);
+        const int mpos = GetGosNo(lpos);
+        Form2* f = OpenAt(lpos, muki, QString());
+        ASSERT_NE(f, nullptr);
+        for (int i = 1; i <= 7; ++i)
+            ASSERT_TRUE(WaitForFrame(f->Web(i))) << "pane " << i;
+        QCoreApplication::processEvents();
+        const int sent = f->panes()->writesSent();
+
+        SelectionChoice c = CurrentSelection();
+        const int own = CategoryOfWriting(mpos);
+        c.csel[static_cast<size_t>(own == 1 ? 2 : 1)] = 0;
+        PanePaintCounter counter(f);
+        ConfirmSelection(c, Store().Gk);
+        ASSERT_TRUE(WaitFor([&] { return counter.controls > 0; }, 20000));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(f->panes()->writesSent(), sent);
+        EXPECT_EQ(f->Lpos, lpos);
+        EXPECT_EQ(counter.panes, 0);
+        f->close();
+        RestoreStartSelection();
+    }
 }
