@@ -130,15 +130,16 @@ TEST_F(CacheFilesTest, TheSystemTextsLieInOneBlockRowAfterRow) {
     ASSERT_TRUE(WriteCache(TableId::Mok, &error)) << error.toStdString();
     const QByteArray written = ReadBytes(path(TableId::Dat));
 
-    fresh();
+    fresh(); // a new store: the one above is gone
+    const CorpusStore& loaded = Store();
     ASSERT_TRUE(ReadData(0, &error)) << error.toStdString();
-    EXPECT_EQ(s.Dat(8, 4), QStringLiteral("妙法蓮華経"));
-    EXPECT_EQ(s.Dat(9, 4), QStringLiteral("南無妙法蓮華経"));
-    EXPECT_TRUE(s.Dat(9, 2).isEmpty());
+    EXPECT_EQ(loaded.Dat(8, 4), QStringLiteral("妙法蓮華経"));
+    EXPECT_EQ(loaded.Dat(9, 4), QStringLiteral("南無妙法蓮華経"));
+    EXPECT_TRUE(loaded.Dat(9, 2).isEmpty());
     const QChar* next = nullptr;
     for (int r = 0; r <= 4; ++r) {
         for (int f : {8, 9}) {
-            const QString& cell = s.Dat(f, r);
+            const QString& cell = loaded.Dat(f, r);
             if (cell.isEmpty())
                 continue;
             if (next)
@@ -148,7 +149,7 @@ TEST_F(CacheFilesTest, TheSystemTextsLieInOneBlockRowAfterRow) {
     }
     // The other fields stay where the file put them: field 10 of row 4 does
     // not follow the system texts.
-    EXPECT_NE(s.Dat(10, 4).constData(), next);
+    EXPECT_NE(loaded.Dat(10, 4).constData(), next);
 
     ASSERT_TRUE(WriteCache(TableId::Dat, &error)) << error.toStdString();
     EXPECT_EQ(ReadBytes(path(TableId::Dat)), written);
