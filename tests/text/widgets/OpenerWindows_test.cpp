@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QWidget>
+#include <functional>
+#include <vector>
 #include <gtest/gtest.h>
 
 using namespace tavelor;
@@ -48,28 +50,34 @@ QWidget* OnlyWindowOf(WindowKind kind) {
     return n == 1 ? found : nullptr;
 }
 
-TEST_F(OpenerWindows, AnOpenerReusingABuriedWindowMakesItTheActiveWindow) {
-    const QString gosyo = QStringLiteral("御書元");
-    struct Case {
-        const char* name;
-        WindowKind kind;
-        std::function<void()> open;
-    } cases[] = {
-        {"OpenGosyo", WindowKind::Form2, [&] { OpenGosyo(QString(), 2, 0, 0, 0, gosyo); }},
-        {"OpenSiryo", WindowKind::Form16, [&] { OpenSiryo(QString(), 1, 0, 0, 0, gosyo); }},
-        {"OpenHoke", WindowKind::Form7, [&] { OpenHoke(QString(), 13, gosyo); }},
-        {"OpenGosyoSiryo", WindowKind::Form5, [&] { OpenGosyoSiryo(QString(), 2, gosyo); }},
-        {"OpenDic", WindowKind::Form6,
-         [&] { OpenDic(QString::fromUtf16(u"方便品"), gosyo); }},
-        {"OpenNenpyo", WindowKind::Form12, [&] { OpenNenpyo(QString(), 1, gosyo); }},
+// Each opener of a window with its own kind, called from the writing "御書元".
+struct OpenerCase {
+    const char* name;
+    WindowKind kind;
+    std::function<void()> open;
+};
+
+std::vector<OpenerCase> OpenerCases() {
+    static const QString gosyo = QStringLiteral("御書元");
+    return {
+        {"OpenGosyo", WindowKind::Form2, [] { OpenGosyo(QString(), 2, 0, 0, 0, gosyo); }},
+        {"OpenSiryo", WindowKind::Form16, [] { OpenSiryo(QString(), 1, 0, 0, 0, gosyo); }},
+        {"OpenHoke", WindowKind::Form7, [] { OpenHoke(QString(), 13, gosyo); }},
+        {"OpenGosyoSiryo", WindowKind::Form5, [] { OpenGosyoSiryo(QString(), 2, gosyo); }},
+        {"OpenDic", WindowKind::Form6, [] { OpenDic(QString::fromUtf16(u"方便品"), gosyo); }},
+        {"OpenNenpyo", WindowKind::Form12, [] { OpenNenpyo(QString(), 1, gosyo); }},
         {"ShowSirMokuji", WindowKind::Form15, [] { ShowSirMokuji(QString(), 0); }},
     };
+}
+
+TEST_F(OpenerWindows, AnOpenerReusingABuriedWindowMakesItTheActiveWindow) {
+    const std::vector<OpenerCase> cases = OpenerCases();
     // The window that buries the others: it has the focus when the opener
     // runs again.
     QWidget other;
     other.setWindowTitle(QStringLiteral("other"));
     other.resize(300, 200);
-    for (const Case& c : cases) {
+    for (const OpenerCase& c : cases) {
         SCOPED_TRACE(c.name);
         c.open();
         QWidget* w = OnlyWindowOf(c.kind);
@@ -102,28 +110,14 @@ QRect FrameOf(const QWidget* w) {
 // beside the window it came from, inside the work area; a second one of the
 // kind opens from the placement the first stored, shifted down and right.
 TEST_F(OpenerWindows, AFirstOpeningStandsBesideTheWindowItCameFrom) {
-    const QString gosyo = QStringLiteral("御書元");
-    struct Case {
-        const char* name;
-        WindowKind kind;
-        std::function<void()> open;
-    } cases[] = {
-        {"OpenGosyo", WindowKind::Form2, [&] { OpenGosyo(QString(), 2, 0, 0, 0, gosyo); }},
-        {"OpenSiryo", WindowKind::Form16, [&] { OpenSiryo(QString(), 1, 0, 0, 0, gosyo); }},
-        {"OpenHoke", WindowKind::Form7, [&] { OpenHoke(QString(), 13, gosyo); }},
-        {"OpenGosyoSiryo", WindowKind::Form5, [&] { OpenGosyoSiryo(QString(), 2, gosyo); }},
-        {"OpenDic", WindowKind::Form6,
-         [&] { OpenDic(QString::fromUtf16(u"方便品"), gosyo); }},
-        {"OpenNenpyo", WindowKind::Form12, [&] { OpenNenpyo(QString(), 1, gosyo); }},
-        {"ShowSirMokuji", WindowKind::Form15, [] { ShowSirMokuji(QString(), 0); }},
-    };
+    const std::vector<OpenerCase> cases = OpenerCases();
     const QRect work = WorkArea();
     // The window the openers are called from: small, in the top-left corner
     // of the screen, where a window placed at the screen's corner covers it.
     QWidget origin;
     origin.setWindowTitle(QStringLiteral("origin"));
     origin.setGeometry(work.x(), work.y(), 60, 60);
-    for (const Case& c : cases) {
+    for (const OpenerCase& c : cases) {
         SCOPED_TRACE(c.name);
         origin.show();
         origin.activateWindow();
@@ -164,7 +158,7 @@ TEST_F(OpenerWindows, AFirstOpeningStandsBesideTheWindowItCameFrom) {
     const QPoint firstAt = first->pos();
     origin.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&origin));
-    OpenDic(QString::fromUtf16(u"十如是"), gosyo);
+    OpenDic(QString::fromUtf16(u"十如是"), QStringLiteral("御書元"));
     Form6* second = NewestWindow<Form6>();
     ASSERT_NE(second, first);
     EXPECT_GT(second->x(), firstAt.x());
