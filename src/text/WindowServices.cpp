@@ -11,6 +11,18 @@ namespace tavelor {
 AppWindow* ActForm = nullptr;
 int WheelBusy = 0;
 int ResizeLatch = 0;
+
+namespace {
+double g_moveEndScale = 1.0;
+} // namespace
+
+int MoveEndDelayMs() {
+    return static_cast<int>(kMoveEndDelayMs * g_moveEndScale + 0.5);
+}
+
+void SetMoveEndScale(double factor) {
+    g_moveEndScale = factor < 1 ? 1 : factor;
+}
 int ResizeSide = 0;
 
 bool IsTestMode() {

@@ -33,6 +33,11 @@ bool InstallsHooks(WindowKind kind);
 // The wait after the last move or resize event of a window before its drag
 // counts as ended (the window system reports no end of a drag).
 inline constexpr int kMoveEndDelayMs = 300;
+// The wait the windows use: kMoveEndDelayMs, stretched by SetMoveEndScale
+// (1 in the program; the window tests stretch it on a busy machine, where
+// two steps of one drag may come further apart than a hand moves them).
+int MoveEndDelayMs();
+void SetMoveEndScale(double factor);
 
 // The extra line steps of one wheel message, computed from the wheel delta
 // (120 a notch): v = delta / 2 and n = sqrt(|v / 2|) - 4, each rounded half

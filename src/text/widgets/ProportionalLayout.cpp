@@ -168,7 +168,7 @@ ProportionalLayout::ProportionalLayout(QWidget* window, AppWindow* app)
         return;
     m_dragEnd = new QTimer(this);
     m_dragEnd->setSingleShot(true);
-    m_dragEnd->setInterval(kMoveEndDelayMs);
+    m_dragEnd->setInterval(MoveEndDelayMs());
     connect(m_dragEnd, &QTimer::timeout, this, &ProportionalLayout::finishDrag);
     window->installEventFilter(this);
 }

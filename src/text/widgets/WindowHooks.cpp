@@ -227,7 +227,7 @@ WindowHooks::WindowHooks(QWidget* window, AppWindow* app)
     , m_app(app)
     , m_moveEnd(new QTimer(this)) {
     m_moveEnd->setSingleShot(true);
-    m_moveEnd->setInterval(kMoveEndDelayMs);
+    m_moveEnd->setInterval(MoveEndDelayMs());
     connect(m_moveEnd, &QTimer::timeout, this, &WindowHooks::moveEnded);
     if (!InstallsHooks(app->kind()))
         return;

@@ -3,6 +3,7 @@
 #include "platform/widgets/HtmlPane.h"
 #include "store/Store.h"
 #include "text/widgets/Menu1.h"
+#include "text/WindowServices.h"
 #include "text/widgets/ProportionalLayout.h"
 #include "text/widgets/WindowHooks.h"
 #include "viewer/PageHtml.h"
@@ -35,6 +36,7 @@ using tavelor::HtmlPane;
 
 void UseWindowTestEnvironment() {
     HtmlPane::setWaitScale(TimeScale());
+    SetMoveEndScale(TimeScale());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (geteuid() == 0) {

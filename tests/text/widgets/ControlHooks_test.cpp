@@ -521,24 +521,24 @@ TEST(ControlHooks, TheEndOfAMoveOrResizeStoresThePlacementOnce) {
     QCoreApplication::processEvents();
     // Only a drag that really stayed within the delay must not have ended
     // yet; a machine too busy to deliver it in time says nothing here.
-    if (drag.elapsed() < kMoveEndDelayMs / 2) {
+    if (drag.elapsed() < MoveEndDelayMs() / 2) {
         EXPECT_EQ(w.resizeEnds, 0);
     }
     ASSERT_TRUE(WaitFor([&] { return w.resizeEnds == 1; }, 3000));
-    Pump(kMoveEndDelayMs + 100);
+    Pump(MoveEndDelayMs() + 100);
     EXPECT_EQ(w.resizeEnds, 1);
     EXPECT_EQ(ResizeLatch, 0);
     // The window's own moves are not a drag.
     w.move(w.pos() + QPoint(20, 20));
     w.resize(700, 500);
-    Pump(kMoveEndDelayMs + 200);
+    Pump(MoveEndDelayMs() + 200);
     EXPECT_EQ(w.resizeEnds, 1);
     // A drag that ends as the window hides is stored at once.
     w.windowHandle()->setPosition(w.windowHandle()->position() + QPoint(10, 0));
     QCoreApplication::processEvents();
     w.hide();
     EXPECT_EQ(w.resizeEnds, 2);
-    Pump(kMoveEndDelayMs + 100);
+    Pump(MoveEndDelayMs() + 100);
     EXPECT_EQ(w.resizeEnds, 2);
 }
 

@@ -183,7 +183,7 @@ TEST(NoticeWindows, TheNoticeBlinksFourTimesAndClosesItself) {
         EXPECT_EQ(ticksAtClose, 4);
         EXPECT_EQ(yellow, (QList<bool>{true, false, true, false}));
         EXPECT_GE(ms, 4 * kNotFoundTickMs - 30);
-        EXPECT_LT(ms, 3000);
+        EXPECT_LT(ms, Scaled(3000));
         // Centred over the caller.
         EXPECT_EQ(placed.center(), caller.frameGeometry().center());
         EXPECT_EQ(placed.size(), QSize(234, 66)); // 3515 x 995 twips
