@@ -1,6 +1,11 @@
-// The corrections in a build of the bundled sample, as the caches keep them.
+// The corrections in a build of the bundled sample, as the caches keep them:
+// the sample carries every entry and row the corrections' lists name, so its
+// build tells the user nothing and mends the slips its export carries.
 
+#include "store/BuildFeedback.h"
+#include "store/CacheBuild.h"
 #include "store/CacheFiles.h"
+#include "store/ExportFiles.h"
 #include "store/Store.h"
 #include "support/StartupFixtures.h"
 #include "support/TestSupport.h"
@@ -27,7 +32,7 @@ TEST(SampleCorrections, TheCachesHoldWhatTheCorrectionsDerive) {
 
     // The chronology: rulers one character a line, traditions, the notes of
     // a document and of an object of worship.
-    ASSERT_EQ(s.NenItemCount, 30);
+    ASSERT_EQ(s.NenItemCount, 165);
     EXPECT_EQ(s.Nen(7, 1), u"1222年2月16日"_s);
     EXPECT_EQ(s.Nen(9, 1), u"後\n堀\n河"_s);
     EXPECT_EQ(s.Nen(12, 1), u"後\n高\n倉\n院"_s);
@@ -42,5 +47,87 @@ TEST(SampleCorrections, TheCachesHoldWhatTheCorrectionsDerive) {
     EXPECT_EQ(s.Nen(14, 10), u"聖人、初めて法門を説く。"_s);
     EXPECT_EQ(s.Nen(25, 10), u"1"_s);
     EXPECT_EQ(s.Nen(19, 10), u"本尊1"_s);
+    ResetStore();
+}
+
+namespace {
+
+class RecordingNotifier : public Notifier {
+public:
+    void notify(const QString& text) override { messages << text; }
+    QStringList messages;
+};
+
+// The first row of the table whose field holds the key.
+int rowWith(const Table& table, int field, int count, const QString& key) {
+    for (int r = 1; r <= count; ++r) {
+        if (table(field, r) == key)
+            return r;
+    }
+    return 0;
+}
+
+} // namespace
+
+TEST(SampleCorrections, TheSampleBuildsWithoutAMessageAndItsSlipsAreMended) {
+    // The export carries the slips.
+    const auto exported = [](const QString& stem) {
+        return DecodeExportText(test::ReadBytes(test::SampleFolder() + u"/"_s + stem + u".dat"_s));
+    };
+    EXPECT_TRUE(exported(u"辞書事典"_s).contains(u"27958,47,\"勧奨\",\"あんこくろん\""_s));
+    EXPECT_TRUE(exported(u"辞書事典"_s).contains(u"25657,45,\"立正安国\","_s));
+    EXPECT_TRUE(exported(u"年表"_s).contains(u"\"諸宗の僧と法門を論断す。\""_s));
+    EXPECT_TRUE(exported(u"年表"_s).contains(u"164,7181,164,\"年未詳\",,\"★\",,,,,\"『春初御消息』を記す。\",1,"_s));
+
+    test::ScratchDir dir;
+    ResetStore();
+    CorpusStore& s = Store();
+    s.DataPath = dir.path() + u"/"_s;
+    RecordingNotifier notifier;
+    CacheBuildOptions options;
+    options.exportFolder = test::SampleFolder();
+    options.cacheFolder = s.DataPath;
+    options.feedback.notifier = &notifier;
+    QString error;
+    ASSERT_TRUE(ReadDataFirst(options, &error)) << error.toStdString();
+    EXPECT_EQ(notifier.messages, QStringList());
+
+    ResetStore();
+    s.DataPath = dir.path() + u"/"_s;
+    for (int group = 0; group <= 6; ++group)
+        ASSERT_TRUE(ReadData(group, &error)) << error.toStdString();
+
+    // The dictionary's direct fixes: a reading, a headword set when equal,
+    // a headword and a document number replaced.
+    const auto entry = [&](const char16_t* key) {
+        return rowWith(s.Dic, 1, s.DicItemCount, QString::fromUtf16(key));
+    };
+    ASSERT_GT(entry(u"27958"), 0);
+    EXPECT_EQ(s.Dic(6, entry(u"27958")), u"かんしょう"_s);
+    EXPECT_EQ(s.Dic(3, entry(u"25657")), u"立正安国論"_s);
+    EXPECT_EQ(s.Dic(3, entry(u"27954")), u"写本中奥書"_s);
+    EXPECT_TRUE(s.Dic(7, entry(u"28442")).contains(u"史料番号1712"_s));
+    EXPECT_TRUE(s.Dic(7, entry(u"28450")).endsWith(u"『寺領安堵状』写。"_s));
+
+    // The chronology's list: a word, a link to a writing added later (its
+    // unit's row 30, its record's row 8), a document's kind and link (its
+    // index row 5), a link whose category comes from the unit.
+    const auto row = [&](const char16_t* key) {
+        return rowWith(s.Nen, 1, s.NenItemCount, QString::fromUtf16(key));
+    };
+    ASSERT_GT(row(u"511"), 30);
+    EXPECT_EQ(s.Nen(14, row(u"511")), u"諸宗の僧と法門を論談す。"_s);
+    const int added = row(u"7181");
+    EXPECT_EQ(s.Nen(17, added), u"6"_s);
+    EXPECT_EQ(s.Nen(19, added), u"番号新加-36"_s);
+    EXPECT_EQ(s.Nen(20, added), u"42273"_s);
+    EXPECT_EQ(s.Nen(24, added), u"30"_s);
+    EXPECT_EQ(s.Nen(27, added), u"8"_s);
+    const int request = row(u"2843");
+    EXPECT_EQ(s.Nen(15, request), u"2"_s);
+    EXPECT_EQ(s.Nen(19, request), u"史料1394"_s);
+    EXPECT_EQ(s.Nen(24, request), u"5"_s);
+    EXPECT_EQ(s.Nen(20, row(u"4945")), u"10182"_s);
+    EXPECT_EQ(s.Nen(17, row(u"4945")), u"3"_s);
     ResetStore();
 }

@@ -133,9 +133,9 @@ TEST_F(Rebuild, TheMemosComeBackIntoTheNewCachesAndTheOrphanIsKept) {
     const QStringList done = {u"変換作業が完了しました\r『TavelorViewer』を起動します"_s,
                              u"1 件のメモは書き込み先の本文が見つからなかったため、"
                              u"次のファイルに保存しました:\n"_s + orphans};
-    EXPECT_EQ(display.messages, SampleCorrectionMessages() + done);
-    EXPECT_EQ(display.kinds, (QList<MessageKind>{MessageKind::Warning, MessageKind::Warning,
-                                                 MessageKind::Information, MessageKind::Warning}));
+    EXPECT_EQ(display.messages, done);
+    EXPECT_EQ(display.kinds,
+              (QList<MessageKind>{MessageKind::Information, MessageKind::Warning}));
     EXPECT_EQ(mainWindow, QStringList{u"1"_s});
 
     const CorpusStore& s = Store();
@@ -169,11 +169,9 @@ TEST_F(Rebuild, AFailedBuildLeavesEverythingAndTheNextStartRestoresTheMemos) {
 
     const StartResult r = start(services());
     EXPECT_FALSE(r.started);
-    // The dictionary's corrections ran before the sutra divisions.
-    ASSERT_EQ(display.messages.size(), 2);
-    EXPECT_EQ(display.kinds, (QList<MessageKind>{MessageKind::Warning, MessageKind::Stop}));
-    EXPECT_EQ(display.messages[0], SampleCorrectionMessages()[0]);
-    EXPECT_TRUE(display.messages[1].contains(kamon));
+    ASSERT_EQ(display.messages.size(), 1);
+    EXPECT_EQ(display.kinds, QList<MessageKind>{MessageKind::Stop});
+    EXPECT_TRUE(display.messages[0].contains(kamon));
     EXPECT_EQ(cachesAndData(), caches); // the old caches and "ver.dax"
     EXPECT_TRUE(MemoRestorePending(data()));
     EXPECT_TRUE(mainWindow.isEmpty());
@@ -198,8 +196,8 @@ TEST_F(Rebuild, AStartStoppedAtAnyPointLosesNoMemo) {
         // The process dies at the point.
         const StartResult r = start(services([point](StartupPoint p) { return p != point; }));
         EXPECT_FALSE(r.started);
-        // At most the corrections' messages and the completion message.
-        const QStringList possible = SampleCorrectionMessages() << u"変換作業が完了しました\r『TavelorViewer』を起動します"_s;
+        // At most the completion message.
+        const QStringList possible = {u"変換作業が完了しました\r『TavelorViewer』を起動します"_s};
         EXPECT_EQ(display.messages, possible.mid(0, display.messages.size()));
         EXPECT_EQ(ReadBytes(data() + u"ver.dax"_s), "0.9.0\r\n");
         EXPECT_TRUE(MemoRestorePending(data()));

@@ -77,7 +77,7 @@ int SampleBuildMarks() {
     return marks;
 }
 
-QStringList SampleCorrectionMessages() {
+QStringList MissingKeyCorrectionMessages() {
     return {
         QStringLiteral("not found 27958、27954、28442、28450、25657"),
         QStringLiteral(

@@ -62,10 +62,11 @@ void BuildSampleData(const QString& folder);
 // first time: call it before a test fills the store.
 int SampleBuildMarks();
 
-// The two messages of the corrections in a build of the sample (and of a
-// small generated corpus): its dictionary and chronology hold none of the
-// entries and rows that the corrections' lists name.
-QStringList SampleCorrectionMessages();
+// The two messages of the corrections in a build of a small generated
+// corpus: its dictionary and chronology hold none of the entries and rows
+// that the corrections' lists name. (The sample holds them all: its build
+// tells nothing.)
+QStringList MissingKeyCorrectionMessages();
 
 // The sample's twelve tables as the outside database program exports them:
 // version 10 "T.k3x" in UTF-16LE (with a byte-order mark unless bom is false),

@@ -46,9 +46,9 @@ QString sampleFolder() {
 }
 
 // The sample's counts, in the order of the build's output.
-const QStringList kSampleCounts = {u"Dat 28"_s, u"Mok 7"_s,  u"Dic 44"_s,  u"Hok 24"_s,
-                                   u"Sok 5"_s,  u"Kam 13"_s, u"Nen 30"_s,  u"Nek 61"_s,
-                                   u"Tyu 5"_s,  u"Hon 2"_s,  u"SDat 14"_s, u"SMok 3"_s};
+const QStringList kSampleCounts = {u"Dat 34"_s, u"Mok 10"_s, u"Dic 49"_s,  u"Hok 24"_s,
+                                   u"Sok 5"_s,  u"Kam 13"_s, u"Nen 165"_s, u"Nek 61"_s,
+                                   u"Tyu 5"_s,  u"Hon 2"_s,  u"SDat 18"_s, u"SMok 5"_s};
 
 } // namespace
 
@@ -57,9 +57,9 @@ TEST(BuildTool, TheSampleBuildsAndLoads) {
     const QString data = dir.path() + u"/Data"_s;
     const ToolResult build = runTool({u"build"_s, sampleFolder(), u"--out"_s, data});
     ASSERT_EQ(build.exitCode, 0) << build.err.toStdString();
-    // Every link resolves; the corrections tell the keys of their lists that
-    // the sample lacks.
-    EXPECT_EQ(build.err, tavelor::test::SampleCorrectionMessages().join(u'\n') + u'\n');
+    // Quiet: every link resolves, and every key the corrections' lists name
+    // is in the sample.
+    EXPECT_EQ(build.err, QString());
     ASSERT_EQ(build.out.size(), 13);
     EXPECT_EQ(build.out.mid(0, 12), kSampleCounts);
     EXPECT_TRUE(QRegularExpression(u"^built in \\d+ ms$"_s).match(build.out[12]).hasMatch())
@@ -160,16 +160,25 @@ TEST(BuildTool, TheSampleHasWhatTheWindowsShow) {
         EXPECT_TRUE(found) << d;
     }
 
-    // Chronology: rulers, links to writings and documents.
-    int writingLinks = 0, documentLinks = 0;
+    // Chronology: rulers on the dated rows, none on the rows of unknown
+    // date that follow them; links to writings and documents.
+    int writingLinks = 0, documentLinks = 0, undated = 0;
     for (int r = 1; r <= s.NenItemCount; ++r) {
-        EXPECT_FALSE(s.Nen(9, r).isEmpty()) << r;
-        EXPECT_TRUE(s.Nen(3, r).endsWith(u"年"_s));
+        if (s.Nen(7, r) == u"★"_s) {
+            ++undated;
+            EXPECT_EQ(s.Nen(9, r), QString()) << r;
+            EXPECT_EQ(s.Nen(3, r), u"年未詳"_s) << r;
+        } else {
+            EXPECT_EQ(undated, 0) << r; // no dated row after an undated one
+            EXPECT_FALSE(s.Nen(9, r).isEmpty()) << r;
+            EXPECT_TRUE(s.Nen(3, r).endsWith(u"年"_s));
+        }
         writingLinks += s.Nen.intAt(27, r) > 0 ? 1 : 0;
         documentLinks += s.Nen.intAt(23, r) > 0 && s.Nen.intAt(24, r) > 0 ? 1 : 0;
     }
+    EXPECT_EQ(undated, 135);
     EXPECT_GE(writingLinks, 5);
-    EXPECT_EQ(documentLinks, 3);
+    EXPECT_EQ(documentLinks, 5);
 }
 
 // In UTF-16LE, and with --cp932 as the outside database writes them (ten
@@ -193,7 +202,7 @@ TEST(BuildTool, GeneratedExportsBuildBackIntoTheirCaches) {
         }
         const ToolResult build = runTool({u"build"_s, gen, u"--out"_s, data});
         ASSERT_EQ(build.exitCode, 0) << build.err.toStdString();
-        EXPECT_EQ(build.err, tavelor::test::SampleCorrectionMessages().join(u'\n') + u'\n');
+        EXPECT_EQ(build.err, tavelor::test::MissingKeyCorrectionMessages().join(u'\n') + u'\n');
         EXPECT_EQ(build.out.mid(0, 12), made.out);
         // The build derives what the generator derived (stored orders,
         // addressee marks, headword patterns, dictionary views, links, what

@@ -17,6 +17,13 @@ decimals, "100.10", as the old exports wrote them; the reader makes them
 is each table's unused column 0 with a running number, which the reader
 drops.
 
+The sample holds every dictionary entry and chronology row that the
+built-in correction lists (src/corrections/data/) name, exported with the
+slips those lists mend, and the writings, records and documents that the
+mended rows link to: a build of the sample tells the user nothing and shows
+the corrections at work. The script reads the lists and stops, naming what
+is missing, when a list names something the sample lacks.
+
 The writings, records, documents and chronology events are our own texts
 in a classical style; the sutra lines are short passages of the Chinese
 text of the Lotus Sutra and its opening and closing sutras (ancient, in the
@@ -226,8 +233,50 @@ WRITINGS = [
             ("是れ即ち菩薩の行にて候。恐々謹言。", "これがすなわち菩薩の行です。恐々謹言。"),
         ],
     ),
+    # Three short writings of unknown date, before the appendix (whose last
+    # unit stays the last of all), with serials and system numbers of their
+    # own: the chronology's correction list links its rows to them (see
+    # UNDATED_EVENTS).
     dict(
-        key="nenpu", number="付録1", category=6, title="年譜略", reading="ねんぷりゃく",
+        key="dankan", serial=7, number="3-301", category=3, title="法門断簡", reading="ほうもんだんかん",
+        addressee="", dating="", date="??", era="", monthday="",
+        age="", place="", style="和文", translation="有", first_sysno=10182,
+        intro="前後を欠く一紙。／経を持つ者の心の在り方を説く。",
+        title_note="題号は仮に付したもの。", dating_note="年次を明らかにしない。",
+        addressee_note="", autograph_note="", copy_note="", other_note="",
+        units=[
+            ("◆法門断簡", "法門断簡"),
+            ("（前欠）経を持つ者は、身は山林に在りとも、思ひは常に霊山に遊ぶなり。（後欠）",
+             "（前欠）経を持つ者は、身は山林にあっても、思いは常に霊山に遊んでいる。（後欠）"),
+        ],
+    ),
+    dict(
+        key="bodono", serial=8, number="3-302", category=1, title="一貫文御返事", reading="いっかんもんごへんじ",
+        addressee="", dating="", date="??", era="", monthday="",
+        age="", place="", style="和文", translation="有", first_sysno=14611,
+        intro="銭を送られた礼を述べる短い返書。",
+        title_note="", dating_note="年次を明らかにしない。",
+        addressee_note="", autograph_note="", copy_note="", other_note="",
+        units=[
+            ("◆一貫文御返事", "一貫文御返事"),
+            ("銭一貫文、確かに給はり候ひぬ。御志、経に申し上げ候べし。恐々謹言。",
+             "銭一貫文を確かに頂きました。その志を経に申し上げましょう。恐々謹言。"),
+        ],
+    ),
+    dict(
+        key="shunsho", serial=9, number="新加-36", category=6, title="春初御消息", reading="しゅんしょごしょうそく",
+        addressee="", dating="", date="??", era="", monthday="",
+        age="", place="", style="和文", translation="無", first_sysno=42273,
+        intro="後に加えられた一通。年頭の祝いに礼を述べる。",
+        title_note="", dating_note="年次を明らかにしない。",
+        addressee_note="", autograph_note="", copy_note="", other_note="",
+        units=[
+            ("◆春初御消息", ""),
+            ("年頭御悦び、木に花咲き、山に草生ふるが如しと申し候。", ""),
+        ],
+    ),
+    dict(
+        key="nenpu", serial=6, number="付録1", category=6, title="年譜略", reading="ねんぷりゃく",
         addressee="", dating="", date="??", era="", monthday="",
         age="", place="", style="", translation="無",
         intro="本書に収めた書の成立年を並べた略年譜。",
@@ -241,14 +290,21 @@ WRITINGS = [
 ]
 
 
+# The writings of unknown date, in the order they follow the appendix.
+UNDATED = ["dankan", "bodono", "shunsho"]
+
+
 def build_writings(out):
     units_of = {w["key"]: w["units"] for w in WRITINGS}
     bodies = [w["key"] for w in WRITINGS if w["key"] != "nenpu"]
     pages = {
-        "定頁行": edition_pages(101, ["sankyo", "daimoku", "secchu", "kyodai", "mondo", "nenpu"], units_of),
-        "新頁行": edition_pages(51, ["daimoku", "sankyo", "kyodai", "secchu", "mondo", "nenpu"], units_of),
+        "定頁行": edition_pages(101, ["sankyo", "daimoku", "secchu", "kyodai", "mondo", "nenpu"] + UNDATED,
+                             units_of),
+        "新頁行": edition_pages(51, ["daimoku", "sankyo", "kyodai", "secchu", "mondo", "nenpu"] + UNDATED,
+                            units_of),
         "縮頁行": edition_pages(10201, ["sankyo", "secchu", "daimoku", "kyodai", "mondo"], units_of),
-        "全頁行": edition_pages(1, ["sankyo", "daimoku", "secchu", "kyodai", "mondo", "nenpu"], units_of, 4),
+        "全頁行": edition_pages(1, ["sankyo", "daimoku", "secchu", "kyodai", "mondo", "nenpu"] + UNDATED,
+                             units_of, 4),
         "内頁行": edition_pages(512, ["sankyo", "secchu"], units_of),
         "外頁行": edition_pages(1203, ["daimoku", "kyodai"], units_of),
         "編頁行": edition_pages(301, bodies, units_of, 2),
@@ -279,10 +335,10 @@ def build_writings(out):
     dat_rows, mok_rows = [], []
     row = 0
     first_units = {}
-    for k, w in enumerate(WRITINGS, 1):
+    for k, w in ((w.get("serial", k), w) for k, w in enumerate(WRITINGS, 1)):
         for u, (text, modern) in enumerate(w["units"]):
             row += 1
-            sysno = 10000 + k * 100 + u + 1
+            sysno = w.get("first_sysno", 10000 + k * 100 + 1) + u
             if u == 0:
                 first_units[w["key"]] = sysno
             r = {
@@ -391,13 +447,27 @@ DICTIONARY = [
     ("イロハ", "いろは", 3, "仮名の手習いの歌。片仮名の見出し。"),
 ]
 
+# Entries with numbers of their own, as the exports carry them with the
+# slips that the dictionary's direct fixes mend (a reading, a headword, a
+# document number, a copy left unmarked): (number, headword, reading,
+# category, explanation).
+NUMBERED_ENTRIES = [
+    (25657, "立正安国", "りっしょうあんこくろん", 2, "書名。正しい教えを立てて国を安んずることを説く。"),
+    (27954, "写本奥書", "しゃほんなかおくがき", 5, "写本の途中に書き入れられた奥書。"),
+    (27958, "勧奨", "あんこくろん", 3, "勧めて励ますこと。"),
+    (28442, "請文", "うけぶみ", 5, "命を受けて承る旨を記し、差し出す文書。史料番号1789に例がある。"),
+    (28450, "安堵状", "あんどじょう", 5, "所領の知行を認める文書。史料番号1146は『寺領安堵状』。"),
+]
+
 
 def build_dictionary(out):
     columns = ["よみソート順", "辞基本No", "見出No", "見出項目", "見出よみ", "語義解説", "備考", "史料番号",
                "分類", "事類"]
     rows = []
-    for n, (head, reading, category, text) in enumerate(DICTIONARY, 1):
-        rows.append({"辞基本No": Num(n), "見出No": Num(n), "見出項目": head, "見出よみ": reading,
+    numbered = [(n, entry) for n, entry in enumerate(DICTIONARY, 1)]
+    numbered += [(number, entry) for number, *entry in NUMBERED_ENTRIES]
+    for n, (number, (head, reading, category, text)) in enumerate(numbered, 1):
+        rows.append({"辞基本No": Num(number), "見出No": Num(n), "見出項目": head, "見出よみ": reading,
                      "語義解説": text, "分類": Num(category), "事類": CATEGORY_NAMES[category]})
     return write_table(out, "辞書事典", columns, rows)
 
@@ -566,6 +636,16 @@ DOCUMENTS = [
         ("（裏書あり）", ""),
         ("弘安四年三月十五日　　尼　花押", "弘安四年三月十五日　尼　花押"),
     ]),
+    # Two of unknown date, which rows of the chronology's correction list
+    # link to by their numbers.
+    (1146, "寺領安堵状（写）", "じりょうあんどじょう", "沙弥", "文庫", "年未詳", "??", [
+        ("◆寺領安堵状（写）", "寺領安堵状（写）"),
+        ("寺領の事、先例に任せて相違あるべからざるの状、件の如し。", "寺領事、任先例不可有相違之状如件。"),
+    ]),
+    (1394, "請文", "うけぶみ", "沙弥", "文庫", "年未詳", "??", [
+        ("◆請文", "請文"),
+        ("仰せの旨、謹んで承り候ひ畢んぬ。恐惶謹言。", "仰之旨、謹承候畢。恐惶謹言。"),
+    ]),
 ]
 
 
@@ -576,18 +656,18 @@ def build_documents(out):
                     "蔵所", "刊行本", "印"]
     sdat, smok = [], []
     line_no = 0
-    for number, title, reading, author, kept, dating, date, lines in DOCUMENTS:
+    for index, (number, title, reading, author, kept, dating, date, lines) in enumerate(DOCUMENTS, 1):
         first = None
         for k, (text, kanbun) in enumerate(lines):
             line_no += 1
-            sysno = 50000 + number * 100 + k + 1
+            sysno = 50000 + index * 100 + k + 1
             first = first or sysno
-            sdat.append({"基礎No": Num(line_no), "ｼｽﾃﾑNo.": Num(sysno), "ｼｽﾃﾑ番号": Num(number * 1000 + k + 1),
+            sdat.append({"基礎No": Num(line_no), "ｼｽﾃﾑNo.": Num(sysno), "ｼｽﾃﾑ番号": Num(index * 1000 + k + 1),
                          "史料番号": Num(number), "書名": title, "著者": author, "読下本文": text,
                          "原型活用": text, "漢文成形": kanbun, "年月日": date, "系年": dating, "印": Num(0)})
         smok.append({"史料番号": Num(number), "ｼｽﾃﾑNo.": Num(first), "書名": title, "書名よみ": reading,
-                     "系年": dating, "年号": dating[:2], "年月日": date, "著者": author, "蔵所": kept,
-                     "刊行本": "史料集第%d巻" % number, "印": Num(0)})
+                     "系年": dating, "年号": "" if "?" in date else dating[:2], "年月日": date, "著者": author,
+                     "蔵所": kept, "刊行本": "史料集第%d巻" % index, "印": Num(0)})
     return write_table(out, "史料本文", sdat_columns, sdat), write_table(out, "史料目次", smok_columns, smok)
 
 
@@ -692,6 +772,74 @@ EVENTS = [
 ]
 
 
+# Rows of unknown date ("★"), after the dated ones: one for each row that
+# the chronology's correction list names by its base number (年基礎No), so
+# that a build of the sample finds every row the list looks up. The export
+# carries them with the slips the list mends; UNDATED_EVENTS gives the rows
+# whose mending shows (a link, a note, a word), the others take the texts
+# below, the kind of a document's event when the list makes them one.
+
+CORRECTION_LISTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src",
+                                "corrections", "data")
+
+
+def read_correction_list(name):
+    """The rows of one of the built-in correction lists, as dicts by column."""
+    with open(os.path.join(CORRECTION_LISTS, name), encoding="utf-8") as f:
+        lines = f.read().splitlines()
+    header = lines[0].split("\t")
+    return [dict(zip(header, line.split("\t"))) for line in lines[1:] if line]
+
+
+# base number: (kind, event, link); link as in EVENTS, with the writing's
+# key, or ("record", related text) for a row that only names a record.
+UNDATED_EVENTS = {
+    511: (1, "諸宗の僧と法門を論断す。", None),                      # 論断 -> 論談
+    571: (1, "門下の僧に書を与ふと伝う。", None),                      # C -> 1
+    644: (1, "『一貫文御返事』を記す。", None),                          # linked to 14611
+    1224: (1, "弟子の一人に法門の書を授く。", None),                    # note 番号1-343
+    1238: (1, "経の注を書写すと伝う。", None),                          # note No.27462
+    1812: (2, "寺領、安堵せらる。", None),                              # document 1146
+    2843: (0, "沙弥、仰せを承る旨の請文を出す。", None),                # document 1394, kind 2
+    4945: (1, "『法門断簡』を記す。", None),                            # linked to 10182
+    7181: (1, "『春初御消息』を記す。", None),                          # linked to 42273, 新加-36
+}
+
+DOCUMENT_SUBJECTS = ["某", "某尼", "某入道", "某郷の住人", "某寺の別当", "某殿", "某の後家", "某寺の僧",
+                     "某の子息", "某の代官"]
+DOCUMENT_ACTIONS = ["田を寺に寄進す", "書状を寺に呈す", "所領の安堵を請う", "譲状を記す", "寺の修造を申し入る",
+                    "供料を納む", "請文を出す", "寺領の境を定む", "下文を受く", "置文を記す"]
+PLACES = ["鎌倉", "山中", "下総", "駿河", "安房", "相模", "甲斐", "伊豆", "武蔵", "佐渡", "京", "上野"]
+DEEDS = [(1, "にて法門を説く"), (1, "の信徒に書状を遣はす"), (1, "にて経を講ず"), (1, "の門下を訪ぬ"),
+         (0, "に堂を建つと伝う"), (0, "にて法会を修す"), (3, "に大風吹く"), (3, "に飢饉あり"),
+         (3, "に疫病流行す"), (3, "に大火あり"), (0, "の寺に経を納む"), (1, "にて問答を行ふ")]
+
+
+def undated_events():
+    """(base number, kind, event, related text, link) of every undated row,
+    in the order of their base numbers; the link is ("writing", key) or
+    ("document", number) or None."""
+    rows = read_correction_list("chronology_fixes.tsv")
+    keys = sorted({int(r["key"]) for r in rows})
+    documents = {int(r["key"]) for r in rows
+                 if r["status"] == "ok" and r["field"] == "15" and r["op"] == "set" and r["new"] == "2"}
+    events = []
+    plain = 0
+    for n, key in enumerate(keys):
+        if key in UNDATED_EVENTS:
+            kind, event, _ = UNDATED_EVENTS[key]
+        elif key in documents:
+            # Exported as a general event: the list makes it a document's.
+            kind = 0
+            event = "%s、%s。" % (DOCUMENT_SUBJECTS[n % 10], DOCUMENT_ACTIONS[(n // 10 + n * 3) % 10])
+        else:
+            kind, deed = DEEDS[plain % len(DEEDS)]
+            event = PLACES[(plain // len(DEEDS) + plain) % len(PLACES)] + deed + "。"
+            plain += 1
+        events.append((key, kind, event))
+    return events
+
+
 def build_chronology(out, first_units):
     nek_columns = ["ダミー", "西暦", "年号", "前年号", "年数", "干支", "改元", "天皇", "前天皇", "院政", "前院政",
                    "摂関", "前摂関", "将軍", "前将軍", "執権", "前執権", "聖寿・聖滅", "歴代", "備考"]
@@ -751,6 +899,11 @@ def build_chronology(out, first_units):
         if year == 1253:
             row["尊基礎No"] = Num(1)
         nen.append(row)
+    serial = len(nen)
+    for key, kind, event in undated_events():
+        serial += 1
+        nen.append({"年基礎No": Num(key), "年表No": Num(serial), "年号": "年未詳", "年月日": "★",
+                    "事項": event, "分類": Num(kind), "ｼｽﾃﾑ番号": Num(0)})
     n_nen = write_table(out, "年表", nen_columns, nen)
 
     hon_columns = ["未使用", "尊基礎No", "本尊No", "出典", "書顕", "形態", "系年", "年号", "西暦", "月日",
@@ -768,7 +921,49 @@ def build_chronology(out, first_units):
     return n_nek, n_nen, n_hon
 
 
+def check_corrections():
+    """Stops when a build of the sample would tell the user of a key or a
+    link it lacks: every key of the dictionary's direct fixes and of the
+    chronology's list has its entry or row, every text a fix replaces is
+    there, and every writing unit, record and document the chronology's
+    list links to exists."""
+    entries = {number: (head, reading, text) for number, head, reading, _, text in NUMBERED_ENTRIES}
+    entries.update({n: (head, reading, text) for n, (head, reading, _, text) in enumerate(DICTIONARY, 1)})
+    for r in read_correction_list("dictionary_direct_fixes.tsv"):
+        key = int(r["key"])
+        if key not in entries:
+            raise SystemExit("the sample lacks dictionary entry %d" % key)
+        field = {"3": 0, "6": 1, "7": 2}[r["field"]]
+        if r["status"] == "ok" and r["old"] not in entries[key][field]:
+            raise SystemExit("dictionary entry %d lacks %r" % (key, r["old"]))
+    units = {}
+    for k, w in ((w.get("serial", k), w) for k, w in enumerate(WRITINGS, 1)):
+        for u in range(len(w["units"])):
+            units[w.get("first_sysno", 10000 + k * 100 + 1) + u] = u == 0
+    documents = {d[0] for d in DOCUMENTS}
+    rows = {key for key, _, _ in undated_events()}
+    for r in read_correction_list("chronology_fixes.tsv"):
+        if int(r["key"]) not in rows:
+            raise SystemExit("the sample lacks chronology row %s" % r["key"])
+        if r["status"] != "ok":
+            continue
+        if r["field"] == "20" and int(r["new"]) not in units:
+            raise SystemExit("chronology row %s links to unit %s, which the sample lacks" % (r["key"], r["new"]))
+        if r["field"] == "23" and int(r["new"]) not in documents:
+            raise SystemExit("chronology row %s links to document %s, which the sample lacks"
+                             % (r["key"], r["new"]))
+        if r["field"] == "19" and r["new"].startswith(("新加", "番号")):
+            linked = [x["new"] for x in read_correction_list("chronology_fixes.tsv")
+                      if x["key"] == r["key"] and x["field"] == "20" and x["status"] == "ok"]
+            if linked and not units.get(int(linked[-1])):
+                raise SystemExit("chronology row %s names the record of unit %s, which the sample lacks"
+                                 % (r["key"], linked[-1]))
+        if r["field"] == "14" and r["old"] not in UNDATED_EVENTS[int(r["key"])][1]:
+            raise SystemExit("chronology row %s lacks %r" % (r["key"], r["old"]))
+
+
 def main():
+    check_corrections()
     out = sys.argv[1] if len(sys.argv) > 1 else "sample"
     os.makedirs(out, exist_ok=True)
     n_dat, n_mok, first_units = build_writings(out)

@@ -129,7 +129,7 @@ TEST_F(Chronology, ARefineWhileFoldedKeepsTheRowsOfTheUnfoldedSearch) {
     EXPECT_EQ(w->RefineLevel->text(), QStringLiteral("■－－－－"));
     EXPECT_TRUE(m_notices.notFound.isEmpty());
     QTest::mouseClick(w->Command15, Qt::LeftButton);
-    ASSERT_EQ(ShownSerials().size(), 30u);
+    ASSERT_EQ(ShownSerials().size(), 165u);
     EXPECT_EQ(refine(false), (std::vector<int>{17, 18, 19}));
     delete w;
 }

@@ -46,9 +46,9 @@ TEST_F(Chronology, ShowsTheChronologyWithItsRulersColoursAndCount) {
     CountingForm12* w = open();
     QTableWidget* g = w->Grid;
     const CorpusStore& s = Store();
-    ASSERT_EQ(s.NenListCount, 30);
-    ASSERT_EQ(g->rowCount(), 30);
-    EXPECT_EQ(w->Label5->text(), QStringLiteral("30/30"));
+    ASSERT_EQ(s.NenListCount, 165);
+    ASSERT_EQ(g->rowCount(), 165);
+    EXPECT_EQ(w->Label5->text(), QStringLiteral("165/165"));
     EXPECT_EQ(w->Combo1->palette().color(QPalette::Text), OleColor(0xA0A0A0));
     EXPECT_EQ(w->windowTitle(), QStringLiteral("年表"));
     EXPECT_EQ(w->Label2->text(), QStringLiteral("年　表"));
@@ -98,7 +98,7 @@ TEST_F(Chronology, ShowsTheChronologyWithItsRulersColoursAndCount) {
     EXPECT_EQ(Fore(g, 16, 9), OleColor(0x777777));
     EXPECT_EQ(w->LinkFlag[17], 0);
     EXPECT_EQ(Cell(g, 14, 9), QStringLiteral("史料1"));
-    EXPECT_EQ(w->Label5->text(), QStringLiteral("30/30"));
+    EXPECT_EQ(w->Label5->text(), QStringLiteral("165/165"));
     delete w;
 }
 
@@ -128,7 +128,7 @@ TEST_F(Chronology, AnEmptyViewKeepsItsHeaderAndItsCount) {
     EXPECT_EQ(Store().NenListCount, 0);
     EXPECT_EQ(g->rowCount(), 1);
     EXPECT_EQ(g->rowHeight(0), 0);
-    EXPECT_EQ(w->Label5->text(), QStringLiteral("30/30"));
+    EXPECT_EQ(w->Label5->text(), QStringLiteral("165/165"));
     EXPECT_EQ(g->horizontalHeaderItem(8)->text(), QStringLiteral("事　　項"));
     // Keys do nothing; nothing grows or shows over the row.
     g->setFocus();
@@ -258,10 +258,11 @@ TEST_F(Chronology, TheFoldShowsOneRowPerEraAndYearAndComesBack) {
     QTest::mouseClick(w->Command13, Qt::LeftButton);
     ASSERT_TRUE(w->fold().folded());
     EXPECT_EQ(w->Command13->text(), QStringLiteral("▼"));
-    // 24 eras and years in 30 rows; the view is the folded rows.
+    // 24 eras and years in 165 rows (those of unknown date fold into the
+    // last year); the view is the folded rows.
     EXPECT_EQ(s.NenListCount, 24);
     EXPECT_EQ(g->rowCount(), 24);
-    EXPECT_EQ(w->Label5->text(), QStringLiteral("24/30"));
+    EXPECT_EQ(w->Label5->text(), QStringLiteral("24/165"));
     EXPECT_EQ(g->horizontalHeaderItem(8)->text(), QString());
     EXPECT_EQ(g->rowSpan(0, 8), 24);
     // The era row that holds serial 17: 文永1年, its era cell alone yellow.
@@ -281,7 +282,7 @@ TEST_F(Chronology, TheFoldShowsOneRowPerEraAndYearAndComesBack) {
     g->setFocus();
     QTest::keyClick(g, Qt::Key_Return);
     ASSERT_FALSE(w->fold().folded());
-    EXPECT_EQ(s.NenListCount, 30);
+    EXPECT_EQ(s.NenListCount, 165);
     EXPECT_EQ(s.Nen.intAt(2, s.NenList(w->Npos)), 17);
     EXPECT_EQ(w->links, 0);
     EXPECT_EQ(g->horizontalHeaderItem(8)->text(), QStringLiteral("事　　項"));
@@ -565,7 +566,7 @@ TEST_F(Chronology, TheWindowsResizeScalesTheRowsAndPutsTheGrownRowBack) {
 TEST_F(Chronology, SearchStepRefineAndUndoOnTheSample) {
     CountingForm12* w = open();
     const std::vector<int> all = ShownSerials();
-    ASSERT_EQ(all.size(), 30u);
+    ASSERT_EQ(all.size(), 165u);
     w->Combo1->setFocus();
     w->Combo1->setText(QStringLiteral("聖人"));
     QTest::keyClick(w->Combo1, Qt::Key_Return);
@@ -584,7 +585,7 @@ TEST_F(Chronology, SearchStepRefineAndUndoOnTheSample) {
 
     QTest::mouseClick(w->Command14, Qt::LeftButton);
     EXPECT_EQ(ShownSerials(), (std::vector<int>{1, 4, 5, 6, 10, 14, 30}));
-    EXPECT_EQ(w->Label5->text(), QStringLiteral("7/30"));
+    EXPECT_EQ(w->Label5->text(), QStringLiteral("7/165"));
     EXPECT_EQ(w->Label3->text(), QStringLiteral("0/0"));
     EXPECT_EQ(w->Label4->text(), QStringLiteral("4"));
     EXPECT_EQ(w->Grid->currentRow(), 1);

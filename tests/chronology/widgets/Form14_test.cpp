@@ -140,10 +140,14 @@ TEST_F(DisplayItems, AChangeFindsTheRowAgainAndSearchesTheNewView) {
         QTest::mouseClick(d->Command1, Qt::LeftButton);
     });
     EXPECT_EQ(Store().NenSel, (std::array<int, 8>{1, 1, 1, 0, 1, 1, 1, 0}));
-    EXPECT_EQ(ShownSerials(),
+    // The dated rows, then those of unknown date that are not of kind 3.
+    const std::vector<int> shown = ShownSerials();
+    ASSERT_EQ(shown.size(), 126u);
+    EXPECT_EQ(std::vector<int>(shown.begin(), shown.begin() + 15),
               (std::vector<int>{1, 4, 5, 6, 10, 14, 15, 16, 17, 18, 19, 20, 24, 28, 30}));
+    EXPECT_EQ(shown[15], 31);
     EXPECT_EQ(w->Label4->text(), QStringLiteral("6"));
-    EXPECT_EQ(w->Label5->text(), QStringLiteral("15/30"));
+    EXPECT_EQ(w->Label5->text(), QStringLiteral("126/165"));
     EXPECT_EQ(Store().NenChanged, 0);
     EXPECT_TRUE(WaitFor([&] { return w->Grid->hasFocus(); }));
 

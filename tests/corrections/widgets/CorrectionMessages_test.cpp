@@ -21,7 +21,7 @@ TEST(CorrectionMessages, TheMissingRowsWrapWithinTheScreen) {
         size = box->size();
         shot = SaveScreenshotNow(box, QStringLiteral("corrections-missing-rows"));
     });
-    ShowStartupMessage(nullptr, SampleCorrectionMessages()[1], MessageKind::Warning);
+    ShowStartupMessage(nullptr, MissingKeyCorrectionMessages()[1], MessageKind::Warning);
     ASSERT_TRUE(seen->seen);
     const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
     EXPECT_LE(size.width(), screen.width());

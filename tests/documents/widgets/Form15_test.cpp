@@ -82,7 +82,7 @@ TEST_F(DocumentsIndex, ListsTheDocumentsWithItsCaptionsAndColours) {
     EXPECT_EQ(w->ParentForm, QStringLiteral("史料元"));
     EXPECT_EQ(w->Label1->text(), QStringLiteral("並替:ｼｽﾃﾑ順"));
     EXPECT_EQ(w->Label1->palette().color(QPalette::Base), OleColor(0x00FFFFC0));
-    EXPECT_EQ(w->Label5->text(), QStringLiteral("3/3"));
+    EXPECT_EQ(w->Label5->text(), QStringLiteral("5/5"));
     EXPECT_EQ(w->Label3->text(), QStringLiteral("0/0"));
     EXPECT_FALSE(w->Label4->isVisible());
 
@@ -91,7 +91,7 @@ TEST_F(DocumentsIndex, ListsTheDocumentsWithItsCaptionsAndColours) {
         headers << g->horizontalHeaderItem(c)->text();
     EXPECT_EQ(headers, (QStringList{"ｼｽﾃﾑNo", "史料番号", "書　名", "系　年", "著　者", "蔵　所",
                                     "×", "×"}));
-    EXPECT_EQ(g->rowCount(), 3);
+    EXPECT_EQ(g->rowCount(), 5);
     EXPECT_EQ(row(g, 2),
               (QStringList{"50301", "3", " 某寄進状", "弘安四年", "某尼", "某寺", "", ""}));
     EXPECT_EQ(g->columnWidth(6), 0);
@@ -226,7 +226,7 @@ TEST_F(DocumentsIndex, RefineKeepsAnOpenViewerOnItsLine) {
     QTest::mouseClick(w->Command14, Qt::LeftButton); // 絞込
     EXPECT_EQ(Store().SMokListCount, 1);
     EXPECT_EQ(w->Grid->rowCount(), 1);
-    EXPECT_EQ(w->Label5->text(), QStringLiteral("1/3"));
+    EXPECT_EQ(w->Label5->text(), QStringLiteral("1/5"));
     EXPECT_EQ(w->RefineLevel->text(), QStringLiteral("■－－－－"));
     EXPECT_TRUE(w->Combo1->text().isEmpty());
     EXPECT_FALSE(w->Command14->isEnabled());
@@ -237,8 +237,8 @@ TEST_F(DocumentsIndex, RefineKeepsAnOpenViewerOnItsLine) {
     SaveScreenshot(w, QStringLiteral("documents_index_refined"));
 
     QTest::mouseClick(w->Command15, Qt::LeftButton); // 解除
-    EXPECT_EQ(Store().SMokListCount, 3);
-    EXPECT_EQ(w->Label5->text(), QStringLiteral("3/3"));
+    EXPECT_EQ(Store().SMokListCount, 5);
+    EXPECT_EQ(w->Label5->text(), QStringLiteral("5/5"));
     EXPECT_EQ(f->Lpos, line);
     EXPECT_EQ(documentAt(w), QStringLiteral("50301"));
 }
@@ -251,7 +251,7 @@ TEST_F(DocumentsIndex, AnEmptyListShowsTheHeaderOnly) {
     Form15* w = open();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->Grid->rowHeight(0), 0);
-    EXPECT_EQ(w->Label5->text(), QStringLiteral("0/3"));
+    EXPECT_EQ(w->Label5->text(), QStringLiteral("0/5"));
     QTest::mouseClick(w->Command4, Qt::LeftButton); // 本文: nothing
     EXPECT_TRUE(viewers().isEmpty());
     EXPECT_FALSE(w->isMinimized());

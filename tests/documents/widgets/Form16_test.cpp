@@ -109,13 +109,15 @@ TEST_F(DocumentsViewer, OpensThroughOpenSiryoWithItsHeaderAndPagesWithTheKeys) {
     paneKey(f, 1, Qt::Key_Up, Qt::ControlModifier);
     EXPECT_EQ(f->Lpos, 1);
     SaveScreenshot(f, QStringLiteral("documents_viewer_horizontal"));
-    // On the last document Ctrl+Down does nothing.
+    // On the last document (the fifth) Ctrl+Down does nothing.
+    for (int i = 0; i < 4; ++i)
+        paneKey(f, 1, Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(f->Mpos, 5);
     paneKey(f, 1, Qt::Key_Down, Qt::ControlModifier);
-    paneKey(f, 1, Qt::Key_Down, Qt::ControlModifier);
-    EXPECT_EQ(f->Mpos, 3);
-    paneKey(f, 1, Qt::Key_Down, Qt::ControlModifier);
-    EXPECT_EQ(f->Mpos, 3);
-    EXPECT_EQ(f->Lpos, 10);
+    EXPECT_EQ(f->Mpos, 5);
+    EXPECT_EQ(f->Lpos, 16);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("史料 - 請文"));
+    EXPECT_EQ(f->Page[1]->text(), QStringLiteral("50501"));
 }
 
 TEST_F(DocumentsViewer, OpensVerticalWhenAskedAndSwitchesItsVerticalLayouts) {

@@ -172,7 +172,7 @@ TEST_F(Records, OnlyTheWindowsOwnLinkFormsAreFollowed) {
         f->activateWindow();
     }
     EXPECT_EQ(at(3), nullptr);
-    EXPECT_EQ(at(kRecordsScratchPosition)->windowTitle(), QStringLiteral("資料「年譜略」"));
+    EXPECT_EQ(at(kRecordsScratchPosition)->windowTitle(), QStringLiteral("資料「法門断簡」"));
     EXPECT_TRUE(m_notices.messages.isEmpty());
 }
 

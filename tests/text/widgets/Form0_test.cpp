@@ -65,7 +65,7 @@ TEST(Form0, AFirstRunShowsItsProgressUnderTheNarrowPicture) {
     const StartResult r = form0->Form_Load(services);
     ASSERT_TRUE(r.started) << messages.join(u" | "_s).toStdString();
     EXPECT_TRUE(waitedVisibly);
-    EXPECT_EQ(messages, SampleCorrectionMessages() << u"変換作業が完了しました\r『TavelorViewer』を起動します"_s);
+    EXPECT_EQ(messages, QStringList{u"変換作業が完了しました\r『TavelorViewer』を起動します"_s});
     EXPECT_EQ(loads, 1);
     EXPECT_GT(QFileInfo(shot).size(), 0);
     QString expected = form0->progressText();
