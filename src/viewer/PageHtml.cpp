@@ -159,6 +159,25 @@ QString BodyWriteScript(const QString& bodyHtml, const QString& background, Pane
     return script;
 }
 
+QString SkeletonSwapScript(const QString& document) {
+    QString script = QStringLiteral(
+        "(function(s){var n=new DOMParser().parseFromString(s,'text/html');"
+        "var h=document.head,b=document.body,r=document.documentElement;"
+        "if(!h||!b||!n.head||!n.body)return 0;"
+        "function attrs(to,from){for(var i=to.attributes.length-1;i>=0;i--)"
+        "to.removeAttribute(to.attributes[i].name);"
+        "for(var j=0;j<from.attributes.length;j++)"
+        "to.setAttribute(from.attributes[j].name,from.attributes[j].value);}"
+        "while(h.firstChild)h.removeChild(h.firstChild);"
+        "for(var k=0;k<n.head.childNodes.length;k++)"
+        "h.appendChild(document.importNode(n.head.childNodes[k],true));"
+        "attrs(r,n.documentElement);attrs(b,n.body);b.innerHTML=n.body.innerHTML;"
+        "window.scrollTo(0,0);return 1;})(");
+    script += JsString(document);
+    script += QLatin1String(");");
+    return script;
+}
+
 QString MeasureScript(const std::vector<QString>& items) {
     qsizetype size = 0;
     for (const QString& item : items)

@@ -155,6 +155,14 @@ enum class PaneScroll {
 // the background when one is given, then the scroll.
 QString BodyWriteScript(const QString& bodyHtml, const QString& background, PaneScroll scroll);
 
+// The script that turns the document a pane shows into another document
+// (a skeleton) in place: the head's elements and the body's and root's
+// attributes become the new document's, the body its (empty) content, and
+// the pane is scrolled back to the top left. Run in the same call as the
+// body write that follows, the pane goes from its last page to the next one
+// without showing the empty skeleton between them.
+QString SkeletonSwapScript(const QString& document);
+
 // The script that measures vertical blocks in the measuring pane: each item
 // (a DIV opening and its content) is laid out in a box of its own, and the
 // script returns the offsetWidth of each item's first DIV, in pixels, as an

@@ -435,6 +435,14 @@ void HtmlPane::setDocument(const QString& html) {
     }
 }
 
+bool HtmlPane::rewriteDocument(const QString& html, const QString& script) {
+    if (!m_loaded)
+        return false;
+    m_document = html;
+    runScript(script);
+    return true;
+}
+
 bool HtmlPane::waitLoaded(int timeoutMs) {
     if (m_loaded)
         return true;

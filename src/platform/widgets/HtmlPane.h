@@ -39,7 +39,12 @@ public:
     // The same, waiting (in a local event loop that takes no user input) until
     // the document has loaded. False on a load error or after the timeout.
     bool setDocumentAndWait(const QString& html, int timeoutMs = kDefaultWaitMs);
-    // The document last given to setDocument.
+    // Takes html as the pane's document without loading it: script (the
+    // caller's, run now) turns the document shown into html in place, so the
+    // pane never shows an empty page between the two. Only on a loaded
+    // document: while one loads, nothing is done and the result is false.
+    bool rewriteDocument(const QString& html, const QString& script);
+    // The document last given to setDocument or rewriteDocument.
     const QString& document() const { return m_document; }
     // Whether the last document has finished loading.
     bool isLoaded() const { return m_loaded; }

@@ -15,13 +15,17 @@ constexpr int kAnswerTimeoutMs = 10000;
 
 BrowserColumnMeasure::BrowserColumnMeasure(HtmlPane* pane) : m_pane(pane) {}
 
-bool BrowserColumnMeasure::waitReady(int timeoutMs) {
+void BrowserColumnMeasure::prepare() {
     const QString skeleton = VerticalSkeletons(WritingsProfile(), false).measuring;
     if (m_pane->document() != skeleton) {
         // Blocks measured in another skeleton may lay out otherwise.
         m_kept.clear();
         m_pane->setDocument(skeleton);
     }
+}
+
+bool BrowserColumnMeasure::waitReady(int timeoutMs) {
+    prepare();
     return m_pane->waitLoaded(timeoutMs);
 }
 

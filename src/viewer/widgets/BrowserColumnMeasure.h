@@ -31,6 +31,9 @@ public:
     // measure waits so before it measures, since a page built meanwhile
     // would fall back.
     bool waitReady(int timeoutMs = HtmlPane::kDefaultWaitMs);
+    // Gives the pane its measuring skeleton without waiting: it loads while
+    // the window is used, before its first vertical page.
+    void prepare();
 
     // Whether the last call fell back to the computed measure.
     bool fellBack() const { return m_fellBack; }

@@ -29,6 +29,7 @@ ViewerPanes::ViewerPanes(const ViewerProfile& profile, QWidget* owner, Measuring
     m_measuring->resize(37, 45);
     m_measuring->hide();
     m_measure = std::make_unique<BrowserColumnMeasure>(m_measuring);
+    m_measure->prepare();
 }
 
 ViewerPanes::~ViewerPanes() = default;
@@ -44,11 +45,21 @@ void ViewerPanes::writeSkeletons(const SkeletonSet& set) {
         const QString& doc = set.panes[static_cast<size_t>(i)];
         if (doc.isEmpty())
             continue;
+        HtmlPane* pane = m_panes[static_cast<size_t>(i)];
         // Writes meant for the old document go with it.
-        m_pending[static_cast<size_t>(i)].clear();
+        auto& pending = m_pending[static_cast<size_t>(i)];
+        const bool showsPage = pane->isLoaded() && pending.empty() &&
+                               !m_shown[static_cast<size_t>(i)].isEmpty();
+        pending.clear();
         m_held[static_cast<size_t>(i)] = PaneWrite();
+        if (showsPage || !m_staged[static_cast<size_t>(i)].isEmpty()) {
+            // Its page stays until the next one comes with the skeleton.
+            m_staged[static_cast<size_t>(i)] = doc;
+            m_shown[static_cast<size_t>(i)].clear();
+            continue;
+        }
         m_shown[static_cast<size_t>(i)].clear();
-        m_panes[static_cast<size_t>(i)]->setDocument(doc);
+        pane->setDocument(doc);
     }
     if (m_measuring && !set.measuring.isEmpty() && m_measuring->document() != set.measuring)
         m_measuring->setDocument(set.measuring);
@@ -75,15 +86,39 @@ void ViewerPanes::write(const PaneWrites& writes) {
                 held.scroll = before.scroll;
         }
     }
+    if (m_holds == 0)
+        applyStaged();
 }
 
 void ViewerPanes::send(int i, const PaneWrite& w) {
     QString script = BodyWriteScript(w.html, w.background, w.scroll);
     m_shown[static_cast<size_t>(i)] = script;
+    if (const QString staged = std::exchange(m_staged[static_cast<size_t>(i)], QString());
+        !staged.isEmpty()) {
+        HtmlPane* pane = m_panes[static_cast<size_t>(i)];
+        if (pane->rewriteDocument(staged, SkeletonSwapScript(staged) + script)) {
+            ++m_writesSent;
+            ++m_sentTo[static_cast<size_t>(i)];
+            return;
+        }
+        // A document came meanwhile: the skeleton loads, the write waits.
+        pane->setDocument(staged);
+    }
     m_pending[static_cast<size_t>(i)].push_back(std::move(script));
     ++m_writesSent;
     ++m_sentTo[static_cast<size_t>(i)];
     flush(i);
+}
+
+void ViewerPanes::applyStaged() {
+    for (int i = 1; i <= m_profile.paneCount; ++i) {
+        const QString staged = std::exchange(m_staged[static_cast<size_t>(i)], QString());
+        if (staged.isEmpty())
+            continue;
+        HtmlPane* pane = m_panes[static_cast<size_t>(i)];
+        if (!pane->rewriteDocument(staged, SkeletonSwapScript(staged)))
+            pane->setDocument(staged);
+    }
 }
 
 void ViewerPanes::hold() {
@@ -102,6 +137,7 @@ void ViewerPanes::release() {
             continue;
         send(i, held);
     }
+    applyStaged();
 }
 
 void ViewerPanes::flush(int i) {
@@ -122,6 +158,8 @@ void ViewerPanes::setZoom(double factor) {
 }
 
 bool ViewerPanes::waitWritten(int timeoutMs, const std::vector<int>& only) {
+    if (m_holds == 0)
+        applyStaged();
     for (int i = 1; i <= m_profile.paneCount; ++i) {
         if (!only.empty() && std::find(only.begin(), only.end(), i) == only.end())
             continue;

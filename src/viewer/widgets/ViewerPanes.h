@@ -16,6 +16,15 @@
 // body, the background and the scroll together). Writes are the only part
 // of a redisplay that may complete after Hyouji returns.
 //
+// A pane that shows a page keeps it until the next one is there: a skeleton
+// given to it waits for the pane's next body write, and the two go in one
+// script that rewrites the document in place (a layout switch or a change of
+// the settings never shows empty panes while the page is measured and
+// built). A skeleton whose pane gets no write in the next redisplay goes in
+// alone at its end. A pane with no page yet loads its skeleton at once.
+// The measuring pane gets its document when the panes are made, so the first
+// vertical page need not wait for it.
+//
 // A refresh after a selection change holds the writes (hold ... release):
 // each pane then gets the last page written meanwhile, and only when it
 // differs from the page the pane shows; a pane whose page did not change is
@@ -89,6 +98,8 @@ public:
 private:
     void flush(int pane);
     void send(int pane, const PaneWrite& write);
+    // The skeletons still waiting for a write go in alone.
+    void applyStaged();
 
     const ViewerProfile& m_profile;
     std::array<HtmlPane*, kMaxPanes + 1> m_panes{};
@@ -98,6 +109,9 @@ private:
     // The last body script each pane was given since its document loaded
     // (empty: none, or a new document).
     std::array<QString, kMaxPanes + 1> m_shown;
+    // The skeleton each pane showing a page gets with its next write (empty:
+    // none).
+    std::array<QString, kMaxPanes + 1> m_staged;
     // The writes held for each pane (write false: none).
     PaneWrites m_held{};
     int m_holds = 0;

@@ -218,7 +218,7 @@ TEST(ViewerPanes, SkeletonsAreInStandardsModeWithTheirBackgrounds) {
                     .toString()
                     .startsWith(QStringLiteral("\"Noto Sans Mono CJK JP\"")));
     f.tate();
-    // The measuring pane gets its skeleton with the first measure.
+    // The measuring pane has its skeleton before the first measure.
     f.panes->measure().columns({{256, QStringLiteral("文")}});
     ASSERT_TRUE(f.panes->Web9()->waitLoaded());
     EXPECT_EQ(f.panes->Web9()->runScriptAndWait(QStringLiteral("document.compatMode")).toString(),
@@ -234,6 +234,78 @@ TEST(ViewerPanes, SkeletonsAreInStandardsModeWithTheirBackgrounds) {
     EXPECT_EQ(f.eval(3, QStringLiteral("document.body.textContent")).toString(), QStringLiteral("変わる"));
     EXPECT_EQ(f.eval(3, QStringLiteral("getComputedStyle(document.body).backgroundColor")).toString(),
               QStringLiteral("rgb(233, 242, 253)"));
+}
+
+namespace {
+
+// What a pane's document is made of: its mode, its head, its body's start
+// tag (attributes), its body and where it is scrolled to.
+QString DocumentShape(Frame& f, int pane) {
+    return f.eval(pane, QStringLiteral(
+                            "[document.compatMode, document.head.innerHTML,"
+                            " document.body.outerHTML.slice(0, document.body.outerHTML.indexOf('>') + 1),"
+                            " document.body.innerHTML, getComputedStyle(document.body).backgroundColor,"
+                            " document.getElementsByTagName('DIV').length ?"
+                            "   document.getElementsByTagName('DIV')[0].offsetWidth : -1,"
+                            " window.scrollY].join(' | ')"))
+        .toString();
+}
+
+PaneWrites Page(const QString& one, const QString& two, PaneScroll scroll) {
+    PaneWrites w;
+    w[1] = {true, one, QString(), scroll};
+    w[2] = {true, two, QString(), scroll};
+    return w;
+}
+
+} // namespace
+
+// A pane that shows a page keeps it until the next page comes: the next
+// layout's skeleton then goes into the document in place, with the page, and
+// makes the same document as a skeleton loaded afresh. A pane that gets no
+// page in that redisplay gets its empty skeleton all the same.
+TEST(ViewerPanes, ASkeletonAfterAPageComesInPlaceWithTheNextPage) {
+    const QString horizontal = QStringLiteral("横の頁");
+    const QString vertical = html::VerticalDiv(256) + kanji(40);
+    Frame f;
+    f.yoko();
+    f.panes->write(Page(horizontal, horizontal, PaneScroll::Top));
+    ASSERT_TRUE(f.panes->waitWritten());
+    // A mark in each pane's window: a document loaded afresh has none.
+    for (int i : {1, 2})
+        f.eval(i, QStringLiteral("window.sameDocument = true; 1"));
+
+    f.tate();
+    // Until the page comes, the last one stays.
+    EXPECT_EQ(f.eval(1, QStringLiteral("document.body.textContent")).toString(), horizontal);
+    f.panes->write(Page(vertical, QString(), PaneScroll::Start));
+    ASSERT_TRUE(f.panes->waitWritten());
+    for (int i : {1, 2})
+        EXPECT_TRUE(f.eval(i, QStringLiteral("window.sameDocument === true")).toBool()) << "pane " << i;
+
+    Frame fresh;
+    fresh.tate();
+    fresh.panes->write(Page(vertical, QString(), PaneScroll::Start));
+    ASSERT_TRUE(fresh.panes->waitWritten());
+    for (int i : {1, 2}) {
+        SCOPED_TRACE(i);
+        const QString shape = DocumentShape(f, i);
+        EXPECT_EQ(shape, DocumentShape(fresh, i));
+        EXPECT_TRUE(shape.contains(QStringLiteral("data-wheel"))) << shape.toStdString();
+    }
+    EXPECT_EQ(f.eval(1, QStringLiteral("document.getElementsByTagName('DIV')[0].offsetWidth")).toInt(), 72);
+
+    // Back: pane 2 gets no page, and shows its empty skeleton.
+    f.yoko();
+    PaneWrites one;
+    one[1] = {true, horizontal, QString(), PaneScroll::Top};
+    f.panes->write(one);
+    ASSERT_TRUE(f.panes->waitWritten());
+    EXPECT_EQ(f.eval(2, QStringLiteral("document.body.textContent")).toString(), QString());
+    EXPECT_EQ(f.eval(2, QStringLiteral("getComputedStyle(document.body).backgroundColor")).toString(),
+              QStringLiteral("rgb(254, 246, 234)"));
+    EXPECT_FALSE(f.eval(2, QStringLiteral("document.body.hasAttribute('data-wheel')")).toBool());
+    EXPECT_TRUE(f.eval(2, QStringLiteral("window.sameDocument === true")).toBool());
 }
 
 TEST(ViewerPanes, FortyKanjiInASixteenCharacterBlockAreThreeColumnsRightToLeft) {
