@@ -42,6 +42,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
@@ -574,6 +575,38 @@ TEST_F(Form9Test, ARefreshKeepsTheScaledSizesWithoutLayingTheWindowOut) {
     EXPECT_TRUE(sizes() == scaled);
     EXPECT_EQ(w->proportionalLayout()->layoutPasses(), passes);
     SaveScreenshot(w, QStringLiteral("main_window_refreshed_larger"));
+}
+
+// A refresh repaints what it changed: with one category off, the list and
+// that category's label; the caption of the order, the title and the other
+// labels stay as they were drawn.
+TEST_F(Form9Test, ARefreshRepaintsOnlyTheControlsItChanged) {
+    open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    struct Painted : QObject {
+        QWidget* window = nullptr;
+        QSet<QString> names;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::Paint && o->isWidgetType() &&
+                static_cast<QWidget*>(o)->window() == window && !o->objectName().isEmpty())
+                names.insert(o->objectName());
+            return false;
+        }
+    } painted;
+    painted.window = w;
+    // What waits to be painted is painted first.
+    w->repaint();
+    QCoreApplication::processEvents();
+    qApp->installEventFilter(&painted);
+    SelectionChoice c = CurrentSelection();
+    c.csel[3] = 0;
+    ConfirmSelection(c, Store().Gk);
+    ASSERT_TRUE(WaitFor([&] { return painted.names.contains(QStringLiteral("Clev_3")); }));
+    QCoreApplication::processEvents();
+    qApp->removeEventFilter(&painted);
+    for (const char* unchanged : {"Label1", "Clev_2", "Clev_4", "Label2", "Picture3"})
+        EXPECT_FALSE(painted.names.contains(QString::fromLatin1(unchanged))) << unchanged;
+    EXPECT_TRUE(painted.names.contains(QStringLiteral("Grid")));
 }
 
 TEST_F(Form9Test, LeavingTheWindowKeepsItsRecordOrNothingOutsideTheLists) {
