@@ -308,26 +308,34 @@ void ListWindowFrame<Interface>::fillListGrid(int count, const QStringList& head
                                               int titleColumn, std::uint32_t titleColor) {
     const ListGridDesign* design = ListGridDesignOf(this->kind());
     const int columns = static_cast<int>(headers.size());
+    // The sizes the layout scaled stay while the columns stay: only new
+    // columns take the designed sizes, which the window's resize scales.
+    const bool sameColumns = m_filledCount >= 0 && headers == m_filledHeaders;
+    const bool sameRows = sameColumns && count == m_filledCount;
     const DrawingOff drawing(Grid);
     // The refill moves no position of the window.
     const QSignalBlocker block(Grid);
     const int rows = count > 0 ? count : 1; // an empty list keeps one data row, hidden
-    if (count == 0)
-        Grid->setRowCount(0); // its blank row has no items
-    Grid->setColumnCount(columns);
-    Grid->setRowCount(rows);
-    const int rowHeight = TwipsToPx(design ? design->rowHeight : 300);
-    Grid->verticalHeader()->setDefaultSectionSize(rowHeight);
-    Grid->horizontalHeader()->setFixedHeight(rowHeight);
-    Grid->setHorizontalHeaderLabels(headers);
+    if (!sameRows) {
+        if (count == 0)
+            Grid->setRowCount(0); // its blank row has no items
+        Grid->setColumnCount(columns);
+        Grid->setRowCount(rows);
+    }
     const auto alignmentOf = [design](int c) {
         return GridAlignment(design && c < design->alignments.size() ? design->alignments[c] : 1);
     };
-    for (int c = 0; c < columns; ++c) {
-        if (QTableWidgetItem* h = Grid->horizontalHeaderItem(c))
-            h->setTextAlignment(GridAlignment(4));
-        if (design && c < design->widths.size())
-            Grid->setColumnWidth(c, TwipsToPx(design->widths[c]));
+    if (!sameColumns) {
+        const int rowHeight = TwipsToPx(design ? design->rowHeight : 300);
+        Grid->verticalHeader()->setDefaultSectionSize(rowHeight);
+        Grid->horizontalHeader()->setFixedHeight(rowHeight);
+        Grid->setHorizontalHeaderLabels(headers);
+        for (int c = 0; c < columns; ++c) {
+            if (QTableWidgetItem* h = Grid->horizontalHeaderItem(c))
+                h->setTextAlignment(GridAlignment(4));
+            if (design && c < design->widths.size())
+                Grid->setColumnWidth(c, TwipsToPx(design->widths[c]));
+        }
     }
     // The blank row of an empty list was hidden: a list shows it again.
     if (count > 0 && Grid->rowHeight(0) == 0)
@@ -363,10 +371,16 @@ void ListWindowFrame<Interface>::fillListGrid(int count, const QStringList& head
                 item->setData(Qt::BackgroundRole, noData);
         }
     }
-    // The window's resize once: rows, font and widths follow its width.
-    this->proportionalLayout()->relayout();
+    // New columns: the window's resize once (rows, font and widths follow
+    // its width); new rows: the grid's alone.
+    if (!sameColumns)
+        this->proportionalLayout()->relayout();
+    else if (!sameRows)
+        this->proportionalLayout()->refitListGrid();
     if (count == 0)
         Grid->setRowHeight(0, 0);
+    m_filledHeaders = headers;
+    m_filledCount = count;
 }
 
 template <class Interface>

@@ -308,6 +308,9 @@ private:
     QWidget* m_bar = nullptr;
     QWidget* m_caption = nullptr;
     std::span<QLabel* const> m_categories;
+    // The grid's last fill: its headers and its list's count (-1: none yet).
+    QStringList m_filledHeaders;
+    int m_filledCount = -1;
 };
 
 extern template class ListWindowFrame<ListWindow>;

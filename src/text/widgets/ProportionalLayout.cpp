@@ -113,7 +113,10 @@ void ApplyListGrid(QTableView* grid, const ListGridDesign& d, double g, QSize cl
     const int dataRows = model->rowCount();
     const QVariant left = int(GridAlignment(1));
     const QVariant centre = int(GridAlignment(4));
-    if (d.leftFirst && columns > 0) {
+    // Column 0 set left only to be set as designed below is left alone (a
+    // refill would otherwise set every one of its cells twice).
+    const bool designedFirst = alignCells && !d.alignments.isEmpty();
+    if (d.leftFirst && columns > 0 && !designedFirst) {
         for (int r = 0; r < dataRows; ++r)
             SetIfDifferent(model, model->index(r, 0), Qt::TextAlignmentRole, left);
     }
@@ -425,7 +428,23 @@ void ProportionalLayout::relayout() {
     onResize(false);
 }
 
+void ProportionalLayout::refitListGrid() {
+    if (!m_config || m_config->extras != ResizeExtras::ListGrid || !m_placedG)
+        return;
+    applyListGrid(*m_placedG);
+}
+
+void ProportionalLayout::applyListGrid(double g) {
+    const ListGridDesign* design = ListGridDesignOf(m_config->kind);
+    const QList<QWidget*> list = grids();
+    auto* grid = list.isEmpty() ? nullptr : qobject_cast<QTableView*>(list.first());
+    if (design && grid)
+        ApplyListGrid(grid, *design, g, m_window->size(), ListCountOf(m_config->kind),
+                      !m_cellsAligned);
+}
+
 void ProportionalLayout::place(double f) {
+    ++m_layoutPasses;
     const bool widthDriven = m_config->variant == LayoutVariant::WidthDriven;
     for (const Class1& rec : std::as_const(m_state.ClipColl)) {
         auto* w = qobject_cast<QWidget*>(rec.csControl.data());
@@ -443,7 +462,9 @@ void ProportionalLayout::place(double f) {
             w->setFont(font);
         }
     }
-    applyExtras(f, LoadRelativeWidth(m_state, f));
+    const double g = LoadRelativeWidth(m_state, f);
+    m_placedG = g;
+    applyExtras(f, g);
 }
 
 void ProportionalLayout::applyExtras(double f, double g) {
@@ -461,15 +482,9 @@ void ProportionalLayout::applyExtras(double f, double g) {
             pane->setGeometry(pane->x(), pane->y(), client.width(),
                               std::max(0, client.height() - pane->y()));
         break;
-    case ResizeExtras::ListGrid: {
-        const ListGridDesign* design = ListGridDesignOf(m_config->kind);
-        const QList<QWidget*> list = grids();
-        auto* grid = list.isEmpty() ? nullptr : qobject_cast<QTableView*>(list.first());
-        if (design && grid)
-            ApplyListGrid(grid, *design, g, client, ListCountOf(m_config->kind),
-                          !m_cellsAligned);
+    case ResizeExtras::ListGrid:
+        applyListGrid(g);
         break;
-    }
     case ResizeExtras::OwnGrids:
     case ResizeExtras::None:
         break;

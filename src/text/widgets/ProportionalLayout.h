@@ -139,6 +139,12 @@ public:
     // The window's resize run once at its present size (a window whose
     // content changed lays it out again); nothing before the snapshot.
     void relayout();
+    // The list window's grid alone laid out again at the scale of the last
+    // layout, after its rows changed and its columns did not (the new rows'
+    // cells take their alignment and font); nothing before the first layout.
+    void refitListGrid();
+    // The layouts run so far (the controls placed and scaled).
+    int layoutPasses() const { return m_layoutPasses; }
 
     // Dialogs: moves the window to a screen position in twips.
     void moveToTwips(double left, double top);
@@ -167,6 +173,7 @@ private:
     void resizeOwn(QSize client, int side);
     void place(double f);
     void applyExtras(double f, double g);
+    void applyListGrid(double g);
     QList<QWidget*> grids() const;
     QWidget* firstPane() const;
     QSize frameSize() const;
@@ -189,6 +196,8 @@ private:
     int m_dragSide = 0;
     int m_forcedSide = -1;
     int m_resizeRuns = 0;
+    int m_layoutPasses = 0;
+    std::optional<double> m_placedG; // the width ratio of the last layout
     QSize m_lastClient; // the client size the last resize saw
     // A placement restored before the window's own frame was known: the
     // frame it was restored with, and whether its height was stored.

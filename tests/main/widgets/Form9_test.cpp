@@ -7,6 +7,7 @@
 
 #include "button/widgets/nqButtons_H.h"
 #include "help/Help.h"
+#include "main/EditionSelection.h"
 #include "main/widgets/QuitSequence.h"
 #include "platform/LineFile.h"
 #include "platform/Settings.h"
@@ -41,6 +42,8 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSet>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -435,8 +438,8 @@ TEST_F(Form9Test, AnEmptyListKeepsItsHeaderAndOpensNothingFromARow) {
 
 // A refill after a change of the selection keeps the rows' items and sets
 // what changed: the list then reads as that of a window opened on the new
-// selection (texts, alignment, colours, the hidden blank row of an empty
-// list and its return).
+// selection (texts, alignment, colours, sizes, the hidden blank row of an
+// empty list and its return).
 TEST_F(Form9Test, ARefillReadsAsAFreshListAfterEverySelectionChange) {
     struct Cell {
         QString text;
@@ -448,6 +451,7 @@ TEST_F(Form9Test, ARefillReadsAsAFreshListAfterEverySelectionChange) {
         int firstRowHeight = 0;
         QString count;
         std::vector<Cell> cells;
+        std::vector<int> sizes; // the rows' heights, the header's, the columns' widths
         bool operator==(const Look&) const = default;
     };
     // The current row's paint is left out: a shown window paints it when it
@@ -463,7 +467,11 @@ TEST_F(Form9Test, ARefillReadsAsAFreshListAfterEverySelectionChange) {
                                               item->data(Qt::ForegroundRole), paint}
                                        : Cell{});
             }
+            l.sizes.push_back(f->Grid->rowHeight(r));
         }
+        l.sizes.push_back(f->Grid->horizontalHeader()->height());
+        for (int c = 0; c < f->Grid->columnCount(); ++c)
+            l.sizes.push_back(f->Grid->columnWidth(c));
         return l;
     };
     Categories some = kAllCategories;
@@ -500,6 +508,105 @@ TEST_F(Form9Test, ARefillReadsAsAFreshListAfterEverySelectionChange) {
             w->Grid->setCurrentCell(0, 3);
         }
     }
+}
+
+// A refresh that keeps the columns lays the window out no more: the grid keeps
+// the sizes the layout scaled (rows that come take the same height) and no
+// row or column is resized on the way, as long as the list is not empty.
+TEST_F(Form9Test, ARefreshKeepsTheScaledSizesWithoutLayingTheWindowOut) {
+    open();
+    // A window larger than designed, so that the scaled sizes differ from
+    // the designed ones.
+    w->proportionalLayout()->resizeClient(w->size() * 5 / 4);
+    ASSERT_GT(w->Grid->columnWidth(3), TwipsToPx(4300));
+    struct Sizes {
+        int row, header, title;
+        qreal font;
+        bool operator==(const Sizes&) const = default;
+    };
+    const auto sizes = [this] {
+        return Sizes{w->Grid->rowHeight(0), w->Grid->horizontalHeader()->height(),
+                     w->Grid->columnWidth(3), w->Grid->font().pointSizeF()};
+    };
+    const Sizes scaled = sizes();
+    const int passes = w->proportionalLayout()->layoutPasses();
+    QSignalSpy rowResizes(w->Grid->verticalHeader(), &QHeaderView::sectionResized);
+    QSignalSpy columnResizes(w->Grid->horizontalHeader(), &QHeaderView::sectionResized);
+
+    Categories some = kAllCategories;
+    some[1] = 0;
+    struct Step {
+        const char* what;
+        int gk, kn;
+        Categories categories;
+        int rows;
+    };
+    const Step steps[] = {
+        {"the same rows in another order", 0, 1, kAllCategories, 7},
+        {"fewer rows", 0, 1, some, 4},
+        {"more rows in another edition", 22, 0, kAllCategories, 8},
+        {"the rows of the start", 0, 0, kAllCategories, 7},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        SelectionChoice c = CurrentSelection();
+        c.gk = step.gk;
+        c.kn = step.kn;
+        std::copy(step.categories.begin(), step.categories.end(), c.csel.begin());
+        ConfirmSelection(c, Store().Gk);
+        EXPECT_EQ(w->Grid->rowCount(), step.rows);
+        EXPECT_EQ(w->proportionalLayout()->layoutPasses(), passes);
+        EXPECT_EQ(rowResizes.count(), 0);
+        EXPECT_EQ(columnResizes.count(), 0);
+        EXPECT_TRUE(sizes() == scaled);
+        EXPECT_EQ(w->Grid->rowHeight(step.rows - 1), scaled.row);
+    }
+
+    // Through an empty list and back: its blank row hidden, then shown at
+    // the scaled height.
+    SelectionChoice none = CurrentSelection();
+    none.csel.fill(0);
+    ConfirmSelection(none, Store().Gk);
+    EXPECT_EQ(w->Grid->rowHeight(0), 0);
+    SelectionChoice start = CurrentSelection();
+    std::copy(kAllCategories.begin(), kAllCategories.end(), start.csel.begin());
+    ConfirmSelection(start, Store().Gk);
+    EXPECT_EQ(w->Grid->rowHeight(0), scaled.row);
+    EXPECT_TRUE(sizes() == scaled);
+    EXPECT_EQ(w->proportionalLayout()->layoutPasses(), passes);
+    SaveScreenshot(w, QStringLiteral("main_window_refreshed_larger"));
+}
+
+// A refresh repaints what it changed: with one category off, the list and
+// that category's label; the caption of the order, the title and the other
+// labels stay as they were drawn.
+TEST_F(Form9Test, ARefreshRepaintsOnlyTheControlsItChanged) {
+    open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    struct Painted : QObject {
+        QWidget* window = nullptr;
+        QSet<QString> names;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::Paint && o->isWidgetType() &&
+                static_cast<QWidget*>(o)->window() == window && !o->objectName().isEmpty())
+                names.insert(o->objectName());
+            return false;
+        }
+    } painted;
+    painted.window = w;
+    // What waits to be painted is painted first.
+    w->repaint();
+    QCoreApplication::processEvents();
+    qApp->installEventFilter(&painted);
+    SelectionChoice c = CurrentSelection();
+    c.csel[3] = 0;
+    ConfirmSelection(c, Store().Gk);
+    ASSERT_TRUE(WaitFor([&] { return painted.names.contains(QStringLiteral("Clev_3")); }));
+    QCoreApplication::processEvents();
+    qApp->removeEventFilter(&painted);
+    for (const char* unchanged : {"Label1", "Clev_2", "Clev_4", "Label2", "Picture3"})
+        EXPECT_FALSE(painted.names.contains(QString::fromLatin1(unchanged))) << unchanged;
+    EXPECT_TRUE(painted.names.contains(QStringLiteral("Grid")));
 }
 
 TEST_F(Form9Test, LeavingTheWindowKeepsItsRecordOrNothingOutsideTheLists) {
