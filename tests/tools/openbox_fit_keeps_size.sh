@@ -10,32 +10,10 @@
 # needs: xdotool, xwininfo; the program and tavelor-tool built.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-build=${1:-build}
-for tool in xdotool xwininfo; do
-  command -v "$tool" >/dev/null || { echo "missing: $tool" >&2; exit 2; }
-done
-scratch=$(mktemp -d)
-viewer_pid=
-cleanup() {
-  [ -n "$viewer_pid" ] && kill "$viewer_pid" 2>/dev/null || true
-  [ -n "${KEEP_SCRATCH:-}" ] && echo "scratch: $scratch" >&2 || rm -rf "$scratch"
-}
-trap cleanup EXIT
-"$build/bin/tavelor-tool" build sample --out "$scratch/Data" >/dev/null 2>&1
+. tests/tools/x11_session.sh "${1:-build}" xdotool xwininfo
 mkdir -p "$scratch/config/TavelorViewer"
 ini="$scratch/config/TavelorViewer/TavelorViewer.ini"
 
-# The id of the visible window whose title starts with the text.
-window() { xdotool search --onlyvisible --name "^$1" 2>/dev/null | head -n 1; }
-wait_window() {
-  local i
-  for i in $(seq 1 120); do
-    [ -n "$(window "$1")" ] && return 0
-    sleep 0.5
-  done
-  echo "no window $1" >&2
-  exit 1
-}
 # The main window's stored placement (section "@目次"), as "x y w h" in
 # twips, 15 to a pixel.
 stored() {
