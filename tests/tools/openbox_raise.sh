@@ -10,35 +10,14 @@
 # needs: xdotool, wmctrl, xwininfo, xprop; the program and tavelor-tool built.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-build=${1:-build}
-for tool in xdotool wmctrl xwininfo xprop; do
-  command -v "$tool" >/dev/null || { echo "missing: $tool" >&2; exit 2; }
-done
-scratch=$(mktemp -d)
-viewer_pid=
-cleanup() {
-  [ -n "$viewer_pid" ] && kill "$viewer_pid" 2>/dev/null || true
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-"$build/bin/tavelor-tool" build sample --out "$scratch/Data" >/dev/null 2>&1
-mkdir -p "$scratch/config"
+. tests/tools/x11_session.sh "${1:-build}" xdotool wmctrl xwininfo xprop
 XDG_CONFIG_HOME="$scratch/config" TAVELOR_DATA_DIR="$scratch/Data" \
   QTWEBENGINE_DISABLE_SANDBOX=1 QTWEBENGINE_CHROMIUM_FLAGS="--no-sandbox --disable-gpu" \
   "$build/bin/tavelor-viewer" >"$scratch/viewer.log" 2>&1 &
 viewer_pid=$!
 
-# The id of the visible window whose title starts with the text.
-window() { xdotool search --onlyvisible --name "^$1" 2>/dev/null | head -n 1; }
-wait_window() {
-  local i
-  for i in $(seq 1 120); do
-    [ -n "$(window "$1")" ] && return 0
-    sleep 0.5
-  done
-  echo "no window $1; active [$(active_title)]; stacking $(stacking)" >&2
-  exit 1
-}
+describe_display() { echo "active [$(active_title)]; stacking $(stacking)"; }
+describe_display=describe_display
 # Clicks a point of a window's client area.
 click_in() {
   local id=$1 x=$2 y=$3 ax ay

@@ -119,7 +119,9 @@ void Form6::createControls() {
         p.setColor(QPalette::Disabled, QPalette::Text, OleColor(kNumberText));
         Text2->setPalette(p);
     }
-    Label1 = DisplayBox(Picture1, QRect(900, 390, 6075, 270), QStringLiteral("Label1"), caption::Dash);
+    // The reading: from the band down, as high as its line (kept above the
+    // related entries, whose first row begins in its lowest pixels).
+    Label1 = DisplayBox(Picture1, QRect(900, 375, 6075, 255), QStringLiteral("Label1"), caption::Dash);
     Label1->setCursor(Qt::ArrowCursor);
     Label2 = Placed(new QLabel(caption::Kaisetsu, Picture1), QRect(120, 810, 1575, 270), QStringLiteral("Label2"));
     Label2->setAlignment(Qt::AlignCenter);
@@ -133,6 +135,7 @@ void Form6::createControls() {
         SetControlColor(k, QPalette::Text, kRelatedText);
         Kanren[static_cast<size_t>(i)] = k;
     }
+    Label1->raise();
     // Beside the band and beside 解　説 (designed on the window, kept in the
     // header).
     placeTarget(0, Picture1, QRect(750, 90, 195, 180));
@@ -140,6 +143,7 @@ void Form6::createControls() {
     SetBackground(Sel[0], kBandBack);
     Sel[0]->setChecked(true);
     Sel[0]->raise();
+    keepHeadwordClearOfItsOption();
 
     // The pane.
     HtmlPane* pane = Web(1);
@@ -154,6 +158,22 @@ void Form6::createControls() {
     Picture1->raise();
     Picture3->lower();
     pane->raise();
+}
+
+// The option on the band is as large as the style draws it, centred on the
+// band; the headword and the reading below it start clear of it.
+void Form6::keepHeadwordClearOfItsOption() {
+    QRadioButton* option = Sel[0];
+    QRect place = option->geometry();
+    place.setSize(place.size().expandedTo(option->sizeHint()));
+    place.moveTop(Picture3->y() + (Picture3->height() - place.height()) / 2);
+    option->setGeometry(place);
+    const int left = place.right() + 1 + TwipsToPx(30);
+    for (QLineEdit* box : {Text4, Label1}) {
+        QRect g = box->geometry();
+        g.setLeft(std::max(g.left(), left));
+        box->setGeometry(g);
+    }
 }
 
 void Form6::connectHandlers() {

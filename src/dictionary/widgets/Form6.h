@@ -85,6 +85,7 @@ protected:
 private:
     void createControls();
     void connectHandlers();
+    void keepHeadwordClearOfItsOption();
 
     DictionarySearch m_search{Dpos};
 };

@@ -14,6 +14,9 @@ inline const QString kUiGothicFace = QStringLiteral("MS UI Gothic");
 // The text viewers' font size (points) and that of their small captions.
 inline constexpr double kViewerPoints = 9;
 inline constexpr double kViewerSmallPoints = 7.5;
+// The labels of the scope tabs and section headings, one character a line
+// (11 px on a 96-DPI screen): smaller, 真 and 直 look alike.
+inline constexpr double kTabLabelPoints = 8.25;
 
 // A widget's own font at a size, bold or not.
 inline void SetFontPoints(QWidget* w, double points, bool bold = false) {

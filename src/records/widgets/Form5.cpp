@@ -160,11 +160,22 @@ void Form5::createControls() {
 
     // The tool bar.
     Bangou = DisplayBox(Picture2, Twips(120, 120, 855, 285), QStringLiteral("Bangou"), kNumberBack);
-    Text1 = DisplayBox(Picture2, Twips(1050, 120, 3015, 270), QStringLiteral("Text1"), kTitleBack);
-    Picture3 = Placed(new QFrame(Picture2), Twips(4140, 120, 1575, 255), QStringLiteral("Picture3"));
+    // The category strip: "S", then "0".."9", each cell sharing its border
+    // with the next. The cells are wide enough for their digit at the
+    // default size; the dating box gives up the room, the strip keeping its
+    // right end before the buttons.
+    constexpr int kClevStep = 180;
+    constexpr int kClevWidth = kClevStep + 15;
+    constexpr int kStripRight = 5475;
+    constexpr int kStripLeft = kStripRight - (10 * kClevStep + kClevWidth);
+    Text1 = DisplayBox(Picture2, Twips(1050, 120, kStripLeft - 75 - 1050, 270), QStringLiteral("Text1"),
+                       kTitleBack);
+    Picture3 = Placed(new QFrame(Picture2), Twips(kStripLeft, 120, kStripRight - kStripLeft, 255),
+                      QStringLiteral("Picture3"));
     for (int i = 0; i <= 10; ++i) {
         auto* label = new QLabel(i == 10 ? QStringLiteral("S") : QString::number(i), Picture3);
-        Placed(label, Twips(i == 10 ? 0 : 120 + 120 * i, 0, 135, 255), QStringLiteral("Clev_%1").arg(i));
+        Placed(label, Twips(i == 10 ? 0 : kClevStep * (i + 1), 0, kClevWidth, 255),
+               QStringLiteral("Clev_%1").arg(i));
         label->setAlignment(Qt::AlignCenter);
         label->setAutoFillBackground(true);
         label->setFrameShape(QFrame::Box);
@@ -233,6 +244,8 @@ void Form5::createControls() {
         const int top =
             static_cast<int>(RecordsTemplatesOf(false).pane[static_cast<size_t>(i)].top);
         placeTarget(i, Picture4, Twips(7820, top + 20, 190, 173));
+        // The heading keeps its text clear of the button lying on it.
+        static_cast<VerticalTab*>(Label1[static_cast<size_t>(i)])->setButton(Sel[static_cast<size_t>(i)]);
     }
 
     makeCloseButton(caption::Close);
@@ -291,6 +304,7 @@ void Form5::createPanePanel() {
         auto* heading = new VerticalTab(Picture4);
         heading->setText(QString::fromUtf16(RecordSectionOf(i).heading));
         heading->setColor(kWindowBack);
+        SetFontPoints(heading, kTabLabelPoints);
         Placed(heading, Twips(7800, static_cast<int>(t.top), 255, kHeadingHeight),
                QStringLiteral("Label1_%1").arg(i));
         Label1[static_cast<size_t>(i)] = heading;

@@ -182,8 +182,9 @@ void Form2::createControls() {
     Command10 = placeButton(QString(), "Command10", [this] { Command10_Click(); });
     Command13 = placeButton(QString(), "Command13", [this] { Command13_Click(); });
     Command16 = placeButton(jump_caption::Kirikae, "Command16", [this] { Command16_Click(); });
-    for (QPushButton* b : {Command10, Command11, Command13, Command16})
+    for (QPushButton* b : {Command10, Command13, Command16})
         SetFontPoints(b, kViewerSmallPoints);
+    SetFontPoints(Command11, kTabLabelPoints); // 真 as large as on the tabs
     placePagingBoxAndGuides();
 
     // The memo editor, hidden until a memo is edited: the memos of the

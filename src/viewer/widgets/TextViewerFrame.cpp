@@ -162,7 +162,7 @@ template <class Interface> void TextViewerFrame<Interface>::createSearchControls
         auto* tab = Named(new VerticalTab(w), QStringLiteral("TagT_%1").arg(i));
         tab->setText(QString::fromUtf16(t.text));
         tab->setColor(t.tabColor);
-        SetFontPoints(tab, kViewerSmallPoints);
+        SetFontPoints(tab, kTabLabelPoints);
         TagT.push_back(tab);
         auto* option = Named(new QRadioButton(w), QStringLiteral("TagB_%1").arg(i));
         option->setFocusPolicy(Qt::NoFocus);

@@ -26,7 +26,9 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -141,6 +143,66 @@ TEST_F(Dictionary, ShowsTheRankedEntryWithItsHeaderAndLinks) {
     // The same term again: the window is found, not made anew.
     OpenDic(S(u"法華経"), family::GosyoRoot);
     EXPECT_EQ(openCount(WindowKind::Form6), 1);
+}
+
+// The rows of an image that hold ink (a pixel darker than mid-grey): the
+// first and the last, -1 when there is none.
+std::pair<int, int> InkRows(const QImage& image) {
+    int first = -1;
+    int last = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) < 128) {
+                if (first < 0)
+                    first = y;
+                last = y;
+                break;
+            }
+        }
+    }
+    return {first, last};
+}
+
+// At the default size the header shows its reading whole, under nothing,
+// and the option on the band whole, clear of the headword.
+TEST_F(Dictionary, TheHeaderShowsTheReadingWholeAndTheOptionBesideTheHeadword) {
+    Form6* f = open(S(u"山居消息"));
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->Label1->text(), S(u"さんきょしょうそく"));
+    SaveScreenshot(f, QStringLiteral("dictionary_header"));
+    // No box of the header lies over the reading.
+    const QObjectList stack = f->Label1->parentWidget()->children();
+    for (qsizetype i = stack.indexOf(f->Label1) + 1; i < stack.size(); ++i) {
+        auto* above = qobject_cast<QWidget*>(stack[i]);
+        if (above && above->isVisibleTo(f)) {
+            EXPECT_FALSE(above->geometry().intersects(f->Label1->geometry()))
+                << above->objectName().toStdString();
+        }
+    }
+    // The reading's ink from its top to its foot: as tall as the text drawn
+    // without a box around it.
+    const QImage box = f->Label1->grab().toImage();
+    QImage free(box.width(), 3 * box.height(), QImage::Format_RGB32);
+    free.fill(Qt::white);
+    {
+        QPainter p(&free);
+        p.setFont(f->Label1->font());
+        p.setPen(Qt::black);
+        p.drawText(QPoint(2, 2 * box.height()), f->Label1->text());
+    }
+    const auto [top, foot] = InkRows(box);
+    const auto [freeTop, freeFoot] = InkRows(free);
+    ASSERT_GE(top, 0);
+    EXPECT_GE(foot - top, freeFoot - freeTop);
+    // The option as large as it is drawn, on the band, left of the headword
+    // and the reading.
+    QRadioButton* option = f->Sel[0];
+    EXPECT_GE(option->height(), option->sizeHint().height());
+    EXPECT_GE(option->width(), option->sizeHint().width());
+    const QRect band = f->Picture3->geometry();
+    EXPECT_TRUE(band.contains(option->geometry())) << option->y() << " " << option->height();
+    EXPECT_LT(option->geometry().right(), f->Text4->x());
+    EXPECT_LT(option->geometry().right(), f->Label1->x());
 }
 
 TEST_F(Dictionary, UpAndDownWalkTheTableLeftAndRightTheHits) {

@@ -27,12 +27,14 @@
 #include "text/widgets/Menu1.h"
 #include "viewer/widgets/Form2.h"
 #include "viewer/widgets/ViewerPanes.h"
+#include "viewer/widgets/VerticalTab.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QImage>
 #include <QMimeData>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -88,6 +90,28 @@ TEST_F(Records, ShowsTheRecordInTheNormalAndTheCompactLayout) {
     EXPECT_EQ(f->PageTitle[1]->palette().color(QPalette::Window), OleColor(0x8000000F));
     EXPECT_EQ(f->Clev[0]->palette().color(QPalette::Window), OleColor(0x0000FFFF));
     EXPECT_EQ(f->Clev[10]->palette().color(QPalette::Window), OleColor(0x00808080));
+    // At the default size each cell of the strip holds its digit with room
+    // to spare ("S", then "0".."9", sharing borders), and the strip stands
+    // between the dating box and the buttons.
+    for (int i = 0; i <= 10; ++i) {
+        const QLabel* cell = f->Clev[static_cast<size_t>(i)];
+        EXPECT_GE(cell->contentsRect().width(), 11) << i;
+        const QLabel* next = f->Clev[static_cast<size_t>(i == 10 ? 0 : i + 1)];
+        if (i != 9) {
+            EXPECT_GE(next->x() - cell->x(), 12) << i;
+        }
+    }
+    // The section headings: large enough that 真 does not read as 直, and
+    // whole on their strip.
+    for (int i = 2; i <= 7; ++i) {
+        auto* heading = qobject_cast<VerticalTab*>(f->Label1[static_cast<size_t>(i)]);
+        ASSERT_NE(heading, nullptr) << i;
+        EXPECT_GE(QFontInfo(heading->font()).pixelSize(), 11) << i;
+        EXPECT_TRUE(heading->textFits()) << i;
+    }
+    const QRect strip = f->Picture3->geometry();
+    EXPECT_LT(f->Text1->geometry().right(), strip.left());
+    EXPECT_LT(f->Clev[9]->mapTo(f, QPoint(f->Clev[9]->width(), 0)).x(), f->Command4->mapTo(f, QPoint()).x());
     Store().Gk = 0;
     Store().Kn = 0;
     f->ClevWrite();

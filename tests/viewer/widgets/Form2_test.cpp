@@ -32,6 +32,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -135,6 +136,8 @@ TEST_F(Viewer, TheCaptionsAndTabTextsFitInEveryArrangement) {
             if (!tab->isVisibleTo(f))
                 continue;
             EXPECT_TRUE(tab->textFits()) << arrangement << " tab " << i;
+            // Smaller, 真 reads as 直.
+            EXPECT_GE(QFontInfo(tab->font()).pixelSize(), 11) << arrangement << " tab " << i;
             if (button->isVisibleTo(f) && button->geometry().intersects(tab->geometry())) {
                 EXPECT_GE(tab->y() + tab->textTop(), button->geometry().bottom())
                     << arrangement << " tab " << i;
@@ -142,6 +145,7 @@ TEST_F(Viewer, TheCaptionsAndTabTextsFitInEveryArrangement) {
         }
     };
     check("horizontal");
+    EXPECT_GE(QFontInfo(f->Command11->font()).pixelSize(), 11); // 真 蹟
     SaveScreenshot(f, QStringLiteral("viewer_tabs_default"));
     f->Command3_Click();
     ASSERT_EQ(f->Muki1, 1);
