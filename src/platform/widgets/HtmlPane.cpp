@@ -337,7 +337,7 @@ void HtmlPane::emitLater(std::function<void()> emitIt) {
     };
     m_page->runJavaScript(QStringLiteral("0"), QWebEngineScript::ApplicationWorld,
                           [hold](const QVariant&) { hold(); });
-    QTimer::singleShot(stretched(kSettleLimitMs), this, hold);
+    QTimer::singleShot(kSettleLimitMs, this, hold);
 }
 
 // A short target beside the document comes back as the document wrote it
