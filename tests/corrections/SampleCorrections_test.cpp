@@ -81,18 +81,19 @@ TEST(SampleCorrections, TheSampleBuildsWithoutAMessageAndItsSlipsAreMended) {
 
     test::ScratchDir dir;
     ResetStore();
-    CorpusStore& s = Store();
-    s.DataPath = dir.path() + u"/"_s;
+    Store().DataPath = dir.path() + u"/"_s;
     RecordingNotifier notifier;
     CacheBuildOptions options;
     options.exportFolder = test::SampleFolder();
-    options.cacheFolder = s.DataPath;
+    options.cacheFolder = Store().DataPath;
     options.feedback.notifier = &notifier;
     QString error;
     ASSERT_TRUE(ReadDataFirst(options, &error)) << error.toStdString();
     EXPECT_EQ(notifier.messages, QStringList());
 
+    // A reset makes a new store: its reference is taken after it.
     ResetStore();
+    CorpusStore& s = Store();
     s.DataPath = dir.path() + u"/"_s;
     for (int group = 0; group <= 6; ++group)
         ASSERT_TRUE(ReadData(group, &error)) << error.toStdString();
