@@ -301,7 +301,12 @@ void QueueRelease() {
     if (g_releaseQueued || g_held.empty())
         return;
     g_releaseQueued = true;
-    QMetaObject::invokeMethod(QCoreApplication::instance(), &ReleaseHeld, Qt::QueuedConnection);
+    // From a timer, not a queued call: a window that measures its page on a
+    // click waits for the engine in a local loop, and that loop, started
+    // while Qt delivered its posted calls, now and then got no answer from
+    // the engine until it gave up (on a busy machine, about one click in
+    // fifteen). Started from a timer, it always did.
+    QTimer::singleShot(1, QCoreApplication::instance(), &ReleaseHeld);
 }
 
 // Counts a local wait of a pane; the signals held meanwhile go after the
