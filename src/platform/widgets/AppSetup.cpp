@@ -4,7 +4,14 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLoggingCategory>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+#include <QString>
 #include <unistd.h>
 
 namespace tavelor {
@@ -30,6 +37,46 @@ void SetUpApplication() {
     QCoreApplication::setOrganizationName(QStringLiteral("TavelorViewer"));
     QCoreApplication::setApplicationName(QStringLiteral("TavelorViewer"));
     InstallFontSubstitutions();
+    ChooseWebRenderer();
+}
+
+bool IsSoftwareRasterizer(const QString& renderer) {
+    // Mesa's llvmpipe, softpipe and classic swrast, and SwiftShader.
+    for (const char* name : {"llvmpipe", "softpipe", "software rasterizer", "swiftshader"}) {
+        if (renderer.contains(QLatin1String(name), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+namespace {
+
+// The name of the OpenGL renderer, empty when no context can be made.
+QString OpenGLRenderer() {
+    QOpenGLContext context;
+    if (!context.create())
+        return QString();
+    QOffscreenSurface surface;
+    surface.setFormat(context.format());
+    surface.create();
+    if (!surface.isValid() || !context.makeCurrent(&surface))
+        return QString();
+    const auto* name = reinterpret_cast<const char*>(context.functions()->glGetString(GL_RENDERER));
+    const QString renderer = name ? QString::fromLatin1(name) : QString();
+    context.doneCurrent();
+    return renderer;
+}
+
+} // namespace
+
+void ChooseWebRenderer() {
+    if (QGuiApplication::platformName() == QLatin1String("offscreen") ||
+        QGuiApplication::platformName() == QLatin1String("minimal") ||
+        !qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND") ||
+        !qEnvironmentVariableIsEmpty("QSG_RHI_BACKEND"))
+        return;
+    if (IsSoftwareRasterizer(OpenGLRenderer()))
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 }
 
 } // namespace tavelor
