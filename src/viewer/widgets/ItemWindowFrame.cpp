@@ -23,6 +23,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QRadioButton>
 #include <algorithm>
 
@@ -196,9 +197,13 @@ template <class Interface> void ItemWindowFrame<Interface>::finishFrame(PaneEven
     m_events = std::make_unique<PaneEvents>(this, ActivePane, std::move(more));
     for (int i = 1; i <= m_panes->profile().paneCount; ++i) {
         m_events->attach(i, Web(i));
-        QObject::connect(
-            Web(i), &HtmlPane::linkClicked, this,
-            [this](const QUrl& url) { linkActivated(LinkTarget(url)); }, Qt::QueuedConnection);
+        // After the pane's own handling of the click, from a timer: a link
+        // may open a vertical viewer, which measures its page in a local
+        // loop, and such a loop started from a queued call may not hear
+        // from the engine (see HtmlPane's hand-over of clicks).
+        QObject::connect(Web(i), &HtmlPane::linkClicked, this, [this](const QUrl& url) {
+            QTimer::singleShot(1, this, [this, target = LinkTarget(url)] { linkActivated(target); });
+        });
     }
 
     QObject::connect(CXL, &QPushButton::clicked, this, [this] { this->close(); });
