@@ -20,9 +20,11 @@
 #include "viewer/widgets/ViewerPanes.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyleHints>
 #include <functional>
 #include <vector>
 #include <gtest/gtest.h>
@@ -110,6 +112,19 @@ public:
 
 private:
     QWidget* m_window;
+};
+
+class NoCaretBlink {
+public:
+    NoCaretBlink() : m_flash(QGuiApplication::styleHints()->cursorFlashTime()) {
+        QGuiApplication::styleHints()->setCursorFlashTime(0);
+    }
+    ~NoCaretBlink() { QGuiApplication::styleHints()->setCursorFlashTime(m_flash); }
+    NoCaretBlink(const NoCaretBlink&) = delete;
+    NoCaretBlink& operator=(const NoCaretBlink&) = delete;
+
+private:
+    int m_flash;
 };
 
 int CategoryOfWriting(int mpos) {
@@ -221,6 +236,11 @@ void CheckRefreshes(int muki, const std::vector<Change>& changes) {
         SelectionChoice c = CurrentSelection();
         change.apply(c, mpos);
         {
+            // Every paint counted comes from the refresh: what was pending is
+            // drawn first, and no caret blinks while the refresh waits for the
+            // measuring pane (under load that wait can outlast a blink).
+            const NoCaretBlink still;
+            f->repaint();
             PaintCounter counter(f);
             ConfirmSelection(c, Store().Gk);
             EXPECT_EQ(counter.paints, 0);
