@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QStyleHints>
 #include <functional>
+#include <string>
 #include <vector>
 #include <gtest/gtest.h>
 
@@ -103,10 +104,15 @@ public:
     explicit PaintCounter(QWidget* window) : m_window(window) { qApp->installEventFilter(this); }
     ~PaintCounter() override { qApp->removeEventFilter(this); }
     int paints = 0;
+    std::string painted; // what was painted, to name it when a check fails
     bool eventFilter(QObject* o, QEvent* e) override {
         if (e->type() == QEvent::Paint && o->isWidgetType() &&
-            static_cast<QWidget*>(o)->window() == m_window)
+            static_cast<QWidget*>(o)->window() == m_window) {
             ++paints;
+            painted += std::string(" ") + o->metaObject()->className() + " '" +
+                       o->objectName().toStdString() + "' in '" +
+                       (o->parent() ? o->parent()->objectName().toStdString() : std::string()) + "'";
+        }
         return false;
     }
 
@@ -236,14 +242,14 @@ void CheckRefreshes(int muki, const std::vector<Change>& changes) {
         SelectionChoice c = CurrentSelection();
         change.apply(c, mpos);
         {
-            // Every paint counted comes from the refresh: what was pending is
-            // drawn first, and no caret blinks while the refresh waits for the
-            // measuring pane (under load that wait can outlast a blink).
+            // Only what the refresh causes is counted: what was pending is
+            // drawn first, and no caret blinks while the refresh waits for
+            // the measuring pane (under load that wait is long).
             const NoCaretBlink still;
             f->repaint();
             PaintCounter counter(f);
             ConfirmSelection(c, Store().Gk);
-            EXPECT_EQ(counter.paints, 0);
+            EXPECT_EQ(counter.paints, 0) << "painted:" << counter.painted;
         }
         const Shown refreshed = ShownBy(f);
         // A pane is written when its page changed, and only then.
