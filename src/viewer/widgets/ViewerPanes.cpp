@@ -93,32 +93,29 @@ void ViewerPanes::write(const PaneWrites& writes) {
 void ViewerPanes::send(int i, const PaneWrite& w) {
     QString script = BodyWriteScript(w.html, w.background, w.scroll);
     m_shown[static_cast<size_t>(i)] = script;
-    if (const QString staged = std::exchange(m_staged[static_cast<size_t>(i)], QString());
-        !staged.isEmpty()) {
-        HtmlPane* pane = m_panes[static_cast<size_t>(i)];
-        if (pane->rewriteDocument(staged, SkeletonSwapScript(staged) + script)) {
-            ++m_writesSent;
-            ++m_sentTo[static_cast<size_t>(i)];
-            return;
-        }
-        // A document came meanwhile: the skeleton loads, the write waits.
-        pane->setDocument(staged);
-    }
-    m_pending[static_cast<size_t>(i)].push_back(std::move(script));
     ++m_writesSent;
     ++m_sentTo[static_cast<size_t>(i)];
+    if (putStaged(i, script))
+        return;
+    m_pending[static_cast<size_t>(i)].push_back(std::move(script));
     flush(i);
 }
 
+bool ViewerPanes::putStaged(int i, const QString& then) {
+    const QString staged = std::exchange(m_staged[static_cast<size_t>(i)], QString());
+    if (staged.isEmpty())
+        return false;
+    HtmlPane* pane = m_panes[static_cast<size_t>(i)];
+    if (pane->rewriteDocument(staged, SkeletonSwapScript(staged) + then))
+        return true;
+    // A document came meanwhile: the skeleton loads (a write waits for it).
+    pane->setDocument(staged);
+    return false;
+}
+
 void ViewerPanes::applyStaged() {
-    for (int i = 1; i <= m_profile.paneCount; ++i) {
-        const QString staged = std::exchange(m_staged[static_cast<size_t>(i)], QString());
-        if (staged.isEmpty())
-            continue;
-        HtmlPane* pane = m_panes[static_cast<size_t>(i)];
-        if (!pane->rewriteDocument(staged, SkeletonSwapScript(staged)))
-            pane->setDocument(staged);
-    }
+    for (int i = 1; i <= m_profile.paneCount; ++i)
+        putStaged(i, QString());
 }
 
 void ViewerPanes::hold() {

@@ -98,6 +98,10 @@ public:
 private:
     void flush(int pane);
     void send(int pane, const PaneWrite& write);
+    // Puts in pane's staged skeleton, if it has one: in place, with then run
+    // right after it, while the pane's document is loaded (true); else by
+    // loading it, then left to the caller (false, as with no skeleton).
+    bool putStaged(int pane, const QString& then);
     // The skeletons still waiting for a write go in alone.
     void applyStaged();
 
