@@ -41,12 +41,7 @@ protected:
         return NewestViewer<Form16>();
     }
     static Form16* newest() { return NewestWindow<Form16>(); }
-    static QString text(Form16* f, int pane) {
-        f->panes()->waitWritten();
-        return f->Web(pane)
-            ->runScriptAndWait(QStringLiteral("document.body.textContent"))
-            .toString();
-    }
+    static QString text(Form16* f, int pane) { return WrittenPaneText(f->panes(), pane); }
     static void paneKey(Form16* f, int pane, Qt::Key key, Qt::KeyboardModifiers mods = {}) {
         QTest::keyClick(PaneInput(f->Web(pane)), key, mods);
         f->panes()->waitWritten();

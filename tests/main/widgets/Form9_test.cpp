@@ -457,7 +457,7 @@ TEST_F(Form9Test, ARefillReadsAsAFreshListAfterEverySelectionChange) {
     // The current row's paint is left out: a shown window paints it when it
     // gets the focus, a refill when the position moves.
     const auto look = [](Form9* f) {
-        Look l{f->Grid->rowCount(), f->Grid->rowHeight(0), f->Label5->text(), {}};
+        Look l{f->Grid->rowCount(), f->Grid->rowHeight(0), f->Label5->text(), {}, {}};
         for (int r = 0; r < f->Grid->rowCount(); ++r) {
             for (int c = 0; c < f->Grid->columnCount(); ++c) {
                 const QTableWidgetItem* item = f->Grid->item(r, c);

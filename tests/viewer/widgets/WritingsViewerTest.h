@@ -22,12 +22,7 @@ protected:
         return NewestViewer<Form2>();
     }
     static Form2* newest() { return NewestWindow<Form2>(); }
-    static QString text(Form2* f, int pane) {
-        f->panes()->waitWritten();
-        return f->Web(pane)
-            ->runScriptAndWait(QStringLiteral("document.body.textContent"))
-            .toString();
-    }
+    static QString text(Form2* f, int pane) { return WrittenPaneText(f->panes(), pane); }
     static QString html(Form2* f, int pane) {
         f->panes()->waitWritten();
         return f->Web(pane)->runScriptAndWait(QStringLiteral("document.body.innerHTML")).toString();
