@@ -11,6 +11,7 @@ namespace tavelor {
 AppWindow* ActForm = nullptr;
 int WheelBusy = 0;
 int ResizeLatch = 0;
+int ResizeSide = 0;
 
 namespace {
 double g_moveEndScale = 1.0;
@@ -23,7 +24,6 @@ int MoveEndDelayMs() {
 void SetMoveEndScale(double factor) {
     g_moveEndScale = factor < 1 ? 1 : factor;
 }
-int ResizeSide = 0;
 
 bool IsTestMode() {
     return Store().TestMode != 0;

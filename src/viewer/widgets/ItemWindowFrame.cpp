@@ -23,8 +23,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QRadioButton>
+#include <QTimer>
 #include <algorithm>
 
 namespace tavelor {
