@@ -17,7 +17,6 @@ XDG_CONFIG_HOME="$scratch/config" TAVELOR_DATA_DIR="$scratch/Data" \
 viewer_pid=$!
 
 describe_display() { echo "active [$(active_title)]; stacking $(stacking)"; }
-describe_display=describe_display
 # Clicks a point of a window's client area.
 click_in() {
   local id=$1 x=$2 y=$3 ax ay

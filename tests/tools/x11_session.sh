@@ -30,6 +30,8 @@ wait_window() {
     [ -n "$(window "$1")" ] && return 0
     sleep 0.5
   done
-  echo "no window $1${describe_display:+; $($describe_display)}" >&2
+  local shown=
+  declare -F describe_display >/dev/null && shown="; $(describe_display)"
+  echo "no window $1$shown" >&2
   exit 1
 }
