@@ -47,22 +47,30 @@ int WaitForWritesSince(ViewerPanes& panes, const std::vector<int>& before) {
     return static_cast<int>(written.size());
 }
 
-bool WaitForFrames(ViewerPanes& panes, const std::vector<int>& which) {
-    // The second animation frame's callback runs once the frame that holds
-    // everything before the first has been drawn.
+std::vector<int> StartFrameProbes(ViewerPanes& panes, const std::vector<int>& which,
+                                  const char* name) {
+    const QString probe = QStringLiteral("window.%1 = 0; requestAnimationFrame(function () {"
+                                         " requestAnimationFrame(function () { window.%1 = 1; }); });")
+                              .arg(QLatin1String(name));
+    std::vector<int> probed;
     for (int i : which) {
-        panes.Web(i)->runScript(QStringLiteral(
-            "window.benchFrame = 0; requestAnimationFrame(function () {"
-            " requestAnimationFrame(function () { window.benchFrame = 1; }); });"));
+        if (!panes.Web(i)->isLoaded())
+            continue;
+        panes.Web(i)->runScript(probe);
+        probed.push_back(i);
     }
+    return probed;
+}
+
+bool WaitForFrameProbes(ViewerPanes& panes, const std::vector<int>& which, const char* name) {
+    const QString drawn = QStringLiteral("window.%1 === 1").arg(QLatin1String(name));
     QElapsedTimer timer;
     timer.start();
     for (int i : which) {
         for (;;) {
             bool ok = false;
-            const QVariant drawn =
-                panes.Web(i)->runScriptAndWait(QStringLiteral("window.benchFrame === 1"), 15000, &ok);
-            if (ok && drawn.toBool())
+            const QVariant seen = panes.Web(i)->runScriptAndWait(drawn, 15000, &ok);
+            if (ok && seen.toBool())
                 break;
             if (!ok || timer.elapsed() > 15000) {
                 std::fprintf(stderr, "pane %d drew no frame\n", i);

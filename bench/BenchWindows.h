@@ -43,9 +43,18 @@ std::vector<int> WritesSent(const ViewerPanes& panes);
 int WaitForWritesSince(ViewerPanes& panes, const std::vector<int>& before);
 // The panes written since `before`, as pane numbers.
 std::vector<int> WrittenSince(const ViewerPanes& panes, const std::vector<int>& before);
-// Waits until each of the given panes has drawn a frame after everything it
-// was sent so far (two animation frames of its page, seen by polling); false,
-// with a message on stderr, when one did not within 15 s.
-bool WaitForFrames(ViewerPanes& panes, const std::vector<int>& which);
+// Frame probes: a script that counts two animation frames of a pane's page.
+// A page runs its scripts in order, so a probe sent right behind a write
+// fires in the frame that holds the write (its first frame) and once that
+// frame has been drawn (its second). Probes are told apart by name.
+//
+// Sends a probe to each given pane that shows its page (a pane still loading
+// a document would run it on the old one); the panes probed.
+std::vector<int> StartFrameProbes(ViewerPanes& panes, const std::vector<int>& which,
+                                  const char* name);
+// Waits until each probe of that name sent to the given panes has seen its
+// second frame; false, with a message on stderr, when one did not within
+// 15 s.
+bool WaitForFrameProbes(ViewerPanes& panes, const std::vector<int>& which, const char* name);
 
 } // namespace tavelor::bench

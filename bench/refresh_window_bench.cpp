@@ -3,8 +3,9 @@
 // real writings viewer (Form2) open, from the call of ConvGos (through the
 // selection's confirmation, as the selection dialog confirms) until the
 // screen shows the result: the windows' own paint events handled, every pane
-// the viewer wrote has run its HTML (a script round trip) and drawn a frame
-// after it. A refresh that writes no pane ends with the paint events.
+// the viewer wrote has run its HTML (a script round trip) and drawn the frame
+// that holds it (a probe of two animation frames sent right behind the
+// write). A refresh that writes no pane ends with the paint events.
 //
 // Cases, each with a horizontal and a vertical viewer:
 //   - the viewer's page stays: the edition 0 -> 31 and 31 -> 0 on a unit
@@ -17,7 +18,9 @@
 // Each case is timed over the rounds (21 unless told), the engine idle
 // between rounds; the medians are printed with the goal line (each under
 // 50 ms), with the medians of the steps on the way (the call returned, the
-// windows painted, the panes' writes run) and the panes written per refresh.
+// windows painted, the panes' writes run), the panes written per refresh,
+// and, for comparison, the time to the frames of probes sent only after the
+// writes had answered (which may miss the frame that holds the writes).
 //
 //   refresh_window_bench [DIR] [--rounds N]
 // DIR holds a corpus written by "tavelor-tool gen DIR"; without it the corpus
@@ -95,7 +98,7 @@ struct Case {
 };
 
 struct Timing {
-    std::vector<double> whole, calls, painted, run;
+    std::vector<double> whole, calls, painted, run, late;
     int writes = 0;
 };
 
@@ -108,16 +111,38 @@ bool TimeRefresh(Form2* viewer, const SelectionChoice& c, Timing& t) {
     ConfirmSelection(c, Store().Gk);
     bench::PlantedSlowdown();
     t.calls.push_back(timer.nsecsElapsed() / 1e6);
+    // The probes of the frames that hold the writes, behind them.
+    const std::vector<int> written = bench::WrittenSince(panes, before);
+    const std::vector<int> probed = bench::StartFrameProbes(panes, written, "benchFrame");
     // The windows' own paint events (the grids, the boxes).
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     t.painted.push_back(timer.nsecsElapsed() / 1e6);
-    const std::vector<int> written = bench::WrittenSince(panes, before);
     if (!written.empty() && !panes.waitWritten(15000, written))
         return false;
     t.run.push_back(timer.nsecsElapsed() / 1e6);
-    if (!written.empty() && !bench::WaitForFrames(panes, written))
+    if (written.empty()) {
+        t.whole.push_back(t.painted.back());
+        t.late.push_back(t.painted.back());
+        return true;
+    }
+    // A pane that was loading a document when the call returned is probed
+    // once its write has run.
+    std::vector<int> unprobed;
+    for (int i : written) {
+        if (std::find(probed.begin(), probed.end(), i) == probed.end())
+            unprobed.push_back(i);
+    }
+    bench::StartFrameProbes(panes, unprobed, "benchFrame");
+    // For comparison: probes sent only now, after the answers, as this
+    // benchmark first did. Their first frame may come after the one that
+    // holds the writes.
+    bench::StartFrameProbes(panes, written, "benchLate");
+    if (!bench::WaitForFrameProbes(panes, written, "benchFrame"))
         return false;
     t.whole.push_back(timer.nsecsElapsed() / 1e6);
+    if (!bench::WaitForFrameProbes(panes, written, "benchLate"))
+        return false;
+    t.late.push_back(timer.nsecsElapsed() / 1e6);
     t.writes += static_cast<int>(written.size());
     return true;
 }
@@ -249,11 +274,13 @@ int main(int argc, char* argv[]) {
             const double median = tool::Median(ms);
             const bool met = median < kGoalMs;
             allMet = allMet && met;
-            std::printf("%-10s %-34s median %6.1f ms (the call %5.1f, painted %5.1f, written %5.1f), "
-                        "best %6.1f, worst %6.1f, panes written %4.1f a refresh: %s\n",
+            std::printf("%-10s %-34s median %6.1f ms (the call %5.1f, painted %5.1f, written %5.1f; "
+                        "probed after the answers %5.1f), best %6.1f, worst %6.1f, "
+                        "panes written %4.1f a refresh: %s\n",
                         muki ? "vertical" : "horizontal", cases[k].what, median,
                         tool::Median(t[k].calls), tool::Median(t[k].painted),
-                        tool::Median(t[k].run), *std::min_element(ms.begin(), ms.end()),
+                        tool::Median(t[k].run), tool::Median(t[k].late),
+                        *std::min_element(ms.begin(), ms.end()),
                         *std::max_element(ms.begin(), ms.end()),
                         static_cast<double>(t[k].writes) / rounds, met ? "met" : "NOT met");
         }

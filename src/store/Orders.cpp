@@ -282,29 +282,67 @@ QString groupKey(const QString& number) {
     return rest > 0 ? number.right(rest) : QString();
 }
 
-// Editions 31 and 35: the units of DatOrder, walked backwards, form groups of
-// the same number; each group starts a contents entry of the record with that
-// number. A record whose writing has a later group too is copied to a new row
-// for it.
+using UnitGroups = std::vector<CorpusStore::StoredOrder::Group>;
+
+// The units of DatOrder, walked backwards, in groups of the same number: a
+// group ends at the first unit before it whose number does not hold its key.
+UnitGroups scanGroups(const CorpusStore& s) {
+    UnitGroups groups;
+    qint32 p = s.DatOrderCount;
+    while (p >= 1) {
+        QString key = groupKey(s.Dat(4, s.DatOrder(p)));
+        if (!key.isEmpty()) {
+            while (p - 1 >= 1 && s.Dat(4, s.DatOrder(p - 1)).contains(key))
+                --p;
+        }
+        groups.push_back({p, std::move(key)});
+        --p;
+    }
+    return groups;
+}
+
+// The groups of DatOrder. They are kept with the edition's stored order (the
+// walk reads a number of every unit, scattered over the whole table) while
+// DatOrder is that order and no number changed.
+const UnitGroups& unitGroups(CorpusStore& s, UnitGroups& scratch) {
+    if (const Edition* e = FindEdition(s.Gk)) {
+        CorpusStore::StoredOrder& kept =
+            s.DatOrderRead[static_cast<size_t>(e - Editions().data())];
+        const qint32 n = s.DatOrderCount;
+        const bool isOrder = kept.read && static_cast<qint32>(kept.rows.size()) == n + 1 &&
+                             std::equal(kept.rows.begin() + 1, kept.rows.end(),
+                                        s.DatOrder.data() + 1);
+        if (isOrder) {
+            const quint64 stamp = s.Dat.stamp(4);
+            if (!kept.grouped || kept.numberStamp != stamp) {
+                kept.groups = scanGroups(s);
+                kept.grouped = true;
+                kept.numberStamp = stamp;
+            }
+            return kept.groups;
+        }
+    }
+    scratch = scanGroups(s);
+    return scratch;
+}
+
+// Editions 31 and 35: each group of units of the same number starts a
+// contents entry of the record with that number. A record whose writing has a
+// later group too is copied to a new row for it.
 void placeGroups(CorpusStore& s, ContentsBuildReport& report) {
     report.edition = s.Gk;
     const int col = startField(s);
     FirstRowIndex records(s.Mok, 4, s.MokItemCount);
-    qint32 p = s.DatOrderCount;
-    while (p >= 1) {
-        const QString key = groupKey(s.Dat(4, s.DatOrder(p)));
-        if (key.isEmpty()) {
+    UnitGroups scratch;
+    for (const CorpusStore::StoredOrder::Group& g : unitGroups(s, scratch)) {
+        if (g.key.isEmpty()) {
             // No number to group by: this unit alone, and no record for it.
             ++report.unmatchedGroups;
-            --p;
             continue;
         }
-        while (p - 1 >= 1 && s.Dat(4, s.DatOrder(p - 1)).contains(key))
-            --p;
-        const qint32 r = records.find(key);
+        const qint32 r = records.find(g.key);
         if (r == 0 || r > s.MokItemCount) {
             ++report.unmatchedGroups;
-            --p;
             continue;
         }
         if (col > 0 && !s.Mok(col, r).isEmpty()) {
@@ -314,10 +352,9 @@ void placeGroups(CorpusStore& s, ContentsBuildReport& report) {
                     s.Mok.set(f, copy, s.Mok(f, r));
             }
         }
-        s.Mok.set(1, r, NumText(p));
+        s.Mok.set(1, r, NumText(g.first));
         if (col > 0)
-            s.Mok.set(col, r, s.Dat(s.Gk, s.DatOrder(p)));
-        --p;
+            s.Mok.set(col, r, s.Dat(s.Gk, s.DatOrder(g.first)));
     }
 }
 
@@ -517,6 +554,7 @@ void ConvDat2() {
         kept.read = true;
         kept.stamp = stamp;
         kept.itemCount = s.DatItemCount;
+        kept.grouped = false;
     }
     fillView(s.DatOrder, s.DatOrderCount, kept.rows, static_cast<qint32>(kept.rows.size()) - 1);
 }

@@ -129,6 +129,16 @@ public:
         quint64 stamp = 0;      // of the Dat column when it was read
         qint32 itemCount = 0;   // DatItemCount when it was read
         std::vector<qint32> rows; // entries 1..count, element 0 unused
+        // The groups of units of the same number that editions 31 and 35
+        // make of this order (from the last unit back), as worked out from
+        // rows and the Dat numbers (field 4) at numberStamp.
+        struct Group {
+            qint32 first = 0; // position of the group's first unit
+            QString key;      // empty: a unit with no number to group by
+        };
+        bool grouped = false;
+        quint64 numberStamp = 0;
+        std::vector<Group> groups;
     };
     std::array<StoredOrder, 11> DatOrderRead;
 

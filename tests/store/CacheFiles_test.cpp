@@ -142,8 +142,9 @@ TEST_F(CacheFilesTest, TheSystemTextsLieInOneBlockRowAfterRow) {
             const QString& cell = loaded.Dat(f, r);
             if (cell.isEmpty())
                 continue;
-            if (next)
+            if (next) {
                 EXPECT_EQ(cell.constData(), next) << "field " << f << ", row " << r;
+            }
             next = cell.constData() + cell.size();
         }
     }

@@ -450,6 +450,40 @@ TEST(Orders, GroupsWithoutANumberAreSkipped) {
     EXPECT_EQ(ContentsRows(), (std::vector<int>{1, 3, 2, 5, 4, 7, 9, 10}));
 }
 
+// The groups are kept with the edition's order between builds: a number
+// changed meanwhile, or an order that is not the stored one, groups afresh.
+TEST(Orders, GroupsFollowAChangedNumberAndAnOrderOfTheirOwn) {
+    FillSmallCorpus();
+    CorpusStore& s = Store();
+    StartViews();
+    ASSERT_EQ(Select(35, 0).unmatchedGroups, 1);
+    const std::vector<int> before = ContentsRows();
+    Select(0, 0);
+    s.Dat.set(4, 20, QStringLiteral("付録 "));
+    s.Dat.set(4, 21, QStringLiteral("付録 X"));
+    ContentsBuildReport report = Select(35, 0);
+    EXPECT_EQ(report.unmatchedGroups, 2);
+    EXPECT_EQ(ContentsRows(), (std::vector<int>{1, 3, 2, 5, 4, 7, 9, 10}));
+
+    // An order that is not the stored one: without its last unit (row 6,
+    // whose group makes the copy row), no copy is made. The stored order
+    // brings it back.
+    s.Dat.set(4, 20, QStringLiteral("108"));
+    s.Dat.set(4, 21, QStringLiteral("108"));
+    ConvDat2();
+    ASSERT_EQ(s.DatOrder(s.DatOrderCount), 6);
+    s.DatOrder.set(s.DatOrderCount, 0);
+    --s.DatOrderCount;
+    s.GkChanged = 1;
+    EXPECT_EQ(ConvMok().unmatchedGroups, 1);
+    EXPECT_EQ(s.MokItemCount, 9);
+    EXPECT_EQ(s.Mok(1, 2), QStringLiteral("8"));
+    Select(0, 0);
+    EXPECT_EQ(Select(35, 0).unmatchedGroups, 1);
+    EXPECT_EQ(s.MokItemCount, 10);
+    EXPECT_EQ(ContentsRows(), before);
+}
+
 // A group that names no record is left out and told, as rows left out at the
 // capacity are.
 TEST(Orders, AGroupWithoutARecordIsTold) {
