@@ -343,6 +343,10 @@ void ListWindowFrame<Interface>::fillListGrid(int count, const QStringList& head
 
     const QBrush titleText(OleColor(titleColor));
     const QVariant noData;
+    // The cells are written without a signal each; the view hears of them
+    // once, at the end.
+    QAbstractItemModel* model = Grid->model();
+    QSignalBlocker quiet(model);
     for (int i = 1; i <= count; ++i) {
         const QStringList cells = rowCells(i);
         for (int c = 0; c < columns; ++c) {
@@ -371,12 +375,16 @@ void ListWindowFrame<Interface>::fillListGrid(int count, const QStringList& head
                 item->setData(Qt::BackgroundRole, noData);
         }
     }
+    quiet.unblock();
+    if (count > 0 && columns > 0)
+        emit model->dataChanged(model->index(0, 0), model->index(count - 1, columns - 1));
     // New columns: the window's resize once (rows, font and widths follow
-    // its width); new rows: the grid's alone.
+    // its width); new rows: the grid's alone, for the rows that came (an
+    // empty list's blank row among them).
     if (!sameColumns)
         this->proportionalLayout()->relayout();
     else if (!sameRows)
-        this->proportionalLayout()->refitListGrid();
+        this->proportionalLayout()->refitListGrid(count == 0 ? 0 : m_filledCount);
     if (count == 0)
         Grid->setRowHeight(0, 0);
     m_filledHeaders = headers;

@@ -87,9 +87,10 @@ void SetIfDifferent(QAbstractItemModel* model, const QModelIndex& index, int rol
 
 // The list window's grid at the width ratio g; alignCells: the data cells
 // take the designed alignments (a window that fills its cells aligned leaves
-// them alone).
+// them alone). The cells of rows before fromRow are taken as set already (a
+// refill that kept them).
 void ApplyListGrid(QTableView* grid, const ListGridDesign& d, double g, QSize client,
-                   int listCount, bool alignCells) {
+                   int listCount, bool alignCells, int fromRow) {
     QAbstractItemModel* model = grid->model();
     if (!model)
         return;
@@ -117,7 +118,7 @@ void ApplyListGrid(QTableView* grid, const ListGridDesign& d, double g, QSize cl
     // refill would otherwise set every one of its cells twice).
     const bool designedFirst = alignCells && !d.alignments.isEmpty();
     if (d.leftFirst && columns > 0 && !designedFirst) {
-        for (int r = 0; r < dataRows; ++r)
+        for (int r = fromRow; r < dataRows; ++r)
             SetIfDifferent(model, model->index(r, 0), Qt::TextAlignmentRole, left);
     }
     for (int c = 0; c < std::min(columns, d.centredHeaders); ++c) {
@@ -132,7 +133,7 @@ void ApplyListGrid(QTableView* grid, const ListGridDesign& d, double g, QSize cl
     // 4. Cell alignment and width per column.
     for (int c = 0; alignCells && c < std::min<int>(columns, d.alignments.size()); ++c) {
         const QVariant a = int(GridAlignment(d.alignments[c]));
-        for (int r = 0; r < dataRows; ++r)
+        for (int r = fromRow; r < dataRows; ++r)
             SetIfDifferent(model, model->index(r, c), Qt::TextAlignmentRole, a);
     }
     for (int c = 0; c < std::min<int>(columns, d.widths.size()); ++c)
@@ -146,7 +147,7 @@ void ApplyListGrid(QTableView* grid, const ListGridDesign& d, double g, QSize cl
         for (int c : d.smallFontColumns) {
             if (c >= columns)
                 continue;
-            for (int r = 0; r < last; ++r)
+            for (int r = fromRow; r < last; ++r)
                 SetIfDifferent(model, model->index(r, c), Qt::FontRole, small);
         }
     }
@@ -428,19 +429,19 @@ void ProportionalLayout::relayout() {
     onResize(false);
 }
 
-void ProportionalLayout::refitListGrid() {
+void ProportionalLayout::refitListGrid(int fromRow) {
     if (!m_config || m_config->extras != ResizeExtras::ListGrid || !m_placedG)
         return;
-    applyListGrid(*m_placedG);
+    applyListGrid(*m_placedG, fromRow);
 }
 
-void ProportionalLayout::applyListGrid(double g) {
+void ProportionalLayout::applyListGrid(double g, int fromRow) {
     const ListGridDesign* design = ListGridDesignOf(m_config->kind);
     const QList<QWidget*> list = grids();
     auto* grid = list.isEmpty() ? nullptr : qobject_cast<QTableView*>(list.first());
     if (design && grid)
         ApplyListGrid(grid, *design, g, m_window->size(), ListCountOf(m_config->kind),
-                      !m_cellsAligned);
+                      !m_cellsAligned, std::max(0, fromRow));
 }
 
 void ProportionalLayout::place(double f) {

@@ -140,9 +140,10 @@ public:
     // content changed lays it out again); nothing before the snapshot.
     void relayout();
     // The list window's grid alone laid out again at the scale of the last
-    // layout, after its rows changed and its columns did not (the new rows'
-    // cells take their alignment and font); nothing before the first layout.
-    void refitListGrid();
+    // layout, after its rows changed and its columns did not (the cells of
+    // the rows from fromRow on take their alignment and font; the rows
+    // before it were kept as they were); nothing before the first layout.
+    void refitListGrid(int fromRow = 0);
     // The layouts run so far (the controls placed and scaled).
     int layoutPasses() const { return m_layoutPasses; }
 
@@ -173,7 +174,7 @@ private:
     void resizeOwn(QSize client, int side);
     void place(double f);
     void applyExtras(double f, double g);
-    void applyListGrid(double g);
+    void applyListGrid(double g, int fromRow = 0);
     QList<QWidget*> grids() const;
     QWidget* firstPane() const;
     QSize frameSize() const;

@@ -243,6 +243,38 @@ TEST_F(DocumentsIndex, RefineKeepsAnOpenViewerOnItsLine) {
     EXPECT_EQ(documentAt(w), QStringLiteral("50301"));
 }
 
+// The rows a refill brings take the smaller font of their columns (3 and 5)
+// as the rows it keeps have it: after 絞込 and 解除 every cell reads as in a
+// window opened on the list.
+TEST_F(DocumentsIndex, RowsARefillBringsTakeTheSmallFontOfTheirColumns) {
+    const auto fonts = [](Form15* f) {
+        std::vector<QVariant> v;
+        for (int r = 0; r < f->Grid->rowCount(); ++r) {
+            for (int c = 0; c < f->Grid->columnCount(); ++c) {
+                const QTableWidgetItem* item = f->Grid->item(r, c);
+                v.push_back(item ? item->data(Qt::FontRole) : QVariant());
+            }
+        }
+        return v;
+    };
+    Form15* w = open();
+    ASSERT_NE(w, nullptr);
+    search(w, QStringLiteral("尼"), 1);
+    QTest::mouseClick(w->Command14, Qt::LeftButton); // 絞込
+    ASSERT_EQ(w->Grid->rowCount(), 1);
+    QTest::mouseClick(w->Command15, Qt::LeftButton); // 解除
+    ASSERT_EQ(w->Grid->rowCount(), 5);
+    const std::vector<QVariant> refilled = fonts(w);
+    const QFont small = w->Grid->item(4, 3)->font();
+    EXPECT_LT(small.pointSizeF(), w->Grid->font().pointSizeF());
+    EXPECT_EQ(w->Grid->item(4, 5)->font(), small);
+    delete w;
+    QCoreApplication::processEvents();
+    Form15* fresh = open();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(refilled, fonts(fresh));
+}
+
 TEST_F(DocumentsIndex, AnEmptyListShowsTheHeaderOnly) {
     CorpusStore& s = Store();
     for (int r = 1; r <= s.SMokItemCount; ++r)
