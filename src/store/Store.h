@@ -24,6 +24,7 @@
 #include "store/Table.h"
 #include "store/Tables.h"
 
+#include <QHash>
 #include <QString>
 #include <array>
 #include <vector>
@@ -141,6 +142,18 @@ public:
         std::vector<Group> groups;
     };
     std::array<StoredOrder, 11> DatOrderRead;
+
+    // By the text of Dat (SDat) field 2, the system number, the rows that
+    // hold it, in row order, for finding a unit again in a new order; kept
+    // while the field is unchanged (Table::stamp) and no row is added.
+    struct UnitRows {
+        bool built = false;
+        quint64 stamp = 0;
+        int rowsAllocated = 0;
+        QHash<QString, std::vector<qint32>> rows;
+    };
+    UnitRows DatUnitRows;
+    UnitRows SDatUnitRows;
 
     // --- Selection state ----------------------------------------------------
     int Gk = 0;                      // chosen edition (see Editions())

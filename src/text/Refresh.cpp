@@ -90,13 +90,7 @@ void refreshViewerNow(const ViewSide& side, PagedViewerWindow* w) {
         w->ClevWrite();
         return;
     }
-    qint32 p = 0;
-    for (qint32 i = 1; i <= side.orderCount(); ++i) {
-        if (SameFieldText(side.unitSysNo(i), w->OldLsys)) {
-            p = i;
-            break;
-        }
-    }
+    const qint32 p = side.unitPositionOf(w->OldLsys);
     const qint32 m = p > 0 ? side.containingEntry(p) : 0;
     if (m > 0) {
         w->Lpos = p;

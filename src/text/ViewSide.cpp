@@ -2,6 +2,8 @@
 
 #include "store/Store.h"
 
+#include <vector>
+
 namespace tavelor {
 namespace {
 
@@ -75,6 +77,56 @@ const QString& ViewSide::unitSysNo(qint32 p) const {
     if (PositionIn(p, orderCount()) == 0)
         return Table::empty();
     return m_documents ? s.SDat(2, s.SDatOrder(p)) : s.Dat(2, s.DatOrder(p));
+}
+
+qint32 ViewSide::unitPositionOf(const QString& sysNo) const {
+    CorpusStore& s = Store();
+    const Table& units = m_documents ? s.SDat : s.Dat;
+    const View& order = m_documents ? s.SDatOrder : s.DatOrder;
+    const qint32 count = orderCount();
+    // Rows past the allocated ones read "" too: the walk itself.
+    if (sysNo.isEmpty()) {
+        for (qint32 p = 1; p <= count; ++p) {
+            if (units(2, order(p)).isEmpty())
+                return p;
+        }
+        return 0;
+    }
+    // The order's rows are scattered over the whole table: its numbers are
+    // read once into an index, and the walk compares row numbers.
+    CorpusStore::UnitRows& index = m_documents ? s.SDatUnitRows : s.DatUnitRows;
+    if (!index.built || index.stamp != units.stamp(2) ||
+        index.rowsAllocated != units.rowsAllocated()) {
+        index.rows.clear();
+        for (qint32 r = 0; r < units.rowsAllocated(); ++r) {
+            const QString& text = units(2, r);
+            if (!text.isEmpty())
+                index.rows[QString(text.constData(), text.size())].push_back(r);
+        }
+        index.built = true;
+        index.stamp = units.stamp(2);
+        index.rowsAllocated = units.rowsAllocated();
+    }
+    const auto found = index.rows.constFind(sysNo);
+    if (found == index.rows.constEnd())
+        return 0;
+    const std::vector<qint32>& rows = *found;
+    if (rows.size() == 1) {
+        for (qint32 p = 1; p <= count; ++p) {
+            if (order(p) == rows.front())
+                return p;
+        }
+        return 0;
+    }
+    std::vector<bool> holds(static_cast<size_t>(units.rowsAllocated()), false);
+    for (qint32 r : rows)
+        holds[static_cast<size_t>(r)] = true;
+    for (qint32 p = 1; p <= count; ++p) {
+        const qint32 r = order(p);
+        if (r >= 0 && r < units.rowsAllocated() && holds[static_cast<size_t>(r)])
+            return p;
+    }
+    return 0;
 }
 
 qint32 ViewSide::containingEntry(qint32 p) const {

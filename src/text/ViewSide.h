@@ -52,6 +52,9 @@ public:
     const QString& entrySysNo(qint32 m) const;
     // The system number of the unit at order position p (field 2); "" outside.
     const QString& unitSysNo(qint32 p) const;
+    // The first order position whose unit has the system number sysNo, as
+    // a walk of the order comparing unitSysNo would find it; 0 when none.
+    qint32 unitPositionOf(const QString& sysNo) const;
     // The entry that holds order position p (GetGosNo, GetSirNo).
     qint32 containingEntry(qint32 p) const;
     // What a viewer at entry m and order position p keeps: a kept number is

@@ -71,3 +71,57 @@ TEST(GetSirNo, LineToItsDocumentsEntry) {
         EXPECT_EQ(GetSirNo(p), expected[p]) << p;
     EXPECT_EQ(GetSirNo(-3), 0);
 }
+
+// Finding a unit again by its system number answers as the walk of the
+// order does: the first position whose unit holds the number, also when two
+// rows hold it and after a number changed since the last search.
+TEST(ViewSide, UnitPositionOfAnswersAsTheWalkOfTheOrder) {
+    ResetStore();
+    CorpusStore& s = Store();
+    const QString numbers[] = {QStringLiteral("100"), QStringLiteral("200"), QStringLiteral("300"),
+                               QStringLiteral("200"), QString()};
+    for (int r = 1; r <= 5; ++r)
+        s.Dat.set(2, r, numbers[r - 1]);
+    // The order: rows 3, 4, 1, 2; row 5 is not in it.
+    const int order[] = {3, 4, 1, 2};
+    for (int p = 1; p <= 4; ++p)
+        s.DatOrder.set(p, order[p - 1]);
+    s.DatItemCount = 5;
+    s.DatOrderCount = 4;
+    const ViewSide side = ViewSide::Writings();
+    const auto walk = [&](const QString& sysNo) {
+        for (qint32 p = 1; p <= side.orderCount(); ++p) {
+            if (side.unitSysNo(p) == sysNo)
+                return p;
+        }
+        return 0;
+    };
+    struct Case {
+        QString sysNo;
+        qint32 position;
+    };
+    const Case cases[] = {
+        {QStringLiteral("300"), 1},
+        {QStringLiteral("100"), 3},
+        {QStringLiteral("200"), 2}, // rows 2 and 4: row 4 comes first
+        {QStringLiteral("999"), 0},
+        {QStringLiteral("20"), 0},
+        {QString(), 0}, // only row 5 is empty, and it is not in the order
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(side.unitPositionOf(c.sysNo), c.position) << c.sysNo.toStdString();
+        EXPECT_EQ(walk(c.sysNo), c.position) << c.sysNo.toStdString();
+    }
+
+    // A number changed since: the new one is found, the old one no more.
+    s.Dat.set(2, 4, QStringLiteral("400"));
+    EXPECT_EQ(side.unitPositionOf(QStringLiteral("200")), 4);
+    EXPECT_EQ(side.unitPositionOf(QStringLiteral("400")), 2);
+    s.Dat.set(2, 1, QString());
+    EXPECT_EQ(side.unitPositionOf(QString()), 3);
+    // The documents side has its own.
+    s.SDat.set(2, 1, QStringLiteral("300"));
+    s.SDatOrder.set(1, 1);
+    s.SDatItemCount = s.SDatOrderCount = 1;
+    EXPECT_EQ(ViewSide::Documents().unitPositionOf(QStringLiteral("300")), 1);
+}
