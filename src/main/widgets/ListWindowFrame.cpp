@@ -362,9 +362,9 @@ void ListWindowFrame<Interface>::fillListGrid(int count, const QStringList& head
             }
             // A kept item reads as a new one: its text, alignment and
             // colour, without the paint of a current or left row (the
-            // blank row of an empty list was painted as plain items).
-            if (item->text() != text)
-                item->setText(text);
+            // blank row of an empty list was painted as plain items). The
+            // item itself leaves a text that stays as it is.
+            item->setText(text);
             const Qt::Alignment alignment = alignmentOf(c);
             if (item->textAlignment() != int(alignment))
                 item->setTextAlignment(alignment);
