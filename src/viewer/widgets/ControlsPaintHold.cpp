@@ -1,37 +1,38 @@
 #include "viewer/widgets/ControlsPaintHold.h"
 
-#include "platform/widgets/HtmlPane.h"
+#include <QCoreApplication>
+#include <QEvent>
+#include <utility>
 
 namespace tavelor {
 
 void ControlsPaintHold::hold(QWidget* window) {
-    if (holding())
+    if (holding() || !window)
         return;
-    holdUnder(window);
-}
-
-void ControlsPaintHold::holdUnder(QWidget* parent) {
-    for (QObject* child : parent->children()) {
-        auto* w = qobject_cast<QWidget*>(child);
-        if (!w || w->isWindow() || qobject_cast<HtmlPane*>(w))
-            continue;
-        if (w->findChild<HtmlPane*>()) {
-            holdUnder(w);
-            continue;
-        }
-        if (!w->updatesEnabled())
-            continue; // held by someone else: left to them
-        w->setUpdatesEnabled(false);
-        m_held.emplace_back(w);
-    }
+    m_window = window->window();
+    m_deferred = false;
+    m_window->installEventFilter(this);
 }
 
 void ControlsPaintHold::release() {
-    for (const QPointer<QWidget>& w : m_held) {
-        if (w)
-            w->setUpdatesEnabled(true);
+    QWidget* window = m_window;
+    m_window = nullptr;
+    if (!window)
+        return;
+    window->removeEventFilter(this);
+    // The request held back is made again: the window's dirty regions are
+    // still recorded, and no other request is sent for them meanwhile.
+    if (std::exchange(m_deferred, false))
+        QCoreApplication::postEvent(window, new QEvent(QEvent::UpdateRequest),
+                                    Qt::LowEventPriority);
+}
+
+bool ControlsPaintHold::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_window && event->type() == QEvent::UpdateRequest) {
+        m_deferred = true;
+        return true;
     }
-    m_held.clear();
+    return QObject::eventFilter(watched, event);
 }
 
 } // namespace tavelor

@@ -1,30 +1,33 @@
 #pragma once
-// Painting held off in a window's controls while a refresh changes many of
-// them, so that each paints once, when released. The HTML panes are left
-// out: they keep painting only what their engine draws, and a pane whose
-// page did not change is not repainted at all (holding the whole window
-// would repaint every pane when it is released).
+// Painting held off in a window while a refresh changes many of its
+// controls, so that what changed paints once, when released. The window's
+// paint requests wait (its backing store keeps what it showed); on release
+// one request paints the regions made dirty meanwhile, so that a control or
+// an HTML pane that did not change is not painted again.
 //
 //   hold.hold(window);   ... the refresh ...   hold.release();
 
+#include <QObject>
 #include <QPointer>
 #include <QWidget>
-#include <vector>
 
 namespace tavelor {
 
-class ControlsPaintHold {
+class ControlsPaintHold : public QObject {
 public:
-    // Holds every control of the window that holds no HTML pane, and
-    // looks inside the ones that do. Holding twice holds once.
+    // Holds the paints of the window (of the top-level window that holds
+    // it). Holding twice holds once.
     void hold(QWidget* window);
-    // Each held control paints again (and is repainted once).
+    // What changed while held paints (on the next turn of the event loop).
     void release();
-    bool holding() const { return !m_held.empty(); }
+    bool holding() const { return !m_window.isNull(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void holdUnder(QWidget* parent);
-    std::vector<QPointer<QWidget>> m_held;
+    QPointer<QWidget> m_window;
+    bool m_deferred = false; // a paint request came while held
 };
 
 } // namespace tavelor

@@ -3,8 +3,9 @@
 // viewer opened afresh at the same unit with the same search shows; the panes
 // whose page did not change are not written again, nor are its blocks
 // measured again; a memo changed meanwhile is shown; the window is not
-// painted before the refresh ends, and then its controls are, but not the
-// panes whose page did not change. Pictures of the viewer after the edition
+// painted before the refresh ends, and then the controls that changed are,
+// as the screen then shows, but neither the other controls nor the panes
+// whose page did not change. Pictures of the viewer after the edition
 // change: build/screenshots/writings_viewer_refreshed_*.png.
 
 #include "main/EditionSelection.h"
@@ -24,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyleHints>
 #include <functional>
 #include <string>
@@ -372,4 +374,82 @@ TEST_F(ViewerRefresh, TheControlsArePaintedAgainAndTheUnchangedPanesAreNot) {
         f->close();
         RestoreStartSelection();
     }
+}
+
+namespace {
+
+// The controls of a window painted while it lives, by name.
+class ControlPaints : public QObject {
+public:
+    explicit ControlPaints(QWidget* window) : m_window(window) { qApp->installEventFilter(this); }
+    ~ControlPaints() override { qApp->removeEventFilter(this); }
+    QStringList painted;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Paint && o->isWidgetType() &&
+            static_cast<QWidget*>(o)->window() == m_window && !o->objectName().isEmpty())
+            painted << o->objectName();
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+};
+
+// Whether the screen shows a control (as much of it as lies in its window)
+// as the window draws it now.
+bool ScreenShows(QWidget* control) {
+    const QRect r = QRect(control->mapTo(control->window(), QPoint(0, 0)), control->size()) &
+                    control->window()->rect();
+    const QImage screen = control->window()
+                              ->screen()
+                              ->grabWindow(control->window()->winId(), r.x(), r.y(), r.width(),
+                                           r.height())
+                              .toImage()
+                              .convertToFormat(QImage::Format_RGB32);
+    const QImage drawn =
+        control->window()->grab(r).toImage().convertToFormat(QImage::Format_RGB32);
+    return screen == drawn;
+}
+
+} // namespace
+
+// After a refresh that moves the viewer to another page, the screen shows each
+// changed control as it now draws itself, and a control that did not change
+// (the buttons) is not painted again.
+TEST_F(ViewerRefresh, TheScreenShowsTheChangedControlsAndOnlyThoseArePainted) {
+    const NoCaretBlink still;
+    const int lpos = PositionOfUnit(kUnit);
+    Form2* f = OpenAt(lpos, 0, QString());
+    ASSERT_NE(f, nullptr);
+    for (int i = 1; i <= 7; ++i)
+        ASSERT_TRUE(WaitForFrame(f->Web(i))) << "pane " << i;
+    QCoreApplication::processEvents();
+
+    SelectionChoice c = CurrentSelection();
+    c.gk = 22;
+    ControlPaints paints(f);
+    ConfirmSelection(c, Store().Gk);
+    ASSERT_TRUE(WaitFor([&] { return paints.painted.contains(QStringLiteral("Text4")); }, 20000))
+        << paints.painted.join(QLatin1Char(' ')).toStdString();
+    QCoreApplication::processEvents();
+    // (The grabs below paint too.)
+    const QStringList painted = paints.painted;
+    EXPECT_TRUE(painted.contains(QStringLiteral("Page_22")));
+    int controls = 0;
+    for (QWidget* w : f->findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->objectName().isEmpty())
+            continue;
+        bool inPane = false;
+        for (QWidget* p = w; p && !inPane; p = p->parentWidget())
+            inPane = qobject_cast<HtmlPane*>(p) != nullptr;
+        if (inPane || w->findChild<HtmlPane*>())
+            continue;
+        ++controls;
+        EXPECT_TRUE(ScreenShows(w)) << w->objectName().toStdString();
+        if (qobject_cast<QPushButton*>(w)) {
+            EXPECT_FALSE(painted.contains(w->objectName())) << w->objectName().toStdString();
+        }
+    }
+    EXPECT_GT(controls, 20);
+    f->close();
 }
