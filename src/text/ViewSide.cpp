@@ -84,7 +84,8 @@ qint32 ViewSide::unitPositionOf(const QString& sysNo) const {
     const Table& units = m_documents ? s.SDat : s.Dat;
     const View& order = m_documents ? s.SDatOrder : s.DatOrder;
     const qint32 count = orderCount();
-    // Rows past the allocated ones read "" too: the walk itself.
+    // An empty number is walked for: rows past the allocated ones, which no
+    // index holds, read "" too.
     if (sysNo.isEmpty()) {
         for (qint32 p = 1; p <= count; ++p) {
             if (units(2, order(p)).isEmpty())

@@ -433,7 +433,7 @@ private:
     bool m_escapeCloses = false;
     bool m_activatedOnce = false;
     bool m_refreshing = false;
-    ControlsPaintHold m_refreshPaint; // the controls held while refreshing
+    ControlsPaintHold m_refreshPaint; // the window's paints held while refreshing
     int m_layoutMuki = -1; // the layout the panes are set up for
     QPoint m_memoClickAt;  // where the double click that opens the memo editor was
     MemoEditor* m_memoEditor = nullptr;
