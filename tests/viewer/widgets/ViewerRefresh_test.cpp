@@ -431,11 +431,10 @@ TEST_F(ViewerRefresh, TheScreenShowsTheChangedControlsAndOnlyThoseArePainted) {
     ConfirmSelection(c, Store().Gk);
     ASSERT_TRUE(WaitFor([&] { return paints.painted.contains(QStringLiteral("Text4")); }, 20000))
         << paints.painted.join(QLatin1Char(' ')).toStdString();
-    QCoreApplication::processEvents();
-    // (The grabs below paint too.)
+    // What the refresh painted (the grabs below paint too).
     const QStringList painted = paints.painted;
     EXPECT_TRUE(painted.contains(QStringLiteral("Page_22")));
-    int controls = 0;
+    QList<QWidget*> controls;
     for (QWidget* w : f->findChildren<QWidget*>()) {
         if (!w->isVisible() || w->objectName().isEmpty())
             continue;
@@ -444,12 +443,25 @@ TEST_F(ViewerRefresh, TheScreenShowsTheChangedControlsAndOnlyThoseArePainted) {
             inPane = qobject_cast<HtmlPane*>(p) != nullptr;
         if (inPane || w->findChild<HtmlPane*>())
             continue;
-        ++controls;
-        EXPECT_TRUE(ScreenShows(w)) << w->objectName().toStdString();
+        controls.append(w);
         if (qobject_cast<QPushButton*>(w)) {
             EXPECT_FALSE(painted.contains(w->objectName())) << w->objectName().toStdString();
         }
     }
-    EXPECT_GT(controls, 20);
+    // Once the panes have run their writes, the screen shows every control.
+    f->panes()->waitWritten();
+    QStringList differing;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            differing.clear();
+            for (QWidget* w : controls) {
+                if (!ScreenShows(w))
+                    differing << w->objectName();
+            }
+            return differing.isEmpty();
+        },
+        10000))
+        << differing.join(QLatin1Char(' ')).toStdString();
+    EXPECT_GT(controls.size(), 20);
     f->close();
 }
