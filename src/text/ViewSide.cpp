@@ -111,16 +111,8 @@ qint32 ViewSide::unitPositionOf(const QString& sysNo) const {
     const auto found = index.rows.constFind(sysNo);
     if (found == index.rows.constEnd())
         return 0;
-    const std::vector<qint32>& rows = *found;
-    if (rows.size() == 1) {
-        for (qint32 p = 1; p <= count; ++p) {
-            if (order(p) == rows.front())
-                return p;
-        }
-        return 0;
-    }
     std::vector<bool> holds(static_cast<size_t>(units.rowsAllocated()), false);
-    for (qint32 r : rows)
+    for (qint32 r : *found)
         holds[static_cast<size_t>(r)] = true;
     for (qint32 p = 1; p <= count; ++p) {
         const qint32 r = order(p);
