@@ -42,7 +42,6 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
-#include <QSet>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
@@ -583,30 +582,22 @@ TEST_F(Form9Test, ARefreshKeepsTheScaledSizesWithoutLayingTheWindowOut) {
 TEST_F(Form9Test, ARefreshRepaintsOnlyTheControlsItChanged) {
     open();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-    struct Painted : QObject {
-        QWidget* window = nullptr;
-        QSet<QString> names;
-        bool eventFilter(QObject* o, QEvent* e) override {
-            if (e->type() == QEvent::Paint && o->isWidgetType() &&
-                static_cast<QWidget*>(o)->window() == window && !o->objectName().isEmpty())
-                names.insert(o->objectName());
-            return false;
-        }
-    } painted;
-    painted.window = w;
     // What waits to be painted is painted first.
     w->repaint();
     QCoreApplication::processEvents();
-    qApp->installEventFilter(&painted);
-    SelectionChoice c = CurrentSelection();
-    c.csel[3] = 0;
-    ConfirmSelection(c, Store().Gk);
-    ASSERT_TRUE(WaitFor([&] { return painted.names.contains(QStringLiteral("Clev_3")); }));
-    QCoreApplication::processEvents();
-    qApp->removeEventFilter(&painted);
+    QStringList painted;
+    {
+        WindowPaints paints(w);
+        SelectionChoice c = CurrentSelection();
+        c.csel[3] = 0;
+        ConfirmSelection(c, Store().Gk);
+        ASSERT_TRUE(WaitFor([&] { return paints.names().contains(QStringLiteral("Clev_3")); }));
+        QCoreApplication::processEvents();
+        painted = paints.names();
+    }
     for (const char* unchanged : {"Label1", "Clev_2", "Clev_4", "Label2", "Picture3"})
-        EXPECT_FALSE(painted.names.contains(QString::fromLatin1(unchanged))) << unchanged;
-    EXPECT_TRUE(painted.names.contains(QStringLiteral("Grid")));
+        EXPECT_FALSE(painted.contains(QString::fromLatin1(unchanged))) << unchanged;
+    EXPECT_TRUE(painted.contains(QStringLiteral("Grid")));
 }
 
 TEST_F(Form9Test, LeavingTheWindowKeepsItsRecordOrNothingOutsideTheLists) {

@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -20,6 +21,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
@@ -27,6 +29,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <optional>
 #include <unistd.h>
 
@@ -377,6 +380,68 @@ void DoubleClick(QWidget* w, QPoint at, Qt::KeyboardModifiers mods) {
         e.setTimestamp(clock += 20);
         QApplication::sendEvent(w, &e);
     }
+}
+
+WindowPaints::WindowPaints(QWidget* window) : m_window(window) {
+    qApp->installEventFilter(this);
+}
+
+WindowPaints::~WindowPaints() {
+    qApp->removeEventFilter(this);
+}
+
+QStringList WindowPaints::names() const {
+    QStringList list;
+    for (const Paint& p : m_paints)
+        list << p.name;
+    return list;
+}
+
+int WindowPaints::inPanes() const {
+    return static_cast<int>(
+        std::count_if(m_paints.begin(), m_paints.end(), [](const Paint& p) { return p.inPane; }));
+}
+
+int WindowPaints::outsidePanes() const {
+    return static_cast<int>(m_paints.size()) - inPanes();
+}
+
+std::string WindowPaints::describe() const {
+    std::string text;
+    for (const Paint& p : m_paints)
+        text += " " + p.className.toStdString() + " '" + p.name.toStdString() + "' in '" +
+                p.parentName.toStdString() + "'";
+    return text;
+}
+
+bool WindowPaints::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::Paint || !watched->isWidgetType())
+        return false;
+    auto* w = static_cast<QWidget*>(watched);
+    if (w->window() != m_window)
+        return false;
+    m_paints.append({w->objectName(), QString::fromLatin1(w->metaObject()->className()),
+                     w->parent() ? w->parent()->objectName() : QString(), InHtmlPane(w)});
+    return false;
+}
+
+bool InHtmlPane(const QWidget* widget) {
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        if (qobject_cast<const HtmlPane*>(w))
+            return true;
+    }
+    return false;
+}
+
+bool ScreenShows(QWidget* widget) {
+    QWidget* window = widget->window();
+    const QRect r = QRect(widget->mapTo(window, QPoint(0, 0)), widget->size()) & window->rect();
+    const QImage screen = window->screen()
+                              ->grabWindow(window->winId(), r.x(), r.y(), r.width(), r.height())
+                              .toImage()
+                              .convertToFormat(QImage::Format_RGB32);
+    const QImage drawn = window->grab(r).toImage().convertToFormat(QImage::Format_RGB32);
+    return screen == drawn;
 }
 
 } // namespace tavelor::test

@@ -8,8 +8,12 @@
 #include <QPoint>
 #include <QString>
 #include <QWidget>
+#include <QList>
+#include <QObject>
+#include <QStringList>
 #include <functional>
 #include <memory>
+#include <string>
 
 class QPixmap;
 class QWidget;
@@ -136,6 +140,44 @@ QPoint CharactersAt(tavelor::HtmlPane* pane, int from, int to);
 // user does, and waits until the pane's selection is word; the selection it
 // came to.
 QString DoubleClickedWord(tavelor::HtmlPane* pane, int at, const QString& word);
+
+// The paint events of a window's widgets, recorded from its making until it
+// goes, in order: each widget's name, class and parent's name, and whether
+// it lies in an HTML pane.
+class WindowPaints : public QObject {
+public:
+    struct Paint {
+        QString name;
+        QString className;
+        QString parentName;
+        bool inPane = false;
+    };
+    explicit WindowPaints(QWidget* window);
+    ~WindowPaints() override;
+    const QList<Paint>& paints() const { return m_paints; }
+    // The names of the widgets painted (one per paint).
+    QStringList names() const;
+    // The paints in HTML panes, and those of the other controls.
+    int inPanes() const;
+    int outsidePanes() const;
+    // Each paint as " Class 'name' in 'parent'", to name them when a check
+    // fails.
+    std::string describe() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* m_window;
+    QList<Paint> m_paints;
+};
+
+// Whether a widget is an HTML pane or lies in one.
+bool InHtmlPane(const QWidget* widget);
+
+// Whether the screen shows a widget (as much of it as lies in its window) as
+// its window draws it now.
+bool ScreenShows(QWidget* widget);
 
 // The DatOrder position of the unit with a system number; 0 when none.
 int PositionOfUnit(int systemNumber);

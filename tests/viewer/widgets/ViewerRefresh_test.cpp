@@ -25,7 +25,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyleHints>
 #include <functional>
 #include <string>
@@ -99,28 +98,6 @@ bool MarkKept(Form2* f, int pane) {
             QStringLiteral("!!window.keptNode&&document.body.contains(window.keptNode)"))
         .toBool();
 }
-
-// Counts the paint events of a window and its controls.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget* window) : m_window(window) { qApp->installEventFilter(this); }
-    ~PaintCounter() override { qApp->removeEventFilter(this); }
-    int paints = 0;
-    std::string painted; // what was painted, to name it when a check fails
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::Paint && o->isWidgetType() &&
-            static_cast<QWidget*>(o)->window() == m_window) {
-            ++paints;
-            painted += std::string(" ") + o->metaObject()->className() + " '" +
-                       o->objectName().toStdString() + "' in '" +
-                       (o->parent() ? o->parent()->objectName().toStdString() : std::string()) + "'";
-        }
-        return false;
-    }
-
-private:
-    QWidget* m_window;
-};
 
 class NoCaretBlink {
 public:
@@ -249,9 +226,9 @@ void CheckRefreshes(int muki, const std::vector<Change>& changes) {
             // the measuring pane (under load that wait is long).
             const NoCaretBlink still;
             f->repaint();
-            PaintCounter counter(f);
+            WindowPaints counter(f);
             ConfirmSelection(c, Store().Gk);
-            EXPECT_EQ(counter.paints, 0) << "painted:" << counter.painted;
+            EXPECT_EQ(counter.paints().size(), 0) << "painted:" << counter.describe();
         }
         const Shown refreshed = ShownBy(f);
         // A pane is written when its page changed, and only then.
@@ -317,35 +294,6 @@ TEST_F(ViewerRefresh, AMemoStoredMeanwhileIsShownAfterTheRefresh) {
     EXPECT_EQ(f->Lpos, lpos);
 }
 
-namespace {
-
-// Counts the paint events of a window's panes (and what they hold) apart
-// from those of its other controls.
-class PanePaintCounter : public QObject {
-public:
-    explicit PanePaintCounter(QWidget* window) : m_window(window) { qApp->installEventFilter(this); }
-    ~PanePaintCounter() override { qApp->removeEventFilter(this); }
-    int panes = 0;
-    int controls = 0;
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() != QEvent::Paint || !o->isWidgetType())
-            return false;
-        auto* w = static_cast<QWidget*>(o);
-        if (w->window() != m_window)
-            return false;
-        bool inPane = false;
-        for (QWidget* p = w; p && !inPane; p = p->parentWidget())
-            inPane = qobject_cast<HtmlPane*>(p) != nullptr;
-        ++(inPane ? panes : controls);
-        return false;
-    }
-
-private:
-    QWidget* m_window;
-};
-
-} // namespace
-
 // A refresh that keeps the viewer's page repaints its changed controls (the
 // category strip) and leaves its panes alone: a pane is repainted only when
 // its engine draws a new page.
@@ -364,54 +312,17 @@ TEST_F(ViewerRefresh, TheControlsArePaintedAgainAndTheUnchangedPanesAreNot) {
         SelectionChoice c = CurrentSelection();
         const int own = CategoryOfWriting(mpos);
         c.csel[static_cast<size_t>(own == 1 ? 2 : 1)] = 0;
-        PanePaintCounter counter(f);
+        WindowPaints counter(f);
         ConfirmSelection(c, Store().Gk);
-        ASSERT_TRUE(WaitFor([&] { return counter.controls > 0; }, 20000));
+        ASSERT_TRUE(WaitFor([&] { return counter.outsidePanes() > 0; }, 20000));
         QCoreApplication::processEvents();
         EXPECT_EQ(f->panes()->writesSent(), sent);
         EXPECT_EQ(f->Lpos, lpos);
-        EXPECT_EQ(counter.panes, 0);
+        EXPECT_EQ(counter.inPanes(), 0);
         f->close();
         RestoreStartSelection();
     }
 }
-
-namespace {
-
-// The controls of a window painted while it lives, by name.
-class ControlPaints : public QObject {
-public:
-    explicit ControlPaints(QWidget* window) : m_window(window) { qApp->installEventFilter(this); }
-    ~ControlPaints() override { qApp->removeEventFilter(this); }
-    QStringList painted;
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::Paint && o->isWidgetType() &&
-            static_cast<QWidget*>(o)->window() == m_window && !o->objectName().isEmpty())
-            painted << o->objectName();
-        return false;
-    }
-
-private:
-    QWidget* m_window;
-};
-
-// Whether the screen shows a control (as much of it as lies in its window)
-// as the window draws it now.
-bool ScreenShows(QWidget* control) {
-    const QRect r = QRect(control->mapTo(control->window(), QPoint(0, 0)), control->size()) &
-                    control->window()->rect();
-    const QImage screen = control->window()
-                              ->screen()
-                              ->grabWindow(control->window()->winId(), r.x(), r.y(), r.width(),
-                                           r.height())
-                              .toImage()
-                              .convertToFormat(QImage::Format_RGB32);
-    const QImage drawn =
-        control->window()->grab(r).toImage().convertToFormat(QImage::Format_RGB32);
-    return screen == drawn;
-}
-
-} // namespace
 
 // After a refresh that moves the viewer to another page, the screen shows each
 // changed control as it now draws itself, and a control that did not change
@@ -427,21 +338,18 @@ TEST_F(ViewerRefresh, TheScreenShowsTheChangedControlsAndOnlyThoseArePainted) {
 
     SelectionChoice c = CurrentSelection();
     c.gk = 22;
-    ControlPaints paints(f);
+    WindowPaints paints(f);
     ConfirmSelection(c, Store().Gk);
-    ASSERT_TRUE(WaitFor([&] { return paints.painted.contains(QStringLiteral("Text4")); }, 20000))
-        << paints.painted.join(QLatin1Char(' ')).toStdString();
+    ASSERT_TRUE(WaitFor([&] { return paints.names().contains(QStringLiteral("Text4")); }, 20000))
+        << paints.describe();
     // What the refresh painted (the grabs below paint too).
-    const QStringList painted = paints.painted;
+    const QStringList painted = paints.names();
     EXPECT_TRUE(painted.contains(QStringLiteral("Page_22")));
     QList<QWidget*> controls;
     for (QWidget* w : f->findChildren<QWidget*>()) {
         if (!w->isVisible() || w->objectName().isEmpty())
             continue;
-        bool inPane = false;
-        for (QWidget* p = w; p && !inPane; p = p->parentWidget())
-            inPane = qobject_cast<HtmlPane*>(p) != nullptr;
-        if (inPane || w->findChild<HtmlPane*>())
+        if (InHtmlPane(w) || w->findChild<HtmlPane*>())
             continue;
         controls.append(w);
         if (qobject_cast<QPushButton*>(w)) {
