@@ -139,11 +139,7 @@ void Form12::fillGrid() {
         brushes[static_cast<size_t>(c)] = BrushesOf(c, folded);
         alignment[static_cast<size_t>(c)] = GridAlignment(design->alignments[c]);
     }
-    // The cells are written without a signal each; the view hears of them
-    // once, at the end.
-    QAbstractItemModel* model = Grid->model();
-    {
-        const QSignalBlocker quiet(model);
+    writeCellsQuietly(n, kChronologyColumns, [&] {
         for (int r = 0; r < n; ++r) {
             const ChronologyRow& row = m_grid.rows[static_cast<size_t>(r)];
             for (int c = 0; c < kChronologyColumns; ++c) {
@@ -166,9 +162,7 @@ void Form12::fillGrid() {
                     Grid->setItem(r, c, item);
             }
         }
-    }
-    if (n > 0)
-        emit model->dataChanged(model->index(0, 0), model->index(n - 1, kChronologyColumns - 1));
+    });
     for (const CellRun& run : m_grid.runs)
         Grid->setSpan(run.first, run.column, run.count, 1);
 }

@@ -343,41 +343,36 @@ void ListWindowFrame<Interface>::fillListGrid(int count, const QStringList& head
 
     const QBrush titleText(OleColor(titleColor));
     const QVariant noData;
-    // The cells are written without a signal each; the view hears of them
-    // once, at the end.
-    QAbstractItemModel* model = Grid->model();
-    QSignalBlocker quiet(model);
-    for (int i = 1; i <= count; ++i) {
-        const QStringList cells = rowCells(i);
-        for (int c = 0; c < columns; ++c) {
-            const QString text = c < cells.size() ? cells[c] : QString();
-            QTableWidgetItem* item = Grid->item(i - 1, c);
-            if (!item) {
-                item = new QTableWidgetItem(text);
-                item->setTextAlignment(alignmentOf(c));
-                if (c == titleColumn)
-                    item->setForeground(titleText);
-                Grid->setItem(i - 1, c, item);
-                continue;
+    writeCellsQuietly(count, columns, [&] {
+        for (int i = 1; i <= count; ++i) {
+            const QStringList cells = rowCells(i);
+            for (int c = 0; c < columns; ++c) {
+                const QString text = c < cells.size() ? cells[c] : QString();
+                QTableWidgetItem* item = Grid->item(i - 1, c);
+                if (!item) {
+                    item = new QTableWidgetItem(text);
+                    item->setTextAlignment(alignmentOf(c));
+                    if (c == titleColumn)
+                        item->setForeground(titleText);
+                    Grid->setItem(i - 1, c, item);
+                    continue;
+                }
+                // A kept item reads as a new one: its text, alignment and
+                // colour, without the paint of a current or left row (the
+                // blank row of an empty list was painted as plain items). The
+                // item itself leaves a text that stays as it is.
+                item->setText(text);
+                const Qt::Alignment alignment = alignmentOf(c);
+                if (item->textAlignment() != int(alignment))
+                    item->setTextAlignment(alignment);
+                const QVariant foreground = c == titleColumn ? QVariant(titleText) : noData;
+                if (item->data(Qt::ForegroundRole) != foreground)
+                    item->setData(Qt::ForegroundRole, foreground);
+                if (item->data(Qt::BackgroundRole).isValid())
+                    item->setData(Qt::BackgroundRole, noData);
             }
-            // A kept item reads as a new one: its text, alignment and
-            // colour, without the paint of a current or left row (the
-            // blank row of an empty list was painted as plain items). The
-            // item itself leaves a text that stays as it is.
-            item->setText(text);
-            const Qt::Alignment alignment = alignmentOf(c);
-            if (item->textAlignment() != int(alignment))
-                item->setTextAlignment(alignment);
-            const QVariant foreground = c == titleColumn ? QVariant(titleText) : noData;
-            if (item->data(Qt::ForegroundRole) != foreground)
-                item->setData(Qt::ForegroundRole, foreground);
-            if (item->data(Qt::BackgroundRole).isValid())
-                item->setData(Qt::BackgroundRole, noData);
         }
-    }
-    quiet.unblock();
-    if (count > 0 && columns > 0)
-        emit model->dataChanged(model->index(0, 0), model->index(count - 1, columns - 1));
+    });
     // New columns: the window's resize once (rows, font and widths follow
     // its width); new rows: the grid's alone, for the rows that came (an
     // empty list's blank row among them).
@@ -389,6 +384,18 @@ void ListWindowFrame<Interface>::fillListGrid(int count, const QStringList& head
         Grid->setRowHeight(0, 0);
     m_filledHeaders = headers;
     m_filledCount = count;
+}
+
+template <class Interface>
+void ListWindowFrame<Interface>::writeCellsQuietly(int rows, int columns,
+                                                   const std::function<void()>& write) {
+    QAbstractItemModel* model = Grid->model();
+    {
+        const QSignalBlocker quiet(model);
+        write();
+    }
+    if (rows > 0 && columns > 0)
+        emit model->dataChanged(model->index(0, 0), model->index(rows - 1, columns - 1));
 }
 
 template <class Interface>

@@ -254,6 +254,10 @@ protected:
     void fillListGrid(int count, const QStringList& headers,
                       const std::function<QStringList(int pos)>& rowCells, int titleColumn,
                       std::uint32_t titleColor);
+    // Runs write, which writes cells of the grid, with the grid's model
+    // quiet (no signal per cell); the view then hears once of the cells of
+    // rows 0..rows-1 and columns 0..columns-1.
+    void writeCellsQuietly(int rows, int columns, const std::function<void()>& write);
     // Gives the grid the look of the design (gridLook); called once the
     // window has its font, which the header's style takes then.
     void setUpGridLook();
