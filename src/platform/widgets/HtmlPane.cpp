@@ -285,10 +285,8 @@ struct HeldSignal {
 
 int g_waitDepth = 0;             // pane waits in progress
 std::deque<HeldSignal> g_held;   // signals that came during one
-bool g_releaseQueued = false;
 
 void ReleaseHeld() {
-    g_releaseQueued = false;
     while (g_waitDepth == 0 && !g_held.empty()) {
         HeldSignal held = std::move(g_held.front());
         g_held.pop_front();
@@ -297,16 +295,28 @@ void ReleaseHeld() {
     }
 }
 
+// Lets the held signals go at the next event handling outside every pane
+// wait, whatever the caller does next: a zero timer is due at once, so the
+// first pass of any event loop fires it. It fires from the timer, not as a
+// queued call: a window that measures its page on a click waits for the
+// engine in a local loop, and that loop, started while Qt delivered its
+// posted calls, now and then got no answer from the engine until it gave up
+// (on a busy machine, about one click in fifteen); started from a timer, it
+// always did. It is armed only outside a wait (a wait's end arms it again),
+// so it never spins inside one.
 void QueueRelease() {
-    if (g_releaseQueued || g_held.empty())
+    if (g_waitDepth > 0 || g_held.empty())
         return;
-    g_releaseQueued = true;
-    // From a timer, not a queued call: a window that measures its page on a
-    // click waits for the engine in a local loop, and that loop, started
-    // while Qt delivered its posted calls, now and then got no answer from
-    // the engine until it gave up (on a busy machine, about one click in
-    // fifteen). Started from a timer, it always did.
-    QTimer::singleShot(1, QCoreApplication::instance(), &ReleaseHeld);
+    static QPointer<QTimer> timer;
+    if (!timer) {
+        timer = new QTimer(QCoreApplication::instance());
+        timer->setSingleShot(true);
+        timer->setInterval(0);
+        timer->setTimerType(Qt::PreciseTimer);
+        QObject::connect(timer, &QTimer::timeout, &ReleaseHeld);
+    }
+    if (!timer->isActive())
+        timer->start();
 }
 
 // Counts a local wait of a pane; the signals held meanwhile go after the

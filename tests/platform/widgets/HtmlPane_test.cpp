@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThread>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -311,5 +312,33 @@ TEST(HtmlPane, AClickOrMessageHandlerMayWaitForAnotherPane) {
         EXPECT_TRUE(ok);
         ASSERT_TRUE(WaitFor([&] { return answers.size() == 2; }));
         EXPECT_EQ(answers, expected);
+    }
+}
+
+// A caller may ask a pane something again and again while it waits for a
+// held click, handling events only briefly between two questions (as a
+// window test's wait does). The click still goes out at the first event
+// handling after a question, never only inside the next question's wait.
+TEST(HtmlPane, AHeldClickGoesOutBetweenTheQuestionsOfACallerThatPollsAPane) {
+    PaneWindow w;
+    QSignalSpy links(w.pane, &HtmlPane::linkClicked);
+    ASSERT_TRUE(w.pane->setDocumentAndWait(QStringLiteral("<html><body><a id='l' href='#7'>七</a></body></html>")));
+    for (int round = 0; round < 5; ++round) {
+        links.clear();
+        bool ok = false;
+        // Clicked inside a wait: held until the wait is over.
+        w.pane->runScriptAndWait(QStringLiteral("document.getElementById('l').click(); 1"), 5000, &ok);
+        ASSERT_TRUE(ok);
+        int questions = 0;
+        while (links.isEmpty() && questions < 200) {
+            w.pane->runScriptAndWait(QStringLiteral("document.body.innerHTML"));
+            ++questions;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QThread::msleep(5);
+        }
+        // The engine's own round trip for the click may take a question or
+        // two; a click held until a later question's wait never gets out.
+        EXPECT_EQ(links.count(), 1) << "round " << round;
+        EXPECT_LT(questions, 50) << "round " << round;
     }
 }
