@@ -418,21 +418,19 @@ TEST_F(SutraOnSample, ALinkRebuildsAVerticalSutraViewerWithTheBrowserMeasure) {
     auto* writings = WindowRegistry::instance().findAs<Form2>(WindowKind::Form2);
     ASSERT_NE(writings, nullptr);
     ASSERT_TRUE(writings->panes()->waitWritten());
-    // The sutra's first pane emptied, to see the page come again.
-    sutra->Web(1)->runScriptAndWait(QStringLiteral("document.body.innerHTML = ''"));
+    // Row 23 says something new: its blocks were never measured, so the
+    // rebuild must ask the measuring pane.
+    const QString kundoku = QStringLiteral("新たに書いた訓読の行");
+    s.Hok.set(15, 23, kundoku);
+    s.Hok.set(17, 23, QStringLiteral("新たに書いた現代語の行"));
+    const qint64 blocksBefore = measure->blocksSent();
+    const int writesBefore = sutra->panes()->writesSent(1);
 
     QStringList warnings;
     g_warnings = &warnings;
     const QtMessageHandler previous = qInstallMessageHandler(CollectWarnings);
     const bool clicked = ClickLink(writings->Web(4), QStringLiteral("123.45"));
-    const bool rebuilt = WaitFor(
-        [&] {
-            return !sutra->Web(1)
-                        ->runScriptAndWait(QStringLiteral("document.body.innerHTML"))
-                        .toString()
-                        .isEmpty();
-        },
-        30000);
+    const bool rebuilt = WaitFor([&] { return sutra->panes()->writesSent(1) > writesBefore; }, 30000);
     qInstallMessageHandler(previous);
     g_warnings = nullptr;
 
@@ -441,8 +439,10 @@ TEST_F(SutraOnSample, ALinkRebuildsAVerticalSutraViewerWithTheBrowserMeasure) {
     EXPECT_EQ(WindowRegistry::instance().findAs<Form7>(WindowKind::Form7), sutra);
     EXPECT_EQ(sutra->Lpos, 23);
     EXPECT_EQ(sutra->Muki1, 1);
+    EXPECT_GT(measure->blocksSent(), blocksBefore);
     EXPECT_FALSE(measure->fellBack());
     EXPECT_TRUE(warnings.filter(QStringLiteral("did not answer")).isEmpty()) << warnings.join('\n').toStdString();
+    EXPECT_TRUE(WrittenPaneText(sutra->panes(), 1).contains(kundoku));
 }
 
 // The memo of pane 4: Ctrl + double click opens the editor over the pane with
