@@ -146,9 +146,11 @@ void Form17::Command2_Click() {
 }
 
 bool Form17::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate) {
+    const QPointF at(MovX, MovY);
+    if (e->type() == QEvent::Show) {
+        PlaceDialog(proportionalLayout(), at);
+    } else if (e->type() == QEvent::WindowActivate) {
         Pic->setFocus();
-        const QPointF at(MovX, MovY);
         PlaceOnActivation(proportionalLayout(), &at, Command2);
     }
     return WidgetWindow::event(e);

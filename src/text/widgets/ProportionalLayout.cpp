@@ -677,13 +677,18 @@ void ProportionalLayout::storeDialogWidth() {
 }
 
 void ProportionalLayout::moveToTwips(double left, double top) {
-    m_window->move(static_cast<int>(std::lround(TwipsToPixels(left))),
-                   static_cast<int>(std::lround(TwipsToPixels(top))));
+    const QPoint asked(static_cast<int>(std::lround(TwipsToPixels(left))),
+                       static_cast<int>(std::lround(TwipsToPixels(top))));
+    m_window->move(FittedTopLeft(m_window, asked, frameSize()));
 }
 
-void ProportionalLayout::PointAt(QWidget* control) {
-    if (control)
-        QCursor::setPos(control->mapToGlobal(control->rect().center()));
+void ProportionalLayout::pointAt(QWidget* control) const {
+    if (!control)
+        return;
+    const QSize frame = frameSize();
+    const int side = frame.width() / 2;
+    const QPoint client = m_window->pos() + QPoint(side, frame.height() - side);
+    QCursor::setPos(client + control->mapTo(m_window, control->rect().center()));
 }
 
 } // namespace tavelor

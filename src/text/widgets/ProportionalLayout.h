@@ -147,10 +147,17 @@ public:
     // The layouts run so far (the controls placed and scaled).
     int layoutPasses() const { return m_layoutPasses; }
 
-    // Dialogs: moves the window to a screen position in twips.
+    // Dialogs: moves the window to a screen position in twips (its outer
+    // top-left), or, where it would stick out of the work area of the screen
+    // there, into that work area (FittedTopLeft, platform/widgets/Screen.h),
+    // its size kept. Before the window is framed its frame is taken to be as
+    // thick as the last one.
     void moveToTwips(double left, double top);
-    // Puts the mouse pointer on the centre of a control.
-    static void PointAt(QWidget* control);
+    // Puts the mouse pointer on the centre of a control of the window where
+    // the window now stands: from its position and its frame (one side
+    // border, then the title bar below the top border), not from where the
+    // window system last reported it.
+    void pointAt(QWidget* control) const;
 
     // Ends a drag of the window at once: the window snaps to its aspect.
     void finishDrag();
