@@ -121,13 +121,17 @@ public:
     // A window that found no placement stored opens beside the window it
     // came from: at its first show, right or left of origin (its owner for
     // the owned windows, else the window active as it opens), fitted to the
-    // work area, and stores that placement. Nothing for a window that was
-    // placed from the store, that was shown before, or without an origin.
+    // work area, and stores that placement; an owned window covers none of
+    // its owner, narrower where it must (BesideWindowClear,
+    // platform/Fit.h). Nothing for a window that was placed from the store,
+    // that was shown before, or without an origin.
     void placeBesideOriginAtFirstShow();
 
     // --- Placement ------------------------------------------------------
     // Stores the placement under the window's section: "x", "y", "w" (and
-    // "h"). Dialogs store nothing here; they store "w" when they close.
+    // "h"). Dialogs store nothing here; they store "w" when they close. The
+    // windows a viewer owns (the result list, the outline) store nothing
+    // before their first show.
     void ResizeEnd();
     // What a dialog stores when it closes: its width. Runs by itself when a
     // dialog is hidden by the program.
