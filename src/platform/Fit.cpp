@@ -49,6 +49,18 @@ QPoint BesideWindow(const QRect& owner, const QSize& outer, const QRect& workAre
     return {left, top};
 }
 
+QRect BesideWindowClear(const QRect& owner, const QSize& outer, const QRect& workArea) {
+    const int roomRight = workArea.x() + workArea.width() - (owner.x() + owner.width());
+    const int roomLeft = owner.x() - workArea.x();
+    QSize size = outer;
+    if (outer.width() > roomRight && outer.width() > roomLeft) {
+        const int room = std::max(roomRight, roomLeft);
+        if (2 * room >= outer.width())
+            size.setWidth(room);
+    }
+    return QRect(BesideWindow(owner, size, workArea), size);
+}
+
 QPoint FitToWorkArea2(const QRect& window, const QRect& workArea, int halfBorder) {
     const int workBottom = workArea.y() + workArea.height();
     int left = window.x();

@@ -31,6 +31,13 @@ QPoint FitToWorkArea2(const QRect& window, const QRect& workArea, int halfBorder
 // area as far as the window's height allows.
 QPoint BesideWindow(const QRect& owner, const QSize& outer, const QRect& workArea);
 
+// The same for a window that belongs beside the other and should cover none
+// of it: where neither side has room for its width, it narrows to the room on
+// the side with more, as long as that room holds half its width (with less
+// room it keeps its width, against the work area's edge, as BesideWindow
+// places it). Its height is kept. Returns its outer rectangle.
+QRect BesideWindowClear(const QRect& owner, const QSize& outer, const QRect& workArea);
+
 // Integer division rounding halves to even, as the stored layout numbers
 // are rounded.
 int DivideRoundEven(int numerator, int denominator);

@@ -12,6 +12,8 @@
 // operations (show, hide, restore, focus...) on their QWidget, and tests use
 // fake windows that record what they are asked.
 
+#include "store/Tables.h"
+
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -208,6 +210,9 @@ public:
     // changed.
     virtual void beginRefresh() {}
     virtual void endRefresh() {}
+    // A memo of the table was stored into the row (by another viewer's
+    // editor): a viewer that shows that row's memos shows the stored text.
+    virtual void memoStored(TableId, int) {}
 };
 
 // The writings viewer and the documents viewer: positions in the views.

@@ -46,10 +46,12 @@ bool MemoEditing::save(CorpusStore& store, const QString& edited) {
     m_open = false;
     m_journalError.clear();
     const bool changed = MemoForStorage(edited) != MemoForStorage(m_original);
-    if (changed && m_setDirty)
+    if (!changed)
+        return false;
+    if (m_setDirty)
         m_setDirty();
     store.table(m_table).set(m_field, m_row, MemoForStorage(edited));
-    if (changed && !JournalMemoChange(store, m_table, m_field, m_row, &m_journalError)) {
+    if (!JournalMemoChange(store, m_table, m_field, m_row, &m_journalError)) {
         const QString message = msg::memoJournalUnwritable(MemoJournalPath(store.DataPath));
         if (store.MemoJournalFailureTold) {
             std::fprintf(stderr, "%s\n%s\n", message.toUtf8().constData(),
@@ -59,7 +61,7 @@ bool MemoEditing::save(CorpusStore& store, const QString& edited) {
             Inform(nullptr, message);
         }
     }
-    return changed;
+    return true;
 }
 
 } // namespace tavelor

@@ -48,11 +48,13 @@ public:
     int pane() const { return m_pane; }
     int row() const { return m_row; }
     int field() const { return m_field; }
+    TableId table() const { return m_table; }
 
     // Stores the edited text into the row the memo was opened for, in its
-    // stored form, also when it did not change; the changed flag is set only
-    // when the text differs from what was opened, and then the change is
-    // added to the memo journal (store/MemoJournal.h) before save returns.
+    // stored form, when it differs from what was opened: the changed flag is
+    // set and the change is added to the memo journal (store/MemoJournal.h)
+    // before save returns. An unchanged text stores nothing, so that what
+    // another editor stored in the row meanwhile stays.
     // When the journal cannot take it, the memo stays in memory (the end of
     // the program writes it) and the user is told, once a run; later
     // failures go to the error output. Nothing when no memo is open. Returns

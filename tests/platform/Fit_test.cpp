@@ -80,3 +80,31 @@ TEST(Fit, BesideWindowTakesTheSideWithRoom) {
     for (const Case& c : cases)
         EXPECT_EQ(BesideWindow(c.owner, c.outer, work), c.expected) << c.what;
 }
+
+// A window that should cover none of its owner narrows to the room on the
+// side with more, while that room holds half its width.
+TEST(Fit, BesideWindowClearNarrowsToTheRoomItHas) {
+    const QRect work(0, 0, 1600, 1000);
+    struct Case {
+        const char* what;
+        QRect owner;
+        QSize outer;
+        QRect expected;
+    };
+    const Case cases[] = {
+        {"room right: as BesideWindow", {100, 300, 700, 532}, {765, 563}, {800, 300, 765, 563}},
+        {"room left: as BesideWindow", {862, 300, 738, 532}, {765, 563}, {97, 300, 765, 563}},
+        {"no room either side, more left: narrowed there", {616, 300, 739, 532}, {765, 563},
+         {0, 300, 616, 563}},
+        {"no room either side, more right: narrowed there", {0, 300, 741, 532}, {900, 563},
+         {741, 300, 859, 563}},
+        {"just half its width: narrowed", {0, 300, 1218, 532}, {764, 563}, {1218, 300, 382, 563}},
+        {"less than half: its width, against the edge", {0, 300, 1219, 532}, {764, 563},
+         {836, 300, 764, 563}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(BesideWindowClear(c.owner, c.outer, work), c.expected) << c.what;
+        const QRect placed = BesideWindowClear(c.owner, c.outer, work);
+        EXPECT_TRUE(work.contains(placed)) << c.what;
+    }
+}

@@ -115,6 +115,8 @@ TEST(SutraSearchTokens, ReadingsBecomeTheSutrasCharacters) {
         {u"ab", {u"a"_s, u"b"_s}},
         {u"不不", {u"不"_s}},
         {u"仏々", {u"仏"_s}},
+        // Katakana are kana too: they lie below the kept codes.
+        {u"仏ノ法ヲ", {u"仏"_s, u"法"_s}},
         // Every character counts in the other mode; the letters still
         // stand for their classes there.
         {u"あα", {u"あ"_s, u"[見所]"_s}, kSplitAll},

@@ -52,17 +52,26 @@ QStringList MemosOf(const QString& data) {
     return lines;
 }
 
-// A data folder built from the sample on which memos were written: three in
-// the caches (the first of the writings, the sutra and the documents) and,
-// with journal, two more that only the memo journal holds.
+// Where the memos of a data folder built from the sample are: three in the
+// caches (the first of the writings, the sutra and the documents), those
+// three and two more that only the memo journal holds, or one that only the
+// journal holds.
+enum class Memos { InCaches, InCachesAndJournal, OneInJournal };
+
 class FolderWithMemos : public ::testing::Test {
 protected:
-    void make(bool journal) {
+    void make(Memos memos) {
         ASSERT_EQ(RunTool({u"build"_s, sampleFolder(), u"--out"_s, data}).exitCode, 0);
+        if (memos == Memos::OneInJournal) {
+            QString error;
+            ASSERT_TRUE(AppendMemoJournal(data, {{u"memoh.dat"_s, u"3"_s, u"経の記録"_s}}, &error))
+                << error.toStdString();
+            return;
+        }
         const ToolRun written = RunTool({u"writeback"_s, data, u"--memo"_s, u"利用者のメモ"_s});
         ASSERT_EQ(written.exitCode, 0) << written.err.toStdString();
         ASSERT_EQ(MemosOf(data).size(), 3);
-        if (journal) {
+        if (memos == Memos::InCachesAndJournal) {
             QString error;
             ASSERT_TRUE(AppendMemoJournal(data,
                                           {{u"memo3.dat"_s, u"10103"_s, u"記録だけのメモ"_s},
@@ -84,11 +93,22 @@ protected:
 // program, build and gen refuse it with exit 1, and the folder is byte for
 // byte as it was, lock file included; every memo is still there.
 TEST_F(FolderWithMemos, NoCommandOverwritesItsMemos) {
-    for (const bool journal : {false, true}) {
-        SCOPED_TRACE(journal ? "memos in the caches and the journal" : "memos in the caches");
-        const int count = journal ? 5 : 3;
+    const struct {
+        Memos memos;
+        const char* name;
+        int count;
+        QString holds; // as the refusal names them
+    } cases[] = {
+        {Memos::InCaches, "memos in the caches", 3, u"3 memos"_s},
+        {Memos::InCachesAndJournal, "memos in the caches and the journal", 5, u"5 memos"_s},
+        {Memos::OneInJournal, "one memo in the journal", 1, u"1 memo"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool journal = c.memos != Memos::InCaches;
+        const int count = c.count;
         QDir(data).removeRecursively();
-        make(journal);
+        make(c.memos);
         ASSERT_TRUE(QFile::remove(data + u"/ver.dax"_s));
         const auto before = FolderBytes(data);
 
@@ -102,9 +122,10 @@ TEST_F(FolderWithMemos, NoCommandOverwritesItsMemos) {
         EXPECT_EQ(build.exitCode, 1);
         EXPECT_TRUE(build.out.isEmpty());
         EXPECT_EQ(build.err,
-                  u"build: the data folder holds %1 memos, which new caches would drop; it is left "
-                  u"as it is (to keep them, put the export files into it and start the program, "
-                  u"which rebuilds its caches keeping the memos): "_s.arg(count) +
+                  u"build: the data folder holds "_s + c.holds +
+                      u", which new caches would drop; it is left as it is (to keep them, put the "
+                      u"export files into it and start the program, which rebuilds its caches "
+                      u"keeping the memos): "_s +
                       data + u"/\n"_s);
         EXPECT_EQ(FolderBytes(data), before);
 
@@ -119,11 +140,11 @@ TEST_F(FolderWithMemos, NoCommandOverwritesItsMemos) {
         // The program's start (here the tool's) finds every memo.
         const QStringList memos = MemosOf(data);
         EXPECT_EQ(memos.size(), count) << memos.join(u'\n').toStdString();
-        EXPECT_EQ(memos.filter(u"\t利用者のメモ"_s).size(), 3);
-        if (journal) {
+        EXPECT_EQ(memos.filter(u"\t利用者のメモ"_s).size(), c.memos == Memos::OneInJournal ? 0 : 3);
+        if (c.memos == Memos::InCachesAndJournal)
             EXPECT_TRUE(memos.contains(u"memo3.dat\t10103\t記録だけのメモ"_s));
+        if (journal)
             EXPECT_TRUE(memos.contains(u"memoh.dat\t3\t経の記録"_s));
-        }
     }
 }
 
@@ -157,7 +178,7 @@ TEST_F(FolderWithMemos, AFolderWithoutDataGetsTheSample) {
 // The tool's commands that take the folder's lock refuse one that cannot be
 // locked, naming it, and touch nothing.
 TEST_F(FolderWithMemos, ALockFileThatCannotBeLockedKeepsTheToolOut) {
-    make(false);
+    make(Memos::InCaches);
     const QString lock = data + u"/tavelor.lock"_s;
     QFile::remove(lock);
     ASSERT_EQ(::mkfifo(QFile::encodeName(lock).constData(), 0600), 0);

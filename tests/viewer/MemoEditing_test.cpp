@@ -49,6 +49,16 @@ TEST_F(Memos, ARoundTripWithoutChangeLeavesTheFlag) {
     EXPECT_EQ(Store().Dat(48, 2), QStringLiteral("a／b"));
 }
 
+// An editor that closes without a change leaves what another editor stored
+// in its row meanwhile: it never writes its older text back over it.
+TEST_F(Memos, AnEditorClosedUnchangedLeavesANewerMemoOfItsRow) {
+    memos.open(Store(), 5, 2);
+    Store().Dat.set(48, 2, QStringLiteral("newer"));
+    EXPECT_FALSE(memos.save(Store(), QStringLiteral("a\u2029b")));
+    EXPECT_EQ(Store().Dat(48, 2), QStringLiteral("newer"));
+    EXPECT_EQ(dirtyCalls, 0);
+}
+
 TEST_F(Memos, AChangeSetsTheFlagAndClearingStoresEmpty) {
     memos.open(Store(), 5, 2);
     EXPECT_TRUE(memos.save(Store(), QStringLiteral("a\nb\r\nc")));

@@ -78,12 +78,13 @@ int RunBuild(const QStringList& args) {
         }
         if (memos > 0) {
             GiveBackFolderLock(data);
-            return Fail(QStringLiteral("build: the data folder holds %1 memos, which new caches "
+            const QString held = memos == 1 ? QStringLiteral("1 memo")
+                                            : QStringLiteral("%1 memos").arg(memos);
+            return Fail(QStringLiteral("build: the data folder holds %1, which new caches "
                                        "would drop; it is left as it is (to keep them, put the "
                                        "export files into it and start the program, which "
                                        "rebuilds its caches keeping the memos): %2")
-                            .arg(memos)
-                            .arg(data));
+                            .arg(held, data));
         }
     }
     const auto fail = [&](const QString& message) {

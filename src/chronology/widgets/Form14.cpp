@@ -113,8 +113,10 @@ void Form14::reject() {
 }
 
 bool Form14::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate) {
-        const QPointF at(MovX, MovY);
+    const QPointF at(MovX, MovY);
+    if (e->type() == QEvent::Show) {
+        PlaceDialog(proportionalLayout(), at);
+    } else if (e->type() == QEvent::WindowActivate) {
         PlaceOnActivation(proportionalLayout(), &at, Command2);
         Command2->setFocus(Qt::ActiveWindowFocusReason);
     }

@@ -53,10 +53,14 @@ void PaintBackground(QWidget* control, std::uint32_t ole) {
     control->setAutoFillBackground(true);
 }
 
+void PlaceDialog(ProportionalLayout* layout, const QPointF& twips) {
+    layout->moveToTwips(twips.x(), twips.y());
+}
+
 void PlaceOnActivation(ProportionalLayout* layout, const QPointF* twips, QWidget* cancel) {
     if (twips)
-        layout->moveToTwips(twips->x(), twips->y());
-    ProportionalLayout::PointAt(cancel);
+        PlaceDialog(layout, *twips);
+    layout->pointAt(cancel);
 }
 
 int ExecAndDelete(QDialog* dialog) {

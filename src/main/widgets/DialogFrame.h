@@ -58,8 +58,16 @@ QPushButton* DialogButton(QDialog* dialog, const QString& caption, const QRect& 
 // The background of a control (a colour 0x00BBGGRR).
 void PaintBackground(QWidget* control, std::uint32_t ole);
 
-// At an activation: the dialog moves to the screen point in twips (when one
-// is given) and the pointer goes to the centre of the cancel button.
+// The dialog at the screen point in twips (its outer top-left), fitted into
+// the work area of the screen there, its size kept (see
+// ProportionalLayout::moveToTwips). The dialogs place themselves as they are
+// shown, before the window system shows them, and again at every activation
+// (PlaceOnActivation), once their frame is known.
+void PlaceDialog(ProportionalLayout* layout, const QPointF& twips);
+
+// At an activation: the dialog placed at the screen point in twips (when one
+// is given; PlaceDialog) and the pointer on the centre of the cancel button
+// where the dialog now stands.
 void PlaceOnActivation(ProportionalLayout* layout, const QPointF* twips, QWidget* cancel);
 
 // Shows a dialog modal and returns when it has closed; the dialog is then

@@ -189,7 +189,10 @@ void Form13::Command1_Click() {
 }
 
 bool Form13::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate)
+    // Placed as it is shown too; Fmove is spent by the activation.
+    if (e->type() == QEvent::Show && Fmove == 1)
+        PlaceDialog(proportionalLayout(), QPointF(Fx, Fy));
+    else if (e->type() == QEvent::WindowActivate)
         Form_Activate();
     return WidgetWindow::event(e);
 }

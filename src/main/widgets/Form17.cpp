@@ -4,10 +4,15 @@
 #include "text/Notices.h"
 
 #include <QEvent>
+#include <QFontInfo>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
+#include <QTextBlockFormat>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <algorithm>
 
 namespace tavelor {
 
@@ -31,6 +36,45 @@ QRect InBand(const QRect& r, int band) {
     return r.translated(0, band * kBandStep);
 }
 
+// An excerpt box: two lines share the room below its top margin, so that both
+// show whole and no third line peeks in below them (the face that stands in
+// for the designed one spaces its lines wider than the box has room for);
+// never closer than one em. The spacing follows the box and its font when the
+// dialog is resized.
+class ExcerptBox : public QTextEdit {
+public:
+    explicit ExcerptBox(QWidget* parent)
+        : QTextEdit(parent) {
+        setAcceptRichText(false);
+    }
+    void showText(const QString& text) {
+        setPlainText(text);
+        spaceLines();
+    }
+
+protected:
+    void changeEvent(QEvent* e) override {
+        QTextEdit::changeEvent(e);
+        if (e->type() == QEvent::FontChange)
+            spaceLines();
+    }
+    void resizeEvent(QResizeEvent* e) override {
+        QTextEdit::resizeEvent(e);
+        spaceLines();
+    }
+
+private:
+    void spaceLines() {
+        const double room = viewport()->height() - document()->documentMargin();
+        const double line = std::max<double>(QFontInfo(font()).pixelSize(), room / 2);
+        QTextBlockFormat f;
+        f.setLineHeight(line, QTextBlockFormat::FixedHeight);
+        QTextCursor all(document());
+        all.select(QTextCursor::Document);
+        all.mergeBlockFormat(f);
+    }
+};
+
 } // namespace
 
 Form17::Form17(TextViewerWindow* f, QWidget* parent)
@@ -53,7 +97,7 @@ void Form17::buildControls() {
                           QStringLiteral("Text1_%1").arg(band));
         Text1[i]->setReadOnly(true);
         Text1[i]->setFocusPolicy(Qt::NoFocus);
-        Text2[i] = Placed(new QPlainTextEdit(this), InBand(kText2, band),
+        Text2[i] = Placed(new ExcerptBox(this), InBand(kText2, band),
                           QStringLiteral("Text2_%1").arg(band));
         Text2[i]->setReadOnly(true);
         Text2[i]->setFocusPolicy(Qt::NoFocus);
@@ -93,7 +137,7 @@ void Form17::Form_Load() {
     for (size_t i = 0; i < previews.size(); ++i) {
         Text1[i]->setText(previews[i].title);
         Text1[i]->setCursorPosition(0);
-        Text2[i]->setPlainText(previews[i].excerpt);
+        static_cast<ExcerptBox*>(Text2[i])->showText(previews[i].excerpt);
     }
     BookmarkSelect(0);
 }
@@ -146,9 +190,11 @@ void Form17::Command2_Click() {
 }
 
 bool Form17::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate) {
+    const QPointF at(MovX, MovY);
+    if (e->type() == QEvent::Show) {
+        PlaceDialog(proportionalLayout(), at);
+    } else if (e->type() == QEvent::WindowActivate) {
         Pic->setFocus();
-        const QPointF at(MovX, MovY);
         PlaceOnActivation(proportionalLayout(), &at, Command2);
     }
     return WidgetWindow::event(e);

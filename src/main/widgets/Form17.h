@@ -8,7 +8,7 @@
 #include <array>
 
 class QLineEdit;
-class QPlainTextEdit;
+class QTextEdit;
 class QPushButton;
 class QRadioButton;
 
@@ -33,7 +33,7 @@ public:
 
     std::array<QRadioButton*, 3> Bm{};      // " 1", " 2", " 3"
     std::array<QLineEdit*, 3> Text1{};      // titles
-    std::array<QPlainTextEdit*, 3> Text2{}; // excerpts
+    std::array<QTextEdit*, 3> Text2{};      // excerpts, two lines each
     QPushButton* Command3;                  // 保存
     QPushButton* Command1;                  // 読込み
     QPushButton* Command2;                  // ｷｬﾝｾﾙ

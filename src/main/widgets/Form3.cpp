@@ -138,10 +138,11 @@ void Form3::Command2_Click() {
 }
 
 bool Form3::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate) {
-        const QPointF at(MovX, MovY);
+    const QPointF at(MovX, MovY);
+    if (e->type() == QEvent::Show)
+        PlaceDialog(proportionalLayout(), at);
+    else if (e->type() == QEvent::WindowActivate)
         PlaceOnActivation(proportionalLayout(), &at, Command2);
-    }
     return WidgetWindow::event(e);
 }
 

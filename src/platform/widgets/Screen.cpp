@@ -47,6 +47,13 @@ int HalfBorder(const QWidget* window) {
     return WindowFrame(window).width() / 2;
 }
 
+QPoint FittedTopLeft(const QWidget* window, const QPoint& topLeft, const QSize& frame) {
+    const QRect outer(topLeft, window->size() + frame);
+    const QScreen* screen = QGuiApplication::screenAt(topLeft);
+    const QRect work = screen ? screen->availableGeometry() : WorkArea(window);
+    return FitToWorkArea(outer, work, frame.width() / 2);
+}
+
 void FitScreen(QWidget* window, double, const std::function<void()>& resizeEnd) {
     const QRect frame = OuterRect(window);
     const QPoint p = FitToWorkArea(frame, WorkArea(window), HalfBorder(window));

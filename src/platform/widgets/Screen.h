@@ -2,6 +2,7 @@
 // The screen as the windows see it: its resolution, its work area, and the
 // fitting of a window into that area.
 
+#include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <functional>
@@ -28,6 +29,13 @@ void SetWindowFrameSource(std::function<QSize(const QWidget*)> source);
 // Half of the window's horizontal border (0 before the window manager has
 // decorated it).
 int HalfBorder(const QWidget* window);
+
+// Where a window stands that is asked to stand with its outer top-left at
+// topLeft, its frame (outer minus client size) being frame: there, or, where
+// it would stick out of the work area of the screen that point lies on (else
+// of the window's screen), moved back into it (see FitToWorkArea), its size
+// kept. The window is not moved.
+QPoint FittedTopLeft(const QWidget* window, const QPoint& topLeft, const QSize& frame);
 
 // Moves the window back into the work area (see FitToWorkArea) and then calls
 // resizeEnd, whether the window moved or not. scale is kept for the callers'

@@ -2,9 +2,9 @@
 
 #include "platform/Units.h"
 #include "platform/widgets/Fonts.h"
+#include "platform/widgets/Screen.h"
 #include "text/Notices.h"
 
-#include <QCursor>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPointer>
@@ -118,7 +118,7 @@ bool Form10::event(QEvent* e) {
         // The pointer rests on "いいえ".
         m_placeCursor = false;
         Picture1->setFocus();
-        QCursor::setPos(Command1->mapToGlobal(Command1->rect().center()));
+        proportionalLayout()->pointAt(Command1);
     }
     return WidgetWindow<QDialog, AppWindow>::event(e);
 }
@@ -128,8 +128,9 @@ bool Form10::Ask(QWidget* over, const QString& message) {
     QPointer<Form10> dialog = new Form10(over);
     dialog->setMessage(message);
     dialog->KakuninResult = 0;
-    // Centred over the caller, both with their frames; before it is shown
-    // the dialog's frame is taken to be as thick as the caller's.
+    // Centred over the caller, both with their frames, and fitted into the
+    // work area of the screen there; before it is shown the dialog's frame
+    // is taken to be as thick as the caller's.
     QRect caller;
     QSize frame;
     if (over) {
@@ -139,7 +140,8 @@ bool Form10::Ask(QWidget* over, const QString& message) {
         caller = screen->availableGeometry();
     }
     if (caller.isValid())
-        dialog->move(CentreOver(caller, dialog->size() + frame).toPoint());
+        dialog->move(
+            FittedTopLeft(dialog, CentreOver(caller, dialog->size() + frame).toPoint(), frame));
     QPointer<QWidget> back(over ? over->window() : nullptr);
     const int result = dialog->exec();
     const bool yes = dialog && result == QDialog::Accepted && dialog->KakuninResult == 1;

@@ -16,9 +16,10 @@ class Form10 : public WidgetWindow<QDialog, AppWindow> {
 public:
     explicit Form10(QWidget* parent = nullptr);
 
-    // Asks over the window (centred over it; over the screen without one) and
-    // waits for the answer: true only for "はい". Enter (unless the focus is
-    // on "はい"), Esc and the close box answer no.
+    // Asks over the window (centred over it; over the screen without one;
+    // fitted into the work area there) and waits for the answer: true only
+    // for "はい". Enter (unless the focus is on "はい"), Esc and the close
+    // box answer no.
     static bool Ask(QWidget* over, const QString& message);
 
     // The message: one line, or two joined by CR LF. The window widens to

@@ -637,20 +637,36 @@ void ProportionalLayout::placeBesideOriginAtFirstShow() {
         return;
     m_besideOrigin = false;
     QWidget* origin = nullptr;
-    if (auto* owned = dynamic_cast<OwnedWindow*>(m_app))
+    auto* owned = dynamic_cast<OwnedWindow*>(m_app);
+    if (owned)
         origin = dynamic_cast<QWidget*>(owned->ParentWnd);
     else
         origin = QApplication::activeWindow();
     if (!origin || origin == m_window || !origin->isVisible() || origin->isMinimized())
         return;
     // Not framed yet: its frame is taken to be as thick as the last.
-    const QSize outer = m_window->size() + frameSize();
-    m_window->move(BesideWindow(OuterRect(origin), outer, WorkArea(origin)));
+    const QSize frame = frameSize();
+    const QSize outer = m_window->size() + frame;
+    if (owned) {
+        // The outline belongs beside its viewer: it covers none of it,
+        // narrower where the screen has no room for its width.
+        const QRect r = BesideWindowClear(OuterRect(origin), outer, WorkArea(origin));
+        m_window->move(r.topLeft());
+        resizeClient(r.size() - frame);
+    } else {
+        m_window->move(BesideWindow(OuterRect(origin), outer, WorkArea(origin)));
+    }
     m_app->ResizeEnd();
 }
 
 void ProportionalLayout::ResizeEnd() {
     if (!m_config || m_config->dialog)
+        return;
+    // The result list and the outline are made hidden with their viewer: a
+    // place of theirs is stored only once they have been shown (their first
+    // show stores it), so that a run that never shows them leaves the place
+    // the user gave them last, or none.
+    if (!m_shownOnce && dynamic_cast<OwnedWindow*>(m_app))
         return;
     finishDrag();
     const QString section = PlacementWriteSection(*m_app);
@@ -677,13 +693,18 @@ void ProportionalLayout::storeDialogWidth() {
 }
 
 void ProportionalLayout::moveToTwips(double left, double top) {
-    m_window->move(static_cast<int>(std::lround(TwipsToPixels(left))),
-                   static_cast<int>(std::lround(TwipsToPixels(top))));
+    const QPoint asked(static_cast<int>(std::lround(TwipsToPixels(left))),
+                       static_cast<int>(std::lround(TwipsToPixels(top))));
+    m_window->move(FittedTopLeft(m_window, asked, frameSize()));
 }
 
-void ProportionalLayout::PointAt(QWidget* control) {
-    if (control)
-        QCursor::setPos(control->mapToGlobal(control->rect().center()));
+void ProportionalLayout::pointAt(QWidget* control) const {
+    if (!control)
+        return;
+    const QSize frame = frameSize();
+    const int side = frame.width() / 2;
+    const QPoint client = m_window->pos() + QPoint(side, frame.height() - side);
+    QCursor::setPos(client + control->mapTo(m_window, control->rect().center()));
 }
 
 } // namespace tavelor

@@ -121,13 +121,17 @@ public:
     // A window that found no placement stored opens beside the window it
     // came from: at its first show, right or left of origin (its owner for
     // the owned windows, else the window active as it opens), fitted to the
-    // work area, and stores that placement. Nothing for a window that was
-    // placed from the store, that was shown before, or without an origin.
+    // work area, and stores that placement; an owned window covers none of
+    // its owner, narrower where it must (BesideWindowClear,
+    // platform/Fit.h). Nothing for a window that was placed from the store,
+    // that was shown before, or without an origin.
     void placeBesideOriginAtFirstShow();
 
     // --- Placement ------------------------------------------------------
     // Stores the placement under the window's section: "x", "y", "w" (and
-    // "h"). Dialogs store nothing here; they store "w" when they close.
+    // "h"). Dialogs store nothing here; they store "w" when they close. The
+    // windows a viewer owns (the result list, the outline) store nothing
+    // before their first show.
     void ResizeEnd();
     // What a dialog stores when it closes: its width. Runs by itself when a
     // dialog is hidden by the program.
@@ -147,10 +151,17 @@ public:
     // The layouts run so far (the controls placed and scaled).
     int layoutPasses() const { return m_layoutPasses; }
 
-    // Dialogs: moves the window to a screen position in twips.
+    // Dialogs: moves the window to a screen position in twips (its outer
+    // top-left), or, where it would stick out of the work area of the screen
+    // there, into that work area (FittedTopLeft, platform/widgets/Screen.h),
+    // its size kept. Before the window is framed its frame is taken to be as
+    // thick as the last one.
     void moveToTwips(double left, double top);
-    // Puts the mouse pointer on the centre of a control.
-    static void PointAt(QWidget* control);
+    // Puts the mouse pointer on the centre of a control of the window where
+    // the window now stands: from its position and its frame (one side
+    // border, then the title bar below the top border), not from where the
+    // window system last reported it.
+    void pointAt(QWidget* control) const;
 
     // Ends a drag of the window at once: the window snaps to its aspect.
     void finishDrag();

@@ -95,10 +95,12 @@ void MemoEditor::store(bool redisplay) {
         return;
     // The raw text keeps what the plain text would change (no-break spaces)
     // and gives each line break as a paragraph separator.
-    m_memos.save(Store(), document()->toRawText());
+    const bool changed = m_memos.save(Store(), document()->toRawText());
     hide();
     if (redisplay && m_host.redisplay)
         m_host.redisplay();
+    if (changed && m_host.changed)
+        m_host.changed(m_memos.row());
 }
 
 void MemoEditor::keyPressEvent(QKeyEvent* event) {

@@ -43,6 +43,8 @@ public:
         std::function<void()> parkFocus;
         std::function<void()> retakeSnapshot;
         std::function<void()> redisplay;
+        // After a stored change (redisplayed or not): the row it went into.
+        std::function<void(int row)> changed;
         // The characters Ctrl+A selects at most; 0: the whole memo.
         int selectAllLimit = 0;
     };
@@ -53,6 +55,8 @@ public:
     bool editsPane(int pane) const { return m_memos.editsPane(pane); }
     bool isEditing() const { return m_memos.isOpen(); }
     const MemoEditing& memos() const { return m_memos; }
+    // The row of the unit the viewer shows, whose memos its panes show.
+    int shownRow() const { return m_host.currentRow ? m_host.currentRow() : 0; }
 
     // Opens the editor over the pane with the memo of the unit shown; the
     // caret goes where the double click was (global screen position).

@@ -295,6 +295,15 @@ MemoEditor* TextViewerFrame<Interface>::makeMemoEditor(MemoEditing memos,
     host.parkFocus = [this] { parkFocus(); };
     host.retakeSnapshot = [this] { this->proportionalLayout()->ClipControl(); };
     host.redisplay = [this] { this->Hyouji(); };
+    host.changed = [this, table = memos.table()](int row) {
+        if (Store().QuitFlag == 1)
+            return; // the windows are closing
+        for (AppWindow* w : WindowRegistry::instance().windows()) {
+            auto* viewer = dynamic_cast<TextViewerWindow*>(w);
+            if (viewer && w != this && WindowRegistry::instance().contains(w))
+                viewer->memoStored(table, row);
+        }
+    };
     host.selectAllLimit = m_profile.memoSelectAllLimit;
     m_memoEditor = new MemoEditor(std::move(memos), std::move(host), this);
     return m_memoEditor;
@@ -591,6 +600,18 @@ template <class Interface> void TextViewerFrame<Interface>::endRefresh() {
     m_refreshing = false;
     m_panes->release();
     m_refreshPaint.release();
+}
+
+template <class Interface>
+void TextViewerFrame<Interface>::memoStored(TableId table, int row) {
+    if (!m_memoEditor || m_memoEditor->isEditing() || m_memoEditor->memos().table() != table ||
+        m_memoEditor->shownRow() != row)
+        return;
+    const WindowRef ref(this);
+    beginRefresh();
+    this->Hyouji();
+    if (ref)
+        endRefresh();
 }
 
 template <class Interface> void TextViewerFrame<Interface>::TateYoko() {

@@ -174,6 +174,11 @@ public:
     // A notice shown on the way ends the hold first.
     void beginRefresh() override;
     void endRefresh() override;
+    // When the viewer shows the row's memos (and its own memo editor is not
+    // open), it shows them as stored: the page is built again between
+    // beginRefresh and endRefresh, so only the panes whose page changed are
+    // written, and the position and the other panes' selections stay.
+    void memoStored(TableId table, int row) override;
 
     // --- Procedures -----------------------------------------------------------
     // Moves the focus to Pic1.
@@ -299,8 +304,9 @@ protected:
     virtual void linkActivated(const QString&) {}
     // The viewer's memo editor (EditBox), over the panes of its memo fields,
     // for the unit in currentRow() (the row of the table that the fields
-    // belong to); a page redisplay follows each stored memo. Made once, at
-    // load; the viewer places it.
+    // belong to); a page redisplay follows each stored memo, and a stored
+    // change is told to every other open text viewer (memoStored), unless
+    // the program quits. Made once, at load; the viewer places it.
     MemoEditor* makeMemoEditor(MemoEditing memos, std::function<int()> currentRow);
     // The panes a Ctrl double click opens the memo editor on.
     virtual bool isMemoPane(int n) const;

@@ -572,7 +572,24 @@ TEST(Walk, EveryWindowAsAUserOpensAndClosesIt) {
             CloseAndSee(opened, form2);
         }
 
-        // The bookmarks.
+        // The bookmarks: the viewer's place saved into the first ("保存",
+        // "はい"), then the dialog again, showing it.
+        auto saved = ActOnNextModal([](QWidget* dialog) {
+            auto yes = OnModal(u"Form10"_s, [](QWidget* question) {
+                for (auto* b : question->findChildren<QPushButton*>()) {
+                    if (b->text() == u"はい"_s)
+                        QTest::mouseClick(b, Qt::LeftButton);
+                }
+            });
+            for (auto* b : dialog->findChildren<QPushButton*>()) {
+                if (b->text() == u"保存"_s)
+                    QTest::mouseClick(b, Qt::LeftButton);
+            }
+            EXPECT_TRUE(*yes);
+        });
+        Click(form2->BMark);
+        ASSERT_TRUE(WaitFor([&] { return saved->seen; }));
+        ASSERT_TRUE(Active(form2));
         auto seen = ActOnNextModal([](QWidget* dialog) { Picture(dialog, u"form17-bookmarks"_s, true); });
         Click(form2->BMark);
         ASSERT_TRUE(WaitFor([&] { return seen->seen; }));

@@ -21,6 +21,7 @@
 #include "text/WindowProtocol.h"
 #include "viewer/widgets/MemoEditor.h"
 #include "viewer/widgets/ViewerPanes.h"
+#include "platform/widgets/HtmlPane.h"
 
 #include <QApplication>
 #include <QTest>
@@ -147,6 +148,69 @@ void EditInTwoViewers(const MemoPlace& place) {
 }
 
 } // namespace
+
+// One memo shown in two viewers of a kind on one unit: once the memo editor of
+// one has stored it, the other's memo pane shows the stored text; that
+// viewer stays where it was, its text pane is not written again and keeps
+// the word the user selected there. Then the other way round.
+TEST(MemoEditors, AMemoStoredInOneViewerIsShownInTheOtherOnItsUnit) {
+    for (const MemoPlace& place : MemoPlaces()) {
+        SCOPED_TRACE(place.what);
+        ScratchDir scratch;
+        const QString data = scratch.path() + u"/Data/"_s;
+        BuildSampleData(data);
+        InProcessProgram program(data);
+        ASSERT_EQ(program.start(), -1) << program.messages.join(u" | "_s).toStdString();
+        ASSERT_NE(OpenMemoViewer(place), nullptr);
+        AppWindow* first = WindowRegistry::instance().find(place.kind);
+        QWidget* b = SecondViewer(first);
+        ASSERT_NE(b, nullptr);
+        auto* a = dynamic_cast<QWidget*>(first);
+        AppWindow* second = dynamic_cast<AppWindow*>(b);
+        struct Side {
+            AppWindow* window;
+            QWidget* widget;
+            ViewerPanes* panes;
+        } sides[] = {{first, a, place.panesOf(first)}, {second, b, place.panesOf(second)}};
+        ASSERT_TRUE(sides[0].panes->waitWritten() && sides[1].panes->waitWritten());
+
+        const QString typed[] = {u"Aの追記"_s, u"Bの追記"_s};
+        for (int editor = 0; editor < 2; ++editor) {
+            const Side& in = sides[editor];
+            const Side& other = sides[1 - editor];
+            SCOPED_TRACE(editor == 0 ? "stored in A" : "stored in B");
+            // A word selected in the other viewer's text.
+            HtmlPane* text = other.panes->Web(1);
+            SelectInPane(text, 0, 2);
+            ASSERT_TRUE(WaitFor([&] { return !text->selectedText().isEmpty(); }));
+            const QString selected = text->selectedText();
+            const int textWrites = other.panes->writesSent(1);
+            const int lpos = dynamic_cast<TextViewerWindow*>(other.window)->Lpos;
+
+            ASSERT_TRUE(Activate(in.widget));
+            MemoEditor* box = OpenMemoEditorOf(in.window, place);
+            ASSERT_NE(box, nullptr);
+            const int row = box->memos().row();
+            TypeMemo(box, typed[editor]);
+            QTest::keyClick(box, Qt::Key_Return);
+            ASSERT_FALSE(box->isVisible());
+            ASSERT_TRUE(MemoAt(place, row).contains(typed[editor]));
+
+            EXPECT_TRUE(WaitFor(
+                [&] {
+                    return other.panes->waitWritten() &&
+                           WrittenPaneText(other.panes, place.pane).contains(typed[editor]);
+                },
+                10000))
+                << WrittenPaneText(other.panes, place.pane).toStdString();
+            EXPECT_EQ(dynamic_cast<TextViewerWindow*>(other.window)->Lpos, lpos);
+            EXPECT_EQ(other.panes->writesSent(1), textWrites);
+            EXPECT_EQ(text->selectedText(), selected);
+        }
+        SaveScreenshot(b, u"memo_shown_in_both_"_s + QString::fromLatin1(place.what));
+        program.end();
+    }
+}
 
 TEST(MemoEditors, OneMemoInTwoViewersKeepsBothEditsInOrderAndTheLastAfterAKill) {
     if (qEnvironmentVariable(kPhaseVariable) == u"edit"_s)

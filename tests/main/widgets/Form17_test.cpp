@@ -18,7 +18,12 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QPlainTextEdit>
+#include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTextLayout>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -145,6 +150,54 @@ TEST_F(BookmarkDialog, SaveAndLoadAskFirstAndNoChangesNothing) {
     EXPECT_FALSE(cancelled.isVisible());
     EXPECT_TRUE(notices.questions.isEmpty());
     EXPECT_EQ(ReadBytes(path()), saved);
+}
+
+// Each excerpt box shows the first two lines of its excerpt whole and nothing
+// of the third: the ink of both lies inside the box, the face that stands in
+// for the designed one notwithstanding, and the third begins below it; also
+// once the dialog was made larger (its fonts grow).
+// Picture: build/screenshots/bookmark_dialog_excerpts.png.
+TEST_F(BookmarkDialog, EachExcerptShowsItsFirstTwoLinesWhole) {
+    const QString excerpt = QStringLiteral("夫れ一切衆生の尊敬すべき者三あり。所謂、主・師・親これなり。"
+                                           "又習学すべき物三あり。所謂、儒・外・内これなり。");
+    for (int n = 1; n <= 3; ++n) {
+        const QString section = QStringLiteral("BMark0%1").arg(n);
+        PutIni(path(), section, QStringLiteral("T1"), QStringLiteral("開目抄"));
+        PutIni(path(), section, QStringLiteral("T2"), excerpt.repeated(n + 1));
+    }
+    Form17 d(viewer);
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    const QSize designed = d.size();
+    for (const int percent : {100, 150}) {
+        SCOPED_TRACE(percent);
+        d.proportionalLayout()->resizeClient(designed * percent / 100);
+        for (QTextEdit* box : d.Text2) {
+            SCOPED_TRACE(box->objectName().toStdString());
+            const QTextBlock block = box->document()->firstBlock();
+            const QTextLayout* layout = block.layout();
+            ASSERT_GE(layout->lineCount(), 3);
+            const QPointF blockAt =
+                box->document()->documentLayout()->blockBoundingRect(block).topLeft() -
+                QPointF(box->horizontalScrollBar()->value(), box->verticalScrollBar()->value());
+            const QFontMetricsF fm(box->document()->defaultFont());
+            for (int i = 0; i < 3; ++i) {
+                const QTextLine line = layout->lineAt(i);
+                const QString text = block.text().mid(line.textStart(), line.textLength());
+                const double baseline = blockAt.y() + line.y() + line.ascent();
+                const QRectF ink = fm.tightBoundingRect(text).translated(0, baseline);
+                const int height = box->viewport()->height();
+                if (i < 2)
+                    EXPECT_TRUE(ink.top() >= 0 && ink.bottom() <= height)
+                        << "line " << i + 1 << ": ink " << ink.top() << " to " << ink.bottom()
+                        << " in a box of " << height;
+                else
+                    EXPECT_GE(ink.top(), height) << "the third line shows in a box of " << height;
+            }
+        }
+        if (percent == 100)
+            SaveScreenshot(&d, QStringLiteral("bookmark_dialog_excerpts"));
+    }
 }
 
 TEST_F(BookmarkDialog, AFileThatCannotBeWrittenIsToldAndTheDialogStays) {

@@ -354,6 +354,7 @@ std::shared_ptr<ModalSeen> ActOnNextModal(const std::function<void(QWidget*)>& a
         seen->seen = true;
         seen->name = modal->objectName();
         seen->topLeft = modal->frameGeometry().topLeft();
+        seen->size = modal->frameGeometry().size();
         QPointer<QWidget> guard(modal);
         if (act)
             act(modal);

@@ -187,6 +187,7 @@ struct ModalSeen {
     bool seen = false;
     QString name;   // its objectName
     QPoint topLeft; // its top-left on the screen, in pixels
+    QSize size;     // its size with its frame
 };
 // Watches, from now on, for the next modal window (the one a click or key of
 // the test is about to open): once it has been shown and activated, it is

@@ -304,11 +304,19 @@ TEST_F(SutraOutlineWindow, EachNewOutlineOpensAStepFromTheLastStoredPlace) {
     SaveSetting(section, QStringLiteral("h"), QStringLiteral("6000"));
     SaveSetting(section, QStringLiteral("x"), QStringLiteral("1500"));
     SaveSetting(section, QStringLiteral("y"), QStringLiteral("1500"));
+    // Each outline is made hidden with its viewer and shown by its 総科: its
+    // place is stored once it shows, and the next new outline starts from it.
+    const auto showOutline = [](Form7* f, Form8* o) {
+        QTest::mouseClick(f->Command5, Qt::LeftButton);
+        return WaitFor([o] { return o->isVisible(); }) && WaitForMoveEnd(o);
+    };
     Form7* first = open(1);
     ASSERT_NE(first, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(first));
     Form8* a = outlineOf(first);
     ASSERT_NE(a, nullptr);
+    EXPECT_EQ(GetSetting(section, QStringLiteral("x")), QStringLiteral("1500"));
+    ASSERT_TRUE(showOutline(first, a));
     QPoint last = a->pos();
     for (int i = 0; i < 2; ++i) {
         Form7* f = open(5 + i); // a line no viewer shows: a new viewer
@@ -319,6 +327,9 @@ TEST_F(SutraOutlineWindow, EachNewOutlineOpensAStepFromTheLastStoredPlace) {
         const QPointF step =
             CascadeStep(o->proportionalLayout()->Xwaku(), o->proportionalLayout()->Ywaku());
         EXPECT_GT(step.x(), 0);
+        EXPECT_EQ(o->pos(), last + step.toPoint()) << i;
+        EXPECT_EQ(GetSetting(section, QStringLiteral("x")).toInt(), last.x() * 15) << i;
+        ASSERT_TRUE(showOutline(f, o));
         EXPECT_EQ(o->pos(), last + step.toPoint()) << i;
         EXPECT_EQ(GetSetting(section, QStringLiteral("x")).toInt(), o->x() * 15);
         EXPECT_EQ(GetSetting(section, QStringLiteral("y")).toInt(), o->y() * 15);

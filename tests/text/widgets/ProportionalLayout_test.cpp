@@ -322,8 +322,9 @@ TEST_F(LayoutTest, DialogAspectAndStoredWidth) {
         // Placed by the opener, the pointer on "ｷｬﾝｾﾙ".
         d.proportionalLayout()->moveToTwips(1500, 1200);
         EXPECT_EQ(d.pos(), QPoint(100, 80));
-        ProportionalLayout::PointAt(d.CXL);
-        EXPECT_EQ(QCursor::pos(), d.CXL->mapToGlobal(d.CXL->rect().center()));
+        d.proportionalLayout()->pointAt(d.CXL);
+        EXPECT_TRUE(WaitFor([&] { return QCursor::pos() == d.CXL->mapToGlobal(d.CXL->rect().center()); }))
+            << QCursor::pos().x() << "," << QCursor::pos().y();
 
         d.resize(design.width() * 3 / 2, design.height());
         EXPECT_EQ(d.size(), design * 3 / 2);

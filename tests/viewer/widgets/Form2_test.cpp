@@ -12,6 +12,7 @@
 #include "platform/NumberText.h"
 #include "platform/Settings.h"
 #include "platform/widgets/HtmlPane.h"
+#include "platform/widgets/Screen.h"
 #include "records/widgets/Form5.h"
 #include "store/Store.h"
 #include "support/FakeWindows.h"
@@ -517,7 +518,8 @@ TEST_F(Viewer, TheButtonsLeadToTheOtherParts) {
 
     // F1 opens the settings, the bookmark button the bookmarks below it, a
     // category label the selection below the category strip (each closed by
-    // its close box here).
+    // its close box here); the screen, narrower than the viewer and either
+    // dialog together, has them moved left into its work area.
     const QPoint below = f->BMark->mapToGlobal(QPoint(0, f->BMark->height()));
     EXPECT_NEAR(f->bookmarkDialogPosition().x(), below.x() * 15.0, 15);
     EXPECT_NEAR(f->bookmarkDialogPosition().y(), below.y() * 15.0, 30);
@@ -530,13 +532,17 @@ TEST_F(Viewer, TheButtonsLeadToTheOtherParts) {
     auto bookmarks = ActOnNextModal();
     QTest::mouseClick(f->BMark, Qt::LeftButton);
     EXPECT_EQ(bookmarks->name, QStringLiteral("Form17"));
-    EXPECT_NEAR(bookmarks->topLeft.x(), below.x(), 1);
+    EXPECT_LT(bookmarks->topLeft.x(), below.x());
     EXPECT_NEAR(bookmarks->topLeft.y(), below.y(), 2);
+    EXPECT_TRUE(WorkArea(f).contains(QRect(bookmarks->topLeft, bookmarks->size)))
+        << bookmarks->topLeft.x() << " " << bookmarks->size.width();
     auto selection = ActOnNextModal();
     QTest::mouseClick(f->Clev[3], Qt::LeftButton);
     EXPECT_EQ(selection->name, QStringLiteral("Form3"));
-    EXPECT_NEAR(selection->topLeft.x(), strip.x(), 1);
+    EXPECT_LT(selection->topLeft.x(), strip.x());
     EXPECT_NEAR(selection->topLeft.y(), strip.y(), 1);
+    EXPECT_TRUE(WorkArea(f).contains(QRect(selection->topLeft, selection->size)))
+        << selection->topLeft.x() << " " << selection->size.width();
     // The viewer is active again, with the focus parked.
     EXPECT_TRUE(WaitFor([&] { return QApplication::focusWidget() == f->Pic1; }));
 
