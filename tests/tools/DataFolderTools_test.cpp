@@ -141,10 +141,12 @@ TEST_F(FolderWithMemos, NoCommandOverwritesItsMemos) {
         const QStringList memos = MemosOf(data);
         EXPECT_EQ(memos.size(), count) << memos.join(u'\n').toStdString();
         EXPECT_EQ(memos.filter(u"\t利用者のメモ"_s).size(), c.memos == Memos::OneInJournal ? 0 : 3);
-        if (c.memos == Memos::InCachesAndJournal)
+        if (c.memos == Memos::InCachesAndJournal) {
             EXPECT_TRUE(memos.contains(u"memo3.dat\t10103\t記録だけのメモ"_s));
-        if (journal)
+        }
+        if (journal) {
             EXPECT_TRUE(memos.contains(u"memoh.dat\t3\t経の記録"_s));
+        }
     }
 }
 
