@@ -225,6 +225,23 @@ inline QString dataFolderLockUnusable(const QString& lockFile, const QString& re
         .arg(lockFile, reason);
 }
 
+// The lock file that keeps a second program of this user off the data
+// folder is there but cannot be locked (a second program could start
+// unnoticed without it).
+inline QString instanceLockUnusable(const QString& lockFile, const QString& reason) {
+    return QStringLiteral("二重起動を防ぐためのロックファイルを使えないため起動できません（%2）: %1\n"
+                          "このデータフォルダーを使っているプログラムがないことを確かめてから、"
+                          "これを削除して起動し直してください。")
+        .arg(lockFile, reason);
+}
+
+// That lock file cannot be made in its folder.
+inline QString instanceLockCannotBeMade(const QString& lockFile) {
+    return QStringLiteral("二重起動を防ぐためのロックファイルを作れないため起動できません: %1\n"
+                          "このファイルを置くフォルダーに書き込めるようにしてから起動し直してください。")
+        .arg(lockFile);
+}
+
 // A cache of the start could not be loaded.
 // The program has no main window to open (a build without it).
 inline const QString kNoMainWindow =

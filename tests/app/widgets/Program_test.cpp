@@ -40,6 +40,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSysInfo>
 #include <QTableWidget>
 #include <QTest>
 #include <QWidget>
@@ -419,6 +420,48 @@ TEST(Program, ASecondStartOfTheSameUserOnAHeldFolderEndsSilently) {
     program.process.waitForFinished();
 }
 
+// A lock file of this user's that no running program holds does not keep
+// the program from starting: the one a killed program left, an empty one (a
+// program killed between making it and writing itself in), one that is no
+// lock file at all, and one naming a process that is gone or is another
+// program. Each time the main window opens.
+TEST(Program, AnInstanceLockThatNoProgramHoldsIsTakenOverAndTheMainWindowOpens) {
+    ScratchDir runtime;
+    EnvVar runtimeDir("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    ProgramProcess killed;
+    killed.env.insert(u"XDG_RUNTIME_DIR"_s, runtime.path());
+    killed.process.setProcessEnvironment(killed.env);
+    ASSERT_NO_FATAL_FAILURE(killed.startAndWait());
+    const QString lock = InstanceLockPath(killed.data);
+    ASSERT_TRUE(QFileInfo::exists(lock));
+    killed.process.kill();
+    ASSERT_TRUE(killed.process.waitForFinished(Scaled(10000)));
+
+    const QByteArray host = QSysInfo::machineHostName().toUtf8();
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"left by the killed program", ReadBytes(lock)},
+        {"empty", QByteArray()},
+        {"garbage", QByteArray("\x89PNG\r\n\x1a\n\0\xff", 10)},
+        {"a process that is gone", "2147483647\ntavelor-viewer\n" + host + "\n"},
+        {"another program's process", "1\ntavelor-viewer\n" + host + "\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(lock, c.bytes);
+        InProcessProgram program(killed.data);
+        ASSERT_EQ(program.start(), -1) << program.messages.join(u" | "_s).toStdString();
+        EXPECT_TRUE(program.messages.isEmpty());
+        QWidget* main = WidgetOf(WindowKind::Form9);
+        ASSERT_NE(main, nullptr);
+        EXPECT_TRUE(WaitFor([&] { return main->isVisible(); }));
+        program.end();
+        EXPECT_FALSE(QFileInfo::exists(lock));
+    }
+}
+
 TEST(Program, AFolderHeldFromAnotherSessionIsNamedAndTheStartEndsWithStatus1) {
     ProgramProcess program;
     ScratchDir otherRuntime;
@@ -439,7 +482,7 @@ TEST(Program, AFolderHeldFromAnotherSessionIsNamedAndTheStartEndsWithStatus1) {
     EXPECT_EQ(WidgetOf(WindowKind::Form0), nullptr);
     EXPECT_EQ(FolderBytes(program.data), before);
     // It gave its own instance lock back.
-    EXPECT_TRUE(AcquireInstanceLock(program.data));
+    EXPECT_EQ(AcquireInstanceLock(program.data).result, InstanceLockAttempt::Result::Taken);
     ReleaseInstanceLock(program.data);
 
     program.process.kill();
