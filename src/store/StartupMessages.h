@@ -183,12 +183,13 @@ inline QString memoJournalReplayed(int count) {
 }
 
 // A journal that could not be read whole: the records read were put back,
-// the file kept under another name.
-inline QString memoJournalDamaged(int count, const QString& keptAs) {
+// the file, with the pieces that could not be read, kept under another name.
+inline QString memoJournalDamaged(int count, int unreadable, const QString& keptAs) {
     return QStringLiteral("メモの記録の一部が読めませんでした。読めた %1 件を戻し、"
-                          "元の記録を次の名前で残しました: %2\n"
-                          "（読めなかった記録は、新しいものから %3 つまで同じ場所に残します）")
+                          "読めなかった %2 件を含む元の記録を次の名前で残しました: %3\n"
+                          "（読めなかった記録は、新しいものから %4 つまで同じ場所に残します）")
         .arg(count)
+        .arg(unreadable)
         .arg(keptAs)
         .arg(kDamagedJournalsKept);
 }
