@@ -3,14 +3,13 @@
 #include "platform/Messages.h"
 #include "platform/Paths.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QSysInfo>
 #include <map>
-#include <memory>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -29,8 +28,9 @@ QString absoluteFolder(const QString& dataFolder) {
     return QDir::cleanPath(canonical.isEmpty() ? info.absoluteFilePath() : canonical);
 }
 
-std::map<QString, std::unique_ptr<QLockFile>>& heldLocks() {
-    static std::map<QString, std::unique_ptr<QLockFile>> locks;
+// The instance locks held by this process: their open descriptors.
+std::map<QString, int>& heldInstanceLocks() {
+    static std::map<QString, int> locks;
     return locks;
 }
 
@@ -80,35 +80,153 @@ QString readHolder(int fd) {
     return QString::fromUtf8(end >= 0 ? bytes.left(end) : bytes).trimmed();
 }
 
+// A lock file opened (made when missing) and flocked, without waiting and
+// never through a link or into a FIFO.
+struct OpenedLock {
+    enum class State {
+        Locked,   // fd holds the lock
+        Held,     // another open file holds it; fd is still open to read it
+        Missing,  // no file, and none can be made
+        Unusable, // reason says why
+    };
+    State state = State::Missing;
+    int fd = -1;
+    bool writable = false; // opened for writing
+    bool existed = false;  // the file was there before
+    QString reason;
+};
+
+OpenedLock openLock(const QByteArray& name) {
+    OpenedLock lock;
+    // A holder that gives its lock back may remove the file between this
+    // open and the lock: what is locked then is a file nobody else can find.
+    // The name is opened again until it names the file locked (a few rounds
+    // at most: each one means another program took or gave back the lock).
+    constexpr int kRounds = 16;
+    for (int round = 0; round < kRounds; ++round) {
+        struct stat before {};
+        lock.existed = ::lstat(name.constData(), &before) == 0;
+        constexpr int kFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+        lock.writable = true;
+        int fd = ::open(name.constData(), O_RDWR | O_CREAT | kFlags, 0644);
+        if (fd < 0) {
+            // A folder that does not let the file be written still lets it
+            // be locked.
+            lock.writable = false;
+            fd = ::open(name.constData(), O_RDONLY | kFlags);
+        }
+        if (fd < 0) {
+            struct stat st {};
+            if (::lstat(name.constData(), &st) != 0) {
+                lock.state = OpenedLock::State::Missing;
+                return lock;
+            }
+            lock.state = OpenedLock::State::Unusable;
+            lock.reason = unusableReason(st);
+            return lock;
+        }
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(fd);
+            lock.state = OpenedLock::State::Unusable;
+            lock.reason = unusableReason(st);
+            return lock;
+        }
+        int rc;
+        do {
+            rc = ::flock(fd, LOCK_EX | LOCK_NB);
+        } while (rc != 0 && errno == EINTR);
+        const bool held = rc != 0 && errno == EWOULDBLOCK;
+        if (rc != 0 && !held) {
+            ::close(fd);
+            lock.state = OpenedLock::State::Unusable;
+            lock.reason = msg::lockCannotBeTaken();
+            return lock;
+        }
+        struct stat now {};
+        if (::lstat(name.constData(), &now) != 0 || now.st_dev != st.st_dev ||
+            now.st_ino != st.st_ino) {
+            ::close(fd); // removed or replaced meanwhile
+            continue;
+        }
+        lock.fd = fd;
+        lock.state = held ? OpenedLock::State::Held : OpenedLock::State::Locked;
+        return lock;
+    }
+    lock.state = OpenedLock::State::Unusable;
+    lock.reason = msg::lockCannotBeTaken();
+    return lock;
+}
+
 } // namespace
 
 QString InstanceLockPath(const QString& dataFolder) {
     QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+    QString user;
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
         folder = TempFolder();
+        user = QString::number(::geteuid()) + QLatin1Char('-');
+    }
     const QByteArray hash =
         QCryptographicHash::hash(absoluteFolder(dataFolder).toUtf8(), QCryptographicHash::Sha1)
             .toHex()
             .left(16);
-    return folder + QStringLiteral("/TavelorViewer-") + QString::fromLatin1(hash) +
+    return folder + QStringLiteral("/TavelorViewer-") + user + QString::fromLatin1(hash) +
            QStringLiteral(".lock");
 }
 
-bool AcquireInstanceLock(const QString& dataFolder) {
+InstanceLockAttempt AcquireInstanceLock(const QString& dataFolder) {
+    using Result = InstanceLockAttempt::Result;
+    InstanceLockAttempt attempt;
     const QString path = InstanceLockPath(dataFolder);
-    auto& locks = heldLocks();
-    if (locks.count(path))
-        return true;
-    auto lock = std::make_unique<QLockFile>(path);
-    lock->setStaleLockTime(0); // stale only when its process is gone
-    if (!lock->tryLock(0))
-        return false;
-    locks.emplace(path, std::move(lock));
-    return true;
+    attempt.path = path;
+    auto& locks = heldInstanceLocks();
+    if (locks.count(path)) {
+        attempt.result = Result::Taken;
+        return attempt;
+    }
+    const OpenedLock lock = openLock(QFile::encodeName(path));
+    switch (lock.state) {
+    case OpenedLock::State::Missing:
+        attempt.result = Result::Unavailable;
+        return attempt;
+    case OpenedLock::State::Unusable:
+        attempt.result = Result::Unusable;
+        attempt.reason = lock.reason;
+        return attempt;
+    case OpenedLock::State::Held:
+        ::close(lock.fd);
+        attempt.result = Result::Held;
+        return attempt;
+    case OpenedLock::State::Locked:
+        break;
+    }
+    if (lock.writable) {
+        // Who holds it, for a person who looks: the lock itself is the flock.
+        const QByteArray holder = QByteArray::number(::getpid()) + '\n' +
+                                  QCoreApplication::applicationName().toUtf8() + '\n' +
+                                  QSysInfo::machineHostName().toUtf8() + '\n';
+        if (::ftruncate(lock.fd, 0) == 0) {
+            [[maybe_unused]] const ssize_t n =
+                ::pwrite(lock.fd, holder.constData(), static_cast<size_t>(holder.size()), 0);
+        }
+    }
+    locks.emplace(path, lock.fd);
+    attempt.result = Result::Taken;
+    return attempt;
 }
 
 void ReleaseInstanceLock(const QString& dataFolder) {
-    heldLocks().erase(InstanceLockPath(dataFolder));
+    auto& locks = heldInstanceLocks();
+    const QString path = InstanceLockPath(dataFolder);
+    const auto it = locks.find(path);
+    if (it == locks.end())
+        return;
+    // Removed while still held, so that no other program finds it in between
+    // (one that opened it before finds the name gone and opens it again).
+    ::unlink(QFile::encodeName(path).constData());
+    ::close(it->second);
+    locks.erase(it);
 }
 
 } // namespace tavelor
@@ -135,59 +253,34 @@ FolderLockAttempt AcquireFolderLock(const QString& dataFolder) {
         attempt.result = Result::Taken;
         return attempt;
     }
-    const auto unusable = [&](const QString& reason) {
-        attempt.result = Result::Unusable;
-        attempt.reason = reason;
-        return attempt;
-    };
-    const QByteArray name = QFile::encodeName(path);
-    struct stat before {};
-    const bool existed = ::lstat(name.constData(), &before) == 0;
-    // Never through a link, and never waiting on a FIFO.
-    constexpr int kFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
-    bool writable = true;
-    int fd = ::open(name.constData(), O_RDWR | O_CREAT | kFlags, 0644);
-    if (fd < 0) {
-        // A read-only folder that holds the file still lets it be locked.
-        writable = false;
-        fd = ::open(name.constData(), O_RDONLY | kFlags);
-    }
-    if (fd < 0) {
-        struct stat st {};
-        if (::lstat(name.constData(), &st) == 0)
-            return unusable(unusableReason(st));
+    const OpenedLock opened = openLock(QFile::encodeName(path));
+    switch (opened.state) {
+    case OpenedLock::State::Missing:
         return attempt; // no file, and none can be made here
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return unusable(unusableReason(st));
-    }
-    int rc;
-    do {
-        rc = ::flock(fd, LOCK_EX | LOCK_NB);
-    } while (rc != 0 && errno == EINTR);
-    if (rc != 0) {
-        const bool held = errno == EWOULDBLOCK;
-        if (held)
-            attempt.holder = readHolder(fd);
-        ::close(fd);
-        if (!held)
-            return unusable(msg::lockCannotBeTaken());
+    case OpenedLock::State::Unusable:
+        attempt.result = Result::Unusable;
+        attempt.reason = opened.reason;
+        return attempt;
+    case OpenedLock::State::Held:
+        attempt.holder = readHolder(opened.fd);
+        ::close(opened.fd);
         attempt.result = Result::Held;
         return attempt;
+    case OpenedLock::State::Locked:
+        break;
     }
+    const int fd = opened.fd;
     HeldFolderLock lock;
     lock.fd = fd;
-    lock.created = !existed;
-    if (existed) {
+    lock.created = !opened.existed;
+    if (opened.existed) {
         // What the last holder wrote: a line, as this one writes it.
         QByteArray bytes(4096, Qt::Uninitialized);
         const ssize_t n = ::pread(fd, bytes.data(), static_cast<size_t>(bytes.size()), 0);
         bytes.truncate(n > 0 ? n : 0);
         lock.before = bytes;
     }
-    if (writable) {
+    if (opened.writable) {
         const QByteArray holder = FolderLockHolderText().toUtf8() + '\n';
         if (::ftruncate(fd, 0) == 0 &&
             ::pwrite(fd, holder.constData(), static_cast<size_t>(holder.size()), 0) == holder.size())

@@ -7,27 +7,42 @@
 //  - the folder lock "tavelor.lock" in the data folder itself, held by flock
 //    while the program (or a tool that writes the folder) runs: it holds
 //    across users, sessions and, as a POSIX lock, machines sharing the folder
-//    over NFS. The file names the holder (user, host, process); the kernel
-//    frees the lock when the holder dies, whatever the file still says.
-// A program that died leaves locks that the next one takes over. A
-// "tavelor.lock" that is there but cannot be locked (a folder, a symbolic
-// link, a FIFO, a file that cannot be opened) keeps every program out: going
-// on without the lock would let two programs write the same memos.
+//    over NFS. The file names the holder (user, host, process).
+// Both are flocks, which the kernel frees when the holder dies: a lock file
+// that a program left behind is taken over by the next one, whatever it says
+// (nothing at all when the program was killed before it wrote itself in). A lock
+// file that is there but cannot be locked (a folder, a symbolic link, a
+// FIFO, a file that cannot be opened) keeps every program out: going on
+// without the lock would let two programs write the same memos.
 
 #include <QString>
 
 namespace tavelor {
 
-// The lock file of a data folder.
+// The instance lock file of a data folder: in $XDG_RUNTIME_DIR, the user's
+// own; in the temporary folder, which every user shares, its name carries
+// the user's number.
 QString InstanceLockPath(const QString& dataFolder);
 
-// Takes the lock of the data folder for the rest of the process. False when
-// another running process holds it. Taking it again in the same process
-// succeeds.
-bool AcquireInstanceLock(const QString& dataFolder);
+struct InstanceLockAttempt {
+    enum class Result {
+        Taken,       // held by this process from now on (or already)
+        Held,        // another running process holds it
+        Unavailable, // there is no lock file and none can be made
+        Unusable,    // the lock file is there but cannot be locked: reason
+    };
+    Result result = Result::Unavailable;
+    QString path;   // the lock file
+    QString reason; // Unusable: why (no regular file, cannot be opened...)
+};
 
-// Gives the lock of the data folder back (tests that start the program more
-// than once in one process).
+// Takes the instance lock of the data folder for the rest of the process,
+// without waiting, and writes this process into it. Taking it again in the
+// same process succeeds.
+InstanceLockAttempt AcquireInstanceLock(const QString& dataFolder);
+
+// Gives the instance lock of the data folder back, its file removed (tests
+// that start the program more than once in one process).
 void ReleaseInstanceLock(const QString& dataFolder);
 
 // The folder lock's file name in the data folder.

@@ -76,7 +76,7 @@ void replayJournal(const LoaderServices& services, MemoJournalReplay& replay) {
         return;
     }
     if (replay.damaged)
-        tell(msg::memoJournalDamaged(replay.records, replay.damagedPath), MessageKind::Warning);
+        tell(msg::memoJournalDamaged(replay.records, replay.unreadable, replay.damagedPath), MessageKind::Warning);
     else if (replay.changed > 0)
         tell(msg::memoJournalReplayed(replay.changed), MessageKind::Information);
     if (!replay.orphans.isEmpty())

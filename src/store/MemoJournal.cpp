@@ -36,34 +36,47 @@ QString crcText(std::uint32_t crc) {
     return QString::number(crc, 16).toUpper().rightJustified(kCrcDigits, QLatin1Char('0'));
 }
 
-// The good records of a journal's bytes, in order; damaged when something
-// after them could not be read.
-QList<MemoJournalRecord> readRecords(const QByteArray& bytes, bool& damaged) {
+// The good records of a journal's bytes: every whole line whose check
+// holds, in order, before and after any damage. unreadable counts the pieces
+// that are not: each damaged line, a torn last one, a code unit cut in half,
+// and the first line when the file does not begin with the byte-order mark.
+QList<MemoJournalRecord> readRecords(const QByteArray& bytes, int& unreadable) {
     QList<MemoJournalRecord> records;
-    damaged = false;
+    unreadable = 0;
     if (bytes.isEmpty())
         return records; // created, then killed before its first record
-    if (!bytes.startsWith("\xFF\xFE")) {
-        damaged = true;
-        return records;
-    }
-    const qsizetype units = (bytes.size() - 2) / 2;
+    const bool marked = bytes.startsWith("\xFF\xFE");
+    const qsizetype units = bytes.size() < 2 ? 0 : (bytes.size() - 2) / 2;
     QString text(units, Qt::Uninitialized);
-    std::memcpy(text.data(), bytes.constData() + 2, static_cast<size_t>(units) * 2);
+    if (units > 0)
+        std::memcpy(text.data(), bytes.constData() + 2, static_cast<size_t>(units) * 2);
     const char16_t* const begin = reinterpret_cast<const char16_t*>(text.utf16());
     const char16_t* p = begin;
     const char16_t* const end = begin + units;
+    bool tornUnit = bytes.size() % 2 != 0;
+    if (!marked && p == end) {
+        ++unreadable; // no mark and no line: one to three stray bytes
+        tornUnit = false;
+    }
     while (p < end) {
         const char16_t* lineEnd = FindLineEnd(p, end);
         MemoJournalRecord record;
-        if (lineEnd == end || !ParseJournalRecord(QStringView(p, lineEnd - p), record)) {
-            damaged = true; // a torn last record, or a damaged one
-            return records;
+        // A line of the file's start counts only under the mark that starts
+        // the file; a last line without its line end is torn.
+        if ((marked || p != begin) && lineEnd != end &&
+            ParseJournalRecord(QStringView(p, lineEnd - p), record)) {
+            records.append(record);
+        } else {
+            ++unreadable;
+            if (lineEnd == end)
+                tornUnit = false; // counted with the torn line
         }
-        records.append(record);
+        if (lineEnd == end)
+            break;
         p = lineEnd + 2;
     }
-    damaged = (bytes.size() - 2) % 2 != 0;
+    if (tornUnit)
+        ++unreadable;
     return records;
 }
 
@@ -235,11 +248,12 @@ MemoJournalReplay ApplyMemoJournal(const QString& folder) {
     QList<MemoJournalRecord> records;
     QByteArray bytes;
     // No link, no FIFO, folder or device, nothing larger than a line file:
-    // such a journal is kept aside as a damaged one.
+    // such a journal, not read at all, is kept aside as a damaged one.
     if (QFileInfo(path).isSymLink() || !ReadFileBytes(path, bytes, nullptr))
-        replay.damaged = true;
+        replay.unreadable = 1;
     else
-        records = readRecords(bytes, replay.damaged);
+        records = readRecords(bytes, replay.unreadable);
+    replay.damaged = replay.unreadable > 0;
     replay.records = static_cast<int>(records.size());
 
     CorpusStore& s = Store();

@@ -26,10 +26,10 @@
 //
 // A journal that cannot be read whole (garbage, a torn or damaged record, a
 // record of an unknown file, a folder, a FIFO or a file larger than any
-// journal in its place) gives the good records before the damage; the file
-// is then kept as "memo-journal.dat.damaged" (after it "-2", "-3"...)
-// instead of being removed. The start's replay keeps the newest
-// kDamagedJournalsKept of them and removes the older ones.
+// journal in its place) gives every good record it holds, before and after
+// the damage, in order; the file is then kept as "memo-journal.dat.damaged"
+// (after it "-2", "-3"...) instead of being removed. The start's replay
+// keeps the newest kDamagedJournalsKept of them and removes the older ones.
 
 #include "store/MemoTransfer.h"
 
@@ -78,6 +78,8 @@ struct MemoJournalReplay {
     bool present = false;   // there was a journal
     bool damaged = false;   // it could not be read whole
     int records = 0;        // the good records applied
+    int unreadable = 0;     // the pieces that were no good record (the
+                            // whole file as one when it could not be read)
     int changed = 0;        // memos whose text the records changed
     QList<TableId> changedTables;
     QList<OrphanMemo> orphans; // records of keys without a row (last per key)

@@ -193,8 +193,9 @@ bool saveMemos(StartupDisplay& display, UnreadableMemoCaches& unreadable, QStrin
     // is replayed again after the restore, to the same effect.
     if (RetireMemoJournal(s.DataPath, journal, &reason)) {
         if (journal.damaged)
-            display.message(msg::memoJournalDamaged(journal.records, journal.damagedPath),
-                            MessageKind::Warning);
+            display.message(
+                msg::memoJournalDamaged(journal.records, journal.unreadable, journal.damagedPath),
+                MessageKind::Warning);
         if (!journal.orphans.isEmpty())
             display.message(
                 msg::memosKept(static_cast<int>(journal.orphans.size()), journal.orphansPath),

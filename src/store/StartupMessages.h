@@ -183,12 +183,13 @@ inline QString memoJournalReplayed(int count) {
 }
 
 // A journal that could not be read whole: the records read were put back,
-// the file kept under another name.
-inline QString memoJournalDamaged(int count, const QString& keptAs) {
+// the file, with the pieces that could not be read, kept under another name.
+inline QString memoJournalDamaged(int count, int unreadable, const QString& keptAs) {
     return QStringLiteral("メモの記録の一部が読めませんでした。読めた %1 件を戻し、"
-                          "元の記録を次の名前で残しました: %2\n"
-                          "（読めなかった記録は、新しいものから %3 つまで同じ場所に残します）")
+                          "読めなかった %2 件を含む元の記録を次の名前で残しました: %3\n"
+                          "（読めなかった記録は、新しいものから %4 つまで同じ場所に残します）")
         .arg(count)
+        .arg(unreadable)
         .arg(keptAs)
         .arg(kDamagedJournalsKept);
 }
@@ -223,6 +224,23 @@ inline QString dataFolderLockUnusable(const QString& lockFile, const QString& re
                           "このデータフォルダーを使っているプログラムがないことを確かめてから、"
                           "これを削除して起動し直してください。")
         .arg(lockFile, reason);
+}
+
+// The lock file that keeps a second program of this user off the data
+// folder is there but cannot be locked (a second program could start
+// unnoticed without it).
+inline QString instanceLockUnusable(const QString& lockFile, const QString& reason) {
+    return QStringLiteral("二重起動を防ぐためのロックファイルを使えないため起動できません（%2）: %1\n"
+                          "このデータフォルダーを使っているプログラムがないことを確かめてから、"
+                          "これを削除して起動し直してください。")
+        .arg(lockFile, reason);
+}
+
+// That lock file cannot be made in its folder.
+inline QString instanceLockCannotBeMade(const QString& lockFile) {
+    return QStringLiteral("二重起動を防ぐためのロックファイルを作れないため起動できません: %1\n"
+                          "このファイルを置くフォルダーに書き込めるようにしてから起動し直してください。")
+        .arg(lockFile);
 }
 
 // A cache of the start could not be loaded.

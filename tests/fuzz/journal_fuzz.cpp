@@ -5,8 +5,10 @@
 //  - the replay never fails on what the file holds (damage is told, not
 //    fatal) and always takes the journal away (removed, or kept under
 //    another name when damaged);
-//  - the good records it reports are records that encode back to exactly
-//    the lines they were read from;
+//  - the good records it reports are exactly the whole lines of the file
+//    that read as records, before and after any damage, in order, and they
+//    encode back to exactly those lines; it is damaged exactly when some
+//    piece of the file was no record, and counts at least one such piece;
 //  - the changed tables can be written as caches (no memo holds a line
 //    break);
 //  - a sound journal written from the records read gives the same memos.
@@ -32,19 +34,23 @@ QString folder() {
     return ScratchFolder() + QStringLiteral("/data/");
 }
 
-// The lines of the input before its first damage, as the journal holds them.
-QStringList soundLines(const QByteArray& bytes, int count) {
+// The whole lines of the input (those that end with CR LF; the first one
+// only after the byte-order mark) that read as records, in order.
+QStringList goodLines(const QByteArray& bytes) {
     QStringList lines;
-    if (!bytes.startsWith("\xFF\xFE"))
+    if (bytes.size() < 2)
         return lines;
     QString text(static_cast<qsizetype>((bytes.size() - 2) / 2), Qt::Uninitialized);
     std::memcpy(text.data(), bytes.constData() + 2, static_cast<size_t>(text.size()) * 2);
     qsizetype start = 0;
-    while (lines.size() < count) {
+    for (;;) {
         const qsizetype end = text.indexOf(QStringLiteral("\r\n"), start);
         if (end < 0)
             break;
-        lines.append(text.mid(start, end - start));
+        const QString line = text.mid(start, end - start);
+        MemoJournalRecord record;
+        if ((start > 0 || bytes.startsWith("\xFF\xFE")) && ParseJournalRecord(line, record))
+            lines.append(line);
         start = end + 2;
     }
     return lines;
@@ -62,10 +68,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const MemoJournalReplay replay = ApplyMemoJournal(folder());
     FUZZ_CHECK(replay.present, QStringLiteral("the journal was not found"));
-    // The records read are whole lines of the file that encode back alike.
-    const QStringList lines = soundLines(bytes, replay.records);
+    // The records read are the whole lines of the file that read as
+    // records, and they encode back alike.
+    const QStringList lines = goodLines(bytes);
     FUZZ_CHECK(lines.size() == replay.records,
                QStringLiteral("%1 records from %2 lines").arg(replay.records).arg(lines.size()));
+    FUZZ_CHECK(replay.damaged == (replay.unreadable > 0),
+               QStringLiteral("damaged %1 with %2 pieces unread")
+                   .arg(replay.damaged)
+                   .arg(replay.unreadable));
     QList<MemoJournalRecord> records;
     for (const QString& line : lines) {
         MemoJournalRecord record;

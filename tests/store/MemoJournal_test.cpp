@@ -1,7 +1,7 @@
 // The memo journal on the small corpus with its caches in a scratch data
 // folder: a committed change is on the disk at once, the start's replay puts
 // it back into the tables and the caches (healing caches a killed write-back
-// left mixed), and a damaged journal gives what it can and is kept.
+// left mixed), and a damaged journal gives every record it can and is kept.
 
 #include "store/MemoJournal.h"
 
@@ -217,7 +217,7 @@ TEST_F(MemoJournalTest, AKeyWithoutARowIsKeptAsAnOrphanOnce) {
     EXPECT_EQ(DecodeMemoFile(ReadBytes(replay.orphansPath)), kept);
 }
 
-TEST_F(MemoJournalTest, ADamagedJournalGivesTheRecordsBeforeTheDamageAndIsKept) {
+TEST_F(MemoJournalTest, ADamagedJournalGivesEveryGoodRecordAndIsKept) {
     const QString first = line(TableId::Dat, 48, 2, u"一つ目"_s);
     const QString second = line(TableId::Hok, 36, 1, u"二つ目"_s);
     const QString third = line(TableId::SDat, 8, 4, u"三つ目"_s);
@@ -228,15 +228,18 @@ TEST_F(MemoJournalTest, ADamagedJournalGivesTheRecordsBeforeTheDamageAndIsKept) 
         const char* what;
         QByteArray bytes; // empty: a folder in the journal's place
         int records;
+        bool back[3]; // which of the three memos came back
     } cases[] = {
-        {"torn end", whole.left(whole.size() - 7), 2},
-        {"torn in the middle of a code unit", whole.left(whole.size() - 3), 2},
-        {"bad check mid-file", JournalBytes({first, badCrc, third}), 1},
+        {"torn end", whole.left(whole.size() - 7), 2, {true, true, false}},
+        {"torn in the middle of a code unit", whole.left(whole.size() - 3), 2, {true, true, false}},
+        {"bad check mid-file", JournalBytes({first, badCrc, third}), 2, {true, false, true}},
         {"an unknown file",
-         JournalBytes({first, EncodeJournalRecord({u"memo9.dat"_s, u"1"_s, u"x"_s})}), 1},
-        {"garbage", QByteArray("\x00\x01garbage\xff", 11), 0},
-        {"text without the mark", first.toUtf8() + "\r\n", 0},
-        {"directory", QByteArray(), 0},
+         JournalBytes({first, EncodeJournalRecord({u"memo9.dat"_s, u"1"_s, u"x"_s})}), 1,
+         {true, false, false}},
+        {"garbage", QByteArray("\x00\x01garbage\xff", 11), 0, {false, false, false}},
+        {"text without the mark", first.toUtf8() + "\r\n", 0, {false, false, false}},
+        {"a stray byte", QByteArray("\xff", 1), 0, {false, false, false}},
+        {"directory", QByteArray(), 0, {false, false, false}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -253,6 +256,7 @@ TEST_F(MemoJournalTest, ADamagedJournalGivesTheRecordsBeforeTheDamageAndIsKept) 
         ASSERT_TRUE(ReplayMemoJournal(folder(), replay, &error)) << error.toStdString();
         EXPECT_TRUE(replay.damaged);
         EXPECT_EQ(replay.records, c.records);
+        EXPECT_EQ(replay.unreadable, 1); // one damaged piece each
         EXPECT_EQ(replay.damagedPath, journal() + u".damaged"_s);
         EXPECT_FALSE(QFile::exists(journal()));
         if (c.bytes.isEmpty())
@@ -260,9 +264,9 @@ TEST_F(MemoJournalTest, ADamagedJournalGivesTheRecordsBeforeTheDamageAndIsKept) 
         else
             EXPECT_EQ(ReadBytes(replay.damagedPath), c.bytes);
         reload();
-        EXPECT_EQ(Store().Dat(48, 2), c.records >= 1 ? u"一つ目"_s : QString());
-        EXPECT_EQ(Store().Hok(36, 1), c.records >= 2 ? u"二つ目"_s : QString());
-        EXPECT_EQ(Store().SDat(8, 4), QString());
+        EXPECT_EQ(Store().Dat(48, 2), c.back[0] ? u"一つ目"_s : QString());
+        EXPECT_EQ(Store().Hok(36, 1), c.back[1] ? u"二つ目"_s : QString());
+        EXPECT_EQ(Store().SDat(8, 4), c.back[2] ? u"三つ目"_s : QString());
     }
     // A second damaged journal does not replace the first one kept.
     WriteBytes(journal(), "garbage");
@@ -270,6 +274,37 @@ TEST_F(MemoJournalTest, ADamagedJournalGivesTheRecordsBeforeTheDamageAndIsKept) 
     ASSERT_TRUE(ReplayMemoJournal(folder(), replay, nullptr));
     EXPECT_EQ(replay.damagedPath, journal() + u".damaged-2"_s);
     EXPECT_TRUE(QFileInfo(journal() + u".damaged"_s).isDir());
+}
+
+// Damage in the middle of a journal loses nothing after it: every record
+// whose check holds comes back, in the order written (the later of two
+// records of one memo wins), and the journal is kept as it was.
+TEST_F(MemoJournalTest, RecordsAfterTheDamageComeBackInOrder) {
+    const QString earlier = line(TableId::Dat, 48, 2, u"先の版"_s);
+    const QString sutra = line(TableId::Hok, 36, 1, u"経のメモ"_s);
+    const QString later = line(TableId::Dat, 48, 2, u"後の版"_s);
+    const QByteArray garbage("\x00\x01\xfe\xff\x41\x00\r\x00\n\x00", 10);
+    const QByteArray torn = JournalBytes({line(TableId::SDat, 8, 4, u"破れた記録"_s)}).mid(2);
+    const QByteArray bytes = JournalBytes({earlier}) + garbage +
+                             JournalBytes({sutra, later}).mid(2) + torn.left(torn.size() - 6);
+    WriteBytes(journal(), bytes);
+
+    MemoJournalReplay replay;
+    QString error;
+    ASSERT_TRUE(ReplayMemoJournal(folder(), replay, &error)) << error.toStdString();
+    EXPECT_TRUE(replay.damaged);
+    EXPECT_EQ(replay.records, 3);
+    EXPECT_EQ(replay.unreadable, 2); // the garbage line and the torn record
+    EXPECT_EQ(replay.damagedPath, journal() + u".damaged"_s);
+    EXPECT_EQ(ReadBytes(replay.damagedPath), bytes);
+    EXPECT_FALSE(QFile::exists(journal()));
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1)
+            reload(); // and in the caches
+        EXPECT_EQ(Store().Dat(48, 2), u"後の版"_s) << pass;
+        EXPECT_EQ(Store().Hok(36, 1), u"経のメモ"_s) << pass;
+        EXPECT_EQ(Store().SDat(8, 4), QString()) << pass;
+    }
 }
 
 // Eighteen starts, each finding a journal torn by the run before: only the

@@ -151,7 +151,8 @@ TEST_F(StartFiles, NoFileOfTheStartAbortsOrHangsIt) {
          false},
         {"memo-journal.dat", journal, {},
          [&](Kind) {
-             return u"メモの記録の一部が読めませんでした。読めた 0 件を戻し、元の記録を次の名前で残しました: "_s +
+             return u"メモの記録の一部が読めませんでした。読めた 0 件を戻し、"
+                    u"読めなかった 1 件を含む元の記録を次の名前で残しました: "_s +
                     journal +
                     u".damaged\n（読めなかった記録は、新しいものから 3 つまで同じ場所に残します）"_s;
          },

@@ -15,16 +15,6 @@ namespace tavelor {
 bool StartProgram(int& exitCode, const ProgramStartOptions& options) {
     Store().TestMode = TestModeFromEnvironment() ? 1 : 0;
     const QString data = DataFolder();
-    // This user's program runs on the folder in this session: it goes on
-    // alone, and this start ends at once, untold.
-    if (!AcquireInstanceLock(data)) {
-        exitCode = 0;
-        return false;
-    }
-    // Another user's, another machine's or another session's program holds
-    // the folder: ending without a word would look like success.
-    QString holder;
-    DataFolderLockProblem problem;
     const auto refuse = [&](const QString& text) {
         if (options.messages)
             options.messages(text, MessageKind::Stop);
@@ -34,6 +24,24 @@ bool StartProgram(int& exitCode, const ProgramStartOptions& options) {
         exitCode = 1;
         return false;
     };
+    const InstanceLockAttempt instance = AcquireInstanceLock(data);
+    switch (instance.result) {
+    case InstanceLockAttempt::Result::Taken:
+        break;
+    case InstanceLockAttempt::Result::Held:
+        // This user's program runs on the folder in this session: it goes on
+        // alone, and this start ends at once, untold.
+        exitCode = 0;
+        return false;
+    case InstanceLockAttempt::Result::Unusable:
+        return refuse(msg::instanceLockUnusable(instance.path, instance.reason));
+    case InstanceLockAttempt::Result::Unavailable:
+        return refuse(msg::instanceLockCannotBeMade(instance.path));
+    }
+    // Another user's, another machine's or another session's program holds
+    // the folder: ending without a word would look like success.
+    QString holder;
+    DataFolderLockProblem problem;
     switch (ClaimDataFolder(data, &holder, &problem)) {
     case DataFolderClaim::Elsewhere:
         return refuse(msg::dataFolderInUse(holder, data));

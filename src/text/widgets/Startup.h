@@ -24,7 +24,9 @@ struct ProgramStartOptions {
 
 // Takes the data folder's single-instance lock (this user's program running
 // on it in this session: ends at once with exit code 0, untold, before any
-// file is touched), then the folder lock "tavelor.lock" in the data folder
+// file is touched; a lock file that cannot be locked or made: ends with exit
+// code 1 after a message naming it and what to do), then the folder lock
+// "tavelor.lock" in the data folder
 // (held by another user's, machine's or session's program: ends with exit
 // code 1 after a message naming it; so does a lock file that is there but
 // cannot be locked, naming it and what to do), removes the leftovers of a killed

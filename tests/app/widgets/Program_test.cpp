@@ -40,6 +40,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSysInfo>
 #include <QTableWidget>
 #include <QTest>
 #include <QWidget>
@@ -353,26 +354,30 @@ TEST(Program, ASutraMemoIsInTheJournalAndComesBackAfterTheProgramDied) {
     EXPECT_EQ(Store().Hok(36, row), memo);
 }
 
-TEST(Program, ADamagedJournalIsToldKeptAndGivesTheMemosBeforeTheDamage) {
+TEST(Program, ADamagedJournalIsToldKeptAndGivesEveryMemoItCanRead) {
     ScratchDir scratch;
     const QString data = scratch.path() + u"/Data/"_s;
     BuildSampleData(data);
     const QString journal = data + u"memo-journal.dat"_s;
     const QString first = EncodeJournalRecord({u"memo2.dat"_s, u"10101"_s, u"一つ目"_s});
     const QString second = EncodeJournalRecord({u"memo3.dat"_s, u"10101"_s, u"二つ目"_s});
+    const QString after = EncodeJournalRecord({u"memoh.dat"_s, u"1"_s, u"損傷の後"_s});
     QString badCheck = second;
     badCheck.replace(u"二つ目"_s, u"二つ日"_s);
     const QByteArray whole = JournalBytes({first, second});
+    const QByteArray torn = JournalBytes({after});
     const struct {
         const char* what;
         QByteArray bytes; // empty: a folder in the journal's place
         int read;
+        int unreadable;
+        bool afterBack; // the record after the damage came back
     } cases[] = {
-        {"torn end", whole.left(whole.size() - 5), 1},
-        {"bad check mid-file",
-         JournalBytes({first, badCheck, EncodeJournalRecord({u"memoh.dat"_s, u"1"_s, u"x"_s})}), 1},
-        {"garbage", QByteArray("\x89PNG\r\n\x1a\n", 8), 0},
-        {"directory", QByteArray(), 0},
+        {"torn end", whole.left(whole.size() - 5), 1, 1, false},
+        {"bad check mid-file, then a torn record",
+         JournalBytes({first, badCheck, after}) + torn.mid(2, torn.size() - 8), 2, 2, true},
+        {"garbage", QByteArray("\x89PNG\r\n\x1a\n", 8), 0, 1, false},
+        {"directory", QByteArray(), 0, 1, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -388,7 +393,8 @@ TEST(Program, ADamagedJournalIsToldKeptAndGivesTheMemosBeforeTheDamage) {
         ASSERT_EQ(program.start(), -1) << program.messages.join(u" | "_s).toStdString();
         EXPECT_EQ(program.messages,
                   QStringList{u"メモの記録の一部が読めませんでした。読めた %1 件を戻し、"
-                              u"元の記録を次の名前で残しました: "_s.arg(c.read) +
+                              u"読めなかった %2 件を含む元の記録を次の名前で残しました: "_s.arg(c.read)
+                                  .arg(c.unreadable) +
                               kept +
                               u"\n（読めなかった記録は、新しいものから 3 つまで同じ場所に残します）"_s});
         EXPECT_FALSE(QFileInfo::exists(journal));
@@ -398,9 +404,12 @@ TEST(Program, ADamagedJournalIsToldKeptAndGivesTheMemosBeforeTheDamage) {
             EXPECT_EQ(ReadBytes(kept), c.bytes);
         EXPECT_EQ(Store().Dat(48, SysNo(10101)), c.read > 0 ? u"一つ目"_s : QString());
         EXPECT_EQ(Store().Dat(49, SysNo(10101)), QString());
-        // The good record is in the cache: undo it for the next case.
+        EXPECT_EQ(Store().Hok(36, 1), c.afterBack ? u"損傷の後"_s : QString());
+        // The good records are in the caches: undone for the next case.
         Store().Dat.set(48, SysNo(10101), QString());
+        Store().Hok.set(36, 1, QString());
         ASSERT_TRUE(WriteCache(TableId::Dat));
+        ASSERT_TRUE(WriteCache(TableId::Hok));
     }
 }
 
@@ -417,6 +426,48 @@ TEST(Program, ASecondStartOfTheSameUserOnAHeldFolderEndsSilently) {
 
     program.process.kill();
     program.process.waitForFinished();
+}
+
+// A lock file of this user's that no running program holds does not keep
+// the program from starting: the one a killed program left, an empty one (a
+// program killed between making it and writing itself in), one that is no
+// lock file at all, and one naming a process that is gone or is another
+// program. Each time the main window opens.
+TEST(Program, AnInstanceLockThatNoProgramHoldsIsTakenOverAndTheMainWindowOpens) {
+    ScratchDir runtime;
+    EnvVar runtimeDir("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    ProgramProcess killed;
+    killed.env.insert(u"XDG_RUNTIME_DIR"_s, runtime.path());
+    killed.process.setProcessEnvironment(killed.env);
+    ASSERT_NO_FATAL_FAILURE(killed.startAndWait());
+    const QString lock = InstanceLockPath(killed.data);
+    ASSERT_TRUE(QFileInfo::exists(lock));
+    killed.process.kill();
+    ASSERT_TRUE(killed.process.waitForFinished(Scaled(10000)));
+
+    const QByteArray host = QSysInfo::machineHostName().toUtf8();
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"left by the killed program", ReadBytes(lock)},
+        {"empty", QByteArray()},
+        {"garbage", QByteArray("\x89PNG\r\n\x1a\n\0\xff", 10)},
+        {"a process that is gone", "2147483647\ntavelor-viewer\n" + host + "\n"},
+        {"another program's process", "1\ntavelor-viewer\n" + host + "\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(lock, c.bytes);
+        InProcessProgram program(killed.data);
+        ASSERT_EQ(program.start(), -1) << program.messages.join(u" | "_s).toStdString();
+        EXPECT_TRUE(program.messages.isEmpty());
+        QWidget* main = WidgetOf(WindowKind::Form9);
+        ASSERT_NE(main, nullptr);
+        EXPECT_TRUE(WaitFor([&] { return main->isVisible(); }));
+        program.end();
+        EXPECT_FALSE(QFileInfo::exists(lock));
+    }
 }
 
 TEST(Program, AFolderHeldFromAnotherSessionIsNamedAndTheStartEndsWithStatus1) {
@@ -439,7 +490,7 @@ TEST(Program, AFolderHeldFromAnotherSessionIsNamedAndTheStartEndsWithStatus1) {
     EXPECT_EQ(WidgetOf(WindowKind::Form0), nullptr);
     EXPECT_EQ(FolderBytes(program.data), before);
     // It gave its own instance lock back.
-    EXPECT_TRUE(AcquireInstanceLock(program.data));
+    EXPECT_EQ(AcquireInstanceLock(program.data).result, InstanceLockAttempt::Result::Taken);
     ReleaseInstanceLock(program.data);
 
     program.process.kill();

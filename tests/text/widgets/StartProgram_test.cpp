@@ -1,7 +1,9 @@
-// The program's start and the data folder's lock: a "tavelor.lock" that
+// The program's start and the data folder's locks: a "tavelor.lock" that
 // cannot be locked used to let every program go on without the lock, so that
 // two of them (of two sessions) wrote the same memos. Now no program starts
-// on the folder; each says which file is in the way and what to do.
+// on the folder; each says which file is in the way and what to do. The same
+// for the lock outside the folder that keeps a second program of this user
+// off it.
 
 #include "platform/InstanceLock.h"
 #include "support/StartupFixtures.h"
@@ -11,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -64,9 +67,50 @@ TEST(StartProgram, ALockFileThatCannotBeLockedKeepsEveryProgramOut) {
                                   u"これを削除して起動し直してください。"_s});
             EXPECT_EQ(WindowRegistry::instance().find(WindowKind::Form0), nullptr);
             // Its own instance lock was given back.
-            EXPECT_TRUE(AcquireInstanceLock(data));
+            EXPECT_EQ(AcquireInstanceLock(data).result, InstanceLockAttempt::Result::Taken);
             ReleaseInstanceLock(data);
         }
         EXPECT_EQ(FolderBytes(data), before);
     }
+}
+
+// The lock that keeps a second program of this user off the folder (outside
+// the data folder): one that cannot be locked or cannot be made ends the
+// start with a message naming it and what to do, never in silence, and
+// touches nothing.
+TEST(StartProgram, AnInstanceLockThatCannotBeTakenIsToldAndTheStartEndsWithStatus1) {
+    ScratchDir scratch, runtime;
+    const QString data = scratch.path() + u"/Data/"_s;
+    BuildSampleData(data);
+    EnvVar dataDir("TAVELOR_DATA_DIR", data.toUtf8());
+    EnvVar runtimeDir("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    const auto before = FolderBytes(data);
+    const auto start = [&] {
+        QStringList messages;
+        ProgramStartOptions options;
+        options.messages = [&](const QString& text, MessageKind) { messages << text; };
+        int exitCode = -1;
+        EXPECT_FALSE(StartProgram(exitCode, options));
+        EXPECT_EQ(exitCode, 1);
+        EXPECT_EQ(WindowRegistry::instance().find(WindowKind::Form0), nullptr);
+        EXPECT_EQ(FolderBytes(data), before);
+        return messages;
+    };
+
+    const QString lock = InstanceLockPath(data);
+    ASSERT_TRUE(QDir().mkpath(lock));
+    EXPECT_EQ(start(), QStringList{u"二重起動を防ぐためのロックファイルを使えないため起動できません"
+                                   u"（フォルダーになっています）: "_s +
+                                   lock +
+                                   u"\nこのデータフォルダーを使っているプログラムがないことを"
+                                   u"確かめてから、これを削除して起動し直してください。"_s});
+    EXPECT_TRUE(QFileInfo(lock).isDir());
+
+    // No runtime folder, and a temporary folder that is not there.
+    EnvVar noRuntime("XDG_RUNTIME_DIR", QByteArray());
+    EnvVar temp("TEMP", (scratch.path() + u"/gone"_s).toUtf8());
+    EXPECT_EQ(start(), QStringList{u"二重起動を防ぐためのロックファイルを作れないため起動できません: "_s +
+                                   InstanceLockPath(data) +
+                                   u"\nこのファイルを置くフォルダーに書き込めるようにしてから"
+                                   u"起動し直してください。"_s});
 }
