@@ -431,6 +431,9 @@ void HtmlPane::setDocument(const QString& html) {
     if (!m_tempFile.isEmpty() &&
         f.open(QIODevice::WriteOnly | QIODevice::NewOnly,
                QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        // A file says nothing of its encoding, and the engine guesses one
+        // from its first part: a byte order mark tells it.
+        f.write("\xEF\xBB\xBF");
         f.write(marked.toUtf8());
         f.close();
         m_base = QUrl::fromLocalFile(m_tempFile);

@@ -269,6 +269,23 @@ TEST(HtmlPane, ALargePageGoesThroughAPrivateFileThatIsRemovedOnceLoaded) {
     EXPECT_EQ(first.toString(), memo);
 }
 
+// A large document shown from its file reads as the text it was given,
+// whatever its first part holds: here only plain ASCII before the Japanese.
+TEST(HtmlPane, ALargePageReadsAsWrittenWhateverItBeginsWith) {
+    ScratchDir temp;
+    EnvVar tempFolder("TEMP", temp.path().toUtf8());
+    PaneWindow w;
+    const QString memo = QStringLiteral("私のメモ");
+    // The bulk is hidden, as above.
+    ASSERT_TRUE(w.pane->setDocumentAndWait(QStringLiteral("<div style=\"display:none\">") +
+                                           QString(1600 * 1000, QLatin1Char('x')) +
+                                           QStringLiteral("</div><p>") + memo +
+                                           QStringLiteral("</p>")));
+    EXPECT_EQ(w.pane->runScriptAndWait(QStringLiteral("document.getElementsByTagName('P')[0].textContent"))
+                  .toString(),
+              memo);
+}
+
 // A window answers a click by building a page, which asks another pane for
 // its measure and waits for the answer. The click must reach it where that
 // answer can come: not inside the engine's own callback, nor inside a wait
