@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -60,10 +61,11 @@ const QLatin1String kLinkPrefix("tavelor-link:");
 constexpr qsizetype kDataUrlLimit = 1500 * 1000;
 
 // The folder of those documents, which hold the user's memos: readable by
-// this user only, and removed with the program.
+// this user only, and removed with the program. One that went meanwhile (a
+// cleaner of the temporary folder, say) is made anew.
 QString privatePageFolder() {
     static std::unique_ptr<QTemporaryDir> folder;
-    if (!folder || !folder->isValid())
+    if (!folder || !folder->isValid() || !QFileInfo(folder->path()).isDir())
         folder = std::make_unique<QTemporaryDir>(
             QDir(TempFolder()).filePath(QStringLiteral("tavelor-pane-XXXXXX")));
     return folder->isValid() ? folder->path() : QString();
@@ -432,15 +434,18 @@ void HtmlPane::setDocument(const QString& html) {
     }
     // Larger than a data URL may be: show it from a file of our own, which
     // only this user can read, until it has loaded.
+    dropPageFile();
     const QString folder = privatePageFolder();
-    if (m_tempFile.isEmpty() && !folder.isEmpty())
+    if (!folder.isEmpty() && (m_tempFile.isEmpty() || QFileInfo(m_tempFile).path() != folder))
         m_tempFile = QDir(folder).filePath(
             QStringLiteral("tavelor-pane-%1.html").arg(QUuid::createUuid().toString(QUuid::Id128)));
-    dropPageFile();
     QFile f(m_tempFile);
     if (!m_tempFile.isEmpty() &&
         f.open(QIODevice::WriteOnly | QIODevice::NewOnly,
                QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        // A file says nothing of its encoding, and the engine guesses one
+        // from its first part: a byte order mark tells it.
+        f.write("\xEF\xBB\xBF");
         f.write(marked.toUtf8());
         f.close();
         m_base = QUrl::fromLocalFile(m_tempFile);

@@ -166,8 +166,9 @@ QString NameOf(QWidget* w) {
     return app ? KindName(app->kind()) : w->objectName();
 }
 
-// Every pane of the window has its document, and the viewers have written
-// their pages.
+// Every pane of the window has its document, the viewers have written
+// their pages, and each pane shown has drawn what it shows (whatever the
+// machine's load).
 void Settled(QWidget* w) {
     ViewerPanes* panes = nullptr;
     if (auto* f2 = dynamic_cast<Form2*>(w))
@@ -182,6 +183,12 @@ void Settled(QWidget* w) {
         panes = f6->panes();
     if (panes) {
         EXPECT_TRUE(panes->waitWritten()) << NameOf(w).toStdString();
+    }
+    for (HtmlPane* pane : w->findChildren<HtmlPane*>()) {
+        if (!pane->isVisible())
+            continue;
+        EXPECT_TRUE(pane->waitLoaded()) << NameOf(w).toStdString() << " " << pane->objectName().toStdString();
+        EXPECT_TRUE(WaitForFrame(pane)) << NameOf(w).toStdString() << " " << pane->objectName().toStdString();
     }
 }
 
@@ -596,7 +603,7 @@ TEST(Walk, EveryWindowAsAUserOpensAndClosesIt) {
         EXPECT_EQ(seen->name, u"Form17"_s);
         ASSERT_TRUE(Active(form2));
         Resize(form2, 40, 30);
-        WaitFor([&] { return form2->panes()->waitWritten(); });
+        EXPECT_TRUE(form2->panes()->waitWritten());
     }
     CloseAndSee(form2, main);
     if (WalkPhase() == 2) {

@@ -71,7 +71,8 @@ TEST(Program, StartsOnTheSampleCorpusWithTheStartupWindowThenTheMainWindow) {
     ScratchDir scratch;
     const QString data = scratch.path() + u"/Data/"_s;
     BuildSampleData(data);
-    EnvVar dataDir("TAVELOR_DATA_DIR", data.toUtf8());
+    // Started below with options of this test's own; it ends with the test.
+    InProcessProgram program(data);
 
     ProgramStartOptions options;
     QStringList messages;
@@ -90,7 +91,6 @@ TEST(Program, StartsOnTheSampleCorpusWithTheStartupWindowThenTheMainWindow) {
         }
         return LoadLoaderWindow(options.messages);
     };
-    RegisterWindows();
     int exitCode = -1;
     ASSERT_TRUE(StartProgram(exitCode, options)) << messages.join(u" | "_s).toStdString();
     EXPECT_EQ(exitCode, 0);
@@ -123,23 +123,16 @@ TEST(Program, StartsOnTheSampleCorpusWithTheStartupWindowThenTheMainWindow) {
     Store().QuitFlag = 1;
     EXPECT_TRUE(form1->close());
     Store().QuitFlag = 0;
-    ReleaseInstanceLock(DataFolder());
 }
 
 // A program without its main window (no creator for it) does not run on: the
 // start ends with status 1 and says why.
 TEST(Program, WithoutItsMainWindowTheStartEndsWithStatusOne) {
-    // The windows an earlier start in this process left open go first.
-    Store().QuitFlag = 1;
-    for (AppWindow* w : WindowRegistry::instance().windows())
-        w->unloadWindow();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ResetStore();
     ScratchDir scratch;
     const QString data = scratch.path() + u"/Data/"_s;
     BuildSampleData(data);
-    EnvVar dataDir("TAVELOR_DATA_DIR", data.toUtf8());
-    RegisterWindows();
+    // What the start leaves (its loader window) ends with the test.
+    InProcessProgram program(data);
     WindowFactory::instance().setCreator(WindowKind::Form9, {});
     ProgramStartOptions options;
     QStringList messages;
@@ -150,7 +143,6 @@ TEST(Program, WithoutItsMainWindowTheStartEndsWithStatusOne) {
     EXPECT_EQ(messages, QStringList{u"目次のウィンドウを開けないため、起動を中止しました。"_s});
     EXPECT_EQ(WindowRegistry::instance().find(WindowKind::Form9), nullptr);
     RegisterWindows();
-    ReleaseInstanceLock(DataFolder());
 }
 
 // The real program in a process of its own, on the sample's caches in a

@@ -15,6 +15,7 @@
 #include "text/Openers.h"
 #include "text/widgets/Menu1.h"
 #include "viewer/widgets/BrowserColumnMeasure.h"
+#include "viewer/widgets/Form2.h"
 #include "viewer/widgets/VerticalTab.h"
 
 #include <QApplication>
@@ -250,14 +251,10 @@ private:
 
 TEST_F(DocumentsViewer, TheContextMenusDocumentsItemOpensARealViewerOnTheSelection) {
     OpenGosyo(QString(), 1, 0, 0, 0, family::GosyoRoot);
-    AppWindow* writings = WindowRegistry::instance().find(WindowKind::Form2);
+    auto* writings = dynamic_cast<Form2*>(WindowRegistry::instance().find(WindowKind::Form2));
     ASSERT_NE(writings, nullptr);
-    auto* pane = dynamic_cast<QWidget*>(writings)->findChild<HtmlPane*>(QStringLiteral("Web_1"));
-    ASSERT_NE(pane, nullptr);
-    ASSERT_TRUE(pane->waitLoaded());
-    ASSERT_TRUE(WaitFor([&] {
-        return !pane->runScriptAndWait(QStringLiteral("document.body.textContent")).toString().isEmpty();
-    }));
+    HtmlPane* pane = writings->Web(1);
+    ASSERT_FALSE(WrittenPaneText(writings->panes(), 1).isEmpty());
     pane->runScriptAndWait(
         QStringLiteral("(function(){var t=document.body.firstChild;while(t&&t.nodeType!=3)t=t.firstChild||t.nextSibling;"
                        "var r=document.createRange();r.setStart(t,1);r.setEnd(t,3);var "
@@ -296,8 +293,11 @@ TEST_F(DocumentsViewer, AVerticalViewerReusedFromALinkIsMeasuredByItsPane) {
     });
     ASSERT_TRUE(link->setDocumentAndWait(
         QStringLiteral("<body><a href='siryo'>某書状</a></body>")));
+    const int written = f->panes()->writesSent(1);
     ASSERT_TRUE(ClickLink(link, QStringLiteral("某書状")));
-    ASSERT_TRUE(WaitFor([&] { return !text(f, 1).isEmpty(); }, 30000));
+    // The rebuilt page's write, then what it wrote.
+    ASSERT_TRUE(WaitFor([&] { return f->panes()->writesSent(1) > written; }, 30000));
+    EXPECT_FALSE(text(f, 1).isEmpty());
     EXPECT_EQ(newest(), f);
     EXPECT_EQ(f->Lpos, lpos);
     EXPECT_FALSE(measure->fellBack());

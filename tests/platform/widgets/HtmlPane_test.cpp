@@ -270,6 +270,64 @@ TEST(HtmlPane, ALargePageGoesThroughAPrivateFileThatIsRemovedOnceLoaded) {
     EXPECT_EQ(first.toString(), memo);
 }
 
+// A large document shown from its file reads as the text it was given,
+// whatever its first part holds: here only plain ASCII before the Japanese.
+TEST(HtmlPane, ALargePageReadsAsWrittenWhateverItBeginsWith) {
+    ScratchDir temp;
+    EnvVar tempFolder("TEMP", temp.path().toUtf8());
+    PaneWindow w;
+    const QString memo = QStringLiteral("私のメモ");
+    // The bulk is hidden, as above.
+    ASSERT_TRUE(w.pane->setDocumentAndWait(QStringLiteral("<div style=\"display:none\">") +
+                                           QString(1600 * 1000, QLatin1Char('x')) +
+                                           QStringLiteral("</div><p>") + memo +
+                                           QStringLiteral("</p>")));
+    EXPECT_EQ(w.pane->runScriptAndWait(QStringLiteral("document.getElementsByTagName('P')[0].textContent"))
+                  .toString(),
+              memo);
+}
+
+// The private folder may go while the program runs (a cleaner of the
+// temporary folder, say): the next large page, in a pane that showed one
+// before and in a new pane, goes through a folder made anew and is shown
+// whole.
+TEST(HtmlPane, ALargePageAfterItsPrivateFolderWentIsShownWhole) {
+    ScratchDir temp;
+    EnvVar tempFolder("TEMP", temp.path().toUtf8());
+    auto privateFolders = [&] {
+        return QDir(temp.path()).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot);
+    };
+    auto large = [](const QString& last) {
+        // The bulk is hidden, as above.
+        return QStringLiteral("<div style=\"display:none\">") + QString(1600 * 1000, QLatin1Char('x')) +
+               QStringLiteral("</div><p id='last'>") + last + QStringLiteral("</p>");
+    };
+    auto lastShown = [](HtmlPane* pane) {
+        return pane
+            ->runScriptAndWait(QStringLiteral(
+                "(function(){var p=document.getElementById('last');return p?p.textContent:'';})()"))
+            .toString();
+    };
+    PaneWindow w;
+    ASSERT_TRUE(w.pane->setDocumentAndWait(large(QStringLiteral("one"))));
+    EXPECT_EQ(lastShown(w.pane), QStringLiteral("one"));
+    QFileInfoList folders = privateFolders();
+    ASSERT_EQ(folders.size(), 1);
+    ASSERT_TRUE(QDir(folders[0].filePath()).removeRecursively());
+
+    ASSERT_TRUE(w.pane->setDocumentAndWait(large(QStringLiteral("two"))));
+    EXPECT_EQ(lastShown(w.pane), QStringLiteral("two"));
+    PaneWindow other;
+    ASSERT_TRUE(other.pane->setDocumentAndWait(large(QStringLiteral("three"))));
+    EXPECT_EQ(lastShown(other.pane), QStringLiteral("three"));
+    folders = privateFolders();
+    ASSERT_EQ(folders.size(), 1);
+    EXPECT_TRUE(folders[0].fileName().startsWith(QStringLiteral("tavelor-pane-")));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(folders[0].filePath()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
 // A window answers a click by building a page, which asks another pane for
 // its measure and waits for the answer. The click must reach it where that
 // answer can come: not inside the engine's own callback, nor inside a wait

@@ -51,11 +51,19 @@ TEST_F(Records, DataRunsNothingAndLoadsNothing) {
     Form5* f = open(2);
     ASSERT_NE(f, nullptr);
     HtmlPane* web = f->Web(1);
-    ASSERT_TRUE(WaitFor([&] {
-        return web->runScriptAndWait(QStringLiteral("document.getElementById('net').complete && "
-                                                    "document.getElementById('file').complete"))
-            .toBool();
-    }));
+    // Once the engine is done with both pictures (refused, they fail).
+    PaneSays done(web, QStringLiteral(
+                           "var left = 0;"
+                           "['net', 'file'].forEach(function (id) {"
+                           "  var image = document.getElementById(id);"
+                           "  if (image.complete) return;"
+                           "  ++left;"
+                           "  var settled = function () { if (--left === 0) say('complete'); };"
+                           "  image.addEventListener('load', settled);"
+                           "  image.addEventListener('error', settled);"
+                           "});"
+                           "if (left === 0) say('complete');"));
+    ASSERT_TRUE(done.wait());
     QCoreApplication::processEvents();
     EXPECT_FALSE(connected || server.hasPendingConnections());
     EXPECT_EQ(web->runScriptAndWait(QStringLiteral("document.getElementById('file').naturalWidth"))

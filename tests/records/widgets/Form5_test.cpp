@@ -385,7 +385,7 @@ TEST_F(Records, TheKeysOfThePanes) {
     // The engine's print, window, open, address, zoom and reload keys do
     // nothing: none reaches the page. Ctrl+C, which the pane passes on, does,
     // after them.
-    CountKeysReaching(f->Web(1));
+    const KeysReaching reached(f->Web(1));
     for (Qt::Key key : {Qt::Key_P, Qt::Key_N, Qt::Key_O, Qt::Key_L, Qt::Key_Plus, Qt::Key_Minus,
                         Qt::Key_0})
         KeyInPane(f, 1, key, Qt::ControlModifier);
@@ -397,9 +397,9 @@ TEST_F(Records, TheKeysOfThePanes) {
                           false);
     QCoreApplication::sendEvent(target, &ctrlWheel);
     KeyInPane(f, 1, Qt::Key_C, Qt::ControlModifier);
-    ASSERT_TRUE(WaitFor([&] { return KeysReached(f->Web(1)).contains(QStringLiteral("c")); }))
-        << KeysReached(f->Web(1)).join(u' ').toStdString();
-    QStringList swallowed = KeysReached(f->Web(1));
+    ASSERT_TRUE(WaitFor([&] { return reached.said().contains(QStringLiteral("c")); }))
+        << reached.said().join(u' ').toStdString();
+    QStringList swallowed = reached.said();
     swallowed.removeAll(QStringLiteral("c"));
     EXPECT_EQ(swallowed.join(u' ').toStdString(), "") << "keys that reached the page";
     EXPECT_DOUBLE_EQ(f->Web(1)->zoomFactor(), zoom);
@@ -408,10 +408,8 @@ TEST_F(Records, TheKeysOfThePanes) {
     EXPECT_TRUE(pane(f, 1, "textContent").startsWith(QStringLiteral("長い解題の行0")));
 
     // Left and Right without hits do nothing, and the pane does not scroll.
-    f->Web(1)->runScriptAndWait(QStringLiteral("window.scrollTo(0, 40)"));
-    ASSERT_TRUE(WaitFor([&] {
-        return f->Web(1)->runScriptAndWait(QStringLiteral("window.scrollY")).toInt() == 40;
-    }));
+    ASSERT_EQ(f->Web(1)->runScriptAndWait(QStringLiteral("window.scrollTo(0, 40); window.scrollY")).toInt(),
+              40);
     KeyInPane(f, 1, Qt::Key_Right);
     KeyInPane(f, 1, Qt::Key_Left);
     Pump(100);

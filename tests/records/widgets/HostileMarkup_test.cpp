@@ -45,12 +45,12 @@ protected:
         SampleWindowsTest::SetUp();
         Store().Helper = u"0"_s;
     }
-    // The pane shows the text, and nothing that acts on the page is in it.
+    // The pane, written, shows the text, and nothing that acts on the page
+    // is in it.
     static void expectShown(HtmlPane* pane) {
-        const auto text = [pane] {
-            return pane->runScriptAndWait(u"document.body ? document.body.innerText : ''"_s).toString();
-        };
-        EXPECT_TRUE(WaitFor([&] { return text().contains(kShown); })) << text().toStdString();
+        const QString text =
+            pane->runScriptAndWait(u"document.body ? document.body.innerText : ''"_s).toString();
+        EXPECT_TRUE(text.contains(kShown)) << text.toStdString();
         EXPECT_EQ(pane->runScriptAndWait(
                           u"document.body.querySelectorAll('meta,iframe,style,link,base').length"_s)
                       .toInt(),

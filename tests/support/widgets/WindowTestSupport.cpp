@@ -190,25 +190,63 @@ QWidget* PaneInput(HtmlPane* pane) {
     return pane->focusProxy() ? pane->focusProxy() : pane;
 }
 
-bool WaitForFrame(HtmlPane* pane) {
-    pane->runScriptAndWait(QStringLiteral(
-        "window.tavelorFramed = false; requestAnimationFrame(function () {"
-        " requestAnimationFrame(function () { window.tavelorFramed = true; }); }); 0"));
-    return WaitFor([pane] {
-        return pane->runScriptAndWait(QStringLiteral("window.tavelorFramed === true")).toBool();
+PaneSays::PaneSays(HtmlPane* pane, const QString& script) {
+    static int made = 0;
+    m_tag = QStringLiteral("says%1 ").arg(++made);
+    QObject::connect(pane, &HtmlPane::scriptMessage, this, [this](const QString& message) {
+        if (message.startsWith(m_tag))
+            m_said << message.mid(m_tag.size());
     });
+    pane->runScriptAndWait(
+        QStringLiteral("(function (say) { %1\n})(function (text) { console.log(%2 + text); }); 0")
+            .arg(script, JsString(HtmlPane::messagePrefix() + m_tag)));
 }
 
-void CountKeysReaching(HtmlPane* pane) {
-    pane->runScriptAndWait(QStringLiteral(
-        "window.tavelorKeys = []; document.addEventListener('keydown', function (e) {"
-        " if (['Control', 'Shift', 'Alt', 'Meta'].indexOf(e.key) < 0) window.tavelorKeys.push(e.key);"
-        " }, true); 0"));
+bool PaneSays::wait(int timeoutMs) {
+    return WaitFor([this] { return !m_said.isEmpty(); }, timeoutMs);
 }
 
-QStringList KeysReached(HtmlPane* pane) {
-    return pane->runScriptAndWait(QStringLiteral("window.tavelorKeys || []")).toStringList();
+bool WaitForFrame(HtmlPane* pane) {
+    PaneSays drawn(pane, QStringLiteral(R"(
+        var frames = false, painted = false, told = false;
+        function tell() {
+            if (frames && painted && !told) {
+                told = true;
+                say('drawn');
+            }
+        }
+        function shows(e) {
+            var c = e ? getComputedStyle(e).backgroundColor : '';
+            return c !== '' && c !== 'rgba(0, 0, 0, 0)' && c !== 'rgb(255, 255, 255)';
+        }
+        var body = document.body;
+        var paint = body && /\S/.test(body.innerText) ? 'first-contentful-paint'
+                  : shows(document.documentElement) || shows(body) ? 'first-paint' : '';
+        if (paint) {
+            new PerformanceObserver(function (list, observer) {
+                if (list.getEntriesByName(paint).length) {
+                    observer.disconnect();
+                    painted = true;
+                    tell();
+                }
+            }).observe({type: 'paint', buffered: true});
+        } else {
+            painted = true;
+        }
+        requestAnimationFrame(function () {
+            requestAnimationFrame(function () {
+                frames = true;
+                tell();
+            });
+        });)"));
+    return drawn.wait();
 }
+
+KeysReaching::KeysReaching(HtmlPane* pane)
+    : PaneSays(pane, QStringLiteral(
+                         "document.addEventListener('keydown', function (e) {"
+                         " if (['Control', 'Shift', 'Alt', 'Meta'].indexOf(e.key) < 0) say(e.key);"
+                         " }, true);")) {}
 
 bool OpenMemoEditor(HtmlPane* memoPane, QWidget* editBox) {
     DoubleClick(PaneInput(memoPane), QPoint(30, 12), Qt::ControlModifier);

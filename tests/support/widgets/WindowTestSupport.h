@@ -88,17 +88,40 @@ bool ClickLinkAsTheMouse(tavelor::HtmlPane* pane, const QString& linkText);
 // The widget of a pane that takes the mouse and the keys.
 QWidget* PaneInput(tavelor::HtmlPane* pane);
 
-// Waits until the pane has drawn its document as it stands (two animation
-// frames have passed since the call), so that the wheel and the mouse act on
-// what it shows.
+// What a script in a pane says from now on. The script runs at once (the
+// making waits until it ran) as the body of a function given say(text),
+// which it calls then or later, from a handler of the document's events.
+// Each saying reaches the test as the pane's scriptMessage signal, so a wait
+// for one asks the pane nothing while it lasts. A new document says nothing.
+class PaneSays : public QObject {
+public:
+    PaneSays(tavelor::HtmlPane* pane, const QString& script);
+    // What the script has said so far, in order.
+    const QStringList& said() const { return m_said; }
+    // Waits until it has said something; false at the deadline (times the
+    // time scale).
+    bool wait(int timeoutMs = 30000);
+
+private:
+    QString m_tag;
+    QStringList m_said;
+};
+
+// Waits until the pane has drawn its document as it stands, so that a
+// picture shows it and the wheel and the mouse act on what it shows: two
+// animation frames have passed since the call, and the document's first
+// paint is on the pane (the engine tells it once the pane took that frame;
+// of its text when it has some, else of its background when that is not
+// white; a white page without text paints nothing to wait for).
 bool WaitForFrame(tavelor::HtmlPane* pane);
 
 // Records, from now on, the key presses that reach the document of a pane
-// (as its scripts would see them: keydown events); KeysReached gives their
-// keys in order ("p", "F5"...; the modifier keys left out). A new document
-// records nothing.
-void CountKeysReaching(tavelor::HtmlPane* pane);
-QStringList KeysReached(tavelor::HtmlPane* pane);
+// (as its scripts would see them: keydown events): their keys in order
+// ("p", "F5"...; the modifier keys left out).
+class KeysReaching : public PaneSays {
+public:
+    explicit KeysReaching(tavelor::HtmlPane* pane);
+};
 
 // The newest window of a kind (the last one made), or null.
 template <class W> W* NewestWindow() {

@@ -462,11 +462,13 @@ TEST_F(SutraViewer, TheMemoIsEditedOverPaneFour) {
     QApplication::clipboard()->setText(QStringLiteral("一行目\n二行目です"));
     f->EditBox->selectAll();
     QTest::keyClick(f->EditBox, Qt::Key_V, Qt::ControlModifier);
+    const int memoWrites = f->panes()->writesSent(4);
     QTest::keyClick(f->EditBox, Qt::Key_Return);
     EXPECT_FALSE(f->EditBox->isVisible());
     EXPECT_EQ(Store().Hok(36, 1), QStringLiteral("一行目／二行目です"));
     EXPECT_EQ(Store().HokMemoDirty, 1);
-    EXPECT_TRUE(WaitFor([f] { return html(f, 4).contains(QStringLiteral("一行目<br>二行目です")); }));
+    ASSERT_TRUE(WaitFor([&] { return f->panes()->writesSent(4) > memoWrites; }));
+    EXPECT_TRUE(html(f, 4).contains(QStringLiteral("一行目<br>二行目です"))) << html(f, 4).toStdString();
 
     // A memo of 6000 characters: Ctrl+A selects all of it.
     Store().HokMemoDirty = 0;

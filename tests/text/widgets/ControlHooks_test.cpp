@@ -25,6 +25,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+#include <utility>
 
 using namespace tavelor;
 using namespace tavelor::test;
@@ -543,7 +544,11 @@ TEST(ControlHooks, TheEndOfAMoveOrResizeStoresThePlacementOnce) {
 }
 
 TEST(ControlHooks, InTestModeNothingIsHooked) {
-    Store().TestMode = 1; // as the start sets it from TAVELOR_TEST_MODE
+    // As the start sets it from TAVELOR_TEST_MODE, for this test only.
+    struct TestModeOn {
+        int before = std::exchange(Store().TestMode, 1);
+        ~TestModeOn() { Store().TestMode = before; }
+    } testMode;
     ActForm = nullptr;
     HookedWindow w;
     EXPECT_EQ(w.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));

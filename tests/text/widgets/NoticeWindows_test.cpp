@@ -33,9 +33,11 @@ void ShowActive(QWidget* w) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
 }
 
-// Runs act on the modal window of type T as soon as it is up.
-template <class T> void WhenShown(const std::function<void(T*)>& act) {
-    auto* poll = new QTimer;
+// Runs act on the modal window of type T as soon as it is up, if that
+// happens while the caller lives (the watch ends with it, so that none is
+// left for a later test).
+template <class T> void WhenShown(QWidget* caller, const std::function<void(T*)>& act) {
+    auto* poll = new QTimer(caller);
     poll->setInterval(10);
     QObject::connect(poll, &QTimer::timeout, [poll, act] {
         if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget()); w && w->isVisible()) {
@@ -90,7 +92,7 @@ TEST(NoticeWindows, TheQuestionAnswersYesOnlyForHai) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        WhenShown<Form10>(c.act);
+        WhenShown<Form10>(&caller, c.act);
         EXPECT_EQ(Form10::Ask(&caller, QStringLiteral("よろしいですか?")), c.expected);
     }
 }
@@ -99,7 +101,7 @@ TEST(NoticeWindows, TheQuestionLooksAsDesignedAndSitsOverItsCaller) {
     Caller caller;
     ShowActive(&caller);
     bool checked = false;
-    WhenShown<Form10>([&](Form10* d) {
+    WhenShown<Form10>(&caller, [&](Form10* d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("確認"));
         EXPECT_EQ(d->Command2->text(), QStringLiteral("はい"));
         EXPECT_EQ(d->Command1->text(), QStringLiteral("いいえ"));
@@ -141,7 +143,7 @@ TEST(NoticeWindows, EveryQuestionFitsItsWindow) {
     for (const QString& q : questions) {
         SCOPED_TRACE(q.toStdString());
         bool checked = false;
-        WhenShown<Form10>([&](Form10* d) {
+        WhenShown<Form10>(&caller, [&](Form10* d) {
             const QFontMetrics fm(d->Picture1->font());
             for (const QString& line : q.split(QStringLiteral("\r\n")))
                 EXPECT_LE(fm.horizontalAdvance(line), d->Picture1->width());
@@ -165,7 +167,7 @@ TEST(NoticeWindows, TheNoticeBlinksFourTimesAndClosesItself) {
         QList<bool> yellow;
         int ticksAtClose = -1;
         QRect placed;
-        WhenShown<Form11>([&](Form11* n) {
+        WhenShown<Form11>(&caller, [&](Form11* n) {
             placed = n->geometry();
             EXPECT_FALSE(n->isYellow());
             EXPECT_EQ(n->Label1->text(), QStringLiteral("** 見つかりません **"));
@@ -198,7 +200,7 @@ TEST(NoticeWindows, OverAWindowThatIsNotActiveNothingIsShown) {
     behind.show();
     ShowActive(&front);
     bool shown = false;
-    WhenShown<Form11>([&](Form11*) { shown = true; });
+    WhenShown<Form11>(&behind, [&](Form11*) { shown = true; });
     // Show returns at once (it runs no loop of its own) and leaves nothing
     // to come later.
     Form11::Show(&behind);
@@ -214,12 +216,12 @@ TEST(NoticeWindows, InstalledTheyServeConfirmAndNotFound) {
     InstallNotices();
     Caller caller;
     ShowActive(&caller);
-    WhenShown<Form10>([](Form10* d) { QTest::mouseClick(d->Command2, Qt::LeftButton); });
+    WhenShown<Form10>(&caller, [](Form10* d) { QTest::mouseClick(d->Command2, Qt::LeftButton); });
     EXPECT_TRUE(Confirm(&caller, QStringLiteral("よろしいですか?")));
     // The caller is the active window again once the question has gone.
     ASSERT_TRUE(WaitFor([&] { return caller.isActiveWindow(); }, 2000));
     int ticks = 0;
-    WhenShown<Form11>([&](Form11* n) {
+    WhenShown<Form11>(&caller, [&](Form11* n) {
         QObject::connect(n, &QDialog::finished, n, [&, n] { ticks = n->TickCount; });
     });
     NotFound(&caller);

@@ -112,6 +112,13 @@ QRect FrameOf(const QWidget* w) {
 TEST_F(OpenerWindows, AFirstOpeningStandsBesideTheWindowItCameFrom) {
     const std::vector<OpenerCase> cases = OpenerCases();
     const QRect work = WorkArea();
+    // The widest windows stand beside a small one only on a screen with room
+    // for both: ctest gives this test one of 1600 x 1000
+    // (tests/TestTimes.cmake.in); the offscreen platform's own screen, which
+    // a run of several tests in one process has, is smaller.
+    if (work.width() < 1600 || work.height() < 1000)
+        GTEST_SKIP() << "needs a screen of 1600 x 1000, this one is " << work.width() << " x "
+                     << work.height();
     // The window the openers are called from: small, in the top-left corner
     // of the screen, where a window placed at the screen's corner covers it.
     QWidget origin;

@@ -110,14 +110,14 @@ TEST_F(Viewer, TheKeysOfThePanes) {
     // page, and the page stays. Ctrl+C, which the pane passes on, reaches it
     // after them.
     const int lpos = f->Lpos;
-    CountKeysReaching(f->Web(1));
+    const KeysReaching reached(f->Web(1));
     for (Qt::Key key : {Qt::Key_P, Qt::Key_Plus, Qt::Key_Minus, Qt::Key_0})
         QTest::keyClick(PaneInput(f->Web(1)), key, Qt::ControlModifier);
     QTest::keyClick(PaneInput(f->Web(1)), Qt::Key_F5);
     QTest::keyClick(PaneInput(f->Web(1)), Qt::Key_C, Qt::ControlModifier);
-    ASSERT_TRUE(WaitFor([&] { return KeysReached(f->Web(1)).contains(QStringLiteral("c")); }))
-        << KeysReached(f->Web(1)).join(u' ').toStdString();
-    QStringList swallowed = KeysReached(f->Web(1));
+    ASSERT_TRUE(WaitFor([&] { return reached.said().contains(QStringLiteral("c")); }))
+        << reached.said().join(u' ').toStdString();
+    QStringList swallowed = reached.said();
     swallowed.removeAll(QStringLiteral("c"));
     EXPECT_EQ(swallowed.join(u' ').toStdString(), "") << "keys that reached the page";
     EXPECT_DOUBLE_EQ(f->Web(1)->zoomFactor(), 1.0);

@@ -346,8 +346,10 @@ TEST(ViewerPanes, TheWheelScrollsAVerticalPaneSidewaysAndCtrlWheelDoesNothing) {
                       Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(target, &e);
     };
+    PaneSays scrolled(pane, QStringLiteral("window.addEventListener('scroll', function () {"
+                                           " say(String(window.scrollX)); }, {once: true});"));
     wheel(Qt::NoModifier);
-    ASSERT_TRUE(WaitFor([&] { return f.eval(1, QStringLiteral("window.scrollX")).toDouble() != start; }, 3000));
+    ASSERT_TRUE(scrolled.wait(3000));
     EXPECT_DOUBLE_EQ(f.eval(1, QStringLiteral("window.scrollX")).toDouble(), start - 25);
     const double after = start - 25;
     wheel(Qt::ControlModifier);
