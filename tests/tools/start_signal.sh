@@ -20,10 +20,11 @@
 #
 # usage: DISPLAY=:N tests/tools/start_signal.sh [CYCLES] [BUILD_FOLDER]
 #        (default 50 cycles with build/; a sanitizer build of the program,
-#        cmake -DTAVELOR_SANITIZE=ON, finds more; with the viewer open, build
-#        it with CMAKE_CXX_FLAGS=-fno-sanitize=vptr too: the web engine's
-#        objects, built without type information, reach the program's event
-#        filters and fail that check). Needs an X display (Xvfb), xdotool,
+#        cmake -DTAVELOR_SANITIZE=ON, finds more, but its vptr check also
+#        reports, a few times in a hundred cycles, an object of the web
+#        engine, built without type information, at the balloon's event
+#        filter, and such a cycle counts as a crash; CMAKE_CXX_FLAGS cannot
+#        turn that check off). Needs an X display (Xvfb), xdotool,
 #        xprop and strace. Slow: not part of scripts/test.sh.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
