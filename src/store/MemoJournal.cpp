@@ -14,9 +14,11 @@
 #include <QFileInfo>
 #include <QHash>
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace tavelor {
 
@@ -36,49 +38,90 @@ QString crcText(std::uint32_t crc) {
     return QString::number(crc, 16).toUpper().rightJustified(kCrcDigits, QLatin1Char('0'));
 }
 
-// The good records of a journal's bytes: every whole line whose check
-// holds, in order, before and after any damage. unreadable counts the pieces
-// that are not: each damaged line, a torn last one, a code unit cut in half,
-// and the first line when the file does not begin with the byte-order mark.
-QList<MemoJournalRecord> readRecords(const QByteArray& bytes, int& unreadable) {
+// The byte offsets of every "\r\n" of the bytes read as UTF-16LE at either
+// alignment: [0] those at even offsets, [1] those at odd ones.
+std::array<std::vector<qsizetype>, 2> lineEnds(QByteArrayView bytes) {
+    static const char kLineEnd[] = {'\r', '\0', '\n', '\0'};
+    std::array<std::vector<qsizetype>, 2> ends;
+    for (qsizetype at = bytes.indexOf(QByteArrayView(kLineEnd, 4)); at >= 0;
+         at = bytes.indexOf(QByteArrayView(kLineEnd, 4), at + 1))
+        ends[static_cast<size_t>(at % 2)].push_back(at);
+    return ends;
+}
+
+// The byte offsets where a record may begin: a memo file's name and its
+// comma in UTF-16LE, at either alignment, in order.
+std::vector<qsizetype> recordStarts(QByteArrayView bytes) {
+    static const char kMemo[] = {'m', '\0', 'e', '\0', 'm', '\0', 'o', '\0'};
+    QList<QByteArray> heads;
+    for (const MemoFileDef& def : MemoFiles()) {
+        const QString head = QString::fromUtf16(def.name) + QLatin1Char(',');
+        heads.append(QByteArray(reinterpret_cast<const char*>(head.utf16()), head.size() * 2));
+    }
+    std::vector<qsizetype> starts;
+    for (qsizetype at = bytes.indexOf(QByteArrayView(kMemo, 8)); at >= 0;
+         at = bytes.indexOf(QByteArrayView(kMemo, 8), at + 1)) {
+        const QByteArrayView rest = bytes.sliced(at);
+        if (std::any_of(heads.cbegin(), heads.cend(),
+                        [&](const QByteArray& head) { return rest.startsWith(head); }))
+            starts.push_back(at);
+    }
+    return starts;
+}
+
+} // namespace
+
+// Every record of the bytes whose line is whole (its "\r\n" there) and whose
+// check holds, in order. The reader does not trust the file's layout: the
+// mark may be damaged or gone, and bytes inserted or lost put the lines
+// after them out of step by one byte. So it looks for each record where one
+// may begin, a memo file's name at either alignment, and takes it when the
+// line from there reads as a record. The bytes between the records taken
+// (a damaged mark, garbage, a damaged or torn record) count as one
+// unreadable piece for each stretch.
+QList<MemoJournalRecord> ReadMemoJournalBytes(const QByteArray& bytes, int& unreadable) {
     QList<MemoJournalRecord> records;
     unreadable = 0;
-    if (bytes.isEmpty())
-        return records; // created, then killed before its first record
-    const bool marked = bytes.startsWith("\xFF\xFE");
-    const qsizetype units = bytes.size() < 2 ? 0 : (bytes.size() - 2) / 2;
-    QString text(units, Qt::Uninitialized);
-    if (units > 0)
-        std::memcpy(text.data(), bytes.constData() + 2, static_cast<size_t>(units) * 2);
-    const char16_t* const begin = reinterpret_cast<const char16_t*>(text.utf16());
-    const char16_t* p = begin;
-    const char16_t* const end = begin + units;
-    bool tornUnit = bytes.size() % 2 != 0;
-    if (!marked && p == end) {
-        ++unreadable; // no mark and no line: one to three stray bytes
-        tornUnit = false;
-    }
-    while (p < end) {
-        const char16_t* lineEnd = FindLineEnd(p, end);
+    const QByteArrayView all(bytes);
+    const auto ends = lineEnds(all);
+    const std::vector<qsizetype> starts = recordStarts(all);
+    // The record of the line that begins at start, if it reads as one.
+    const auto recordAt = [&](qsizetype start, MemoJournalRecord& record) -> qsizetype {
+        const std::vector<qsizetype>& aligned = ends[static_cast<size_t>(start % 2)];
+        const auto end = std::lower_bound(aligned.begin(), aligned.end(), start);
+        if (end == aligned.end())
+            return -1; // no line end: torn
+        QString line((*end - start) / 2, Qt::Uninitialized);
+        std::memcpy(line.data(), bytes.constData() + start, static_cast<size_t>(*end - start));
+        return ParseJournalRecord(line, record) ? *end + 4 : -1;
+    };
+    qsizetype pos = bytes.startsWith("\xFF\xFE") ? 2 : 0;
+    auto next = starts.begin();
+    while (pos < bytes.size()) {
         MemoJournalRecord record;
-        // A line of the file's start counts only under the mark that starts
-        // the file; a last line without its line end is torn.
-        if ((marked || p != begin) && lineEnd != end &&
-            ParseJournalRecord(QStringView(p, lineEnd - p), record)) {
-            records.append(record);
-        } else {
-            ++unreadable;
-            if (lineEnd == end)
-                tornUnit = false; // counted with the torn line
+        qsizetype after = -1;
+        qsizetype start = pos;
+        for (; next != starts.end(); ++next) {
+            if (*next < pos)
+                continue;
+            start = *next;
+            after = recordAt(start, record);
+            if (after >= 0)
+                break;
         }
-        if (lineEnd == end)
+        if (after < 0) {
+            ++unreadable; // nothing more to read from pos on
             break;
-        p = lineEnd + 2;
+        }
+        if (start > pos)
+            ++unreadable;
+        records.append(record);
+        pos = after;
     }
-    if (tornUnit)
-        ++unreadable;
     return records;
 }
+
+namespace {
 
 // Whether anything stands under the name (a dangling link too).
 bool nameTaken(const QString& path) {
@@ -252,7 +295,7 @@ MemoJournalReplay ApplyMemoJournal(const QString& folder) {
     if (QFileInfo(path).isSymLink() || !ReadFileBytes(path, bytes, nullptr))
         replay.unreadable = 1;
     else
-        records = readRecords(bytes, replay.unreadable);
+        records = ReadMemoJournalBytes(bytes, replay.unreadable);
     replay.damaged = replay.unreadable > 0;
     replay.records = static_cast<int>(records.size());
 

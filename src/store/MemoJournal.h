@@ -57,6 +57,13 @@ struct MemoJournalRecord {
 QString EncodeJournalRecord(const MemoJournalRecord& record);
 bool ParseJournalRecord(QStringView line, MemoJournalRecord& record);
 
+// The records of a journal's bytes, in order: every line that reads as a
+// record and ends with its line end, wherever it stands (after a damaged or
+// missing mark, after stray bytes at either byte alignment, after a damaged
+// record); unreadable counts the stretches of bytes between them that are
+// none (0 for a sound journal).
+QList<MemoJournalRecord> ReadMemoJournalBytes(const QByteArray& bytes, int& unreadable);
+
 // Appends records and returns once they are on the disk.
 bool AppendMemoJournal(const QString& folder, const QList<MemoJournalRecord>& records,
                        QString* error);

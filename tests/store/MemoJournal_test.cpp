@@ -307,6 +307,102 @@ TEST_F(MemoJournalTest, RecordsAfterTheDamageComeBackInOrder) {
     }
 }
 
+// Damage of any kind gives back every record it did not touch, whatever
+// came before it: a damaged mark, stray bytes that put the rest of the file
+// one byte out of step, a zero block, garbage, a torn tail. The records
+// come back in the order written (the later of two on one memo wins), and
+// each stretch of damage counts as one unreadable piece.
+TEST_F(MemoJournalTest, EveryRecordTheDamageDidNotTouchComesBack) {
+    struct Written {
+        TableId table;
+        int field;
+        int row;
+        QString memo;
+    };
+    const Written written[] = {
+        {TableId::Dat, 48, 2, u"一つ目"_s},  {TableId::Hok, 36, 1, u"二つ目"_s},
+        {TableId::SDat, 8, 4, u"三つ目"_s},  {TableId::Dat, 49, 3, u"四つ目"_s},
+        {TableId::Dat, 48, 2, u"五つ目"_s},  {TableId::SDat, 8, 2, u"六つ目"_s},
+    };
+    QStringList lines;
+    for (const Written& w : written)
+        lines.append(line(w.table, w.field, w.row, w.memo));
+    const QByteArray whole = JournalBytes(lines);
+    // Where record i (0-based) begins, and where its line end ends.
+    const auto startOf = [&](int i) {
+        qsizetype at = 2;
+        for (int j = 0; j < i; ++j)
+            at += lines[j].size() * 2 + 4;
+        return at;
+    };
+    const auto endOf = [&](int i) { return startOf(i + 1); };
+    const auto inserted = [&](qsizetype at, const QByteArray& stray) {
+        QByteArray bytes = whole;
+        return bytes.insert(at, stray);
+    };
+    const auto overwritten = [&](qsizetype from, qsizetype to, char with) {
+        QByteArray bytes = whole;
+        return bytes.replace(from, to - from, QByteArray(to - from, with));
+    };
+    const QByteArray garbage("\x07\xfe\x41gar\x00", 7);
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        std::vector<int> back; // the records read, in order
+        int unreadable;
+    } cases[] = {
+        {"sound", whole, {0, 1, 2, 3, 4, 5}, 0},
+        {"mark overwritten", overwritten(0, 2, '\0'), {0, 1, 2, 3, 4, 5}, 1},
+        {"no mark", whole.mid(2), {0, 1, 2, 3, 4, 5}, 0},
+        {"odd insertion", inserted(startOf(2), garbage), {0, 1, 2, 3, 4, 5}, 1},
+        {"odd zero insertion", inserted(startOf(2), QByteArray(33, '\0')), {0, 1, 2, 3, 4, 5}, 1},
+        {"even insertion", inserted(startOf(3), garbage + 'x'), {0, 1, 2, 3, 4, 5}, 1},
+        {"a byte inside a line end", inserted(endOf(1) - 2, "\x0d"), {0, 2, 3, 4, 5}, 1},
+        {"zero block over one record", overwritten(startOf(2), endOf(2), '\0'), {0, 1, 3, 4, 5}, 1},
+        {"zero block over a record, not its line end",
+         overwritten(startOf(2), endOf(2) - 4, '\0'), {0, 1, 3, 4, 5}, 1},
+        {"torn tail", whole.left(whole.size() - 5), {0, 1, 2, 3, 4}, 1},
+        {"torn tail and a stray byte", whole.left(endOf(4) + 9), {0, 1, 2, 3, 4}, 1},
+        {"garbage line", inserted(startOf(2), garbage + QByteArray("\r\0\n\0", 4)),
+         {0, 1, 2, 3, 4, 5}, 1},
+        {"mark, odd insertion and torn tail",
+         overwritten(0, 2, 'x').insert(startOf(4), "\x01").left(whole.size() - 3),
+         {0, 1, 2, 3, 4}, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        int unreadable = -1;
+        const QList<MemoJournalRecord> read = ReadMemoJournalBytes(c.bytes, unreadable);
+        QList<MemoJournalRecord> expected;
+        for (int i : c.back)
+            expected.append(record(written[i].table, written[i].field, written[i].row,
+                                   written[i].memo));
+        EXPECT_EQ(read, expected);
+        EXPECT_EQ(unreadable, c.unreadable);
+
+        // The start puts them back: each memo as its last record read says.
+        QFile::remove(journal() + u".damaged"_s);
+        SetUp();
+        WriteBytes(journal(), c.bytes);
+        MemoJournalReplay replay;
+        QString error;
+        ASSERT_TRUE(ReplayMemoJournal(folder(), replay, &error)) << error.toStdString();
+        EXPECT_EQ(replay.records, static_cast<int>(c.back.size()));
+        EXPECT_EQ(replay.unreadable, c.unreadable);
+        EXPECT_EQ(replay.damaged, c.unreadable > 0);
+        reload();
+        for (const Written& w : written) {
+            QString last;
+            for (int i : c.back)
+                if (written[i].table == w.table && written[i].field == w.field &&
+                    written[i].row == w.row)
+                    last = written[i].memo;
+            EXPECT_EQ(Store().table(w.table)(w.field, w.row), last)
+                << static_cast<int>(w.table) << " " << w.field << " " << w.row;
+        }
+    }
+}
+
 // Eighteen starts, each finding a journal torn by the run before: only the
 // three newest damaged journals stay beside it, each under a name after
 // those of the ones before, and each start's good record is back.
