@@ -106,7 +106,13 @@ void MemoEditor::store(bool redisplay) {
 void MemoEditor::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        // Enter never types a line break: it ends the editing.
+        // Ctrl+Enter breaks the line at the caret; Enter (Shift+Enter too)
+        // ends the editing.
+        if (event->modifiers() & Qt::ControlModifier) {
+            insertPlainText(QStringLiteral("\n"));
+            event->accept();
+            return;
+        }
         if (m_host.parkFocus)
             m_host.parkFocus();
         event->accept();

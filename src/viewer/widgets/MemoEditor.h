@@ -20,9 +20,9 @@
 // commit() stores an open memo without the redisplay (the window closes, the
 // program quits).
 //
-// Keys in the box: Enter and Shift+Enter end the editing (no line break is
-// typed; line breaks come from pasted text and from "／" in the stored memo),
-// Ctrl+A selects the whole memo, or only its first characters where the
+// Keys in the box: Ctrl+Enter breaks the line at the caret; Enter and
+// Shift+Enter end the editing (no line break is typed); each line break is
+// stored as "／". Ctrl+A selects the whole memo, or only its first characters where the
 // viewer sets a limit (the writings: 5000). The right button opens the
 // program's context menu (the window's hooks do that for every text box).
 
