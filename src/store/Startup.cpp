@@ -394,23 +394,32 @@ StartResult RunStartup(StartupDisplay& display, const StartupServices& given) {
         // user may have the data rebuilt, keeping the memos.
         QString failedPath, reason;
         if (!loadStartCaches(&failedPath, &reason)) {
-            // A memo cache that cannot be read at all keeps none of its
-            // memos, and the question says so.
+            // The question promises only the memos the rebuild can keep: a
+            // memo cache that cannot be read at all keeps none of them, a
+            // damaged one those that can be read from it.
             const QString cause = causeOf(reason, failedPath);
-            bool memosLost = false;
+            QString question = msg::cacheUnloadableRebuild(failedPath, cause);
+            const bool exportsThere = MissingExportFiles(s.DataPath).isEmpty();
             for (TableId id : kMemoCaches) {
-                if (failedPath == CachePath(id) && QFileInfo::exists(failedPath) &&
-                    !CheckReadableFile(failedPath, nullptr)) {
-                    memosLost = true;
+                if (!exportsThere || failedPath != CachePath(id) || !QFileInfo::exists(failedPath))
+                    continue;
+                CacheSalvage salvage;
+                if (!CheckReadableFile(failedPath, nullptr) || !SalvageCache(id, salvage)) {
+                    question = msg::cacheUnloadableRebuildMemosLost(failedPath, cause);
                     unreadable.agreed.append(id);
+                } else if (salvage.damaged) {
+                    question = msg::cacheUnloadableRebuildSomeMemos(failedPath, cause, memosIn(id));
                 }
             }
-            const QString question = memosLost
-                                         ? msg::cacheUnloadableRebuildMemosLost(failedPath, cause)
-                                         : msg::cacheUnloadableRebuild(failedPath, cause);
-            if (!MissingExportFiles(s.DataPath).isEmpty() || !display.ask(question)) {
+            if (!exportsThere) {
                 display.message(msg::loadStopped(reason) + QLatin1Char('\n') +
                                     msg::kPlaceExportsAndRestart,
+                                MessageKind::Stop);
+                return ended(decision.kind);
+            }
+            if (!display.ask(question)) {
+                display.message(msg::loadStopped(reason) + QLatin1Char('\n') +
+                                    msg::rebuildDeclined(failedPath),
                                 MessageKind::Stop);
                 return ended(decision.kind);
             }

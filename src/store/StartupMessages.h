@@ -147,6 +147,14 @@ inline QString cacheUnloadableRebuild(const QString& path, const QString& cause)
                           "メモは引き継ぎます。")
         .arg(path, cause);
 }
+// The same for a memo cache that is damaged: the rebuild keeps only the
+// memos that could be read from it.
+inline QString cacheUnloadableRebuildSomeMemos(const QString& path, const QString& cause, int memos) {
+    return QStringLiteral("%1 を読み込めません（%2）。書き出しファイル（.dat）からデータを作り直しますか？"
+                          "このファイルのメモは、読み取れた %3 件だけを引き継ぎます。")
+        .arg(path, cause)
+        .arg(memos);
+}
 // The same for a memo cache that cannot be read at all (no regular file,
 // too large): its memos cannot be kept.
 inline QString cacheUnloadableRebuildMemosLost(const QString& path, const QString& cause) {
@@ -164,7 +172,17 @@ inline QString memoCacheUnreadable(const QString& path, const QString& cause) {
         .arg(path, cause);
 }
 
-// Added to the stop of a start that cannot load a cache and does not rebuild.
+// Added to the stop of a start that cannot load a cache, when the user did
+// not want the rebuild that the export files in the folder allow.
+inline QString rebuildDeclined(const QString& path) {
+    return QStringLiteral("データフォルダーは何も変更していません。データを作り直すには、もう一度起動して"
+                          "「はい」を選んでください。作り直さずに使うには、%1 を元のファイルに戻してから"
+                          "起動し直してください。")
+        .arg(path);
+}
+
+// Added to the stop of a start that cannot load a cache and cannot rebuild
+// (the export files are not all there).
 inline const QString kPlaceExportsAndRestart =
     QStringLiteral("書き出しファイル（.dat）をデータフォルダーに置いてから起動し直してください。");
 

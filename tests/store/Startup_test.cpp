@@ -560,8 +560,10 @@ TEST_F(DamagedWritings, ANormalStartAsksToRebuildThenForTheMemosItCanKeep) {
     EXPECT_EQ(r.kind, StartKind::Rebuild);
     EXPECT_EQ(display.questions,
               (QStringList{cache() + u" を読み込めません（ファイルが途中で切れています）。"
-                                     u"書き出しファイル（.dat）からデータを作り直しますか？メモは引き継ぎます。"_s,
-                           question()}));
+                                     u"書き出しファイル（.dat）からデータを作り直しますか？"
+                                     u"このファイルのメモは、読み取れた 3 件だけを引き継ぎます。"_s,
+                           question()}))
+        << display.questions.join(u" | "_s).toStdString();
     expectKeptMemos();
 }
 
@@ -572,12 +574,15 @@ TEST_F(Rebuild, ANormalStartThatCannotLoadACacheAsksOrStopsNamingTheFile) {
         QString file;
         std::function<void(const QString& path)> spoil;
         QString cause;
-        bool memosLost = false; // a memo cache that cannot be read at all
+        // What the question says of the memos: a damaged memo cache gives
+        // the memos that can be read from it, one that cannot be read at
+        // all none.
+        QString keeps = u"メモは引き継ぎます。"_s;
     };
     const Case cases[] = {
         {u"御書本文.dax"_s,
          [](const QString& path) { WriteBytes(path, cutInsideLine(ReadBytes(path), 40)); },
-         u"ファイルが途中で切れています"_s},
+         u"ファイルが途中で切れています"_s, u"このファイルのメモは、読み取れた 0 件だけを引き継ぎます。"_s},
         {u"辞書事典.dax"_s,
          [](const QString& path) {
              QFile::remove(path);
@@ -591,10 +596,13 @@ TEST_F(Rebuild, ANormalStartThatCannotLoadACacheAsksOrStopsNamingTheFile) {
              file.write("\xFF\xFE", 2);
              ASSERT_TRUE(file.resize(qint64(600) * 1024 * 1024)); // a hole
          },
-         u"ファイルが大きすぎるため読み込めません（600 MB）"_s, true},
+         u"ファイルが大きすぎるため読み込めません（600 MB）"_s,
+         u"このファイルのメモは読み取れないため引き継げません。"
+         u"ほかのメモは引き継ぎ、このファイルは名前の後に .damaged を付けて残します。"_s},
         {u"史料本文.dax"_s,
          [](const QString& path) { WriteBytes(path, cp932::encode(u"8\r\n日本\r\n"_s)); },
-         u"UTF-16 のファイルではないため読み込めません"_s},
+         u"UTF-16 のファイルではないため読み込めません"_s,
+         u"このファイルのメモは、読み取れた 0 件だけを引き継ぎます。"_s},
         {u"法華経総科.dax"_s, [](const QString& path) { QFile::remove(path); },
          u"ファイルが見つかりません"_s},
     };
@@ -605,26 +613,30 @@ TEST_F(Rebuild, ANormalStartThatCannotLoadACacheAsksOrStopsNamingTheFile) {
             WriteBytes(data() + name, bytes);
         const QString path = data() + c.file;
         c.spoil(path);
-        const QString stop = u"データを読み込めないため、起動を中止しました:\n"_s + c.cause + u": "_s +
-                             path +
-                             u"\n書き出しファイル（.dat）をデータフォルダーに置いてから起動し直してください。"_s;
-        // いいえ, and without the export files no question: nothing touched.
+        const QString stopped = u"データを読み込めないため、起動を中止しました:\n"_s + c.cause + u": "_s +
+                                path + u"\n"_s;
+        // いいえ: the folder is as it was, and the user can start again to
+        // be asked again, or put the file back.
+        // Without the export files no question: nothing touched, and the
+        // export files are what the user can bring.
         for (bool exports : {true, false}) {
             if (!exports)
                 QFile::remove(data() + u"年表.dat"_s);
             const auto before = folderState(data());
             const StartResult r = start(services());
             EXPECT_FALSE(r.started);
-            const QString keeps =
-                c.memosLost ? u"このファイルのメモは読み取れないため引き継げません。"
-                              u"ほかのメモは引き継ぎ、このファイルは名前の後に .damaged を付けて残します。"_s
-                            : u"メモは引き継ぎます。"_s;
             EXPECT_EQ(display.questions,
                       exports ? QStringList{path + u" を読み込めません（"_s + c.cause +
                                             u"）。書き出しファイル（.dat）からデータを作り直しますか？"_s +
-                                            keeps}
+                                            c.keeps}
                               : QStringList());
-            EXPECT_EQ(display.messages, QStringList{stop});
+            const QString stop =
+                exports ? stopped + u"データフォルダーは何も変更していません。データを作り直すには、"
+                                    u"もう一度起動して「はい」を選んでください。作り直さずに使うには、"_s +
+                              path + u" を元のファイルに戻してから起動し直してください。"_s
+                        : stopped +
+                              u"書き出しファイル（.dat）をデータフォルダーに置いてから起動し直してください。"_s;
+            EXPECT_EQ(display.messages, QStringList{stop}) << display.messages.join(u" | "_s).toStdString();
             EXPECT_EQ(display.kinds, QList<MessageKind>{MessageKind::Stop});
             EXPECT_EQ(folderState(data()), before);
         }
