@@ -298,9 +298,12 @@ MemoEditor* TextViewerFrame<Interface>::makeMemoEditor(MemoEditing memos,
     host.changed = [this, table = memos.table()](int row) {
         if (Store().QuitFlag == 1)
             return; // the windows are closing
+        // A viewer told may run events that close others: each one is
+        // looked at only while it is still open.
         for (AppWindow* w : WindowRegistry::instance().windows()) {
-            auto* viewer = dynamic_cast<TextViewerWindow*>(w);
-            if (viewer && w != this && WindowRegistry::instance().contains(w))
+            if (w == this || !WindowRegistry::instance().contains(w))
+                continue;
+            if (auto* viewer = dynamic_cast<TextViewerWindow*>(w))
                 viewer->memoStored(table, row);
         }
     };
@@ -607,10 +610,14 @@ void TextViewerFrame<Interface>::memoStored(TableId table, int row) {
     if (!m_memoEditor || m_memoEditor->isEditing() || m_memoEditor->memos().table() != table ||
         m_memoEditor->shownRow() != row)
         return;
+    // Inside a refresh of its own (the memo came in while it waited on a
+    // pane) the page is built again in that refresh, which ends the hold.
+    const bool holds = !m_refreshing;
     const WindowRef ref(this);
-    beginRefresh();
+    if (holds)
+        beginRefresh();
     this->Hyouji();
-    if (ref)
+    if (ref && holds)
         endRefresh();
 }
 
