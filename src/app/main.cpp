@@ -3,6 +3,7 @@
 
 #include "app/widgets/RegisterWindows.h"
 #include "main/widgets/QuitSequence.h"
+#include "platform/InstanceLock.h"
 #include "platform/widgets/AppSetup.h"
 #include "text/widgets/NoticeWindows.h"
 #include "text/widgets/Startup.h"
@@ -11,13 +12,20 @@
 
 int main(int argc, char* argv[]) {
     tavelor::PrepareApplication();
-    QApplication app(argc, argv);
-    tavelor::SetUpApplication();
-    tavelor::InstallNotices();
-    tavelor::RegisterWindows();
-    tavelor::InstallSessionEndHandling();
     int exitCode = 0;
-    if (!tavelor::StartProgram(exitCode))
-        return exitCode;
-    return tavelor::ProgramExitStatus(app.exec());
+    {
+        QApplication app(argc, argv);
+        tavelor::SetUpApplication();
+        tavelor::InstallNotices();
+        tavelor::RegisterWindows();
+        tavelor::InstallSessionEndHandling();
+        // The quit by "終了" or by a signal to end returns from the event
+        // loop once the memos are written.
+        if (tavelor::StartProgram(exitCode))
+            exitCode = tavelor::ProgramExitStatus(app.exec());
+    }
+    // Nothing is written any more: the locks are given back, and the
+    // instance lock's file goes with its lock.
+    tavelor::ReleaseAllLocks();
+    return exitCode;
 }

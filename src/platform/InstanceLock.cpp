@@ -28,9 +28,16 @@ QString absoluteFolder(const QString& dataFolder) {
     return QDir::cleanPath(canonical.isEmpty() ? info.absoluteFilePath() : canonical);
 }
 
-// The instance locks held by this process: their open descriptors.
-std::map<QString, int>& heldInstanceLocks() {
-    static std::map<QString, int> locks;
+// An instance lock held by this process: the locked file's descriptor, and
+// its name in the folder it lies in (folder: that folder's descriptor, or
+// AT_FDCWD with the whole path as the name).
+struct HeldInstanceLock {
+    int fd = -1;
+    int folder = AT_FDCWD;
+    QByteArray name;
+};
+std::map<QString, HeldInstanceLock>& heldInstanceLocks() {
+    static std::map<QString, HeldInstanceLock> locks;
     return locks;
 }
 
@@ -69,6 +76,13 @@ QString userName() {
     return user.isEmpty() ? QString::number(::geteuid()) : user;
 }
 
+// The name of the user with this number, else the number.
+QString userNameOf(uid_t uid) {
+    if (const passwd* pw = ::getpwuid(uid); pw && pw->pw_name)
+        return QString::fromLocal8Bit(pw->pw_name);
+    return QString::number(uid);
+}
+
 // The first line of what the holder wrote (it may not have written yet).
 QString readHolder(int fd) {
     QByteArray bytes(256, Qt::Uninitialized);
@@ -84,10 +98,12 @@ QString readHolder(int fd) {
 // never through a link or into a FIFO.
 struct OpenedLock {
     enum class State {
-        Locked,   // fd holds the lock
-        Held,     // another open file holds it; fd is still open to read it
-        Missing,  // no file, and none can be made
-        Unusable, // reason says why
+        Locked,      // fd holds the lock
+        Held,        // another open file holds it; fd is still open to read it
+        Missing,     // no file, and none can be made
+        Unusable,    // reason says why
+        NotLockable, // the file system cannot lock it (flock's error other
+                     // than "held"); the file is closed
     };
     State state = State::Missing;
     int fd = -1;
@@ -96,7 +112,12 @@ struct OpenedLock {
     QString reason;
 };
 
-OpenedLock openLock(const QByteArray& name) {
+// Tests: the error every instance lock's flock fails with (0: none).
+int g_instanceLockError = 0;
+
+// The lock file name in the folder open as folderFd (AT_FDCWD: name is the
+// path); injectedError: the error flock fails with (tests; 0: flock itself).
+OpenedLock openLock(int folderFd, const QByteArray& name, int injectedError = 0) {
     OpenedLock lock;
     // A holder that gives its lock back may remove the file between this
     // open and the lock: what is locked then is a file nobody else can find.
@@ -105,19 +126,19 @@ OpenedLock openLock(const QByteArray& name) {
     constexpr int kRounds = 16;
     for (int round = 0; round < kRounds; ++round) {
         struct stat before {};
-        lock.existed = ::lstat(name.constData(), &before) == 0;
+        lock.existed = ::fstatat(folderFd, name.constData(), &before, AT_SYMLINK_NOFOLLOW) == 0;
         constexpr int kFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
         lock.writable = true;
-        int fd = ::open(name.constData(), O_RDWR | O_CREAT | kFlags, 0644);
+        int fd = ::openat(folderFd, name.constData(), O_RDWR | O_CREAT | kFlags, 0644);
         if (fd < 0) {
             // A folder that does not let the file be written still lets it
             // be locked.
             lock.writable = false;
-            fd = ::open(name.constData(), O_RDONLY | kFlags);
+            fd = ::openat(folderFd, name.constData(), O_RDONLY | kFlags);
         }
         if (fd < 0) {
             struct stat st {};
-            if (::lstat(name.constData(), &st) != 0) {
+            if (::fstatat(folderFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
                 lock.state = OpenedLock::State::Missing;
                 return lock;
             }
@@ -133,19 +154,23 @@ OpenedLock openLock(const QByteArray& name) {
             return lock;
         }
         int rc;
-        do {
-            rc = ::flock(fd, LOCK_EX | LOCK_NB);
-        } while (rc != 0 && errno == EINTR);
+        if (injectedError != 0) {
+            rc = -1;
+            errno = injectedError;
+        } else {
+            do {
+                rc = ::flock(fd, LOCK_EX | LOCK_NB);
+            } while (rc != 0 && errno == EINTR);
+        }
         const bool held = rc != 0 && errno == EWOULDBLOCK;
         if (rc != 0 && !held) {
             ::close(fd);
-            lock.state = OpenedLock::State::Unusable;
-            lock.reason = msg::lockCannotBeTaken();
+            lock.state = OpenedLock::State::NotLockable;
             return lock;
         }
         struct stat now {};
-        if (::lstat(name.constData(), &now) != 0 || now.st_dev != st.st_dev ||
-            now.st_ino != st.st_ino) {
+        if (::fstatat(folderFd, name.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0 ||
+            now.st_dev != st.st_dev || now.st_ino != st.st_ino) {
             ::close(fd); // removed or replaced meanwhile
             continue;
         }
@@ -158,44 +183,153 @@ OpenedLock openLock(const QByteArray& name) {
     return lock;
 }
 
-} // namespace
+// Where a data folder's instance lock lies.
+struct InstanceLockPlace {
+    QString folder;         // the folder it lies in
+    QByteArray name;        // its file name there
+    bool ownFolder = false; // folder is this user's own in the temporary folder
+    QString path() const { return folder + QLatin1Char('/') + QFile::decodeName(name); }
+};
 
-QString InstanceLockPath(const QString& dataFolder) {
-    QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    QString user;
-    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
-        folder = TempFolder();
-        user = QString::number(::geteuid()) + QLatin1Char('-');
-    }
+InstanceLockPlace instanceLockPlace(const QString& dataFolder) {
+    InstanceLockPlace place;
     const QByteArray hash =
         QCryptographicHash::hash(absoluteFolder(dataFolder).toUtf8(), QCryptographicHash::Sha1)
             .toHex()
             .left(16);
-    return folder + QStringLiteral("/TavelorViewer-") + user + QString::fromLatin1(hash) +
-           QStringLiteral(".lock");
+    place.name = "TavelorViewer-" + hash + ".lock";
+    place.folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (place.folder.isEmpty() || !QFileInfo(place.folder).isDir()) {
+        place.folder = QDir::cleanPath(TempFolder() + QStringLiteral("/TavelorViewer-") +
+                                       QString::number(::geteuid()));
+        place.ownFolder = true;
+    }
+    return place;
+}
+
+// This user's own folder in the temporary folder, open: made when missing,
+// and used only when it is a folder (no link) of this user's that no one else
+// may enter, read or write, as programs that keep their sockets in the
+// temporary folder check theirs. Only this user can then make or replace
+// what lies in it.
+struct OwnFolder {
+    int fd = -1;
+    bool missing = false; // none can be made
+    QString owner;        // another user's entry holds its name: who
+    QString reason;       // this user's entry is not such a folder: why
+};
+
+OwnFolder openOwnFolder(const QString& folder) {
+    OwnFolder own;
+    const QByteArray path = QFile::encodeName(folder);
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) {
+        own.missing = true;
+        return own;
+    }
+    const int fd =
+        ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    struct stat st {};
+    if (fd >= 0 ? ::fstat(fd, &st) != 0 : ::lstat(path.constData(), &st) != 0) {
+        if (fd >= 0)
+            ::close(fd);
+        own.missing = true; // removed meanwhile
+        return own;
+    }
+    if (st.st_uid != ::geteuid()) {
+        if (fd >= 0)
+            ::close(fd);
+        own.owner = userNameOf(st.st_uid);
+        return own;
+    }
+    if (fd < 0) {
+        own.reason = S_ISLNK(st.st_mode)   ? msg::lockIsLink()
+                     : S_ISDIR(st.st_mode) ? msg::lockCannotBeOpened()
+                                           : msg::lockFolderIsNoFolder();
+        return own;
+    }
+    if ((st.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
+        ::close(fd);
+        own.reason = msg::lockFolderOpenToOthers(
+            QStringLiteral("%1").arg(st.st_mode & 0777, 3, 8, QLatin1Char('0')));
+        return own;
+    }
+    own.fd = fd;
+    return own;
+}
+
+void closeFolder(int folderFd) {
+    if (folderFd != AT_FDCWD)
+        ::close(folderFd);
+}
+
+// Removed while still held, so that no other program finds it in between
+// (one that opened it before finds the name gone and opens it again).
+void giveBack(const HeldInstanceLock& lock) {
+    ::unlinkat(lock.folder, lock.name.constData(), 0);
+    ::close(lock.fd);
+    closeFolder(lock.folder);
+}
+
+} // namespace
+
+QString InstanceLockPath(const QString& dataFolder) {
+    return instanceLockPlace(dataFolder).path();
 }
 
 InstanceLockAttempt AcquireInstanceLock(const QString& dataFolder) {
     using Result = InstanceLockAttempt::Result;
     InstanceLockAttempt attempt;
-    const QString path = InstanceLockPath(dataFolder);
+    const InstanceLockPlace place = instanceLockPlace(dataFolder);
+    const QString path = place.path();
     attempt.path = path;
     auto& locks = heldInstanceLocks();
     if (locks.count(path)) {
         attempt.result = Result::Taken;
         return attempt;
     }
-    const OpenedLock lock = openLock(QFile::encodeName(path));
+    int folderFd = AT_FDCWD;
+    QByteArray name = QFile::encodeName(path);
+    if (place.ownFolder) {
+        const OwnFolder own = openOwnFolder(place.folder);
+        if (own.fd < 0) {
+            if (own.missing) {
+                attempt.result = Result::Unavailable;
+            } else if (!own.owner.isEmpty()) {
+                attempt.result = Result::FolderOfOtherUser;
+                attempt.path = place.folder;
+                attempt.owner = own.owner;
+            } else {
+                attempt.result = Result::FolderUnusable;
+                attempt.path = place.folder;
+                attempt.reason = own.reason;
+            }
+            return attempt;
+        }
+        folderFd = own.fd;
+        name = place.name;
+    }
+    const OpenedLock lock = openLock(folderFd, name, g_instanceLockError);
     switch (lock.state) {
     case OpenedLock::State::Missing:
+        closeFolder(folderFd);
         attempt.result = Result::Unavailable;
         return attempt;
     case OpenedLock::State::Unusable:
+        closeFolder(folderFd);
         attempt.result = Result::Unusable;
         attempt.reason = lock.reason;
         return attempt;
+    case OpenedLock::State::NotLockable:
+        // A file that this attempt made and cannot lock is of no use to
+        // anyone.
+        if (!lock.existed)
+            ::unlinkat(folderFd, name.constData(), 0);
+        closeFolder(folderFd);
+        attempt.result = Result::NotLockable;
+        return attempt;
     case OpenedLock::State::Held:
         ::close(lock.fd);
+        closeFolder(folderFd);
         attempt.result = Result::Held;
         return attempt;
     case OpenedLock::State::Locked:
@@ -211,21 +345,21 @@ InstanceLockAttempt AcquireInstanceLock(const QString& dataFolder) {
                 ::pwrite(lock.fd, holder.constData(), static_cast<size_t>(holder.size()), 0);
         }
     }
-    locks.emplace(path, lock.fd);
+    locks.emplace(path, HeldInstanceLock{lock.fd, folderFd, name});
     attempt.result = Result::Taken;
     return attempt;
 }
 
+void FailInstanceLockForTests(int error) {
+    g_instanceLockError = error;
+}
+
 void ReleaseInstanceLock(const QString& dataFolder) {
     auto& locks = heldInstanceLocks();
-    const QString path = InstanceLockPath(dataFolder);
-    const auto it = locks.find(path);
+    const auto it = locks.find(InstanceLockPath(dataFolder));
     if (it == locks.end())
         return;
-    // Removed while still held, so that no other program finds it in between
-    // (one that opened it before finds the name gone and opens it again).
-    ::unlink(QFile::encodeName(path).constData());
-    ::close(it->second);
+    giveBack(it->second);
     locks.erase(it);
 }
 
@@ -253,13 +387,18 @@ FolderLockAttempt AcquireFolderLock(const QString& dataFolder) {
         attempt.result = Result::Taken;
         return attempt;
     }
-    const OpenedLock opened = openLock(QFile::encodeName(path));
+    const OpenedLock opened = openLock(AT_FDCWD, QFile::encodeName(path));
     switch (opened.state) {
     case OpenedLock::State::Missing:
         return attempt; // no file, and none can be made here
     case OpenedLock::State::Unusable:
         attempt.result = Result::Unusable;
         attempt.reason = opened.reason;
+        return attempt;
+    case OpenedLock::State::NotLockable:
+        // Going on without it would let two programs write the same memos.
+        attempt.result = Result::Unusable;
+        attempt.reason = msg::lockCannotBeTaken();
         return attempt;
     case OpenedLock::State::Held:
         attempt.holder = readHolder(opened.fd);
@@ -316,6 +455,17 @@ void GiveBackFolderLock(const QString& dataFolder) {
             ::fdatasync(lock.fd);
     }
     ReleaseFolderLock(dataFolder);
+}
+
+void ReleaseAllLocks() {
+    auto& folderLocks = heldFolderLocks();
+    for (const auto& [path, lock] : folderLocks)
+        ::close(lock.fd); // frees the lock; the file stays
+    folderLocks.clear();
+    auto& instanceLocks = heldInstanceLocks();
+    for (const auto& [path, lock] : instanceLocks)
+        giveBack(lock);
+    instanceLocks.clear();
 }
 
 } // namespace tavelor

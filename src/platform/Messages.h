@@ -70,5 +70,13 @@ inline QString lockCannotBeOpened() {
 inline QString lockCannotBeTaken() {
     return QStringLiteral("ロックできません");
 }
+// Why the folder of this user's own in the temporary folder, which holds the
+// lock, cannot be used.
+inline QString lockFolderIsNoFolder() {
+    return QStringLiteral("フォルダーではありません");
+}
+inline QString lockFolderOpenToOthers(const QString& mode) {
+    return QStringLiteral("ほかのユーザーも使えるアクセス権（%1）になっています").arg(mode);
+}
 
 } // namespace tavelor::msg

@@ -243,6 +243,27 @@ inline QString instanceLockCannotBeMade(const QString& lockFile) {
         .arg(lockFile);
 }
 
+// The name of this user's folder for that lock in the temporary folder is
+// taken by another user's folder or file, which this user cannot remove.
+inline QString instanceLockFolderOfOtherUser(const QString& folder, const QString& owner) {
+    return QStringLiteral("二重起動を防ぐためのロックファイルを置く場所が、ほかのユーザー（%2）に"
+                          "使われているため起動できません: %1\n"
+                          "そのユーザーか管理者にこれを削除してもらってから起動し直してください。"
+                          "環境変数 XDG_RUNTIME_DIR に自分だけが使えるフォルダーを指定して"
+                          "起動することもできます。")
+        .arg(folder, owner);
+}
+
+// This user's own entry of that name is no folder that only this user may
+// use (reason says why).
+inline QString instanceLockFolderUnusable(const QString& folder, const QString& reason) {
+    return QStringLiteral("二重起動を防ぐためのロックファイルを置くフォルダーを使えないため"
+                          "起動できません（%2）: %1\n"
+                          "ほかに起動している TavelorViewer がないことを確かめてから、"
+                          "これを削除して起動し直してください。")
+        .arg(folder, reason);
+}
+
 // A cache of the start could not be loaded.
 // The program has no main window to open (a build without it).
 inline const QString kNoMainWindow =

@@ -33,10 +33,18 @@ bool StartProgram(int& exitCode, const ProgramStartOptions& options) {
         // alone, and this start ends at once, untold.
         exitCode = 0;
         return false;
+    case InstanceLockAttempt::Result::NotLockable:
+        // The file system cannot lock files there: the folder lock below
+        // still keeps a second program off the data folder.
+        break;
     case InstanceLockAttempt::Result::Unusable:
         return refuse(msg::instanceLockUnusable(instance.path, instance.reason));
     case InstanceLockAttempt::Result::Unavailable:
         return refuse(msg::instanceLockCannotBeMade(instance.path));
+    case InstanceLockAttempt::Result::FolderOfOtherUser:
+        return refuse(msg::instanceLockFolderOfOtherUser(instance.path, instance.owner));
+    case InstanceLockAttempt::Result::FolderUnusable:
+        return refuse(msg::instanceLockFolderUnusable(instance.path, instance.reason));
     }
     // Another user's, another machine's or another session's program holds
     // the folder: ending without a word would look like success.

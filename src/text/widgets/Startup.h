@@ -2,9 +2,11 @@
 // The program's start: what main() runs once the application exists.
 //
 //   int exitCode = 0;
-//   if (!StartProgram(exitCode))
-//       return exitCode;      // another instance runs, or the start stopped
-//   return app.exec();        // the main window is open
+//   if (StartProgram(exitCode))       // else another instance runs, or the
+//       exitCode = app.exec();        // start stopped; the main window is open
+//   ...                               // the application gone:
+//   ReleaseAllLocks();                // platform/InstanceLock.h
+//   return exitCode;
 
 #include "store/StartupServices.h"
 
@@ -24,8 +26,10 @@ struct ProgramStartOptions {
 
 // Takes the data folder's single-instance lock (this user's program running
 // on it in this session: ends at once with exit code 0, untold, before any
-// file is touched; a lock file that cannot be locked or made: ends with exit
-// code 1 after a message naming it and what to do), then the folder lock
+// file is touched; a lock file that cannot be locked or made, or a folder for
+// it in the temporary folder that is another user's or not this user's alone:
+// ends with exit code 1 after a message naming it and what to do; a file
+// system that cannot lock files at all: goes on without it), then the folder lock
 // "tavelor.lock" in the data folder
 // (held by another user's, machine's or session's program: ends with exit
 // code 1 after a message naming it; so does a lock file that is there but

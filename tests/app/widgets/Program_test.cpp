@@ -17,13 +17,14 @@
 #include "store/MemoJournal.h"
 #include "store/Startup.h"
 #include "store/Store.h"
+#include "support/OtherUser.h"
 #include "support/StartupFixtures.h"
 #include "support/TestSupport.h"
-#include "support/widgets/ProgramRun.h"
 #include "support/widgets/ChildProcesses.h"
+#include "support/widgets/ProgramRun.h"
 #include "support/widgets/WindowTestSupport.h"
-#include "text/Openers.h"
 #include "sutra/widgets/Form7.h"
+#include "text/Openers.h"
 #include "text/widgets/Form0.h"
 #include "text/widgets/Form1.h"
 #include "text/widgets/Startup.h"
@@ -34,6 +35,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -46,10 +48,16 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <functional>
 #include <memory>
 #include <random>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <vector>
 
 using namespace tavelor;
@@ -487,6 +495,163 @@ TEST(Program, AFolderHeldFromAnotherSessionIsNamedAndTheStartEndsWithStatus1) {
 
     program.process.kill();
     program.process.waitForFinished();
+}
+
+// Another user's entries in the temporary folder never keep the program out
+// nor end its start in silence: under the name the instance lock had before
+// it moved into a folder of this user's own, a file that other user holds, a
+// folder or a FIFO are not looked at, and the main window opens; one that
+// takes the name of this user's folder is told with what to do, and the
+// start ends with status 1. The other user is nobody: root only.
+TEST(Program, AnotherUsersEntriesInTheTemporaryFolderNeverKeepTheProgramOut) {
+    if (!CanActAsOtherUser())
+        GTEST_SKIP() << "acting as a second user needs root";
+    ScratchDir scratch, temp;
+    ASSERT_EQ(::chmod(QFile::encodeName(temp.path()).constData(), 01777), 0);
+    const QString data = scratch.path() + u"/Data/"_s;
+    BuildSampleData(data);
+    EnvVar runtimeDir("XDG_RUNTIME_DIR", QByteArray());
+    EnvVar tempDir("TEMP", temp.path().toUtf8());
+    const QString user = QString::number(::geteuid());
+    const QByteArray hash =
+        QCryptographicHash::hash(QDir::cleanPath(data).toUtf8(), QCryptographicHash::Sha1)
+            .toHex()
+            .left(16);
+    const QByteArray oldName = QFile::encodeName(temp.path() + u"/TavelorViewer-"_s + user + u'-' +
+                                                 QString::fromLatin1(hash) + u".lock"_s);
+    const QString folder = temp.path() + u"/TavelorViewer-"_s + user;
+    const QByteArray folderName = QFile::encodeName(folder);
+    struct Case {
+        const char* what;
+        std::function<bool()> make;
+        bool stay;   // the other user's process holds what it made
+        bool starts; // else: the box
+    };
+    const Case cases[] = {
+        {"a file held under the old name",
+         [&] {
+             const int fd = ::open(oldName.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+             return fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+         },
+         true, true},
+        {"a folder under the old name", [&] { return ::mkdir(oldName.constData(), 0755) == 0; },
+         false, true},
+        {"a FIFO under the old name", [&] { return ::mkfifo(oldName.constData(), 0644) == 0; },
+         false, true},
+        {"a folder in place of this user's own",
+         [&] { return ::mkdir(folderName.constData(), 0700) == 0; }, false, false},
+        {"a FIFO in place of this user's own",
+         [&] { return ::mkfifo(folderName.constData(), 0644) == 0; }, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QByteArray& name : {oldName, folderName}) {
+            if (::rmdir(name.constData()) != 0)
+                ::unlink(name.constData());
+        }
+        OtherUserProcess other(c.make, c.stay);
+        ASSERT_TRUE(other.ok());
+        const auto before = FolderBytes(data);
+        InProcessProgram program(data);
+        if (c.starts) {
+            ASSERT_EQ(program.start(), -1) << program.messages.join(u" | "_s).toStdString();
+            EXPECT_TRUE(program.messages.isEmpty());
+            QWidget* main = WidgetOf(WindowKind::Form9);
+            ASSERT_NE(main, nullptr);
+            EXPECT_TRUE(WaitFor([&] { return main->isVisible(); }));
+            EXPECT_TRUE(QFileInfo::exists(InstanceLockPath(data)));
+            program.end();
+            EXPECT_FALSE(QFileInfo::exists(InstanceLockPath(data)));
+        } else {
+            EXPECT_EQ(program.start(), 1);
+            EXPECT_EQ(
+                program.messages,
+                QStringList{u"二重起動を防ぐためのロックファイルを置く場所が、ほかのユーザー（"_s +
+                            OtherUserName() + u"）に使われているため起動できません: "_s + folder +
+                            u"\nそのユーザーか管理者にこれを削除してもらってから起動し直して"
+                            u"ください。環境変数 XDG_RUNTIME_DIR に自分だけが使えるフォルダーを"
+                            u"指定して起動することもできます。"_s});
+            EXPECT_EQ(WidgetOf(WindowKind::Form0), nullptr);
+            EXPECT_EQ(FolderBytes(data), before);
+        }
+        struct stat st {};
+        ASSERT_EQ(::lstat(c.starts ? oldName.constData() : folderName.constData(), &st), 0);
+        EXPECT_EQ(st.st_uid, kOtherUser);
+    }
+}
+
+// Where the file system cannot lock the instance lock's file (a temporary
+// folder over NFS without its lock service), the start goes on without that
+// lock: the data folder's own lock still keeps a second program off the
+// folder and names the one that holds it; alone on the folder, the program
+// starts.
+TEST(Program, AnInstanceLockThatTheFileSystemCannotTakeLeavesTheFolderLockToKeepASecondProgramOff) {
+    ScratchDir runtime;
+    EnvVar runtimeDir("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    ProgramProcess first;
+    first.env.insert(u"XDG_RUNTIME_DIR"_s, runtime.path());
+    first.process.setProcessEnvironment(first.env);
+    ASSERT_NO_FATAL_FAILURE(first.startAndWait());
+    const auto before = FolderBytes(first.data);
+    const QString holder = QString::fromUtf8(ReadBytes(first.data + u"tavelor.lock"_s)).trimmed();
+    ASSERT_TRUE(holder.endsWith(u" のプロセス "_s + QString::number(first.process.processId())))
+        << holder.toStdString();
+
+    struct LockAgain {
+        ~LockAgain() { FailInstanceLockForTests(0); }
+    } lockAgain;
+    for (const int error : {ENOLCK, EOPNOTSUPP, EINVAL}) {
+        SCOPED_TRACE(std::strerror(error));
+        FailInstanceLockForTests(error);
+        InProcessProgram second(first.data);
+        EXPECT_EQ(second.start(), 1);
+        EXPECT_EQ(second.messages,
+                  QStringList{
+                      u"このデータフォルダーは別のプログラム（"_s + holder +
+                      u"）が使用中のため起動できません。そちらを終了してから起動してください: "_s +
+                      first.data});
+        EXPECT_EQ(WidgetOf(WindowKind::Form0), nullptr);
+        EXPECT_EQ(FolderBytes(first.data), before);
+    }
+
+    first.process.kill();
+    ASSERT_TRUE(first.process.waitForFinished(Scaled(10000)));
+    FailInstanceLockForTests(ENOLCK);
+    InProcessProgram program(first.data);
+    ASSERT_EQ(program.start(), -1) << program.messages.join(u" | "_s).toStdString();
+    EXPECT_TRUE(program.messages.isEmpty());
+    QWidget* main = WidgetOf(WindowKind::Form9);
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(WaitFor([&] { return main->isVisible(); }));
+}
+
+// A program that ends normally gives its instance lock back and removes its
+// file, so that the temporary folder does not fill with one file for every
+// data folder ever used; the end by a signal is such an end. The data folder's
+// own lock file stays, naming the last holder.
+TEST(Program, ANormalEndRemovesTheInstanceLockFile) {
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(::strsignal(signal));
+        ScratchDir temp;
+        ProgramProcess program;
+        program.env.remove(u"XDG_RUNTIME_DIR"_s);
+        program.env.insert(u"TEMP"_s, temp.path());
+        program.process.setProcessEnvironment(program.env);
+        ASSERT_NO_FATAL_FAILURE(program.startAndWait());
+        EnvVar noRuntime("XDG_RUNTIME_DIR", QByteArray());
+        EnvVar tempDir("TEMP", temp.path().toUtf8());
+        const QString lock = InstanceLockPath(program.data);
+        ASSERT_TRUE(lock.startsWith(temp.path() + u'/')) << lock.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(lock));
+
+        ASSERT_EQ(::kill(program.process.processId(), signal), 0);
+        ASSERT_TRUE(program.process.waitForFinished(Scaled(20000)));
+        EXPECT_EQ(program.process.exitStatus(), QProcess::NormalExit)
+            << program.process.readAllStandardError().toStdString();
+        EXPECT_EQ(program.process.exitCode(), 0);
+        EXPECT_FALSE(QFileInfo::exists(lock));
+        EXPECT_TRUE(QFileInfo::exists(program.data + u"tavelor.lock"_s));
+    }
 }
 
 // The quit killed: a child types a memo in the writings, sutra and documents

@@ -113,4 +113,20 @@ TEST(StartProgram, AnInstanceLockThatCannotBeTakenIsToldAndTheStartEndsWithStatu
                                    InstanceLockPath(data) +
                                    u"\nこのファイルを置くフォルダーに書き込めるようにしてから"
                                    u"起動し直してください。"_s});
+
+    // In the temporary folder the lock lies in a folder of this user's own:
+    // one that others may use is named, with what to do.
+    ScratchDir shared;
+    EnvVar sharedTemp("TEMP", shared.path().toUtf8());
+    const QString own = shared.path() + u"/TavelorViewer-"_s + QString::number(::geteuid());
+    ASSERT_TRUE(QDir().mkpath(own));
+    ASSERT_EQ(::chmod(QFile::encodeName(own).constData(), 0755), 0);
+    EXPECT_EQ(
+        start(),
+        QStringList{u"二重起動を防ぐためのロックファイルを置くフォルダーを使えないため"
+                    u"起動できません（ほかのユーザーも使えるアクセス権（755）になっています）: "_s +
+                    own +
+                    u"\nほかに起動している TavelorViewer がないことを確かめてから、"
+                    u"これを削除して起動し直してください。"_s});
+    EXPECT_TRUE(QFileInfo(own).isDir());
 }
