@@ -30,7 +30,11 @@
 #        (default 50 cycles with build/; a sanitizer build of the program
 #        finds more: cmake -DTAVELOR_SANITIZE=ON -DTAVELOR_SANITIZE_VPTR=OFF,
 #        the vptr check off, as it reports any touch of the web engine's
-#        objects, built without type information). Needs an X display (Xvfb)
+#        objects, built without type information; and AddressSanitizer's
+#        new_delete_type_mismatch check off by default, which the web
+#        engine's own code fails when a page goes, as a program of a few
+#        lines showing a QWebEngineView and deleting it shows too; set
+#        ASAN_OPTIONS to choose otherwise). Needs an X display (Xvfb)
 #        with a window manager (e.g. openbox), and xdotool, xinput (Debian
 #        package xinput), xprop, strace and gdb. Slow: not part of
 #        scripts/test.sh.
@@ -195,7 +199,7 @@ run_viewer() { # run_viewer CYCLE: starts the program on a fresh copy
   (cd "$work/cwd" && exec env TAVELOR_DATA_DIR="$work/d/" XDG_CONFIG_HOME="$work/config" \
      XDG_RUNTIME_DIR="$work/runtime" \
      UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:abort_on_error=1}" \
-     ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}" \
+     ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1:new_delete_type_mismatch=0}" \
      "$viewer" 2>"$work/err") &
   viewer_pid=$!
   answer "$viewer_pid" &
