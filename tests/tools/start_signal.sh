@@ -120,8 +120,9 @@ boxes() {
 screen_state() {
   local ids names
   ids=$(xdotool search --onlyvisible --pid "$1" 2>/dev/null || true)
-  names=$(for id in $ids; do xdotool getwindowname "$id" 2>/dev/null || true; done)
-  if [ -z "$ids" ]; then echo nothing
+  # A window that went between the search and the look has no name.
+  names=$(for id in $ids; do xdotool getwindowname "$id" 2>/dev/null || true; done | sed '/^$/d')
+  if [ -z "$names" ]; then echo nothing
   elif grep -qx '目次' <<<"$names"; then
     if grep -vqx -e '目次' -e 'TavelorViewer' <<<"$names"; then echo "main, viewer"; else echo main; fi
   elif [ -n "$(boxes "$1")" ]; then echo box
