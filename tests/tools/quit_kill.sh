@@ -10,7 +10,12 @@
 # landed: before, during or after the writing) and, last,
 #   runs: <n>; killed before the writing: <b>, during: <d>, after: <a> (...);
 #   memos typed: <t>; found: <f>; lost: <l>
-# and fails unless every memo was found.
+# then what the run left in its own temporary folder,
+#   left in the temporary folder: <n> before the run, <m> after
+# and fails unless every memo was found and nothing was left. The run gets a
+# temporary folder of its own (TMPDIR; and XDG_RUNTIME_DIR when none is set),
+# empty at its start and removed at the end of the script; the killed
+# children keep theirs in the test's scratch folder, which the test removes.
 #
 # usage: tests/tools/quit_kill.sh [RUNS] [SEED]
 #        (default 20 kills at moments from a random seed; the window tests must
@@ -24,8 +29,17 @@ export TAVELOR_QUIT_KILLS=${1:-20}
 [ $# -ge 2 ] && export TAVELOR_QUIT_KILL_SEED=$2
 export QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1
 export QTWEBENGINE_CHROMIUM_FLAGS=${QTWEBENGINE_CHROMIUM_FLAGS:-"--no-sandbox --disable-gpu"}
-out=$(mktemp "${TMPDIR:-/tmp}/tavelor-quit-kill-XXXXXX")
-trap 'rm -f "$out"' EXIT
+own=$(mktemp -d "${TMPDIR:-/tmp}/tavelor-quit-kill-XXXXXX")
+trap 'rm -rf "$own"' EXIT
+out=$own/output
+mkdir "$own/tmp"
+export TMPDIR=$own/tmp
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  mkdir -m 700 "$own/runtime"
+  export XDG_RUNTIME_DIR=$own/runtime
+fi
+left() { find "$TMPDIR" -mindepth 1 -maxdepth 1 | wc -l; }
+before=$(left)
 status=0
 "$tests" --gtest_filter=Program.TheQuitKilledAtAnyMomentLeavesEachCacheOldOrNewAndEveryMemoComesBack \
   >"$out" 2>&1 || status=$?
@@ -33,5 +47,11 @@ if [ "$status" -ne 0 ]; then
   cat "$out"
 else
   grep -E '^(seed|a clean quit|run [0-9]+:|runs:)' "$out"
+fi
+after=$(left)
+echo "left in the temporary folder: $before before the run, $after after"
+if [ "$after" -ne 0 ]; then
+  find "$TMPDIR" -mindepth 1 -maxdepth 1 | sed 's/^/  left: /'
+  [ "$status" -ne 0 ] || status=1
 fi
 exit "$status"

@@ -234,7 +234,24 @@ void BalloonWatcher::toolChanged(BalloonTipWindow* window, QObject* tool) {
 }
 
 bool BalloonWatcher::eventFilter(QObject* watched, QEvent* event) {
-    if (!watched->isWidgetType() || m_windows.isEmpty())
+    // The event's type first: the filter sees every event of every object
+    // of the program, also those of libraries built without type
+    // information, and touches only the objects of the events it follows.
+    switch (event->type()) {
+    case QEvent::Enter:
+    case QEvent::Leave:
+    case QEvent::ToolTip:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::Hide:
+    case QEvent::WindowDeactivate:
+        break;
+    default:
+        return false;
+    }
+    if (m_windows.isEmpty() || !watched->isWidgetType())
         return false;
     auto* w = static_cast<QWidget*>(watched);
     switch (event->type()) {

@@ -192,17 +192,15 @@ TEST(MemoEditors, AMemoStoredInOneViewerIsShownInTheOtherOnItsUnit) {
             ASSERT_NE(box, nullptr);
             const int row = box->memos().row();
             TypeMemo(box, typed[editor]);
+            const int memoWrites = other.panes->writesSent(place.pane);
             QTest::keyClick(box, Qt::Key_Return);
             ASSERT_FALSE(box->isVisible());
             ASSERT_TRUE(MemoAt(place, row).contains(typed[editor]));
 
-            EXPECT_TRUE(WaitFor(
-                [&] {
-                    return other.panes->waitWritten() &&
-                           WrittenPaneText(other.panes, place.pane).contains(typed[editor]);
-                },
-                10000))
-                << WrittenPaneText(other.panes, place.pane).toStdString();
+            // The other viewer's memo pane is written again, then read once.
+            ASSERT_TRUE(WaitFor([&] { return other.panes->writesSent(place.pane) > memoWrites; }, 10000));
+            const QString shown = WrittenPaneText(other.panes, place.pane);
+            EXPECT_TRUE(shown.contains(typed[editor])) << shown.toStdString();
             EXPECT_EQ(dynamic_cast<TextViewerWindow*>(other.window)->Lpos, lpos);
             EXPECT_EQ(other.panes->writesSent(1), textWrites);
             EXPECT_EQ(text->selectedText(), selected);

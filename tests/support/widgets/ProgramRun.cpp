@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QDir>
 #include <QInputMethodEvent>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -147,6 +148,12 @@ TestChild::TestChild(const QString& data, const QList<QPair<QString, QString>>& 
         env.insert(name, value);
     env.insert(u"TAVELOR_DATA_DIR"_s, data);
     env.insert(u"XDG_CONFIG_HOME"_s, data + u"../config"_s);
+    // Its temporary files too: a child that is killed, or ends without its
+    // destructors, leaves its scratch folders there, where the test's own
+    // scratch folder takes them away.
+    const QString temp = data + u"../tmp"_s;
+    QDir().mkpath(temp);
+    env.insert(u"TMPDIR"_s, temp);
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::MergedChannels);
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();

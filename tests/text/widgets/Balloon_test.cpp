@@ -2,6 +2,7 @@
 #include "help/HelpTexts.h"
 #include "store/Store.h"
 #include "support/FakeWindows.h"
+#include "support/widgets/UntypedObject.h"
 #include "support/widgets/WindowTestSupport.h"
 #include "text/widgets/Balloon.h"
 #include "text/widgets/WidgetWindow.h"
@@ -176,6 +177,29 @@ TEST_F(BalloonTest, HoveringAControlShowsItsTextUnderItAfterTheDelay) {
     ASSERT_NE(WaitForBalloon(), nullptr);
     HoverNowhere(&w);
     EXPECT_EQ(ShownBalloon(), nullptr);
+}
+
+// The balloons follow the mouse through an event filter on the whole
+// program, which also sees every event of the web engine's objects, built
+// without type information. For the events the balloons do not follow it
+// leaves the object untouched (under the sanitizer's vptr check a touch
+// ends the program with a report), and the balloons go on as before.
+TEST_F(BalloonTest, EventsTheBalloonsDoNotFollowLeaveObjectsWithoutTypeInformationAlone) {
+    HelpTestWindow w(WindowKind::Form9);
+    ASSERT_TRUE(w.tt);
+    w.move(40, 40);
+    ShowActive(&w);
+
+    const UntypedEvents seen = SendEventsToAnObjectWithoutTypeInformation();
+    EXPECT_GE(seen.timers, 3);
+    EXPECT_EQ(seen.children, 1);
+    EXPECT_EQ(seen.properties, 1);
+    EXPECT_EQ(seen.posted, 1);
+
+    Hover(w.control(QStringLiteral("Combo1")));
+    BalloonWidget* balloon = WaitForBalloon();
+    ASSERT_NE(balloon, nullptr);
+    EXPECT_EQ(balloon->text(), HelpRows(WindowKind::Form9)[4].text);
 }
 
 // Without a compositor a window is its mask: the balloon's window is shaped
