@@ -395,16 +395,18 @@ StartResult RunStartup(StartupDisplay& display, const StartupServices& given) {
         QString failedPath, reason;
         if (!loadStartCaches(&failedPath, &reason)) {
             // The question promises only the memos the rebuild can keep: a
-            // memo cache that cannot be read at all keeps none of them, a
-            // damaged one those that can be read from it.
+            // memo cache that is missing or cannot be read at all keeps none
+            // of them, a damaged one those that can be read from it.
             const QString cause = causeOf(reason, failedPath);
             QString question = msg::cacheUnloadableRebuild(failedPath, cause);
             const bool exportsThere = MissingExportFiles(s.DataPath).isEmpty();
             for (TableId id : kMemoCaches) {
-                if (!exportsThere || failedPath != CachePath(id) || !QFileInfo::exists(failedPath))
+                if (!exportsThere || failedPath != CachePath(id))
                     continue;
                 CacheSalvage salvage;
-                if (!CheckReadableFile(failedPath, nullptr) || !SalvageCache(id, salvage)) {
+                if (!QFileInfo::exists(failedPath)) {
+                    question = msg::cacheUnloadableRebuildMemosMissing(failedPath, cause);
+                } else if (!CheckReadableFile(failedPath, nullptr) || !SalvageCache(id, salvage)) {
                     question = msg::cacheUnloadableRebuildMemosLost(failedPath, cause);
                     unreadable.agreed.append(id);
                 } else if (salvage.damaged) {

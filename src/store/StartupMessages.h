@@ -164,6 +164,13 @@ inline QString cacheUnloadableRebuildMemosLost(const QString& path, const QStrin
         .arg(path, cause);
 }
 
+// The same for a memo cache that is missing: nothing of it to keep.
+inline QString cacheUnloadableRebuildMemosMissing(const QString& path, const QString& cause) {
+    return QStringLiteral("%1 を読み込めません（%2）。書き出しファイル（.dat）からデータを作り直しますか？"
+                          "このファイルがないため、そのメモは引き継げません。ほかのメモは引き継ぎます。")
+        .arg(path, cause);
+}
+
 // A rebuild finds a memo cache that cannot be read at all.
 inline QString memoCacheUnreadable(const QString& path, const QString& cause) {
     return QStringLiteral("%1 を読み込めないため（%2）、このファイルのメモは引き継げません。"

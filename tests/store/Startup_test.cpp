@@ -575,8 +575,8 @@ TEST_F(Rebuild, ANormalStartThatCannotLoadACacheAsksOrStopsNamingTheFile) {
         std::function<void(const QString& path)> spoil;
         QString cause;
         // What the question says of the memos: a damaged memo cache gives
-        // the memos that can be read from it, one that cannot be read at
-        // all none.
+        // the memos that can be read from it, one that is missing or cannot
+        // be read at all none.
         QString keeps = u"メモは引き継ぎます。"_s;
     };
     const Case cases[] = {
@@ -605,6 +605,9 @@ TEST_F(Rebuild, ANormalStartThatCannotLoadACacheAsksOrStopsNamingTheFile) {
          u"このファイルのメモは、読み取れた 0 件だけを引き継ぎます。"_s},
         {u"法華経総科.dax"_s, [](const QString& path) { QFile::remove(path); },
          u"ファイルが見つかりません"_s},
+        {u"御書本文.dax"_s, [](const QString& path) { QFile::remove(path); },
+         u"ファイルが見つかりません"_s,
+         u"このファイルがないため、そのメモは引き継げません。ほかのメモは引き継ぎます。"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file.toStdString());
