@@ -38,15 +38,16 @@ QString crcText(std::uint32_t crc) {
     return QString::number(crc, 16).toUpper().rightJustified(kCrcDigits, QLatin1Char('0'));
 }
 
-// The byte offsets of every "\r\n" of the bytes read as UTF-16LE at either
-// alignment: [0] those at even offsets, [1] those at odd ones.
-std::array<std::vector<qsizetype>, 2> lineEnds(QByteArrayView bytes) {
-    static const char kLineEnd[] = {'\r', '\0', '\n', '\0'};
-    std::array<std::vector<qsizetype>, 2> ends;
-    for (qsizetype at = bytes.indexOf(QByteArrayView(kLineEnd, 4)); at >= 0;
-         at = bytes.indexOf(QByteArrayView(kLineEnd, 4), at + 1))
-        ends[static_cast<size_t>(at % 2)].push_back(at);
-    return ends;
+// The byte offsets of every carriage return and line feed of the bytes read
+// as UTF-16LE at either alignment: [0] those at even offsets, [1] those at
+// odd ones, each in order.
+std::array<std::vector<qsizetype>, 2> lineBreaks(QByteArrayView bytes) {
+    std::array<std::vector<qsizetype>, 2> breaks;
+    const char* data = bytes.data();
+    for (qsizetype at = 0; at + 1 < bytes.size(); ++at)
+        if ((data[at] == '\r' || data[at] == '\n') && data[at + 1] == '\0')
+            breaks[static_cast<size_t>(at % 2)].push_back(at);
+    return breaks;
 }
 
 // The byte offsets where a record may begin: a memo file's name and its
@@ -79,20 +80,34 @@ std::vector<qsizetype> recordStarts(QByteArrayView bytes) {
 // line from there reads as a record. The bytes between the records taken
 // (a damaged mark, garbage, a damaged or torn record) count as one
 // unreadable piece for each stretch.
-QList<MemoJournalRecord> ReadMemoJournalBytes(const QByteArray& bytes, int& unreadable) {
+QList<MemoJournalRecord> ReadMemoJournalBytes(const QByteArray& bytes, int& unreadable,
+                                              qsizetype* unitsParsed) {
     QList<MemoJournalRecord> records;
     unreadable = 0;
+    if (unitsParsed)
+        *unitsParsed = 0;
     const QByteArrayView all(bytes);
-    const auto ends = lineEnds(all);
+    const auto breaks = lineBreaks(all);
     const std::vector<qsizetype> starts = recordStarts(all);
-    // The record of the line that begins at start, if it reads as one.
+    const auto unitAt = [&](qsizetype at, char c) {
+        return at + 1 < bytes.size() && bytes[at] == c && bytes[at + 1] == '\0';
+    };
+    // The record of the line that begins at start, if it reads as one. A
+    // record holds no carriage return or line feed of its own, so only a
+    // line that runs from start to a "\r\n" without one is read: each
+    // place is then looked at once, not once for every place before it on
+    // a long line (a journal whose line ends were converted to "\n").
     const auto recordAt = [&](qsizetype start, MemoJournalRecord& record) -> qsizetype {
-        const std::vector<qsizetype>& aligned = ends[static_cast<size_t>(start % 2)];
+        const std::vector<qsizetype>& aligned = breaks[static_cast<size_t>(start % 2)];
         const auto end = std::lower_bound(aligned.begin(), aligned.end(), start);
         if (end == aligned.end())
             return -1; // no line end: torn
+        if (!unitAt(*end, '\r') || !unitAt(*end + 2, '\n'))
+            return -1; // a stray line break first: no record
         QString line((*end - start) / 2, Qt::Uninitialized);
         std::memcpy(line.data(), bytes.constData() + start, static_cast<size_t>(*end - start));
+        if (unitsParsed)
+            *unitsParsed += line.size();
         return ParseJournalRecord(line, record) ? *end + 4 : -1;
     };
     qsizetype pos = bytes.startsWith("\xFF\xFE") ? 2 : 0;

@@ -61,8 +61,10 @@ bool ParseJournalRecord(QStringView line, MemoJournalRecord& record);
 // record and ends with its line end, wherever it stands (after a damaged or
 // missing mark, after stray bytes at either byte alignment, after a damaged
 // record); unreadable counts the stretches of bytes between them that are
-// none (0 for a sound journal).
-QList<MemoJournalRecord> ReadMemoJournalBytes(const QByteArray& bytes, int& unreadable);
+// none (0 for a sound journal). unitsParsed, when given, counts the UTF-16
+// units of the lines it read as records, for the tests of its cost.
+QList<MemoJournalRecord> ReadMemoJournalBytes(const QByteArray& bytes, int& unreadable,
+                                              qsizetype* unitsParsed = nullptr);
 
 // Appends records and returns once they are on the disk.
 bool AppendMemoJournal(const QString& folder, const QList<MemoJournalRecord>& records,

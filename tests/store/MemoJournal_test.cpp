@@ -403,6 +403,31 @@ TEST_F(MemoJournalTest, EveryRecordTheDamageDidNotTouchComesBack) {
     }
 }
 
+// A journal whose line ends were converted to "\n" (an editor's save) has
+// one long line of records none of which can be read; a record appended
+// after that comes back. The reader looks at each place a record may begin
+// once, so such a journal of a few megabytes does not hold the start for
+// minutes: the units it reads as record lines stay within the file's size.
+TEST_F(MemoJournalTest, AJournalWithConvertedLineEndsIsReadInOnePass) {
+    const int kRecords = 4000;
+    QString converted;
+    for (int i = 0; i < kRecords; ++i)
+        converted += line(TableId::Dat, 48, 2, u"変換された%1"_s.arg(i)) + u"\n"_s;
+    const QString appended = line(TableId::Hok, 36, 1, u"後から書いた"_s);
+    const QString text = converted + appended + u"\r\n"_s;
+    const QByteArray bytes =
+        QByteArray("\xFF\xFE", 2) +
+        QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    ASSERT_GT(bytes.size(), 200'000);
+
+    int unreadable = -1;
+    qsizetype parsed = -1;
+    const QList<MemoJournalRecord> read = ReadMemoJournalBytes(bytes, unreadable, &parsed);
+    EXPECT_EQ(read, QList<MemoJournalRecord>{record(TableId::Hok, 36, 1, u"後から書いた"_s)});
+    EXPECT_EQ(unreadable, 1);
+    EXPECT_LE(parsed, bytes.size() / 2);
+}
+
 // Eighteen starts, each finding a journal torn by the run before: only the
 // three newest damaged journals stay beside it, each under a name after
 // those of the ones before, and each start's good record is back.
