@@ -183,6 +183,13 @@ OpenedLock openLock(int folderFd, const QByteArray& name, int injectedError = 0)
     return lock;
 }
 
+// Whether st is of a folder of this user's that no one else may enter, read
+// or write: only this user can then make or replace what lies in it.
+bool privateFolder(const struct stat& st) {
+    return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+           (st.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+}
+
 // Where a data folder's instance lock lies.
 struct InstanceLockPlace {
     QString folder;         // the folder it lies in
@@ -191,6 +198,9 @@ struct InstanceLockPlace {
     QString path() const { return folder + QLatin1Char('/') + QFile::decodeName(name); }
 };
 
+// $XDG_RUNTIME_DIR when it is a private folder as it should be; a runtime
+// folder that others may write in (set to /tmp, say) is passed over, since
+// another user could hold the lock file there.
 InstanceLockPlace instanceLockPlace(const QString& dataFolder) {
     InstanceLockPlace place;
     const QByteArray hash =
@@ -199,12 +209,26 @@ InstanceLockPlace instanceLockPlace(const QString& dataFolder) {
             .left(16);
     place.name = "TavelorViewer-" + hash + ".lock";
     place.folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (place.folder.isEmpty() || !QFileInfo(place.folder).isDir()) {
+    struct stat st {};
+    if (place.folder.isEmpty() || ::stat(QFile::encodeName(place.folder).constData(), &st) != 0 ||
+        !privateFolder(st)) {
         place.folder = QDir::cleanPath(TempFolder() + QStringLiteral("/TavelorViewer-") +
                                        QString::number(::geteuid()));
         place.ownFolder = true;
     }
     return place;
+}
+
+// The runtime folder open, when it is (still) private; -1 else.
+int openRuntimeFolder(const QString& folder) {
+    const int fd = ::open(QFile::encodeName(folder).constData(),
+                          O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
+    struct stat st {};
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !privateFolder(st))) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 // This user's own folder in the temporary folder, open: made when missing,
@@ -247,7 +271,7 @@ OwnFolder openOwnFolder(const QString& folder) {
                                            : msg::lockFolderIsNoFolder();
         return own;
     }
-    if ((st.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
+    if (!privateFolder(st)) {
         ::close(fd);
         own.reason = msg::lockFolderOpenToOthers(
             QStringLiteral("%1").arg(st.st_mode & 0777, 3, 8, QLatin1Char('0')));
@@ -288,8 +312,14 @@ InstanceLockAttempt AcquireInstanceLock(const QString& dataFolder) {
         return attempt;
     }
     int folderFd = AT_FDCWD;
-    QByteArray name = QFile::encodeName(path);
-    if (place.ownFolder) {
+    const QByteArray name = place.name;
+    if (!place.ownFolder) {
+        folderFd = openRuntimeFolder(place.folder);
+        if (folderFd < 0) {
+            attempt.result = Result::Unavailable; // gone or opened up meanwhile
+            return attempt;
+        }
+    } else {
         const OwnFolder own = openOwnFolder(place.folder);
         if (own.fd < 0) {
             if (own.missing) {
@@ -306,7 +336,6 @@ InstanceLockAttempt AcquireInstanceLock(const QString& dataFolder) {
             return attempt;
         }
         folderFd = own.fd;
-        name = place.name;
     }
     const OpenedLock lock = openLock(folderFd, name, g_instanceLockError);
     switch (lock.state) {

@@ -27,9 +27,10 @@
 
 namespace tavelor {
 
-// The instance lock file of a data folder: in $XDG_RUNTIME_DIR, the user's
-// own; else in the folder of this user's own in the temporary folder,
-// "<temporary folder>/TavelorViewer-<user number>/".
+// The instance lock file of a data folder: in $XDG_RUNTIME_DIR when it is
+// this user's own folder that no one else may use; else in the folder of this
+// user's own in the temporary folder, "<temporary folder>/TavelorViewer-<user
+// number>/".
 QString InstanceLockPath(const QString& dataFolder);
 
 struct InstanceLockAttempt {

@@ -15,9 +15,11 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <memory>
 #include <new>
 #include <sched.h>
 #include <sys/file.h>
@@ -265,6 +267,67 @@ TEST(InstanceLock, AnotherUsersEntriesNeverServeAsThisUsersLock) {
         ASSERT_EQ(::lstat(QFile::encodeName(made).constData(), &after), 0);
         EXPECT_EQ(after.st_ino, before.st_ino);
         EXPECT_EQ(after.st_uid, kOtherUser);
+    }
+}
+
+// A runtime folder is used only when it is this user's alone, as it should
+// be: one that others may write in (set to the shared temporary folder) or
+// enter is passed over for this user's own folder in the temporary folder,
+// so that another user's file there never keeps the program out.
+TEST(InstanceLock, ARuntimeFolderThatIsNotPrivateIsPassedOver) {
+    using Result = InstanceLockAttempt::Result;
+    ScratchDir temp, runtime;
+    EnvVar tempDir("TEMP", temp.path().toUtf8());
+    EnvVar runtimeDir("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    const QString data = temp.path() + QStringLiteral("/Data");
+    const QString name =
+        QStringLiteral("TavelorViewer-") +
+        QString::fromLatin1(
+            QCryptographicHash::hash(data.toUtf8(), QCryptographicHash::Sha1).toHex().left(16)) +
+        QStringLiteral(".lock");
+    const QString own = temp.path() + QStringLiteral("/TavelorViewer-%1/").arg(::geteuid()) + name;
+    const QByteArray runtimePath = QFile::encodeName(runtime.path());
+    const QByteArray inRuntime = QFile::encodeName(runtime.path() + QLatin1Char('/') + name);
+    struct Case {
+        const char* what;
+        mode_t mode;
+        bool otherUserHolds; // the user nobody holds the lock file there
+        QString lock;        // where the lock is taken
+    };
+    const Case cases[] = {
+        {"private", 0700, false, QString::fromLocal8Bit(inRuntime)},
+        {"shared as the temporary folder is, another user holding the lock there", 01777, true,
+         own},
+        {"open to its group", 0770, false, own},
+        {"others may enter", 0711, false, own},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.otherUserHolds && !CanActAsOtherUser()) {
+            std::printf("skipped (acting as a second user needs root): %s\n", c.what);
+            continue;
+        }
+        ASSERT_EQ(::chmod(runtimePath.constData(), c.mode), 0);
+        std::unique_ptr<OtherUserProcess> other;
+        if (c.otherUserHolds) {
+            other = std::make_unique<OtherUserProcess>(
+                [&] {
+                    const int fd =
+                        ::open(inRuntime.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+                    return fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+                },
+                true);
+            ASSERT_TRUE(other->ok());
+        }
+        EXPECT_EQ(InstanceLockPath(data), c.lock);
+        const InstanceLockAttempt attempt = AcquireInstanceLock(data);
+        EXPECT_EQ(attempt.result, Result::Taken);
+        EXPECT_EQ(attempt.path, c.lock);
+        EXPECT_TRUE(QFileInfo::exists(c.lock));
+        ReleaseInstanceLock(data);
+        EXPECT_FALSE(QFileInfo::exists(c.lock));
+        other.reset();
+        ::unlink(inRuntime.constData());
     }
 }
 
