@@ -13,9 +13,12 @@
 # then what the run left in its own temporary folder,
 #   left in the temporary folder: <n> before the run, <m> after
 # and fails unless every memo was found and nothing was left. The run gets a
-# temporary folder of its own (TMPDIR; and XDG_RUNTIME_DIR when none is set),
-# empty at its start and removed at the end of the script; the killed
-# children keep theirs in the test's scratch folder, which the test removes.
+# temporary folder (TMPDIR and TEMP) and a runtime folder (XDG_RUNTIME_DIR)
+# of its own, empty at its start and removed at the end of the script; the
+# killed children keep their temporary files in the test's scratch folder,
+# which the test removes. A killed program cannot give back its per-login
+# lock: those files stay in the run's runtime folder (the next start would
+# take them over) and go with it; their count is printed.
 #
 # usage: tests/tools/quit_kill.sh [RUNS] [SEED]
 #        (default 20 kills at moments from a random seed; the window tests must
@@ -33,11 +36,9 @@ own=$(mktemp -d "${TMPDIR:-/tmp}/tavelor-quit-kill-XXXXXX")
 trap 'rm -rf "$own"' EXIT
 out=$own/output
 mkdir "$own/tmp"
-export TMPDIR=$own/tmp
-if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
-  mkdir -m 700 "$own/runtime"
-  export XDG_RUNTIME_DIR=$own/runtime
-fi
+export TMPDIR=$own/tmp TEMP=$own/tmp
+mkdir -m 700 "$own/runtime"
+export XDG_RUNTIME_DIR=$own/runtime
 left() { find "$TMPDIR" -mindepth 1 -maxdepth 1 | wc -l; }
 before=$(left)
 status=0
@@ -50,6 +51,7 @@ else
 fi
 after=$(left)
 echo "left in the temporary folder: $before before the run, $after after"
+echo "per-login locks of killed programs in the runtime folder: $(find "$XDG_RUNTIME_DIR" -mindepth 1 | wc -l)"
 if [ "$after" -ne 0 ]; then
   find "$TMPDIR" -mindepth 1 -maxdepth 1 | sed 's/^/  left: /'
   [ "$status" -ne 0 ] || status=1

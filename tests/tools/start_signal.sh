@@ -13,12 +13,17 @@
 # server's auto-repeat would then type it into later windows); before each
 # cycle, and after the last, no key may be down on the server (a cycle that
 # finds one counts under "keys found down"; the keys are then released for
-# the next). Prints a line per cycle (what was on the screen when the signal
-# came, how the program ended) and, last,
-#   cycles: <n>; ended by the signal: <s>; normally: <q>; crashes: <c>;
-#   hangs: <h>; memos lost: <l>; not started (display busy): <u>;
-#   keys found down: <k>
-# and fails unless crashes, hangs, memos lost and keys found down are all 0.
+# the next). A first, clean start (the signal once the main window shows)
+# must have answered a box, rebuilt the caches (ver.dax as the program
+# writes it), put the journal's memos in and kept every memo: else the
+# cycles would not test what they say. Prints a line per cycle (what was on
+# the screen when the signal came, how the program ended) and, last,
+#   cycles: <n>; ended by the signal: <s>; normally: <q>; stopped (status
+#   1): <x>; crashes: <c>; hangs: <h>; memos lost: <l>; not started (display
+#   busy): <u>; keys found down: <k>
+# and fails unless stopped, crashes, hangs, memos lost, not started and keys
+# found down are all 0 (the quit by the signal ends with status 0 once the
+# main window is up; a start that stops with a box ends with 1).
 # The standard error of a crash or hang, its core file (core dumps are
 # turned on) and a backtrace (gdb) stay in the work folder, which is then
 # kept and named.
@@ -220,6 +225,12 @@ kill -TERM "$viewer_pid"
 wait "$viewer_pid" || true
 wait "$answerer_pid" 2>/dev/null || true
 echo "a clean start shows the main window after ${up_ms} ms ($(answered) boxes answered)"
+[ "$(answered)" -ge 1 ] || { echo "the clean start asked nothing: no rebuild to test" >&2; exit 1; }
+cmp -s "$work/reference/ver.dax" "$work/d/ver.dax" ||
+  { echo "the clean start did not rebuild the caches (ver.dax: $(head -c 20 "$work/d/ver.dax"))" >&2; exit 1; }
+[ ! -e "$work/d/memo-journal.dat" ] || { echo "the clean start left the memo journal" >&2; exit 1; }
+"$tool" memos "$work/d" 2>/dev/null | grep -v '^replayed' >"$work/found" || true
+cmp -s "$work/expected" "$work/found" || { echo "the clean start lost memos: $(tail -1 "$work/found")" >&2; exit 1; }
 span=$((up_ms + up_ms / 4 + 500))
 [ "${START_SIGNAL_VIEWER:-0}" = 1 ] && span=$((2 * up_ms + 2000))
 end_ms=$((30000 + 4 * up_ms))
@@ -237,6 +248,7 @@ keep_crash() {
 
 by_signal=0
 normal=0
+stopped=0
 crashes=0
 hangs=0
 lost=0
@@ -267,15 +279,20 @@ for ((i = 1; i <= cycles; i++)); do
   answerer_pid=
   if [ -z "$note" ]; then
     if grep -q 'could not connect to display' "$work/err"; then
-      unstarted=$((unstarted + 1)); note=" not started: the display took no connection"
+      unstarted=$((unstarted + 1)); keep=1
+      note=" NOT STARTED: the display took no connection"
     elif grep -q 'ERROR: AddressSanitizer\|runtime error:' "$work/err"; then
       crashes=$((crashes + 1)); keep=1
       keep_crash "$i"
       note=" CRASH: sanitizer report (crash-$i.*)"
     elif [ "$status" = 143 ]; then
       by_signal=$((by_signal + 1)); note=" ended by the signal"
-    elif [ "$status" = 0 ] || [ "$status" = 1 ]; then
-      normal=$((normal + 1)); note=" ended with status $status"
+    elif [ "$status" = 0 ]; then
+      normal=$((normal + 1)); note=" ended with status 0"
+    elif [ "$status" = 1 ]; then
+      stopped=$((stopped + 1)); keep=1
+      cp "$work/err" "$work/stopped-$i.err"
+      note=" STOPPED with status 1 (stopped-$i.err)"
     else
       crashes=$((crashes + 1)); keep=1
       keep_crash "$i"
@@ -291,5 +308,6 @@ for ((i = 1; i <= cycles; i++)); do
   echo "cycle $i: signal at ${delay} ms ($state; $(answered) boxes answered);$note"
 done
 check_keys "after the last cycle"
-echo "cycles: $cycles; ended by the signal: $by_signal; normally: $normal; crashes: $crashes; hangs: $hangs; memos lost: $lost; not started (display busy): $unstarted; keys found down: $keys_found_down"
-[ "$crashes" -eq 0 ] && [ "$hangs" -eq 0 ] && [ "$lost" -eq 0 ] && [ "$keys_found_down" -eq 0 ]
+echo "cycles: $cycles; ended by the signal: $by_signal; normally: $normal; stopped (status 1): $stopped; crashes: $crashes; hangs: $hangs; memos lost: $lost; not started (display busy): $unstarted; keys found down: $keys_found_down"
+[ "$stopped" -eq 0 ] && [ "$crashes" -eq 0 ] && [ "$hangs" -eq 0 ] && [ "$lost" -eq 0 ] &&
+  [ "$unstarted" -eq 0 ] && [ "$keys_found_down" -eq 0 ]

@@ -22,6 +22,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
@@ -151,9 +152,14 @@ TestChild::TestChild(const QString& data, const QList<QPair<QString, QString>>& 
     // Its temporary files too: a child that is killed, or ends without its
     // destructors, leaves its scratch folders there, where the test's own
     // scratch folder takes them away.
+    // TEMP comes first for the program, so it goes there too unless the
+    // test names its own.
     const QString temp = data + u"../tmp"_s;
     QDir().mkpath(temp);
     env.insert(u"TMPDIR"_s, temp);
+    if (std::none_of(environment.cbegin(), environment.cend(),
+                     [](const auto& variable) { return variable.first == u"TEMP"_s; }))
+        env.insert(u"TEMP"_s, temp);
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::MergedChannels);
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();

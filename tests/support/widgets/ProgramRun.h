@@ -91,8 +91,8 @@ bool StartTheProgram();
 
 // This binary, running the current test again in a child process on a data
 // folder, with these more environment variables (name, value). Its settings
-// and its temporary folder (TMPDIR) live beside the data folder. The child
-// is killed when the object goes.
+// and its temporary folder (TMPDIR, and TEMP unless given) live beside the
+// data folder. The child is killed when the object goes.
 struct TestChild {
     QProcess process;
     QString output;
