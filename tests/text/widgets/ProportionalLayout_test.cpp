@@ -187,9 +187,11 @@ QRect Times(const QRect& r, double f) {
 }
 
 // A resize as the window system makes it when the user drags.
-void DragTo(QWidget* w, QSize client) {
+// The window system resizes the window as a drag of its edge does; true once
+// the window has that size.
+[[nodiscard]] bool DragTo(QWidget* w, QSize client) {
     w->windowHandle()->resize(client);
-    WaitFor([&] { return w->size() == client; }, 2000);
+    return WaitFor([&] { return w->size() == client; }, 2000);
 }
 
 QString Stored(const QString& section, const QString& key) {
@@ -335,7 +337,7 @@ TEST_F(LayoutTest, DialogAspectAndStoredWidth) {
         // The user drags the bottom edge: the height drives; the window
         // keeps the size it is given until the drag ends.
         const QSize dragged(d.width(), design.height() * 2);
-        DragTo(&d, dragged);
+        ASSERT_TRUE(DragTo(&d, dragged));
         EXPECT_EQ(d.size(), dragged);
         EXPECT_EQ(ResizeSide, 1);
         EXPECT_EQ(d.CXL->geometry(), Times(before.value(d.CXL), 2.0));
@@ -362,8 +364,13 @@ TEST_F(LayoutTest, DialogAspectAndStoredWidth) {
 // x, y and w; three new ones walk down and to the right.
 TEST_F(LayoutTest, ViewerZoomSkipAndCascade) {
     // A framed window first, so that the frame is known before the viewers
-    // are shown.
+    // are shown. Its two drags below must stay one drag however long a busy
+    // machine stalls between them: this window takes a pause of twenty
+    // times the usual for the end of a drag (the windows made later wait as
+    // usual).
+    SetMoveEndScale(TimeScale() * 20);
     ViewerTestWindow first;
+    SetMoveEndScale(TimeScale());
     first.proportionalLayout()->load(OwnWidth(400.0));
     first.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&first));
@@ -410,13 +417,13 @@ TEST_F(LayoutTest, ViewerZoomSkipAndCascade) {
     // driving until the drag ends, then the window snaps to the aspect.
     first.resize(load);
     first.proportionalLayout()->ClipControl();
-    DragTo(&first, QSize(load.width(), load.height() + 60));
+    ASSERT_TRUE(DragTo(&first, QSize(load.width(), load.height() + 60)));
     EXPECT_EQ(ResizeLatch, 1);
-    DragTo(&first, QSize(load.width() + 90, load.height() + 90));
+    ASSERT_TRUE(DragTo(&first, QSize(load.width() + 90, load.height() + 90)));
     EXPECT_EQ(ResizeSide, 1);
     const double f = double(load.height() + 90) / load.height();
     EXPECT_NEAR(first.Web[1]->zoomFactor(), f, 0.006);
-    EXPECT_TRUE(WaitFor([&] { return ResizeLatch == 0; }, 3000));
+    EXPECT_TRUE(WaitFor([&] { return ResizeLatch == 0; }, 20 * kMoveEndDelayMs + 10000));
     EXPECT_EQ(first.size(), QSize(qRound(load.width() * f), load.height() + 90));
 
     // The placement: x, y, w; no h.
