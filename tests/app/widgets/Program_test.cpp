@@ -154,17 +154,29 @@ TEST(Program, WithoutItsMainWindowTheStartEndsWithStatusOne) {
 }
 
 // The real program in a process of its own, on the sample's caches in a
-// scratch data folder.
+// scratch data folder. Its runtime and temporary folders are in the scratch
+// folder too: a program that a test kills leaves its per-login lock and its
+// temporary files there, not in the machine's shared folders. A test that
+// starts a second program on the same folder in this process gives it the
+// same runtime folder.
 struct ProgramProcess {
     ScratchDir scratch;
     QString data = scratch.path() + u"/Data/"_s;
+    QString runtime = scratch.path() + u"/runtime"_s;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     QProcess process;
 
     ProgramProcess() {
         BuildSampleData(data);
+        const QString temp = scratch.path() + u"/tmp"_s;
+        EXPECT_TRUE(QDir().mkpath(temp));
+        EXPECT_TRUE(QDir().mkpath(runtime));
+        EXPECT_EQ(::chmod(QFile::encodeName(runtime).constData(), 0700), 0);
         env.insert(u"TAVELOR_DATA_DIR"_s, data);
         env.insert(u"XDG_CONFIG_HOME"_s, scratch.path() + u"/config"_s);
+        env.insert(u"XDG_RUNTIME_DIR"_s, runtime);
+        env.insert(u"TMPDIR"_s, temp);
+        env.insert(u"TEMP"_s, temp);
         env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
         process.setProcessEnvironment(env);
     }
@@ -418,6 +430,7 @@ TEST(Program, ASecondStartOfTheSameUserOnAHeldFolderEndsSilently) {
     ASSERT_NO_FATAL_FAILURE(program.startAndWait());
     const auto before = FolderBytes(program.data);
 
+    EnvVar runtimeDir("XDG_RUNTIME_DIR", program.runtime.toUtf8());
     InProcessProgram second(program.data);
     EXPECT_EQ(second.start(), 0);
     EXPECT_TRUE(second.messages.isEmpty());
