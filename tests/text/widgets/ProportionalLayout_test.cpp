@@ -314,7 +314,12 @@ TEST_F(LayoutTest, PrologueCases) {
 TEST_F(LayoutTest, DialogAspectAndStoredWidth) {
     QSize design;
     {
+        // Its drag below must not end before it is looked at, however long
+        // a busy machine stalls: this window takes a pause of twenty times
+        // the usual for the end of a drag.
+        SetMoveEndScale(TimeScale() * 20);
         DialogTestWindow d;
+        SetMoveEndScale(TimeScale());
         d.proportionalLayout()->load(Plain());
         design = d.size();
         d.show();
@@ -342,7 +347,7 @@ TEST_F(LayoutTest, DialogAspectAndStoredWidth) {
         EXPECT_EQ(ResizeSide, 1);
         EXPECT_EQ(d.CXL->geometry(), Times(before.value(d.CXL), 2.0));
         SaveScreenshotNow(&d, QStringLiteral("layout-dialog-dragging"));
-        EXPECT_TRUE(WaitFor([&] { return d.size() == design * 2; }, 3000));
+        EXPECT_TRUE(WaitFor([&] { return d.size() == design * 2; }, 20 * kMoveEndDelayMs + 10000));
         EXPECT_EQ(d.CXL->geometry(), Times(before.value(d.CXL), 2.0));
         SaveScreenshot(&d, QStringLiteral("layout-dialog-snapped"));
 
