@@ -252,7 +252,15 @@ TEST_F(DocumentsPanes, ArrowsDisplayBoxesAndTheSelectionForTheButtons) {
     SelectInPane(f->Web(3), 0, 2);
     ASSERT_TRUE(WaitFor([f] { return !f->Web(3)->selectedText().isEmpty(); }));
     f->Text3->setFocus();
-    EXPECT_TRUE(WaitFor([f] { return f->Web(3)->selectedText().isEmpty(); }));
+    // Each pane tells its selection when its page has changed it: every
+    // one must have told that it holds none.
+    const auto noSelection = [f] {
+        for (int i = 1; i <= 3; ++i)
+            if (!f->Web(i)->selectedText().isEmpty())
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(WaitFor(noSelection));
     EXPECT_EQ(f->ActivePane, 0);
 
     // The selection read for 辞書 leaves the clipboard as it was.
