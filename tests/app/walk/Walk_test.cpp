@@ -774,5 +774,9 @@ int main(int argc, char** argv) {
         if (WalkPhase() == 1)
             BuildSampleData(DataFolderOfWalk());
     }
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // As the program's own main: every lock given back, so that no lock file
+    // stays in the temporary folder.
+    tavelor::ReleaseAllLocks();
+    return result;
 }
