@@ -6,7 +6,6 @@
 #include "platform/LineFile.h"
 #include "store/MemoJournal.h"
 #include "store/Store.h"
-#include "support/StartupFixtures.h"
 #include "support/TestSupport.h"
 #include "support/widgets/ProgramRun.h"
 #include "support/widgets/WindowTestSupport.h"
@@ -53,10 +52,8 @@ TEST(MemoEditorKeys, CtrlEnterBreaksTheLineAndEnterEndsTheEditing) {
     for (size_t i = 0; i < MemoPlaces().size(); ++i) {
         const MemoPlace& place = MemoPlaces()[i];
         SCOPED_TRACE(place.what);
-        ScratchDir scratch;
-        const QString data = scratch.path() + u"/Data/"_s;
-        BuildSampleData(data);
-        InProcessProgram program(data);
+        SampleProgram sample;
+        InProcessProgram& program = sample.program;
         ASSERT_EQ(program.start(), -1) << program.messages.join(u" | "_s).toStdString();
         MemoEditor* box = OpenMemoEditor(place);
         ASSERT_NE(box, nullptr);
@@ -83,7 +80,7 @@ TEST(MemoEditorKeys, CtrlEnterBreaksTheLineAndEnterEndsTheEditing) {
         EXPECT_EQ(MemoAt(place, row), stored);
         // And in the journal, as the last change.
         QStringList lines;
-        ASSERT_TRUE(ReadLines(MemoJournalPath(data), lines, nullptr));
+        ASSERT_TRUE(ReadLines(MemoJournalPath(program.data), lines, nullptr));
         ASSERT_FALSE(lines.isEmpty());
         MemoJournalRecord last;
         ASSERT_TRUE(ParseJournalRecord(lines.last(), last));

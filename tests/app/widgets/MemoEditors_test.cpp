@@ -156,10 +156,8 @@ void EditInTwoViewers(const MemoPlace& place) {
 TEST(MemoEditors, AMemoStoredInOneViewerIsShownInTheOtherOnItsUnit) {
     for (const MemoPlace& place : MemoPlaces()) {
         SCOPED_TRACE(place.what);
-        ScratchDir scratch;
-        const QString data = scratch.path() + u"/Data/"_s;
-        BuildSampleData(data);
-        InProcessProgram program(data);
+        SampleProgram sample;
+        InProcessProgram& program = sample.program;
         ASSERT_EQ(program.start(), -1) << program.messages.join(u" | "_s).toStdString();
         ASSERT_NE(OpenMemoViewer(place), nullptr);
         AppWindow* first = WindowRegistry::instance().find(place.kind);

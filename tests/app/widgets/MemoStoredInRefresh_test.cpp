@@ -4,7 +4,6 @@
 // which then writes the memo pane with the stored memo.
 
 #include "store/Store.h"
-#include "support/StartupFixtures.h"
 #include "support/TestSupport.h"
 #include "support/widgets/ProgramRun.h"
 #include "support/widgets/WindowTestSupport.h"
@@ -22,10 +21,8 @@ using namespace Qt::StringLiterals;
 TEST(MemoStoredInRefresh, ThePanesStayHeldUntilTheRefreshEnds) {
     for (const MemoPlace& place : MemoPlaces()) {
         SCOPED_TRACE(place.what);
-        ScratchDir scratch;
-        const QString data = scratch.path() + u"/Data/"_s;
-        BuildSampleData(data);
-        InProcessProgram program(data);
+        SampleProgram sample;
+        InProcessProgram& program = sample.program;
         ASSERT_EQ(program.start(), -1) << program.messages.join(u" | "_s).toStdString();
         ViewerPanes* panes = OpenMemoViewer(place);
         ASSERT_NE(panes, nullptr);

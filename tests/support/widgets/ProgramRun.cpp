@@ -6,6 +6,7 @@
 #include "platform/InstanceLock.h"
 #include "store/Startup.h"
 #include "store/Store.h"
+#include "support/StartupFixtures.h"
 #include "support/widgets/WindowTestSupport.h"
 #include "sutra/widgets/Form7.h"
 #include "text/Openers.h"
@@ -48,6 +49,11 @@ QWidget* WidgetOf(WindowKind kind) {
 InProcessProgram::InProcessProgram(const QString& folder)
     : data(folder) {
     RegisterWindows();
+}
+
+SampleProgram::SampleProgram()
+    : program(scratch.path() + u"/Data/"_s) {
+    BuildSampleData(program.data);
 }
 
 int InProcessProgram::start() {

@@ -44,6 +44,14 @@ struct InProcessProgram {
     void end();
 };
 
+// That program on a fresh copy of the sample corpus in a scratch folder of
+// its own, which goes once the program has ended.
+struct SampleProgram {
+    ScratchDir scratch;
+    InProcessProgram program;
+    SampleProgram();
+};
+
 // A viewer whose memo a user edits: how it is opened, the pane a Ctrl
 // double click opens its memo editor on, and the table field the memo of the
 // unit shown goes into.
