@@ -141,34 +141,32 @@ inline QString memoCacheDamaged(const QString& path, int memos) {
         .arg(memos);
 }
 
-// A normal start that cannot load a cache, with the export files there.
-inline QString cacheUnloadableRebuild(const QString& path, const QString& cause) {
-    return QStringLiteral("%1 を読み込めません（%2）。書き出しファイル（.dat）からデータを作り直しますか？"
-                          "メモは引き継ぎます。")
+// A normal start that cannot load a cache, with the export files there: the
+// question, then what the rebuild keeps of the memos.
+inline QString cacheUnloadableRebuildAsked(const QString& path, const QString& cause) {
+    return QStringLiteral("%1 を読み込めません（%2）。書き出しファイル（.dat）からデータを作り直しますか？")
         .arg(path, cause);
+}
+inline QString cacheUnloadableRebuild(const QString& path, const QString& cause) {
+    return cacheUnloadableRebuildAsked(path, cause) + QStringLiteral("メモは引き継ぎます。");
 }
 // The same for a memo cache that is damaged: the rebuild keeps only the
 // memos that could be read from it.
 inline QString cacheUnloadableRebuildSomeMemos(const QString& path, const QString& cause, int memos) {
-    return QStringLiteral("%1 を読み込めません（%2）。書き出しファイル（.dat）からデータを作り直しますか？"
-                          "このファイルのメモは、読み取れた %3 件だけを引き継ぎます。")
-        .arg(path, cause)
-        .arg(memos);
+    return cacheUnloadableRebuildAsked(path, cause) +
+           QStringLiteral("このファイルのメモは、読み取れた %1 件だけを引き継ぎます。").arg(memos);
 }
 // The same for a memo cache that cannot be read at all (no regular file,
 // too large): its memos cannot be kept.
 inline QString cacheUnloadableRebuildMemosLost(const QString& path, const QString& cause) {
-    return QStringLiteral("%1 を読み込めません（%2）。書き出しファイル（.dat）からデータを作り直しますか？"
-                          "このファイルのメモは読み取れないため引き継げません。"
-                          "ほかのメモは引き継ぎ、このファイルは名前の後に .damaged を付けて残します。")
-        .arg(path, cause);
+    return cacheUnloadableRebuildAsked(path, cause) +
+           QStringLiteral("このファイルのメモは読み取れないため引き継げません。"
+                          "ほかのメモは引き継ぎ、このファイルは名前の後に .damaged を付けて残します。");
 }
-
 // The same for a memo cache that is missing: nothing of it to keep.
 inline QString cacheUnloadableRebuildMemosMissing(const QString& path, const QString& cause) {
-    return QStringLiteral("%1 を読み込めません（%2）。書き出しファイル（.dat）からデータを作り直しますか？"
-                          "このファイルがないため、そのメモは引き継げません。ほかのメモは引き継ぎます。")
-        .arg(path, cause);
+    return cacheUnloadableRebuildAsked(path, cause) +
+           QStringLiteral("このファイルがないため、そのメモは引き継げません。ほかのメモは引き継ぎます。");
 }
 
 // A rebuild finds a memo cache that cannot be read at all.
