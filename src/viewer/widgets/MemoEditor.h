@@ -22,9 +22,10 @@
 //
 // Keys in the box: Ctrl+Enter breaks the line at the caret; Enter and
 // Shift+Enter end the editing (no line break is typed); each line break is
-// stored as "／". Ctrl+A selects the whole memo, or only its first characters where the
-// viewer sets a limit (the writings: 5000). The right button opens the
-// program's context menu (the window's hooks do that for every text box).
+// stored as "／". Ctrl+A selects the whole memo, or only its first
+// characters where the viewer sets a limit (the writings: 5000). The right
+// button opens the program's context menu (the window's hooks do that for
+// every text box).
 
 #include "viewer/MemoEditing.h"
 
