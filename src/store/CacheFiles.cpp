@@ -7,9 +7,7 @@
 #include "store/StoreMessages.h"
 
 #include <QFileInfo>
-#include <QStringDecoder>
 #include <cstring>
-#include <optional>
 #include <algorithm>
 #include <vector>
 
@@ -136,108 +134,6 @@ bool readTable(CorpusStore& s, TableId id, QString* error) {
     return true;
 }
 
-// The text of a cache's bytes that lack the byte-order mark of UTF-16LE:
-// UTF-16BE with its mark, UTF-8 with or without its mark (bytes that hold no
-// zero byte and decode without error). nullopt for anything else.
-std::optional<QString> textInOtherEncoding(const QByteArray& bytes) {
-    const auto starts = [&](const char* mark, qsizetype n) {
-        return bytes.size() >= n && memcmp(bytes.constData(), mark, static_cast<size_t>(n)) == 0;
-    };
-    if (starts("\xFE\xFF", 2)) {
-        QStringDecoder decoder(QStringDecoder::Utf16BE, QStringDecoder::Flag::Stateless);
-        return QString(decoder(QByteArrayView(bytes).sliced(2)));
-    }
-    const qsizetype skip = starts("\xEF\xBB\xBF", 3) ? 3 : 0;
-    if (bytes.indexOf('\0') >= 0)
-        return std::nullopt;
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder(QByteArrayView(bytes).sliced(skip));
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
-}
-
-// The rows of a cache up to its first damage (see SalvageCache).
-void salvageTable(CorpusStore& s, TableId id, LineFileText&& file, CacheSalvage& result) {
-    const TableDef& def = Def(id);
-    const QString path = CachePath(id);
-    const QStringView text = file.text();
-    const char16_t* p = text.utf16();
-    const char16_t* const end = p + text.size();
-    const auto damaged = [&](const QString& message) {
-        result.damaged = true;
-        result.damage = message;
-    };
-    const auto lineBreakIn = [](QStringView line) {
-        return line.contains(QLatin1Char('\r')) || line.contains(QLatin1Char('\n'));
-    };
-
-    qint32 colMax = 0;
-    if (!file.hasMark()) {
-        damaged(msg::notUtf16(path));
-    } else {
-        const char16_t* lineEnd = FindLineEnd(p, end);
-        if (lineEnd == end) {
-            damaged(msg::fileTruncated(path));
-        } else {
-            colMax = ValInt(QStringView(p, lineEnd - p));
-            p = lineEnd + 2;
-            if (colMax > def.fields - 1)
-                damaged(msg::tooManyFields(path, def.fields - 1));
-            else if (colMax < def.firstCachedField || lineBreakIn(QStringView(text.utf16(), lineEnd)))
-                damaged(msg::fileMalformed(path));
-        }
-    }
-
-    const size_t fields = static_cast<size_t>(def.fields);
-    Table::Cells cells;
-    qsizetype lastRow = def.firstCachedRow - 1;
-    std::vector<QStringView> values;
-    for (qsizetype r = def.firstCachedRow; !result.damaged && p != end; ++r) {
-        if (r > def.lastRecordRow) {
-            damaged(msg::tooManyRecords(path, def.lastRecordRow));
-            break;
-        }
-        // A row is kept only when each of its values is a whole line.
-        values.clear();
-        for (qsizetype f = def.firstCachedField; f <= colMax; ++f) {
-            const char16_t* lineEnd = FindLineEnd(p, end);
-            if (lineEnd == end) {
-                damaged(msg::fileTruncated(path));
-                break;
-            }
-            const QStringView value(p, lineEnd - p);
-            if (lineBreakIn(value)) {
-                damaged(msg::fileMalformed(path));
-                break;
-            }
-            values.push_back(value);
-            p = lineEnd + 2;
-        }
-        if (result.damaged)
-            break;
-        cells.resize(static_cast<size_t>(r + 1) * fields);
-        QString* row = cells.data() + static_cast<size_t>(r) * fields;
-        row[0] = RowText(static_cast<int>(r));
-        for (size_t k = 0; k < values.size(); ++k) {
-            if (!values[k].isEmpty())
-                row[def.firstCachedField + k] = QString::fromRawData(
-                    reinterpret_cast<const QChar*>(values[k].utf16()), values[k].size());
-        }
-        lastRow = r;
-    }
-
-    Table& table = s.table(id);
-    const int rows = static_cast<int>(lastRow + 1);
-    cells.resize(static_cast<size_t>(rows) * fields);
-    table.adopt(std::move(file), std::move(cells), rows);
-    table.loadIncomplete = result.damaged;
-    s.colMax(id) = colMax;
-    s.itemCount(id) = static_cast<qint32>(std::max<qsizetype>(lastRow, 0));
-    if (id == TableId::Mok)
-        s.MokItemCount0 = s.MokItemCount;
-}
-
 // In memory the rulers hold line feeds where the cache holds "@".
 void rulerMarksToLineFeeds(CorpusStore& s) {
     for (qint32 r = 1; r <= s.NenItemCount; ++r) {
@@ -305,32 +201,6 @@ bool ReadData(int group, QString* error) {
         ConvDic2();
     else if (group == 3)
         rulerMarksToLineFeeds(s);
-    return true;
-}
-
-bool SalvageCache(TableId id, CacheSalvage& result, QString* error) {
-    result = CacheSalvage();
-    const QString path = CachePath(id);
-    if (!QFileInfo::exists(path))
-        return true;
-    result.there = true;
-    LineFileText file;
-    if (!ReadLineFileTextAsIs(path, file, error))
-        return false;
-    if (!file.hasMark()) {
-        // Saved again in another encoding (big-endian UTF-16, UTF-8): still
-        // the text of the cache, and its memos are read from it.
-        QByteArray bytes;
-        if (!ReadFileBytes(path, bytes, error))
-            return false;
-        if (const std::optional<QString> text = textInOtherEncoding(bytes)) {
-            LineFileText decoded = LineFileText::fromText(*text);
-            if (!decoded.hasMark())
-                return fail(error, msg::outOfMemory(path));
-            file = std::move(decoded);
-        }
-    }
-    salvageTable(Store(), id, std::move(file), result);
     return true;
 }
 

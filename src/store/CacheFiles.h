@@ -34,20 +34,26 @@ QString CachePath(TableId id);
 // Returns false with the message in error when a file could not be loaded.
 bool ReadData(int group, QString* error = nullptr);
 
-// The memo save before a rebuild reads a memo table's cache on its own, as
-// far as it is whole. A file that is missing gives there = false and leaves
-// the table alone. A damaged one (no byte-order mark, cut short, a lone line
-// break, more fields or rows than the table takes) gives the rows read whole
-// before the damage, the reader's message in damage, and a table marked
-// incomplete (never written back). Returns false, with the message in error,
-// only for a file that cannot be read at all: no regular file, too large,
-// unreadable, more than the memory holds.
+// The memo save before a rebuild reads a memo table's cache (Dat, Hok, SDat)
+// on its own. A file that is missing gives there = false and leaves the
+// table alone. A sound one gives every row, as the loader would. A damaged
+// one (no byte-order mark, cut short, a lone line break, a line end lost or
+// added, more fields or rows than the table takes) gives damaged, the cause
+// in damage, and a table marked incomplete (never written back) that holds
+// one row per row of the table's export file in exportFolder (the store's
+// DataPath when empty), each with its key, and the values of every row of
+// the cache whose place the export proves (see CacheSalvage.cpp): its memos,
+// and no value ever from another field or row. Without a readable export
+// nothing proves a row, and no row is given. Returns false, with the message
+// in error, only for a cache that cannot be read at all: no regular file,
+// too large, unreadable, more than the memory holds.
 struct CacheSalvage {
     bool there = false;
     bool damaged = false;
     QString damage;
 };
-bool SalvageCache(TableId id, CacheSalvage& result, QString* error = nullptr);
+bool SalvageCache(TableId id, CacheSalvage& result, QString* error = nullptr,
+                  const QString& exportFolder = QString());
 
 // After a build has replaced the caches: every group is read again from the
 // new caches at its next ReadData, and what was derived from the old tables

@@ -65,6 +65,12 @@ bool CountDataFolderMemos(const QString& folder, int* memos, QString* error) {
         CacheSalvage salvage;
         if (!SalvageCache(id, salvage, error))
             return false;
+        // Memos may stand past the damage, where no count can reach.
+        if (salvage.damaged) {
+            if (error)
+                *error = salvage.damage;
+            return false;
+        }
     }
     MemoJournalReplay journal = ApplyMemoJournal(folder);
     for (const MemoFileDef& def : MemoFiles()) {

@@ -42,12 +42,12 @@ struct DataFolderLockProblem {
 DataFolderClaim ClaimDataFolder(const QString& folder, QString* holder = nullptr,
                                 DataFolderLockProblem* problem = nullptr);
 
-// The user's memos that a data folder holds: those of the three memo caches
-// as far as each can be read, with the memo journal applied to them, and the
-// memos of a pending restore. The store's DataPath must name the folder; its
-// memo tables are overwritten. False with a message naming the file when a
-// memo cache or memo file is there but cannot be read at all (then nobody
-// can tell what it holds).
+// The user's memos that a data folder holds: those of the three memo caches,
+// with the memo journal applied to them, and the memos of a pending restore.
+// The store's DataPath must name the folder; its memo tables are
+// overwritten. False with a message naming the file when a memo cache is
+// damaged, or a memo cache or memo file is there but cannot be read at all
+// (then nobody can tell what it holds).
 bool CountDataFolderMemos(const QString& folder, int* memos, QString* error);
 
 // A start or build that created the data folder and stops: the folder lock

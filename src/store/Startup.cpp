@@ -108,24 +108,27 @@ QString freeDamagedName(const QString& path) {
     return name;
 }
 
-// The memo caches that cannot be read at all (no regular file, too large)
-// and whose memos the user agreed to give up: they are kept aside, under a
-// name of their own, right before the new caches replace the old ones.
-struct UnreadableMemoCaches {
-    QList<TableId> agreed;
+// The memo caches whose memos the user agreed to give up, all or some.
+struct AgreedMemoLosses {
+    // Those that cannot be read at all (no regular file, too large): they are
+    // kept aside, under a name of their own, right before the new caches
+    // replace the old ones.
+    QList<TableId> unreadable;
+    // Damaged ones whose count of memos kept the user accepted already.
+    QList<TableId> damaged;
 };
 
 // Before the commit: every cache that stands in the data folder as no
 // regular file (a folder, a FIFO, a device: the new cache could not replace
 // it) and every agreed unreadable memo cache goes aside as
 // "<file>.damaged". False with the message when one cannot be moved.
-bool keepUnusableCachesAside(const UnreadableMemoCaches& unreadable, QString* error) {
+bool keepUnusableCachesAside(const AgreedMemoLosses& agreed, QString* error) {
     for (const TableDef& def : TableDefs()) {
         const QString path = CachePath(def.id);
         const QFileInfo info(path);
         const bool noFile = info.exists() && !info.isSymLink() && !info.isFile();
-        const bool agreed = info.exists() && unreadable.agreed.contains(def.id);
-        if (!noFile && !agreed)
+        const bool given = info.exists() && agreed.unreadable.contains(def.id);
+        if (!noFile && !given)
             continue;
         if (!RenameDurably(path, freeDamagedName(path), error))
             return false;
@@ -137,14 +140,15 @@ bool keepUnusableCachesAside(const UnreadableMemoCaches& unreadable, QString* er
 // them, into the memo files (unless a set is still pending from a rebuild
 // that did not finish: then the journal waits for the loader, which replays
 // it after the restore). Only the three memo caches are read, each whenever
-// it is there; a damaged one gives the memos of the rows before the damage
-// once the user agrees, and is copied to "<file>.damaged"; one that cannot
-// be read at all (no regular file, too large) gives none once the user
-// agrees (unless agreed already), and goes aside before the commit. Once the
-// files and their marker are on the disk the journal goes. False with a
-// message when the files cannot be written; false with an empty error when
-// the user declined.
-bool saveMemos(StartupDisplay& display, UnreadableMemoCaches& unreadable, QString* error) {
+// it is there; a damaged one gives the memos of the rows whose place the
+// export files in exportFolder prove, once the user agrees (unless agreed
+// already), and is copied to "<file>.damaged"; one that cannot be read at
+// all (no regular file, too large) gives none once the user agrees (unless
+// agreed already), and goes aside before the commit. Once the files and
+// their marker are on the disk the journal goes. False with a message when
+// the files cannot be written or the user declined (nothing written then).
+bool saveMemos(StartupDisplay& display, const QString& exportFolder, AgreedMemoLosses& agreed,
+               QString* error) {
     CorpusStore& s = Store();
     if (MemoRestorePending(s.DataPath))
         return true;
@@ -152,18 +156,18 @@ bool saveMemos(StartupDisplay& display, UnreadableMemoCaches& unreadable, QStrin
     for (TableId id : kMemoCaches) {
         CacheSalvage salvage;
         QString reason;
-        if (!SalvageCache(id, salvage, &reason)) {
+        if (!SalvageCache(id, salvage, &reason, exportFolder)) {
             // Nothing of it can be read: its memos are not in the memo
             // files, and no stale rows of an earlier load either.
             s.table(id).clear();
             s.itemCount(id) = 0;
-            if (!unreadable.agreed.contains(id)) {
+            if (!agreed.unreadable.contains(id)) {
                 const QString path = CachePath(id);
                 if (!display.ask(msg::memoCacheUnreadable(path, causeOf(reason, path)))) {
-                    error->clear();
+                    *error = msg::memoSaveDeclined(path);
                     return false;
                 }
-                unreadable.agreed.append(id);
+                agreed.unreadable.append(id);
             }
             continue;
         }
@@ -171,10 +175,13 @@ bool saveMemos(StartupDisplay& display, UnreadableMemoCaches& unreadable, QStrin
             damaged.push_back(id);
     }
     for (TableId id : damaged) {
+        if (agreed.damaged.contains(id))
+            continue;
         if (!display.ask(msg::memoCacheDamaged(CachePath(id), memosIn(id)))) {
-            error->clear();
+            *error = msg::memoSaveDeclined(CachePath(id));
             return false;
         }
+        agreed.damaged.append(id);
     }
     for (TableId id : damaged) {
         QString reason;
@@ -375,7 +382,7 @@ StartResult RunStartup(StartupDisplay& display, const StartupServices& given) {
     // are there, else from a first run's export.
     bool memosBeforeFirstRun = false;
     // The memo caches whose memos the user agreed to give up.
-    UnreadableMemoCaches unreadable;
+    AgreedMemoLosses agreed;
     if (decision.kind == StartKind::FirstRun && anyCacheThere()) {
         if (MissingExportFiles(s.DataPath).isEmpty()) {
             decision.kind = StartKind::Rebuild;
@@ -396,21 +403,28 @@ StartResult RunStartup(StartupDisplay& display, const StartupServices& given) {
         if (!loadStartCaches(&failedPath, &reason)) {
             // The question promises only the memos the rebuild can keep: a
             // memo cache that is missing or cannot be read at all keeps none
-            // of them, a damaged one those that can be read from it.
-            const QString cause = causeOf(reason, failedPath);
-            QString question = msg::cacheUnloadableRebuild(failedPath, cause);
+            // of them, a damaged one those whose rows the export files prove
+            // (and the cause is the one that salvage found, which tells a
+            // file cut short from one whose lines went out of step).
+            QString question = msg::cacheUnloadableRebuild(failedPath, causeOf(reason, failedPath));
             const bool exportsThere = MissingExportFiles(s.DataPath).isEmpty();
+            std::optional<TableId> damagedMemoCache;
             for (TableId id : kMemoCaches) {
                 if (!exportsThere || failedPath != CachePath(id))
                     continue;
+                const QString cause = causeOf(reason, failedPath);
                 CacheSalvage salvage;
                 if (!QFileInfo::exists(failedPath)) {
                     question = msg::cacheUnloadableRebuildMemosMissing(failedPath, cause);
-                } else if (!CheckReadableFile(failedPath, nullptr) || !SalvageCache(id, salvage)) {
+                } else if (!CheckReadableFile(failedPath, nullptr) ||
+                           !SalvageCache(id, salvage, nullptr, s.DataPath)) {
                     question = msg::cacheUnloadableRebuildMemosLost(failedPath, cause);
-                    unreadable.agreed.append(id);
+                    agreed.unreadable.append(id);
                 } else if (salvage.damaged) {
-                    question = msg::cacheUnloadableRebuildSomeMemos(failedPath, cause, memosIn(id));
+                    reason = salvage.damage;
+                    question = msg::cacheUnloadableRebuildSomeMemos(
+                        failedPath, causeOf(reason, failedPath), memosIn(id));
+                    damagedMemoCache = id;
                 }
             }
             if (!exportsThere) {
@@ -425,6 +439,9 @@ StartResult RunStartup(StartupDisplay& display, const StartupServices& given) {
                                 MessageKind::Stop);
                 return ended(decision.kind);
             }
+            // The count of its memos is agreed: the rebuild does not ask again.
+            if (damagedMemoCache)
+                agreed.damaged.append(*damagedMemoCache);
             decision.kind = StartKind::Rebuild;
         }
     }
@@ -452,20 +469,23 @@ StartResult RunStartup(StartupDisplay& display, const StartupServices& given) {
     std::optional<MemoSaveSnapshot> memoSave;
     bool declined = false;
     if (decision.kind == StartKind::FirstRun) {
-        if (memosBeforeFirstRun) {
+        if (memosBeforeFirstRun)
             s.MemoRestore = 1;
-            if (!MemoRestorePending(s.DataPath))
-                memoSave.emplace(s.DataPath);
-            QString error;
-            if (!saveMemos(display, unreadable, &error))
-                return error.isEmpty() ? ended(decision.kind) : stop(error);
-            if (!services.reached(StartupPoint::MemoFilesWritten))
-                return ended(decision.kind);
-        }
         if (!RunFirstRun(display, services, text, firstRun))
             return ended(decision.kind);
         options.exportFolder = firstRun.converted->path();
         options.copyExports = true;
+        // The memos of the caches there, after the export: a damaged cache's
+        // rows are proven against the export files that the build reads.
+        if (memosBeforeFirstRun) {
+            if (!MemoRestorePending(s.DataPath))
+                memoSave.emplace(s.DataPath);
+            QString error;
+            if (!saveMemos(display, options.exportFolder, agreed, &error))
+                return stop(error);
+            if (!services.reached(StartupPoint::MemoFilesWritten))
+                return ended(decision.kind);
+        }
     } else {
         s.MemoRestore = 1;
         append(msg::kRebuildNotice);
@@ -479,8 +499,8 @@ StartResult RunStartup(StartupDisplay& display, const StartupServices& given) {
             return stop(error);
         if (!MemoRestorePending(s.DataPath))
             memoSave.emplace(s.DataPath);
-        if (!saveMemos(display, unreadable, &error))
-            return error.isEmpty() ? ended(decision.kind) : stop(error);
+        if (!saveMemos(display, s.DataPath, agreed, &error))
+            return stop(error);
         if (!services.reached(StartupPoint::MemoFilesWritten))
             return ended(decision.kind);
         options.exportFolder = s.DataPath;
@@ -500,7 +520,7 @@ StartResult RunStartup(StartupDisplay& display, const StartupServices& given) {
                 declined = !why || why->isEmpty();
                 return false;
             }
-            return keepUnusableCachesAside(unreadable, why);
+            return keepUnusableCachesAside(agreed, why);
         };
     }
     s.ConvBusy = 1;

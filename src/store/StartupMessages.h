@@ -177,6 +177,16 @@ inline QString memoCacheUnreadable(const QString& path, const QString& cause) {
         .arg(path, cause);
 }
 
+// The stop after the user declined to give up memos of a memo cache that
+// is damaged or cannot be read: nothing was written, so the next start asks
+// again, and the file put back whole keeps every memo.
+inline QString memoSaveDeclined(const QString& path) {
+    return QStringLiteral("データの作り直しを中止しました。データフォルダーは何も変更していません。"
+                          "もう一度起動すると、もう一度尋ねます。%1 のメモをすべて引き継ぐには、"
+                          "このファイルを元のファイルに戻してから起動し直してください。")
+        .arg(path);
+}
+
 // Added to the stop of a start that cannot load a cache, when the user did
 // not want the rebuild that the export files in the folder allow.
 inline QString rebuildDeclined(const QString& path) {

@@ -14,6 +14,11 @@ inline QString tooManyRecords(const QString& path, int limit) {
 inline QString tooManyFields(const QString& path, int limit) {
     return QStringLiteral("項目数が表の上限（%2 項目）を超えています: %1").arg(path).arg(limit);
 }
+// A cache whose values went out of step with their fields: a line end lost
+// or added inside the file.
+inline QString rowsOutOfStep(const QString& path) {
+    return QStringLiteral("ファイルの途中で行がずれています: %1").arg(path);
+}
 inline QString tableIncomplete(const QString& path) {
     return QStringLiteral("読み込みが完了していない表は書き込めません: %1").arg(path);
 }

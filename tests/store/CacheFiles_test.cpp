@@ -5,6 +5,7 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace tavelor;
@@ -381,12 +382,29 @@ TEST_F(CacheFilesTest, ANarrowerCacheIsWrittenBackWithEveryFieldAndKeepsTheMemos
     EXPECT_EQ(Store().Dat(2, 2), QStringLiteral("10102"));
 }
 
+// The export file of a table holding the fixture's values of rows 1..last,
+// as UTF-16LE with its mark.
+QByteArray exportBytes(TableId id, int lastRow) {
+    const QStringList names = ColumnNames(id);
+    QString text = names.mid(1).join(QLatin1Char(',')) + QStringLiteral("\r\n");
+    for (int r = 1; r <= lastRow; ++r) {
+        QStringList values;
+        for (int f = 1; f < names.size(); ++f)
+            values << cellValue(id, f, r);
+        text += values.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+    }
+    return QByteArray("\xFF\xFE", 2) +
+           QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+}
+
 TEST_F(CacheFilesTest, SalvageKeepsTheRowsReadWholeBeforeTheDamage) {
-    // The sutra table (firstCachedRow 1): rows 1..4 of 36 fields.
+    // The sutra table (firstCachedRow 1): rows 1..4 of 36 fields, and its
+    // export file, which proves where each row of a damaged cache stands.
     const QStringList lines = fill(TableId::Hok, 4);
     const int perRow = 36;
     ASSERT_TRUE(WriteCache(TableId::Hok));
     const QByteArray sound = ReadBytes(path(TableId::Hok));
+    const QByteArray exported = exportBytes(TableId::Hok, 4);
     const QStringList withLoneLf = [&] {
         QStringList l = lines;
         l[1 + 2 * perRow + 3] += QStringLiteral("\nx"); // in row 3
@@ -395,27 +413,38 @@ TEST_F(CacheFilesTest, SalvageKeepsTheRowsReadWholeBeforeTheDamage) {
     struct Case {
         const char* what;
         QByteArray bytes;
-        int rows;        // ItemCount after the salvage
-        QString damage;  // empty: sound
+        bool withExport;
+        int kept;       // rows 1..kept hold their values
+        int rows;       // ItemCount after the salvage
+        QString damage; // empty: sound
     };
     const QString p = path(TableId::Hok);
     const Case cases[] = {
-        {"sound", sound, 4, QString()},
-        {"cut inside row 3", cacheBytes(lines.mid(0, 1 + 2 * perRow + 10)) + QByteArray("a\0b", 3), 2,
+        {"sound", sound, true, 4, 4, QString()},
+        {"sound, without the export", sound, false, 4, 4, QString()},
+        {"cut inside row 3", cacheBytes(lines.mid(0, 1 + 2 * perRow + 10)) + QByteArray("a\0b", 3),
+         true, 2, 4, QStringLiteral("ファイルが途中で切れています: ") + p},
+        // Without the export nothing proves where a row stands.
+        {"cut inside row 3, without the export",
+         cacheBytes(lines.mid(0, 1 + 2 * perRow + 10)) + QByteArray("a\0b", 3), false, 0, 0,
          QStringLiteral("ファイルが途中で切れています: ") + p},
-        {"a lone line feed in row 3", cacheBytes(withLoneLf), 2,
+        {"a lone line feed in row 3", cacheBytes(withLoneLf), true, 2, 4,
          QStringLiteral("ファイルの形式が正しくありません: ") + p},
-        {"no byte-order mark", sound.mid(2), 0,
+        {"no byte-order mark", sound.mid(2), true, 0, 0,
          QStringLiteral("UTF-16 のファイルではないため読み込めません: ") + p},
-        {"no whole ColMax line", sound.left(4), 0,
+        {"no whole ColMax line", sound.left(4), true, 0, 0,
          QStringLiteral("ファイルが途中で切れています: ") + p},
         {"more fields than the table has", cacheBytes({QStringLiteral("99"), QStringLiteral("x")}),
-         0, QStringLiteral("項目数が表の上限（36 項目）を超えています: ") + p},
+         true, 0, 0, QStringLiteral("項目数が表の上限（36 項目）を超えています: ") + p},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fresh();
         WriteBytes(p, c.bytes);
+        const QString exportPath = dir.file(QStringLiteral("法華経.dat"));
+        QFile::remove(exportPath);
+        if (c.withExport)
+            WriteBytes(exportPath, exported);
         CacheSalvage salvage;
         QString error;
         ASSERT_TRUE(SalvageCache(TableId::Hok, salvage, &error)) << error.toStdString();
@@ -425,11 +454,16 @@ TEST_F(CacheFilesTest, SalvageKeepsTheRowsReadWholeBeforeTheDamage) {
         const CorpusStore& s = Store();
         EXPECT_EQ(s.HokItemCount, c.rows);
         EXPECT_EQ(s.Hok.loadIncomplete, salvage.damaged);
-        for (int r = 1; r <= c.rows; ++r) {
+        for (int r = 1; r <= c.kept; ++r) {
             for (int f = 1; f <= perRow; ++f)
                 ASSERT_EQ(s.Hok(f, r), cellValue(TableId::Hok, f, r)) << r << " " << f;
         }
-        EXPECT_EQ(s.Hok(36, c.rows + 1), QString());
+        // The rows past them: their keys, and nothing of the damaged file.
+        for (int r = c.kept + 1; r <= c.rows; ++r) {
+            EXPECT_EQ(s.Hok(1, r), cellValue(TableId::Hok, 1, r)) << r;
+            for (int f = 2; f <= perRow; ++f)
+                ASSERT_EQ(s.Hok(f, r), QString()) << r << " " << f;
+        }
         // A damaged table is never written back.
         EXPECT_EQ(WriteCache(TableId::Hok), !salvage.damaged);
     }

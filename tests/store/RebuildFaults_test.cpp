@@ -58,12 +58,17 @@ TEST_F(Rebuild, AMemoCacheThatCannotBeReadIsAskedAboutAndKeptAside) {
                                  u"）、このファイルのメモは引き継げません。"
                                  u"ほかのメモを引き継いでデータを作り直しますか？"
                                  u"（このファイルは名前の後に .damaged を付けて残します）"_s;
-        // いいえ: nothing touched.
+        // いいえ: nothing touched, and the user is told so.
         const auto before = folderState(data());
         StartResult r = start(services());
         EXPECT_FALSE(r.started);
         EXPECT_EQ(display.questions, QStringList{question});
-        EXPECT_EQ(display.messages, QStringList());
+        EXPECT_EQ(display.messages,
+                  QStringList{u"データの作り直しを中止しました。データフォルダーは何も変更していません。"
+                              u"もう一度起動すると、もう一度尋ねます。"_s +
+                              sutra + u" のメモをすべて引き継ぐには、"
+                                      u"このファイルを元のファイルに戻してから起動し直してください。"_s});
+        EXPECT_EQ(display.kinds, QList<MessageKind>{MessageKind::Stop});
         EXPECT_EQ(folderState(data()), before);
 
         // はい: rebuilt; the sutra's memo is gone, every other memo is back,

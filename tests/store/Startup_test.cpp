@@ -262,7 +262,12 @@ TEST_F(Rebuild, ADamagedOldCacheAsksAndNoLeavesEverything) {
     EXPECT_EQ(display.questions,
               QStringList{data() + u"法華経.dax が壊れているため、読み取れた 0 件のメモだけを引き継ぎます。"
                                    u"続けますか？"_s});
-    EXPECT_EQ(display.messages, QStringList());
+    EXPECT_EQ(display.messages,
+              QStringList{u"データの作り直しを中止しました。データフォルダーは何も変更していません。"
+                          u"もう一度起動すると、もう一度尋ねます。"_s +
+                          data() + u"法華経.dax のメモをすべて引き継ぐには、"
+                                   u"このファイルを元のファイルに戻してから起動し直してください。"_s});
+    EXPECT_EQ(display.kinds, QList<MessageKind>{MessageKind::Stop});
     EXPECT_EQ(FolderBytes(data()), before);
 }
 
@@ -485,6 +490,12 @@ protected:
     QString question() const {
         return cache() + u" が壊れているため、読み取れた 3 件のメモだけを引き継ぎます。続けますか？"_s;
     }
+    QString declined() const {
+        return u"データの作り直しを中止しました。データフォルダーは何も変更していません。"
+               u"もう一度起動すると、もう一度尋ねます。"_s +
+               cache() + u" のメモをすべて引き継ぐには、"
+                         u"このファイルを元のファイルに戻してから起動し直してください。"_s;
+    }
 
     // The three memos before the damage are back, with the sutra's and the
     // document's; the one past it is gone; the damaged file is kept.
@@ -512,7 +523,8 @@ TEST_F(DamagedWritings, TheUserDecidesAndNoIsNothingTouched) {
     const StartResult r = start(services());
     EXPECT_FALSE(r.started);
     EXPECT_EQ(display.questions, QStringList{question()});
-    EXPECT_EQ(display.messages, QStringList());
+    EXPECT_EQ(display.messages, QStringList{declined()});
+    EXPECT_EQ(display.kinds, QList<MessageKind>{MessageKind::Stop});
     EXPECT_EQ(FolderBytes(data()), before);
 }
 
@@ -550,19 +562,20 @@ TEST_F(DamagedWritings, YesKeepsTheMemosBeforeTheDamageWhereverTheStartIsStopped
     }
 }
 
-TEST_F(DamagedWritings, ANormalStartAsksToRebuildThenForTheMemosItCanKeep) {
+// The question names the memos the rebuild keeps; once agreed, the rebuild
+// does not ask about the same file again.
+TEST_F(DamagedWritings, ANormalStartAsksToRebuildOnceNamingTheMemosItCanKeep) {
     setVersion("0.8.0\r\n");
     display = RecordingDisplay();
-    display.answers = {true, true};
+    display.answers = {true};
     ResetStore();
     const StartResult r = RunStartup(display, services());
     ASSERT_TRUE(r.started) << display.messages.join(u" | "_s).toStdString();
     EXPECT_EQ(r.kind, StartKind::Rebuild);
     EXPECT_EQ(display.questions,
-              (QStringList{cache() + u" を読み込めません（ファイルが途中で切れています）。"
-                                     u"書き出しファイル（.dat）からデータを作り直しますか？"
-                                     u"このファイルのメモは、読み取れた 3 件だけを引き継ぎます。"_s,
-                           question()}))
+              QStringList{cache() + u" を読み込めません（ファイルが途中で切れています）。"
+                                    u"書き出しファイル（.dat）からデータを作り直しますか？"
+                                    u"このファイルのメモは、読み取れた 3 件だけを引き継ぎます。"_s})
         << display.questions.join(u" | "_s).toStdString();
     expectKeptMemos();
 }

@@ -6,6 +6,7 @@
 
 #include "store/MemoJournal.h"
 #include "store/MemoTransfer.h"
+#include "support/Strace.h"
 #include "support/TestSupport.h"
 #include "tools/ToolRun.h"
 
@@ -28,6 +29,9 @@ using tavelor::test::RunTool;
 using tavelor::test::ScratchDir;
 using tavelor::test::ToolRun;
 using tavelor::test::WriteBytes;
+using tavelor::test::CountTracedCalls;
+using tavelor::test::StraceArguments;
+using tavelor::test::StracePath;
 
 namespace {
 
@@ -150,6 +154,32 @@ TEST_F(FolderWithMemos, NoCommandOverwritesItsMemos) {
     }
 }
 
+// A memo cache whose values went out of step (a line end lost in its first
+// row): nobody can count the memos past the damage, so build refuses the
+// folder and leaves it as it was.
+TEST_F(FolderWithMemos, ADamagedMemoCacheKeepsBuildOut) {
+    make(Memos::InCaches);
+    const QString cache = data + u"/御書本文.dax"_s;
+    QByteArray bytes = ReadBytes(cache);
+    // After the mark and the first line (ColMax), the first value of row 0
+    // and its line end, which two letters replace.
+    const QByteArray lineEnd("\r\0\n\0", 4);
+    const qsizetype first = bytes.indexOf(lineEnd, 2) + 4;
+    const qsizetype second = bytes.indexOf(lineEnd, first);
+    ASSERT_GT(second, first);
+    bytes.replace(second, 4, QByteArray("a\0b\0", 4));
+    WriteBytes(cache, bytes);
+    const auto before = FolderBytes(data);
+
+    const ToolRun build = RunTool({u"build"_s, sampleFolder(), u"--out"_s, data});
+    EXPECT_EQ(build.exitCode, 1);
+    EXPECT_TRUE(build.out.isEmpty());
+    EXPECT_EQ(build.err, u"build: cannot tell whether the data folder holds memos, so it is left as "
+                         u"it is: ファイルの途中で行がずれています: "_s +
+                             data + u"/御書本文.dax\n"_s);
+    EXPECT_EQ(FolderBytes(data), before);
+}
+
 // A folder without the program's data gets the sample, by each command that
 // makes one; the tool holds the folder's lock meanwhile.
 TEST_F(FolderWithMemos, AFolderWithoutDataGetsTheSample) {
@@ -201,30 +231,12 @@ TEST_F(FolderWithMemos, ALockFileThatCannotBeLockedKeepsTheToolOut) {
 
 namespace {
 
-// strace, to kill a process at its n-th call of a kind; empty when missing.
-QString StracePath() {
-    for (const char* p : {"/usr/bin/strace", "/bin/strace"}) {
-        if (QFileInfo(QString::fromLatin1(p)).isExecutable())
-            return QString::fromLatin1(p);
-    }
-    return QString();
-}
-
 // Runs the tool under strace: traced (the calls of the kinds listed in
 // trace, counted in a file), or killed at the when-th call of kill.
 ToolRun RunToolTraced(const QStringList& args, const QString& traceFile, const QString& call = {},
                       int when = 0) {
-    QStringList straced{u"-f"_s, u"-qq"_s};
-    if (call.isEmpty())
-        straced << u"-o"_s << traceFile << u"-e"_s
-                << u"trace=write,fdatasync,fsync,rename,renameat,renameat2,unlink,unlinkat"_s;
-    else
-        straced << u"-o"_s << u"/dev/null"_s << u"-e"_s << (u"trace="_s + call) << u"-e"_s
-                << u"inject=%1:signal=KILL:when=%2"_s.arg(call).arg(when);
-    // The leak checker of a sanitizer build cannot run in a traced process
-    // (it stops the threads with ptrace itself): it is off for the traced tool.
-    QString asan = qEnvironmentVariable("ASAN_OPTIONS");
-    straced << u"-E"_s << (u"ASAN_OPTIONS="_s + asan + (asan.isEmpty() ? u""_s : u":"_s) + u"detect_leaks=0"_s);
+    QStringList straced = StraceArguments(
+        traceFile, u"write,fdatasync,fsync,rename,renameat,renameat2,unlink,unlinkat"_s, call, when);
     straced << QStringLiteral(TAVELOR_TOOL_PATH) << args;
     return tavelor::test::RunProgram(StracePath(), straced);
 }
@@ -272,9 +284,7 @@ TEST_F(FolderWithMemos, ReturningMemosKilledAtEveryWriteLosesNone) {
     int kills = 0;
     for (const QString& call : {u"write"_s, u"fdatasync"_s, u"fsync"_s, u"rename"_s, u"renameat"_s,
                                 u"renameat2"_s, u"unlink"_s, u"unlinkat"_s}) {
-        const QRegularExpression at(u"^(\\d+ +)?"_s + call + u"\\("_s,
-                                    QRegularExpression::MultilineOption);
-        const int calls = static_cast<int>(traced.count(at));
+        const int calls = CountTracedCalls(traced, call);
         for (int when = 1; when <= calls; ++when) {
             SCOPED_TRACE((call + u" #"_s + QString::number(when)).toStdString());
             reset();

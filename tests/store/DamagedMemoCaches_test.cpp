@@ -1,0 +1,391 @@
+// A memo cache damaged as a disk or an editor damages it (a line end lost or
+// added, letters overwritten, the tail cut), then a start that rebuilds the
+// data: every memo that comes back is its own, at its own unit and field;
+// the memos of the rows before the damage (and those the salvage finds in
+// step again after it) come back; the count the user is asked about is the
+// count kept; and no value that was never a memo becomes one.
+
+#include "RebuildFixture.h"
+
+#include "store/DataFolder.h"
+#include "store/Version.h"
+#include "support/Strace.h"
+#include "tools/ToolRun.h"
+
+#include <QRegularExpression>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+
+using namespace tavelor;
+using namespace tavelor::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// One planted memo: its transfer file, its key (system or row number), its
+// field and text.
+struct Planted {
+    QString file;
+    TableId table;
+    QString key;
+    int field;
+    int row; // row in the old cache
+    QString text;
+};
+
+int firstCachedLine(TableId id, int row, int field) {
+    const TableDef& def = Def(id);
+    const int perRow = def.fields - def.firstCachedField;
+    return 1 + (row - def.firstCachedRow) * perRow + (field - def.firstCachedField);
+}
+
+// A cache's text (without its mark) and back.
+QString cacheText(const QByteArray& bytes) {
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2),
+                              (bytes.size() - 2) / 2);
+}
+QByteArray cacheBytes(const QString& text) {
+    return QByteArray("\xFF\xFE", 2) +
+           QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+}
+
+// Where line n (from 0) of a text begins, and its length.
+std::pair<qsizetype, qsizetype> lineSpan(const QString& text, int n) {
+    qsizetype at = 0;
+    for (int i = 0; i < n; ++i)
+        at = text.indexOf(u"\r\n"_s, at) + 2;
+    return {at, text.indexOf(u"\r\n"_s, at) - at};
+}
+
+enum class Damage { None, LostLineEnd, AddedLineEnd, LettersOverwritten, LineFeedOverwritten, CutTail };
+
+struct Case {
+    const char* what;
+    Damage damage;
+    // What the salvage names, as the normal start's question says it; empty
+    // when the start loads the file as it is.
+    QString cause;
+    bool damagedRowKept;  // the memo of the damaged row comes back
+    bool rowsAfterKept;   // the memos of the rows after it come back
+};
+
+const Case kCases[] = {
+    {"sound", Damage::None, QString(), true, true},
+    {"a line end lost in an empty value", Damage::LostLineEnd, u"ファイルの途中で行がずれています"_s,
+     false, true},
+    {"a line end added inside a text", Damage::AddedLineEnd, u"ファイルの途中で行がずれています"_s,
+     false, true},
+    {"letters overwritten in a text", Damage::LettersOverwritten, QString(), true, true},
+    {"a line feed written over a letter of a text", Damage::LineFeedOverwritten,
+     u"ファイルの形式が正しくありません"_s, true, true},
+    {"cut inside a row", Damage::CutTail, u"ファイルが途中で切れています"_s, false, false},
+};
+
+// A child of the kill test below (this binary) rebuilds the data folder this
+// names, as the program starts on it.
+constexpr char kChildData[] = "TAVELOR_DAMAGED_REBUILD_DATA";
+
+class DamagedMemoCache : public Rebuild {
+protected:
+    void SetUp() override {
+        if (qEnvironmentVariableIsSet(kChildData))
+            return; // the child needs no folder of its own
+        Rebuild::SetUp();
+        // Every memo field emptied, then one memo on every row of each memo
+        // table (the writings' alternating between their two fields), each
+        // naming its file, key and field.
+        CorpusStore& s = Store();
+        s.DataPath = data();
+        ASSERT_TRUE(ReadData(0));
+        ASSERT_TRUE(ReadData(2));
+        ASSERT_TRUE(ReadData(6));
+        for (const MemoFileDef& def : MemoFiles()) {
+            Table& t = s.table(def.table);
+            for (int row = 1; row <= s.itemCount(def.table); ++row)
+                t.set(def.memoField, row, QString());
+        }
+        for (const MemoFileDef& def : MemoFiles()) {
+            Table& t = s.table(def.table);
+            for (int row = 1; row <= s.itemCount(def.table); ++row) {
+                if (def.table == TableId::Dat && (row % 2 == 0) != (def.memoField == 48))
+                    continue;
+                const QString key = MemoKeyOf(def, t, row);
+                const QString text = u"%1の注記「%2」"_s.arg(QString::fromUtf16(def.name), key);
+                t.set(def.memoField, row, text);
+                planted.push_back({QString::fromUtf16(def.name), def.table, key, def.memoField, row, text});
+            }
+        }
+        for (TableId id : {TableId::Dat, TableId::Hok, TableId::SDat}) {
+            ASSERT_TRUE(WriteCache(id));
+            rows[id] = s.itemCount(id);
+        }
+        ResetStore();
+    }
+
+    QString cachePath(TableId id) const {
+        return data() + QString::fromUtf16(Def(id).stem) + u".dax"_s;
+    }
+    int memoFieldOf(TableId id, int row) const {
+        for (const Planted& p : planted) {
+            if (p.table == id && p.row == row)
+                return p.field;
+        }
+        return 0;
+    }
+
+    // Spoils row `row` of a cache before its memo and returns the bytes.
+    QByteArray spoil(TableId id, int row, Damage damage) {
+        const QString path = cachePath(id);
+        QString text = cacheText(ReadBytes(path));
+        const TableDef& def = Def(id);
+        const int memo = memoFieldOf(id, row);
+        // A value after the row's key and the two values that follow it,
+        // before its memo: an empty one, and a text of two letters or more.
+        const int key = id == TableId::Hok ? 1 : 2;
+        int empty = 0, word = 0;
+        for (int f = key + 3; f < memo; ++f) {
+            const auto [at, length] = lineSpan(text, firstCachedLine(id, row, f));
+            if (!empty && length == 0)
+                empty = f;
+            if (!word && length >= 2 && !text.mid(at, length).contains(u'.'))
+                word = f;
+        }
+        EXPECT_TRUE(empty && word) << "row " << row << " of " << path.toStdString();
+        const auto [emptyAt, emptyLength] = lineSpan(text, firstCachedLine(id, row, empty));
+        const auto [wordAt, wordLength] = lineSpan(text, firstCachedLine(id, row, word));
+        const qsizetype middle = wordAt + wordLength / 2;
+        switch (damage) {
+        case Damage::None:
+            break;
+        case Damage::LostLineEnd: // the file keeps its length
+            text.replace(emptyAt + emptyLength, 2, u"ab"_s);
+            break;
+        case Damage::AddedLineEnd:
+            text.insert(middle, u"\r\n"_s);
+            break;
+        case Damage::LettersOverwritten:
+            text.replace(middle - 1, 2, u"＃＃"_s);
+            break;
+        case Damage::LineFeedOverwritten:
+            text.replace(middle, 1, u"\n"_s);
+            break;
+        case Damage::CutTail:
+            text.truncate(middle);
+            break;
+        }
+        QByteArray bytes = cacheBytes(text);
+        if (damage == Damage::CutTail)
+            bytes.append('\x30'); // half a unit
+        WriteBytes(path, bytes);
+        return bytes;
+    }
+
+    // After the start: every memo of the new tables is a planted one, at its
+    // own unit and field; the set of planted memos that came back, by
+    // (file, key), and those kept in the orphans' file.
+    std::set<std::pair<QString, QString>> memosBack() {
+        std::set<std::pair<QString, QString>> back;
+        const CorpusStore& s = Store();
+        for (const MemoFileDef& def : MemoFiles()) {
+            const Table& t = s.table(def.table);
+            for (int row = 1; row <= s.itemCount(def.table); ++row) {
+                const QString& memo = t(def.memoField, row);
+                if (memo.isEmpty())
+                    continue;
+                const QString file = QString::fromUtf16(def.name);
+                const QString key = MemoKeyOf(def, t, row);
+                EXPECT_EQ(memo, u"%1の注記「%2」"_s.arg(file, key))
+                    << "a memo that is not this unit's own, " << file.toStdString() << " "
+                    << key.toStdString();
+                back.insert({file, key});
+            }
+        }
+        const QString orphans = data() + u"memo-orphans.txt"_s;
+        if (QFileInfo::exists(orphans)) {
+            for (const QString& line : DecodeMemoFile(ReadBytes(orphans))) {
+                const qsizetype comma = line.indexOf(u',');
+                QString key, memo;
+                EXPECT_TRUE(ParseMemoLine(line.mid(comma + 1), key, memo)) << line.toStdString();
+                const QString file = line.left(comma);
+                EXPECT_EQ(memo, u"%1の注記「%2」"_s.arg(file, key))
+                    << "an orphan that was never this memo: " << line.toStdString();
+                back.insert({file, key});
+            }
+        }
+        return back;
+    }
+
+    std::vector<Planted> planted;
+    std::map<TableId, int> rows;
+};
+
+} // namespace
+
+TEST_F(DamagedMemoCache, EveryMemoBackIsItsOwnAndTheCountAskedIsTheCountKept) {
+    const auto original = FolderBytes(data());
+    const QRegularExpression count(u"読み取れた (\\d+) 件"_s);
+    for (TableId id : {TableId::Dat, TableId::Hok, TableId::SDat}) {
+        const int damagedRow = rows[id] / 2;
+        for (const Case& c : kCases) {
+            // A rebuild for a new version, and a normal start that cannot
+            // load the file.
+            for (const bool normal : {false, true}) {
+                SCOPED_TRACE(std::string(c.what) + " in " + cachePath(id).toStdString() +
+                             (normal ? ", normal start" : ", new version"));
+                QDir(data()).removeRecursively();
+                for (const auto& [name, bytes] : original)
+                    WriteBytes(data() + name, bytes);
+                if (normal)
+                    setVersion(VersionText().toUtf8() + "\r\n");
+                const QByteArray damaged = spoil(id, damagedRow, c.damage);
+                const StartResult r = startAnswering({true, true, true});
+                ASSERT_TRUE(r.started) << display.messages.join(u" | "_s).toStdString();
+                const bool detected = !c.cause.isEmpty();
+
+                // One question, about this file, when its damage shows.
+                const QString question = display.questions.value(0);
+                if (normal && detected) {
+                    EXPECT_EQ(display.questions.size(), 1);
+                    EXPECT_TRUE(question.startsWith(cachePath(id) + u" を読み込めません（"_s + c.cause +
+                                                    u"）。"_s))
+                        << question.toStdString();
+                } else if (detected) {
+                    EXPECT_EQ(display.questions.size(), 1);
+                    EXPECT_TRUE(question.startsWith(cachePath(id) + u" が壊れているため"_s))
+                        << question.toStdString();
+                } else {
+                    EXPECT_EQ(display.questions, QStringList());
+                }
+
+                const auto back = memosBack();
+                int kept = 0;
+                for (const Planted& p : planted) {
+                    const bool isBack = back.count({p.file, p.key}) > 0;
+                    if (p.table != id) {
+                        EXPECT_TRUE(isBack) << "another file's memo " << p.file.toStdString() << " "
+                                            << p.key.toStdString();
+                        continue;
+                    }
+                    kept += isBack ? 1 : 0;
+                    const bool expected = p.row < damagedRow ||
+                                          (p.row == damagedRow && c.damagedRowKept) ||
+                                          (p.row > damagedRow && c.rowsAfterKept);
+                    EXPECT_EQ(isBack, expected) << "row " << p.row << " " << p.text.toStdString();
+                }
+                if (detected) {
+                    const QRegularExpressionMatch m = count.match(question);
+                    EXPECT_TRUE(m.hasMatch()) << question.toStdString();
+                    EXPECT_EQ(m.captured(1).toInt(), kept);
+                    EXPECT_EQ(ReadBytes(cachePath(id) + u".damaged"_s), damaged);
+                }
+            }
+        }
+    }
+}
+
+// The first question of a normal start is answered はい, the rebuild's
+// question about another damaged memo cache いいえ: the start stops saying
+// so, and the data folder is as it was.
+TEST_F(DamagedMemoCache, DecliningTheSecondQuestionSaysSoAndLeavesTheFolder) {
+    setVersion(VersionText().toUtf8() + "\r\n");
+    spoil(TableId::Dat, rows[TableId::Dat] / 2, Damage::CutTail);
+    spoil(TableId::SDat, rows[TableId::SDat] / 2, Damage::LostLineEnd);
+    const auto before = FolderBytes(data());
+    const StartResult r = startAnswering({true, false});
+    EXPECT_FALSE(r.started);
+    ASSERT_EQ(display.questions.size(), 2);
+    EXPECT_TRUE(display.questions[0].startsWith(cachePath(TableId::Dat) + u" を読み込めません"_s));
+    EXPECT_TRUE(display.questions[1].startsWith(cachePath(TableId::SDat) +
+                                                u" が壊れているため、読み取れた "_s));
+    EXPECT_EQ(display.messages,
+              QStringList{u"データの作り直しを中止しました。データフォルダーは何も変更していません。"
+                          u"もう一度起動すると、もう一度尋ねます。"_s +
+                          cachePath(TableId::SDat) +
+                          u" のメモをすべて引き継ぐには、"
+                          u"このファイルを元のファイルに戻してから起動し直してください。"_s});
+    EXPECT_EQ(display.kinds, QList<MessageKind>{MessageKind::Stop});
+    EXPECT_EQ(FolderBytes(data()), before);
+}
+
+// The rebuild of a damaged cache killed (SIGKILL) at each rename and each
+// removal it makes, then started again as the program starts: every run
+// ends with the very memos of a rebuild that was not killed, each its own.
+TEST_F(DamagedMemoCache, ARebuildKilledAtEveryRenameAndRemovalKeepsTheSameMemos) {
+    if (const QString child = qEnvironmentVariable(kChildData); !child.isEmpty()) {
+        EnvVar dataFolder("TAVELOR_DATA_DIR", child.toUtf8());
+        RemoveDataFolderLeftovers(child);
+        const StartResult r = startAnswering({true, true, true, true});
+        std::fflush(stdout);
+        std::_Exit(r.started ? 0 : 1);
+    }
+    if (StracePath().isEmpty())
+        GTEST_SKIP() << "strace is not installed (scripts/setup.sh installs it)";
+
+    spoil(TableId::Dat, rows[TableId::Dat] / 2, Damage::LostLineEnd);
+    const auto prepared = FolderBytes(data());
+    const auto reset = [&] {
+        QDir(data()).removeRecursively();
+        for (const auto& [name, bytes] : prepared)
+            WriteBytes(data() + name, bytes);
+    };
+    const auto restart = [&] {
+        RemoveDataFolderLeftovers(data());
+        const StartResult r = startAnswering({true, true, true, true});
+        EXPECT_TRUE(r.started) << display.messages.join(u" | "_s).toStdString();
+        return memosBack();
+    };
+    // What a rebuild that runs to its end keeps (not every memo of the
+    // damaged file: those of its damaged row stay in the copy).
+    const auto expected = restart();
+    ASSERT_LT(expected.size(), planted.size());
+    ASSERT_GT(expected.size(), planted.size() / 2);
+
+    // This test in a child, under strace; its temporary folders (left by a
+    // kill) stay in this test's own.
+    const QString temp = scratch.path() + u"/child-temp"_s;
+    ASSERT_TRUE(QDir().mkpath(temp));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kChildData), data());
+    env.insert(u"TMPDIR"_s, temp);
+    const QString self = QFileInfo(u"/proc/self/exe"_s).canonicalFilePath();
+    const QString filter = u"--gtest_filter=DamagedMemoCache.ARebuildKilledAtEveryRenameAndRemovalKeepsTheSameMemos"_s;
+    const QString calls = u"rename,renameat,renameat2,unlink,unlinkat"_s;
+    const QString trace = scratch.path() + u"/trace"_s;
+    const auto runChild = [&](const QString& kill, int when) {
+        QStringList args = StraceArguments(trace, calls, kill, when);
+        args << self << filter;
+        return RunProgram(StracePath(), args, env);
+    };
+
+    // A clean run of the child keeps the same memos, and its calls are counted.
+    reset();
+    const ToolRun clean = runChild(QString(), 0);
+    ASSERT_EQ(clean.exitCode, 0) << clean.out.toStdString() << clean.err.toStdString();
+    ASSERT_EQ(restart(), expected);
+    const QString traced = QString::fromUtf8(ReadBytes(trace));
+
+    int kills = 0, memoFilesPending = 0;
+    for (const QString& call : calls.split(u',')) {
+        const int n = CountTracedCalls(traced, call);
+        for (int when = 1; when <= n; ++when) {
+            SCOPED_TRACE((call + u" #"_s + QString::number(when)).toStdString());
+            reset();
+            const ToolRun killed = runChild(call, when);
+            // Killed there, not ended.
+            EXPECT_EQ(killed.exitCode, -1) << killed.out.toStdString();
+            ++kills;
+            memoFilesPending += QFileInfo::exists(data() + MemoPendingMarkerName()) ? 1 : 0;
+            EXPECT_EQ(restart(), expected);
+            if (HasFailure())
+                return;
+        }
+    }
+    // The kills fell all along the rebuild: before its memo files were
+    // written, and while they waited to be put back.
+    std::printf("kills: %d; memo files pending at %d of them; memos kept: %zu of %zu\n", kills,
+                memoFilesPending, expected.size(), planted.size());
+    EXPECT_GT(kills, 10);
+    EXPECT_GT(memoFilesPending, 0);
+    EXPECT_LT(memoFilesPending, kills);
+}
