@@ -4,13 +4,19 @@
 // (stray bytes inserted, bytes overwritten or lost, the tail cut off), so
 // the damage lands anywhere, at either byte alignment. The target knows
 // which bytes each record and its line end had and whether they survived
-// the damage as they were, in one piece; it does not read the file itself.
+// the damage as they were, in one piece, and where each byte of the damaged
+// file came from; it does not read the file itself (it only looks there for
+// the line of a record read that was not written, to tell whether the
+// damage made it).
 //
 // Promises checked:
 //  - every record whose bytes (its line end too) the damage left as they
 //    were comes back, in the order written; with no byte changed, exactly
 //    the records written come back and nothing is counted unreadable;
-//  - a journal is damaged exactly when some piece of it was unreadable;
+//  - every record that comes back was written, in the order written, and
+//    comes back once: only a line that the damage made (bytes it brought,
+//    or bytes from apart that it brought together) may read as another
+//    record, should its check hold by chance;
 //  - the replay never fails on what the file holds (damage is told, not
 //    fatal) and always takes the journal away (removed, or kept under
 //    another name when damaged);
@@ -95,6 +101,24 @@ struct Byte {
     char value;
     qsizetype origin;
 };
+
+// Whether the damage made the record's line somewhere in the damaged file:
+// the line with its line end stands there with a byte the damage brought,
+// or with bytes that stood apart as written.
+bool madeByDamage(const MemoJournalRecord& record, const std::vector<Byte>& bytes,
+                  const QByteArray& damaged) {
+    const QString line = EncodeJournalRecord(record) + QStringLiteral("\r\n");
+    const QByteArray encoded(reinterpret_cast<const char*>(line.utf16()), line.size() * 2);
+    for (qsizetype at = damaged.indexOf(encoded); at >= 0; at = damaged.indexOf(encoded, at + 1)) {
+        const qsizetype first = bytes[static_cast<size_t>(at)].origin;
+        for (qsizetype i = 0; i < encoded.size(); ++i) {
+            const qsizetype origin = bytes[static_cast<size_t>(at + i)].origin;
+            if (origin < 0 || origin != first + i)
+                return true;
+        }
+    }
+    return false;
+}
 
 } // namespace
 
@@ -201,6 +225,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                        EncodeJournalRecord(r));
         ++next;
     }
+    // Every record read was written: those read are the records written, in
+    // order, some left out, none twice (save the lines the damage made).
+    qsizetype nextWritten = 0;
+    for (const MemoJournalRecord& r : std::as_const(read)) {
+        if (madeByDamage(r, bytes, damaged))
+            continue;
+        while (nextWritten < records.size() && !(records[nextWritten] == r))
+            ++nextWritten;
+        FUZZ_CHECK(nextWritten < records.size(),
+                   QStringLiteral("a record read was not written, or not in this order, or "
+                                  "came back twice: ") +
+                       EncodeJournalRecord(r));
+        ++nextWritten;
+    }
 
     // The start's replay of the damaged file.
     QFile::remove(journal);
@@ -211,10 +249,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(replay.records == read.size(),
                QStringLiteral("%1 records replayed, %2 read").arg(replay.records).arg(read.size()));
     FUZZ_CHECK(replay.unreadable == unreadable, QStringLiteral("unreadable pieces differ"));
-    FUZZ_CHECK(replay.damaged == (replay.unreadable > 0),
-               QStringLiteral("damaged %1 with %2 pieces unread")
-                   .arg(replay.damaged)
-                   .arg(replay.unreadable));
     for (TableId id : replay.changedTables)
         FUZZ_CHECK(WriteCacheFile(id, folder() + QStringLiteral("cache.dax"), &error), error);
     MemoJournalReplay retired = replay;

@@ -272,8 +272,10 @@ TEST(InstanceLock, AnotherUsersEntriesNeverServeAsThisUsersLock) {
 
 // A runtime folder is used only when it is this user's alone, as it should
 // be: one that others may write in (set to the shared temporary folder) or
-// enter is passed over for this user's own folder in the temporary folder,
-// so that another user's file there never keeps the program out.
+// enter, or one of another user's (the variable kept from that user's
+// session after a switch of user), is passed over for this user's own
+// folder in the temporary folder, so that another user's file there never
+// keeps the program out.
 TEST(InstanceLock, ARuntimeFolderThatIsNotPrivateIsPassedOver) {
     using Result = InstanceLockAttempt::Result;
     ScratchDir temp, runtime;
@@ -291,22 +293,27 @@ TEST(InstanceLock, ARuntimeFolderThatIsNotPrivateIsPassedOver) {
     struct Case {
         const char* what;
         mode_t mode;
+        bool otherUsers;     // the folder is the user nobody's
         bool otherUserHolds; // the user nobody holds the lock file there
         QString lock;        // where the lock is taken
     };
     const Case cases[] = {
-        {"private", 0700, false, QString::fromLocal8Bit(inRuntime)},
-        {"shared as the temporary folder is, another user holding the lock there", 01777, true,
-         own},
-        {"open to its group", 0770, false, own},
-        {"others may enter", 0711, false, own},
+        {"private", 0700, false, false, QString::fromLocal8Bit(inRuntime)},
+        {"shared as the temporary folder is, another user holding the lock there", 01777, false,
+         true, own},
+        {"another user's own, that user holding the lock there", 0700, true, true, own},
+        {"open to its group", 0770, false, false, own},
+        {"others may enter", 0711, false, false, own},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.otherUserHolds && !CanActAsOtherUser()) {
+        if ((c.otherUsers || c.otherUserHolds) && !CanActAsOtherUser()) {
             std::printf("skipped (acting as a second user needs root): %s\n", c.what);
             continue;
         }
+        ASSERT_EQ(::chown(runtimePath.constData(), c.otherUsers ? kOtherUser : ::geteuid(),
+                          static_cast<gid_t>(-1)),
+                  0);
         ASSERT_EQ(::chmod(runtimePath.constData(), c.mode), 0);
         std::unique_ptr<OtherUserProcess> other;
         if (c.otherUserHolds) {

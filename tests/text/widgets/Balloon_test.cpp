@@ -182,8 +182,10 @@ TEST_F(BalloonTest, HoveringAControlShowsItsTextUnderItAfterTheDelay) {
 // The balloons follow the mouse through an event filter on the whole
 // program, which also sees every event of the web engine's objects, built
 // without type information. For the events the balloons do not follow it
-// leaves the object untouched (under the sanitizer's vptr check a touch
-// ends the program with a report), and the balloons go on as before.
+// leaves the object untouched, and the balloons go on as before. The test
+// runs a second time with the filter built with the sanitizer's vptr check
+// (VptrCheck.BalloonTest..., tests/CMakeLists.txt), where any touch of the
+// object ends the run with a report.
 TEST_F(BalloonTest, EventsTheBalloonsDoNotFollowLeaveObjectsWithoutTypeInformationAlone) {
     HelpTestWindow w(WindowKind::Form9);
     ASSERT_TRUE(w.tt);
