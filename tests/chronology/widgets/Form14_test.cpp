@@ -122,7 +122,7 @@ TEST_F(DisplayItems, ConfirmWithoutAChangeRedoesNothing) {
     EXPECT_NEAR(seen->topLeft.y(), corner.y(), 1);
     EXPECT_EQ(w->sorts, sorts);
     EXPECT_EQ(w->Npos, 8);
-    EXPECT_EQ(w->Label4->text(), QStringLiteral("8"));
+    EXPECT_EQ(w->Label4->text(), QStringLiteral("182"));
     EXPECT_EQ(Store().NenChanged, 0);
     EXPECT_EQ(Store().DlgCancel, 0);
     EXPECT_TRUE(WaitFor([&] { return w->Grid->hasFocus(); }));
@@ -132,37 +132,38 @@ TEST_F(DisplayItems, ConfirmWithoutAChangeRedoesNothing) {
 
 TEST_F(DisplayItems, AChangeFindsTheRowAgainAndSearchesTheNewView) {
     SortCountingForm12* w = open();
-    // Serial 8 is of kind 3 (the general history): with that kind off, the
-    // shown row before it.
+    // Serial 182 (row 8, 宝治合戦) is of kind 0 (the national history):
+    // with that kind off, the shown row before it.
     w->SelRow(8);
     items(w, [](Form14* d) {
-        QTest::mouseClick(d->Check2[3], Qt::LeftButton);
+        QTest::mouseClick(d->Check2[0], Qt::LeftButton);
         QTest::mouseClick(d->Command1, Qt::LeftButton);
     });
-    EXPECT_EQ(Store().NenSel, (std::array<int, 8>{1, 1, 1, 0, 1, 1, 1, 0}));
-    // The dated rows, then those of unknown date that are not of kind 3.
+    EXPECT_EQ(Store().NenSel, (std::array<int, 8>{0, 1, 1, 1, 1, 1, 1, 0}));
+    // The dated rows, then those of unknown date, that are not of kind 0.
     const std::vector<int> shown = ShownSerials();
-    ASSERT_EQ(shown.size(), 126u);
+    ASSERT_EQ(shown.size(), 131u);
     EXPECT_EQ(std::vector<int>(shown.begin(), shown.begin() + 15),
-              (std::vector<int>{1, 4, 5, 6, 10, 14, 15, 16, 17, 18, 19, 20, 24, 28, 30}));
-    EXPECT_EQ(shown[15], 31);
-    EXPECT_EQ(w->Label4->text(), QStringLiteral("6"));
-    EXPECT_EQ(w->Label5->text(), QStringLiteral("126/165"));
+              (std::vector<int>{175, 178, 179, 180, 184, 185, 189, 190, 191, 192, 193, 194, 195,
+                                196, 199}));
+    EXPECT_EQ(shown[15], 201);
+    EXPECT_EQ(w->Label4->text(), QStringLiteral("180"));
+    EXPECT_EQ(w->Label5->text(), QStringLiteral("131/170"));
     EXPECT_EQ(Store().NenChanged, 0);
     EXPECT_TRUE(WaitFor([&] { return w->Grid->hasFocus(); }));
 
     // A query in the box: counted again over the new view.
     w->Combo1->setText(QStringLiteral("将軍"));
     items(w, [](Form14* d) {
-        QTest::mouseClick(d->Check2[3], Qt::LeftButton);
+        QTest::mouseClick(d->Check2[0], Qt::LeftButton);
         QTest::mouseClick(d->Command1, Qt::LeftButton);
     });
     EXPECT_EQ(w->Label3->text(), QStringLiteral("1/3"));
-    EXPECT_EQ(w->Label4->text(), QStringLiteral("3"));
+    EXPECT_EQ(w->Label4->text(), QStringLiteral("177"));
     EXPECT_TRUE(m_notices.notFound.isEmpty());
     // Without hits in the new view: the notice, once.
     items(w, [](Form14* d) {
-        QTest::mouseClick(d->Check2[3], Qt::LeftButton);
+        QTest::mouseClick(d->Check2[0], Qt::LeftButton);
         QTest::mouseClick(d->Command1, Qt::LeftButton);
     });
     EXPECT_EQ(w->Label3->text(), QStringLiteral("0/0"));

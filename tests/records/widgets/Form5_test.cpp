@@ -65,7 +65,7 @@ TEST_F(Records, ShowsTheRecordInTheNormalAndTheCompactLayout) {
     EXPECT_EQ(f->Text3->toPlainText(), QStringLiteral("富木殿"));
     EXPECT_EQ(f->Page[0]->text(), QStringLiteral("10101"));
     EXPECT_EQ(f->Page[5]->text(), QStringLiteral("1"));
-    EXPECT_EQ(f->Page[7]->text(), QStringLiteral("201"));
+    EXPECT_EQ(f->Page[7]->text(), QStringLiteral("202")); // second in 新定
     EXPECT_EQ(f->Label3->text(), QStringLiteral("0/0"));
     // The introduction with its links; the other sections in their panes.
     const QString intro = pane(f, 1);
