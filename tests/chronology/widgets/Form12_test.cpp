@@ -703,4 +703,36 @@ TEST_F(Chronology, LinksAndPartButtonsCallTheirWindows) {
     delete w;
 }
 
+TEST_F(Chronology, TheRecordButtonOpensTheRecordOfEachRowOfAWriting) {
+    // The sample's rows that name a writing are of the founder's letters and
+    // writings (kind 3): where "資料" is on (the relations name the writing's
+    // number), it leads through the table of contents to the writing's
+    // record.
+    const CorpusStore& s = Store();
+    FakeWorld fakes;
+    auto* w = new Form12;
+    w->ParentForm = family::Gosyo;
+    w->showWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    int rows = 0;
+    for (int pos = 1; pos <= s.NenListCount; ++pos) {
+        const int row = s.NenList(pos);
+        if (s.Nen.num(20, row) <= 0)
+            continue;
+        SCOPED_TRACE(s.Nen(14, row).toStdString());
+        w->SelRow(pos);
+        if (!w->Command5->isEnabled())
+            continue;
+        ++rows;
+        const size_t before = fakes.created.size();
+        QTest::mouseClick(w->Command5, Qt::LeftButton); // 資料
+        ASSERT_EQ(fakes.created.size(), before + 1);
+        ASSERT_EQ(fakes.created.back()->kind(), WindowKind::Form5);
+        auto* record = static_cast<RecordsWindow*>(fakes.created.back());
+        EXPECT_EQ(s.Mok(3, s.MokList(record->Mpos)), s.Nen(20, row));
+    }
+    EXPECT_GE(rows, 4);
+    delete w;
+}
+
 } // namespace
