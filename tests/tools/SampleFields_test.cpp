@@ -3,15 +3,16 @@
 // autograph texts stand where the categories say one survives (and the
 // autograph filter greys the rest), the documents' line order holds every
 // line, and the page boxes of 対照録 and 真蹟集成 show the sample's places.
-// (The chronology's kinds and serials are read in the chronology window's
-// tests, tests/chronology/widgets/Form14_test.cpp.)
+// (The chronology's kinds, serials and writings' rows are read in the
+// chronology window's tests, tests/chronology/widgets/Form14_test.cpp and
+// Form12_test.cpp.)
 
+#include "documents/DocumentsPage.h"
 #include "records/RecordDisplay.h"
 #include "store/Orders.h"
 #include "store/Store.h"
 #include "support/SampleCorpus.h"
 #include "support/TestSupport.h"
-#include "documents/DocumentsPage.h"
 #include "viewer/PageHtml.h"
 #include "viewer/WritingsPage.h"
 
