@@ -32,7 +32,7 @@ TEST(SampleCorrections, TheCachesHoldWhatTheCorrectionsDerive) {
 
     // The chronology: rulers one character a line, traditions, the notes of
     // a document and of an object of worship.
-    ASSERT_EQ(s.NenItemCount, 165);
+    ASSERT_EQ(s.NenItemCount, 170);
     EXPECT_EQ(s.Nen(7, 1), u"1222年2月16日"_s);
     EXPECT_EQ(s.Nen(9, 1), u"後\n堀\n河"_s);
     EXPECT_EQ(s.Nen(12, 1), u"後\n高\n倉\n院"_s);
@@ -42,11 +42,11 @@ TEST(SampleCorrections, TheCachesHoldWhatTheCorrectionsDerive) {
     EXPECT_EQ(s.Nen(22, 1), u"1"_s);
     EXPECT_EQ(s.Nen(22, 2), u"0"_s);
     EXPECT_EQ(s.Nen(21, 2), u"北\n条\n泰\n時"_s); // the holder of the year's relations row
-    EXPECT_EQ(s.Nen(14, 15), u"某下文、出さる。"_s);
-    EXPECT_EQ(s.Nen(19, 15), u"史料1"_s);
-    EXPECT_EQ(s.Nen(14, 10), u"聖人、初めて法門を説く。"_s);
-    EXPECT_EQ(s.Nen(25, 10), u"1"_s);
-    EXPECT_EQ(s.Nen(19, 10), u"本尊1"_s);
+    EXPECT_EQ(s.Nen(14, 17), u"某下文、出さる。"_s);
+    EXPECT_EQ(s.Nen(19, 17), u"史料1"_s);
+    EXPECT_EQ(s.Nen(14, 11), u"聖人、初めて本尊を書き顕すと伝う。"_s);
+    EXPECT_EQ(s.Nen(25, 11), u"1"_s);
+    EXPECT_EQ(s.Nen(19, 11), u"本尊1"_s);
     ResetStore();
 }
 
@@ -77,7 +77,7 @@ TEST(SampleCorrections, TheSampleBuildsWithoutAMessageAndItsSlipsAreMended) {
     EXPECT_TRUE(exported(u"辞書事典"_s).contains(u"27958,47,\"勧奨\",\"あんこくろん\""_s));
     EXPECT_TRUE(exported(u"辞書事典"_s).contains(u"25657,45,\"立正安国\","_s));
     EXPECT_TRUE(exported(u"年表"_s).contains(u"\"諸宗の僧と法門を論断す。\""_s));
-    EXPECT_TRUE(exported(u"年表"_s).contains(u"164,7181,164,\"年未詳\",,\"★\",,,,,\"『春初御消息』を記す。\",1,"_s));
+    EXPECT_TRUE(exported(u"年表"_s).contains(u"169,7181,1740,\"年未詳\",,\"★\",,,,,\"『春初御消息』を記す。\",3,"_s));
 
     test::ScratchDir dir;
     ResetStore();
@@ -111,8 +111,10 @@ TEST(SampleCorrections, TheSampleBuildsWithoutAMessageAndItsSlipsAreMended) {
     EXPECT_TRUE(s.Dic(7, entry(u"28450")).endsWith(u"『寺領安堵状』写。"_s));
 
     // The chronology's list: a word, a link to a writing added later (its
-    // unit's row 30, its record's row 8), a document's kind and link (its
-    // index row 5), a link whose category comes from the unit.
+    // unit's row 31, its record's row 9), a link to the postscript's unit
+    // 14611 (its row 30; the record of its number, the letter's, row 7), a
+    // document's kind and link (its index row 5), a link whose category
+    // comes from the unit.
     const auto row = [&](const char16_t* key) {
         return rowWith(s.Nen, 1, s.NenItemCount, QString::fromUtf16(key));
     };
@@ -122,13 +124,17 @@ TEST(SampleCorrections, TheSampleBuildsWithoutAMessageAndItsSlipsAreMended) {
     EXPECT_EQ(s.Nen(17, added), u"6"_s);
     EXPECT_EQ(s.Nen(19, added), u"番号新加-36"_s);
     EXPECT_EQ(s.Nen(20, added), u"42273"_s);
-    EXPECT_EQ(s.Nen(24, added), u"30"_s);
-    EXPECT_EQ(s.Nen(27, added), u"8"_s);
+    EXPECT_EQ(s.Nen(24, added), u"31"_s);
+    EXPECT_EQ(s.Nen(27, added), u"9"_s);
+    const int postscript = row(u"644");
+    EXPECT_EQ(s.Nen(20, postscript), u"14611"_s);
+    EXPECT_EQ(s.Nen(24, postscript), u"30"_s);
+    EXPECT_EQ(s.Nen(27, postscript), u"7"_s);
     const int request = row(u"2843");
     EXPECT_EQ(s.Nen(15, request), u"2"_s);
     EXPECT_EQ(s.Nen(19, request), u"史料1394"_s);
     EXPECT_EQ(s.Nen(24, request), u"5"_s);
     EXPECT_EQ(s.Nen(20, row(u"4945")), u"10182"_s);
-    EXPECT_EQ(s.Nen(17, row(u"4945")), u"3"_s);
+    EXPECT_EQ(s.Nen(17, row(u"4945")), u"1"_s);
     ResetStore();
 }

@@ -355,7 +355,7 @@ TEST_F(FirstRun, Version10EndToEndThenANormalStart) {
     // "ver.dax", the loaded store and the main window.
     EXPECT_EQ(ReadBytes(data() + u"ver.dax"_s), "0.8.0\r\n");
     EXPECT_EQ(mainWindow, QStringList{u"1"_s});
-    EXPECT_EQ(Store().DatItemCount, 34);
+    EXPECT_EQ(Store().DatItemCount, 35);
     EXPECT_TRUE(Store().Dat(8, 2).startsWith(u"´御文´委しく´拝見´仕り候ひぬ。"_s));
     EXPECT_TRUE(QFile::exists(data() + u"vovaz.ini"_s));
     const QStringList leftovers =
@@ -374,7 +374,7 @@ TEST_F(FirstRun, Version10EndToEndThenANormalStart) {
     EXPECT_EQ(display.text, u"■■■ TavelorViewer0.8.0 ■■■\r\n\r\n"_s);
     EXPECT_TRUE(display.messages.isEmpty());
     EXPECT_EQ(mainWindow, QStringList{u"1"_s});
-    EXPECT_EQ(Store().DatItemCount, 34);
+    EXPECT_EQ(Store().DatItemCount, 35);
     EXPECT_EQ(Store().SMokItemCount, 5);
     EXPECT_EQ(FolderBytes(data()), before);
 }
@@ -398,7 +398,7 @@ TEST_F(FirstRun, Version9EndToEndWaitsForTheProgramWhileTheWindowRepaints) {
     // A second of waiting in steps of 50 ms, each letting the window repaint.
     EXPECT_GE(display.yields, 10);
     EXPECT_EQ(ReadBytes(data() + u"ver.dax"_s), "0.8.0\r\n");
-    EXPECT_EQ(Store().DatItemCount, 34);
+    EXPECT_EQ(Store().DatItemCount, 35);
     EXPECT_EQ(Store().Mok(10, 1), u"山居消息"_s);
     for (const QString& table : KiriExportTables()) {
         QString path = kiri->corpus() + u"/"_s + table + u".k3"_s;

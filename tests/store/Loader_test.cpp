@@ -79,7 +79,7 @@ TEST_F(Loader, ANormalStartLoadsTheTablesSetsTheSelectionAndOpensTheMainWindow) 
     for (int group : {0, 1, 2, 6})
         EXPECT_EQ(s.DataLoaded[static_cast<size_t>(group)], 1) << group;
     EXPECT_EQ(s.DataLoaded[3], 0); // the chronology waits for its window
-    EXPECT_EQ(s.DatItemCount, 34);
+    EXPECT_EQ(s.DatItemCount, 35);
     EXPECT_GT(s.MokListCount, 0);
     EXPECT_GT(s.SMokListCount, 0);
     EXPECT_GT(s.DicListCount, 0);

@@ -46,8 +46,8 @@ QString sampleFolder() {
 }
 
 // The sample's counts, in the order of the build's output.
-const QStringList kSampleCounts = {u"Dat 34"_s, u"Mok 10"_s, u"Dic 49"_s,  u"Hok 24"_s,
-                                   u"Sok 5"_s,  u"Kam 13"_s, u"Nen 165"_s, u"Nek 61"_s,
+const QStringList kSampleCounts = {u"Dat 35"_s, u"Mok 11"_s, u"Dic 49"_s,  u"Hok 24"_s,
+                                   u"Sok 5"_s,  u"Kam 13"_s, u"Nen 170"_s, u"Nek 61"_s,
                                    u"Tyu 5"_s,  u"Hon 2"_s,  u"SDat 18"_s, u"SMok 5"_s};
 
 } // namespace
@@ -105,7 +105,9 @@ TEST(BuildTool, TheSampleHasWhatTheWindowsShow) {
         headings += s.Dat(8, r).startsWith(u"◆"_s) ? 1 : 0;
         categories.insert(s.Dat.intAt(7, r));
     }
-    EXPECT_EQ(headings, s.MokItemCount - 1); // the last record row names no writing
+    // The last record row names no writing, and the postscript's record
+    // (system number 14611) starts with a unit of text, not a heading.
+    EXPECT_EQ(headings, s.MokItemCount - 2);
     EXPECT_GE(categories.size(), 5u);
     EXPECT_TRUE(categories.count(6));                // the appendix
     EXPECT_TRUE(s.Dat(8, s.DatItemCount).isEmpty()); // its last, placeholder unit

@@ -250,10 +250,11 @@ TEST(SearchTool, TheDocumentsOfTheSampleCorpusByTab) {
         QStringList args;
         QStringList lines;
     } cases[] = {
-        // 原型活用 by default: <Mpos> <Lpos> <ｼｽﾃﾑNo.>.
+        // 原型活用 (the line as written) by default: <Mpos> <Lpos> <ｼｽﾃﾑNo.>;
+        // the words of the reading are not in it.
         {{QStringLiteral("沙汰")}, {QStringLiteral("1 3 50103"), QStringLiteral("1 4 50104")}},
         {{QStringLiteral("--scope"), QStringLiteral("0"), QStringLiteral("--or"),
-          QStringLiteral("可早")},
+          QStringLiteral("寄進の地")},
          {}},
         // 漢文成形.
         {{QStringLiteral("--scope"), QStringLiteral("1"), QStringLiteral("可早")},

@@ -24,6 +24,13 @@ mended rows link to: a build of the sample tells the user nothing and shows
 the corrections at work. The script reads the lists and stops, naming what
 is missing, when a list names something the sample lacks.
 
+Each value holds what its column means to the program (the comments at the
+tables say what that is where it is not plain): a category says what
+survives of a writing's autograph, a kind of a chronology row is the display
+item that shows it, a serial places the row in the founder's lifetime or
+after it, and so on; what the windows show of the sample is then what a
+user expects.
+
 The writings, records, documents and chronology events are our own texts
 in a classical style; the sutra lines are short passages of the Chinese
 text of the Lotus Sutra and its opening and closing sutras (ancient, in the
@@ -102,15 +109,23 @@ def edition_pages(first_page, order, units_of, step=3):
 
 from sample_writings import UNDATED, WRITINGS  # noqa: E402
 
+# The old characters of the autograph's and the copy's own readings, and the
+# common characters that 真蹟活用 and 原型活用 write for them.
+COMMON_CHARACTERS = str.maketrans("經德萬寶淺佛與盡實靈淨", "経徳万宝浅仏与尽実霊浄")
+
+
+def common_characters(text):
+    return text.translate(COMMON_CHARACTERS)
+
 
 def build_writings(out):
     units_of = {w["key"]: w["units"] for w in WRITINGS}
     bodies = [w["key"] for w in WRITINGS if w["key"] != "nenpu"]
+    shintei_order = ["daimoku", "sankyo", "kyodai", "secchu", "mondo", "nenpu"] + UNDATED
     pages = {
         "定頁行": edition_pages(101, ["sankyo", "daimoku", "secchu", "kyodai", "mondo", "nenpu"] + UNDATED,
                              units_of),
-        "新頁行": edition_pages(51, ["daimoku", "sankyo", "kyodai", "secchu", "mondo", "nenpu"] + UNDATED,
-                            units_of),
+        "新頁行": edition_pages(51, shintei_order, units_of),
         "縮頁行": edition_pages(10201, ["sankyo", "secchu", "daimoku", "kyodai", "mondo"], units_of),
         "全頁行": edition_pages(1, ["sankyo", "daimoku", "secchu", "kyodai", "mondo", "nenpu"] + UNDATED,
                              units_of, 4),
@@ -119,32 +134,51 @@ def build_writings(out):
         "編頁行": edition_pages(301, bodies, units_of, 2),
         "修頁行": edition_pages(1401, ["mondo", "kyodai", "secchu", "daimoku", "sankyo", "nenpu"], units_of),
     }
-    # 対録 and 集成 write volume-page.line ("1-023.05", "2-145.08").
-    def volume_pages(volume, first, order, step=3):
+    # 対照録 and 真蹟集成 write volume-page.line ("1-023.05", "2-145.08"),
+    # both in the field of the order (対頁行, 集頁行) and in the field the
+    # page boxes show (X対頁行, X集頁行); a unit of a writing that the
+    # edition lacks shows "ﾅｼ" there, and so does the record's start
+    # (対録始位置, 集成始位置). 真蹟集成 prints the autographs: the units
+    # that keep one.
+    def volume_pages(volume, first, order, keeps=lambda key, u: True, step=3):
         result = {}
         line = 0
         for key in order:
             for u in range(len(units_of[key])):
-                result[(key, u)] = "%d-%03d.%02d" % (volume, first + line // 17, line % 17 + 1)
-                line += step
+                if keeps(key, u):
+                    result[(key, u)] = "%d-%03d.%02d" % (volume, first + line // 17, line % 17 + 1)
+                    line += step
         return result
 
+    writings = {w["key"]: w for w in WRITINGS}
+
+    def has_autograph(key, u):
+        w = writings[key]
+        return bool(w.get("autograph")) and w["autograph_units"][u] != ""
+
     taiwa = volume_pages(1, 23, ["sankyo", "daimoku", "secchu", "kyodai"])
-    shusei = volume_pages(2, 145, ["mondo", "sankyo", "daimoku", "secchu", "kyodai"])
+    shusei = volume_pages(2, 145, ["daimoku", "mondo", "dankan"], has_autograph)
 
     dat_columns = ["通番", "基礎No", "ｼｽﾃﾑNo.", "ｼｽﾃﾑ番号", "番号", "接続", "書名", "C",
                    "ｼｽﾃﾑ版御書", "ｼｽﾃﾑ版御書2", "真蹟直読", "真蹟活用", "門下写本", "原型活用",
                    "ｼｽﾃﾑ備考", "現代語訳", "定番", "年月日", "系年", "文体",
                    "定頁行", "新頁行", "縮頁行", "全頁行", "内頁行", "外頁行", "編頁行", "修頁行",
-                   "対頁行", "集頁行", "直読備考", "写本備考", "引用索引", "印"]
+                   "対頁行", "X対頁行", "集頁行", "X集頁行", "直読備考", "写本備考", "引用索引", "印"]
     mok_columns = ["通し番号", "ｼｽﾃﾑ番号", "ｼｽﾃﾑNo.", "番号", "定番", "対番", "新番", "C", "書名",
                    "語訳", "系年", "対告", "解題Merrow", "書名備考", "系年備考", "対告Merrow", "対告備考",
                    "真蹟備考", "真蹟所在", "写本備考", "其他備考", "よみ", "年月日", "年号", "月日",
-                   "聖寿", "場所", "文体", "印"]
+                   "聖寿", "場所", "文体", "印", "対録始位置", "集成始位置"]
     dat_rows, mok_rows = [], []
     row = 0
     first_units = {}
     for k, w in ((w.get("serial", k), w) for k, w in enumerate(WRITINGS, 1)):
+        teiban = w.get("teiban", k)
+        # 新定 numbers its writings in its own order (the postscript is part
+        # of its letter there).
+        numbered = [key for key in shintei_order if key != "tsuishin"]
+        shinban = 201 + numbered.index(w["key"] if w["key"] != "tsuishin" else "bodono")
+        in_taiwa = any(key == w["key"] for key, _ in taiwa)
+        in_shusei = any(key == w["key"] for key, _ in shusei)
         for u, (text, modern) in enumerate(w["units"]):
             row += 1
             sysno = w.get("first_sysno", 10000 + k * 100 + 1) + u
@@ -156,32 +190,41 @@ def build_writings(out):
                 "番号": w["number"], "書名": w["title"],
                 "C": Num(0 if "付録" in w["number"] else w["category"]),
                 "ｼｽﾃﾑ版御書": text, "ｼｽﾃﾑ版御書2": text if u == 0 else "",
-                "現代語訳": modern, "定番": Num(k), "年月日": w["date"], "系年": w["dating"],
+                "現代語訳": modern, "定番": Num(teiban), "年月日": w["date"], "系年": w["dating"],
                 "文体": w["style"], "印": Num(0),
             }
-            if w.get("autograph"):
+            if w.get("autograph") and w["autograph_units"][u]:
                 r["真蹟直読"] = w["autograph_units"][u]
-                r["真蹟活用"] = w["autograph_units"][u].replace("、", "").replace("。", "")
-                r["直読備考"] = "断簡第%d紙" % (u // 2 + 1) if u else ""
+                r["真蹟活用"] = common_characters(w["autograph_units"][u])
+                if w.get("sheets"):
+                    r["直読備考"] = "真蹟第%d紙" % (u // 2 + 1)
             if w.get("copy"):
                 r["門下写本"] = w["copy_units"][u]
-                r["原型活用"] = w["copy_units"][u]
+                r["原型活用"] = common_characters(w["copy_units"][u])
                 r["写本備考"] = "写本第%d丁" % (u + 1) if u else ""
             if u == 2:
                 r["ｼｽﾃﾑ備考"] = "この段の読みは諸本で異なる。"
-                r["引用索引"] = "法華経"
+            if u in w.get("citations", {}):
+                r["引用索引"] = w["citations"][u]
             for field, pages_of in pages.items():
                 if (w["key"], u) in pages_of:
                     r[field] = pages_of[(w["key"], u)]
-            if (w["key"], u) in taiwa:
-                r["対頁行"] = taiwa[(w["key"], u)]
-            if (w["key"], u) in shusei:
-                r["集頁行"] = shusei[(w["key"], u)]
+            for order_field, shown_field, places, in_edition in (("対頁行", "X対頁行", taiwa, in_taiwa),
+                                                                  ("集頁行", "X集頁行", shusei, in_shusei)):
+                if (w["key"], u) in places:
+                    r[order_field] = r[shown_field] = places[(w["key"], u)]
+                elif not in_edition:
+                    r[shown_field] = "ﾅｼ"
             dat_rows.append(r)
+
+        def start(places, in_edition):
+            firsts = [places[(w["key"], u)] for u in range(len(w["units"])) if (w["key"], u) in places]
+            return firsts[0] if in_edition else "ﾅｼ"
+
         mok_rows.append({
             "ｼｽﾃﾑ番号": Num(k), "ｼｽﾃﾑNo.": Num(first_units[w["key"]]), "番号": w["number"],
-            "定番": Num(k), "対番": Num(k + 100) if w["key"] in ("sankyo", "daimoku", "secchu", "kyodai") else "",
-            "新番": Num(k + 200), "C": Num(w["category"]), "書名": w["title"], "語訳": w["translation"],
+            "定番": Num(teiban), "対番": Num(k + 100) if in_taiwa else "",
+            "新番": Num(shinban), "C": Num(w["category"]), "書名": w["title"], "語訳": w["translation"],
             "系年": w["dating"], "対告": w["addressee"], "解題Merrow": w["intro"],
             "書名備考": w["title_note"], "系年備考": w["dating_note"],
             "対告Merrow": w["addressee"].replace(".", ""), "対告備考": w["addressee_note"],
@@ -190,6 +233,7 @@ def build_writings(out):
             "年月日": w["date"], "年号": w["era"], "月日": w["monthday"],
             "聖寿": Num(w["age"]) if w["age"] != "" else "", "場所": w["place"],
             "文体": w["style"], "印": Num(0),
+            "対録始位置": start(taiwa, in_taiwa), "集成始位置": start(shusei, in_shusei),
         })
     # The last record row is left out of the system-order contents: a
     # placeholder that names no writing.
@@ -422,7 +466,11 @@ def build_sutra(out):
 
 # --- Historical documents -------------------------------------------------------
 # (number, title, reading, author, place kept, dating, date, lines); the
-# first line begins with "◆". Each line: (reading text, kanbun text).
+# first line begins with "◆". Each line: (reading text, kanbun text). The
+# reading (読下本文) is the line read in Japanese, the kanbun (漢文成形) the
+# line as written with its punctuation set, and the original (原型活用) the
+# line as written, without that punctuation; a line whose kanbun is empty is
+# in no document's line order, so every line carries one.
 
 DOCUMENTS = [
     (1, "某下文", "なにがしくだしぶみ", "某", "某寺", "文永元年", "1264.08.10", [
@@ -442,7 +490,7 @@ DOCUMENTS = [
         ("◆某寄進状", "某寄進状"),
         ("寄進す　畠一所の事", "寄進　畠壱所事"),
         ("右、亡き夫の菩提のため、永く寄進し奉る所なり。", "右、為亡夫菩提、永所奉寄進也。"),
-        ("（裏書あり）", ""),
+        ("（裏書あり）", "（有裏書）"),
         ("弘安四年三月十五日　　尼　花押", "弘安四年三月十五日　尼　花押"),
     ]),
     # Two of unknown date, which rows of the chronology's correction list
@@ -453,7 +501,7 @@ DOCUMENTS = [
     ]),
     (1394, "請文", "うけぶみ", "沙弥", "文庫", "年未詳", "??", [
         ("◆請文", "請文"),
-        ("仰せの旨、謹んで承り候ひ畢んぬ。恐惶謹言。", "仰之旨、謹承候畢。恐惶謹言。"),
+        ("本尊書写の事、仰せの旨、謹んで承り候ひ畢んぬ。恐惶謹言。", "本尊書写事、仰之旨、謹承候畢。恐惶謹言。"),
     ]),
 ]
 
@@ -471,9 +519,10 @@ def build_documents(out):
             line_no += 1
             sysno = 50000 + index * 100 + k + 1
             first = first or sysno
+            original = kanbun.replace("、", "").replace("。", "")
             sdat.append({"基礎No": Num(line_no), "ｼｽﾃﾑNo.": Num(sysno), "ｼｽﾃﾑ番号": Num(index * 1000 + k + 1),
                          "史料番号": Num(number), "書名": title, "著者": author, "読下本文": text,
-                         "原型活用": text, "漢文成形": kanbun, "年月日": date, "系年": dating, "印": Num(0)})
+                         "原型活用": original, "漢文成形": kanbun, "年月日": date, "系年": dating, "印": Num(0)})
         smok.append({"史料番号": Num(number), "ｼｽﾃﾑNo.": Num(first), "書名": title, "書名よみ": reading,
                      "系年": dating, "年号": "" if "?" in date else dating[:2], "年月日": date, "著者": author,
                      "蔵所": kept, "刊行本": "史料集第%d巻" % index, "印": Num(0)})
@@ -544,41 +593,70 @@ def regent_short(note):
     return note.replace("摂政:", "摂)").replace("関白:", "関)")
 
 
+# The kind of a row (分類) is the display item that shows it: 0 national
+# history, 1 Buddhism at large (temples, rites), 2 the objects of worship the
+# founder inscribed or that were copied, 3 the founder's letters and
+# writings, 4 his followers, 5 the main events of his own life.
+KIND_NATIONAL, KIND_BUDDHISM, KIND_WORSHIP, KIND_WRITINGS, KIND_FOLLOWERS, KIND_LIFE = range(6)
+
 # (year, month-day, kind, event, link): link is ("writing", key, related text)
-# or ("document", number) or None. Kinds: 0 general, 1 the writings,
-# 2 the documents, 3 society.
+# or ("document", number) or ("worship", base number of the object of
+# worship) or None.
+DEATH = "聖人、入滅すと伝う。"
 EVENTS = [
-    (1222, "2月16日", 1, "聖人、生まると伝う。", None),
-    (1224, "6月", 3, "北条泰時、執権となる。", None),
-    (1226, "正月27日", 3, "藤原頼経、将軍となる。", None),
-    (1233, "5月", 1, "聖人、寺に入り修学を始むと伝う。", None),
-    (1237, "", 1, "聖人、出家す。", None),
-    (1242, "", 1, "聖人、諸国に遊学す。", None),
-    (1246, "3月", 3, "北条時頼、執権となる。", None),
-    (1247, "6月", 3, "宝治合戦。", None),
-    (1252, "4月", 3, "宗尊親王、将軍として鎌倉に下る。", None),
-    (1253, "4月28日", 1, "聖人、初めて法門を説く。", None),
-    (1256, "11月", 3, "北条長時、執権となる。", None),
-    (1257, "8月23日", 3, "鎌倉に大地震あり。", None),
-    (1259, "", 3, "諸国に飢饉・疫病広がる。", None),
-    (1260, "", 1, "聖人、鎌倉にて法門を説く。", None),
-    (1264, "8月10日", 2, "某下文、出さる。", ("document", 1)),
-    (1264, "11月", 1, "『題目功徳抄』を記す。", ("writing", "daimoku", "")),
-    (1264, "12月8日", 1, "『山居消息』を富木殿に送る。", ("writing", "sankyo", "番号1-101")),
-    (1265, "正月15日", 1, "『雪中御返事』を尼に送る。", ("writing", "secchu", "新加-3")),
-    (1266, "4月", 1, "『兄弟同心書』を兄弟に送る。", ("writing", "kyodai", "")),
-    (1266, "5月", 2, "某書状、寺の修造につき記さる。", ("document", 2)),
-    (1266, "7月", 3, "惟康親王、将軍となる。", None),
-    (1268, "正月", 3, "蒙古の国書、到来す。", None),
-    (1268, "3月", 3, "北条時宗、執権となる。", None),
-    (1271, "9月", 1, "『法門問答記』を記すと伝う。", ("writing", "mondo", "番号2-201")),
-    (1274, "10月", 3, "蒙古の軍、対馬・壱岐・筑前に来る（文永の役）。", None),
-    (1275, "", 3, "建治と改元す。", None),
-    (1278, "", 3, "弘安と改元す。", None),
-    (1281, "3月15日", 2, "某尼、畠を寺に寄進す。", ("document", 3)),
-    (1281, "閏7月", 3, "蒙古の軍、再び来る（弘安の役）。", None),
-    (1282, "10月", 1, "聖人、入滅すと伝う。", None),
+    (1222, "2月16日", KIND_LIFE, "聖人、生まると伝う。", None),
+    (1224, "6月", KIND_NATIONAL, "北条泰時、執権となる。", None),
+    (1226, "正月27日", KIND_NATIONAL, "藤原頼経、将軍となる。", None),
+    (1233, "5月", KIND_LIFE, "聖人、寺に入り修学を始むと伝う。", None),
+    (1237, "", KIND_LIFE, "聖人、出家す。", None),
+    (1242, "", KIND_LIFE, "聖人、諸国に遊学す。", None),
+    (1246, "3月", KIND_NATIONAL, "北条時頼、執権となる。", None),
+    (1247, "6月", KIND_NATIONAL, "宝治合戦。", None),
+    (1252, "4月", KIND_NATIONAL, "宗尊親王、将軍として鎌倉に下る。", None),
+    (1253, "4月28日", KIND_LIFE, "聖人、初めて法門を説く。", None),
+    (1253, "4月", KIND_WORSHIP, "聖人、初めて本尊を書き顕すと伝う。", ("worship", 1)),
+    (1256, "11月", KIND_NATIONAL, "北条長時、執権となる。", None),
+    (1257, "8月23日", KIND_NATIONAL, "鎌倉に大地震あり。", None),
+    (1259, "", KIND_NATIONAL, "諸国に飢饉・疫病広がる。", None),
+    (1260, "", KIND_LIFE, "聖人、鎌倉にて法門を説く。", None),
+    (1262, "", KIND_FOLLOWERS, "門下の僧、下総にて法門を弘む。", None),
+    (1264, "8月10日", KIND_BUDDHISM, "某下文、出さる。", ("document", 1)),
+    (1264, "11月", KIND_WRITINGS, "『題目功徳抄』を記す。", ("writing", "daimoku", "")),
+    (1264, "12月8日", KIND_WRITINGS, "『山居消息』を富木殿に送る。", ("writing", "sankyo", "番号1-101")),
+    (1265, "正月15日", KIND_WRITINGS, "『雪中御返事』を尼に送る。", ("writing", "secchu", "番号1-103")),
+    (1266, "4月", KIND_WRITINGS, "『兄弟同心書』を兄弟に送る。", ("writing", "kyodai", "")),
+    (1266, "5月", KIND_BUDDHISM, "某書状、寺の修造につき記さる。", ("document", 2)),
+    (1266, "7月", KIND_NATIONAL, "惟康親王、将軍となる。", None),
+    (1268, "正月", KIND_NATIONAL, "蒙古の国書、到来す。", None),
+    (1268, "2月", KIND_BUDDHISM, "諸寺に異国降伏の祈祷を命ぜらる。", None),
+    (1268, "3月", KIND_NATIONAL, "北条時宗、執権となる。", None),
+    (1271, "", KIND_WORSHIP, "聖人、本尊を図顕して某に授与す。", ("worship", 2)),
+    (1271, "9月", KIND_WRITINGS, "『法門問答記』を記すと伝う。", ("writing", "mondo", "番号2-201")),
+    (1274, "10月", KIND_NATIONAL, "蒙古の軍、対馬・壱岐・筑前に来る（文永の役）。", None),
+    (1275, "", KIND_NATIONAL, "建治と改元す。", None),
+    (1278, "", KIND_NATIONAL, "弘安と改元す。", None),
+    (1281, "3月15日", KIND_BUDDHISM, "某尼、畠を寺に寄進す。", ("document", 3)),
+    (1281, "閏7月", KIND_NATIONAL, "蒙古の軍、再び来る（弘安の役）。", None),
+    (1282, "10月", KIND_LIFE, DEATH, None),
+    # After the founder's death, in the year of it.
+    (1282, "10月", KIND_FOLLOWERS, "門下、聖人の遺骨を山中に納む。", None),
 ]
+
+# Serials (年表No): the chronology the sample is cut from numbers the rows
+# of the founder's lifetime 175 to 1606 ("聖人御在世のみ" keeps those), and
+# shows the age of a row past serial 1590 as the years after his death. The
+# dated rows of his life count from 175, the row after his death is 1591,
+# and the rows of unknown date follow the lifetime, from 1607.
+FIRST_LIFETIME_SERIAL = 175
+FIRST_POSTHUMOUS_SERIAL = 1591
+FIRST_UNDATED_SERIAL = 1607
+
+
+def event_serials():
+    """The serial of each row of EVENTS."""
+    death = [event for _, _, _, event, _ in EVENTS].index(DEATH)
+    return [FIRST_LIFETIME_SERIAL + n if n <= death else FIRST_POSTHUMOUS_SERIAL + n - death - 1
+            for n in range(len(EVENTS))]
 
 
 # Rows of unknown date ("★"), after the dated ones: one for each row that
@@ -586,7 +664,9 @@ EVENTS = [
 # that a build of the sample finds every row the list looks up. The export
 # carries them with the slips the list mends; UNDATED_EVENTS gives the rows
 # whose mending shows (a link, a note, a word), the others take the texts
-# below, the kind of a document's event when the list makes them one.
+# below: those the list makes of kind 2 an object of worship's (exported
+# as of the national history, kind 0, the slip the list mends), the rest a
+# deed of some kind.
 
 CORRECTION_LISTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src",
                                 "corrections", "data")
@@ -603,44 +683,46 @@ def read_correction_list(name):
 # base number: (kind, event, link); link as in EVENTS, with the writing's
 # key, or ("record", related text) for a row that only names a record.
 UNDATED_EVENTS = {
-    511: (1, "諸宗の僧と法門を論断す。", None),                      # 論断 -> 論談
-    571: (1, "門下の僧に書を与ふと伝う。", None),                      # C -> 1
-    644: (1, "『一貫文御返事』を記す。", None),                          # linked to 14611
-    1224: (1, "弟子の一人に法門の書を授く。", None),                    # note 番号1-343
-    1238: (1, "経の注を書写すと伝う。", None),                          # note No.27462
-    1812: (2, "寺領、安堵せらる。", None),                              # document 1146
-    2843: (0, "沙弥、仰せを承る旨の請文を出す。", None),                # document 1394, kind 2
-    4945: (1, "『法門断簡』を記す。", None),                            # linked to 10182
-    7181: (1, "『春初御消息』を記す。", None),                          # linked to 42273, 新加-36
+    511: (KIND_LIFE, "諸宗の僧と法門を論断す。", None),                    # 論断 -> 論談
+    571: (KIND_WRITINGS, "門下の僧に書を与ふと伝う。", None),              # C -> 1
+    644: (KIND_WRITINGS, "『一貫文御返事』に追申を添ふ。", None),          # linked to 14611
+    1224: (KIND_WRITINGS, "弟子の一人に法門の書を授く。", None),            # note 番号1-343
+    1238: (KIND_WRITINGS, "経の注を書写すと伝う。", None),                  # note No.27462
+    1812: (KIND_BUDDHISM, "寺領、安堵せらる。", None),                      # document 1146
+    2843: (KIND_NATIONAL, "沙弥、本尊書写の仰せを承る旨の請文を出す。", None),  # document 1394, kind 2
+    4945: (KIND_WRITINGS, "『法門断簡』を記す。", None),                    # linked to 10182
+    7181: (KIND_WRITINGS, "『春初御消息』を記す。", None),                  # linked to 42273, 新加-36
 }
 
-DOCUMENT_SUBJECTS = ["某", "某尼", "某入道", "某郷の住人", "某寺の別当", "某殿", "某の後家", "某寺の僧",
+WORSHIP_RECEIVERS = ["某", "某尼", "某入道", "某郷の住人", "某寺の別当", "某殿", "某の後家", "某寺の僧",
                      "某の子息", "某の代官"]
-DOCUMENT_ACTIONS = ["田を寺に寄進す", "書状を寺に呈す", "所領の安堵を請う", "譲状を記す", "寺の修造を申し入る",
-                    "供料を納む", "請文を出す", "寺領の境を定む", "下文を受く", "置文を記す"]
+WORSHIP_DEEDS = ["に本尊を書き顕して授与す", "に授与の本尊を書写す", "の持仏堂に本尊を掛く",
+                 "に小本尊を授与す", "の請ひにより本尊を書写す"]
 PLACES = ["鎌倉", "山中", "下総", "駿河", "安房", "相模", "甲斐", "伊豆", "武蔵", "佐渡", "京", "上野"]
-DEEDS = [(1, "にて法門を説く"), (1, "の信徒に書状を遣はす"), (1, "にて経を講ず"), (1, "の門下を訪ぬ"),
-         (0, "に堂を建つと伝う"), (0, "にて法会を修す"), (3, "に大風吹く"), (3, "に飢饉あり"),
-         (3, "に疫病流行す"), (3, "に大火あり"), (0, "の寺に経を納む"), (1, "にて問答を行ふ")]
+DEEDS = [(KIND_LIFE, "にて法門を説く"), (KIND_WRITINGS, "の信徒に書状を遣はす"), (KIND_LIFE, "にて経を講ず"),
+         (KIND_FOLLOWERS, "の門下、法華堂を営む"), (KIND_BUDDHISM, "の寺に堂を建つと伝う"),
+         (KIND_BUDDHISM, "の寺にて法会を修す"), (KIND_NATIONAL, "に大風吹く"), (KIND_NATIONAL, "に飢饉あり"),
+         (KIND_NATIONAL, "に疫病流行す"), (KIND_NATIONAL, "に大火あり"), (KIND_FOLLOWERS, "の門下、題目の講を結ぶ"),
+         (KIND_LIFE, "にて問答を行ふ")]
 
 
 def undated_events():
-    """(base number, kind, event, related text, link) of every undated row,
-    in the order of their base numbers; the link is ("writing", key) or
-    ("document", number) or None."""
+    """(base number, kind, event) of every undated row, in the order of
+    their base numbers."""
     rows = read_correction_list("chronology_fixes.tsv")
     keys = sorted({int(r["key"]) for r in rows})
-    documents = {int(r["key"]) for r in rows
-                 if r["status"] == "ok" and r["field"] == "15" and r["op"] == "set" and r["new"] == "2"}
+    worship = {int(r["key"]) for r in rows
+               if r["status"] == "ok" and r["field"] == "15" and r["op"] == "set" and r["new"] == "2"}
     events = []
     plain = 0
     for n, key in enumerate(keys):
         if key in UNDATED_EVENTS:
             kind, event, _ = UNDATED_EVENTS[key]
-        elif key in documents:
-            # Exported as a general event: the list makes it a document's.
-            kind = 0
-            event = "%s、%s。" % (DOCUMENT_SUBJECTS[n % 10], DOCUMENT_ACTIONS[(n // 10 + n * 3) % 10])
+        elif key in worship:
+            # Exported as of the national history: the list makes it an
+            # object of worship's.
+            kind = KIND_NATIONAL
+            event = "%s%s。" % (WORSHIP_RECEIVERS[n % 10], WORSHIP_DEEDS[(n // 10 + n * 3) % 5])
         else:
             kind, deed = DEEDS[plain % len(DEEDS)]
             event = PLACES[(plain // len(DEEDS) + plain) % len(PLACES)] + deed + "。"
@@ -684,12 +766,13 @@ def build_chronology(out, first_units):
                    "事項", "分類", "事類", "C", "改元", "関連ﾃﾞｰﾀ", "ｼｽﾃﾑNo.", "番号", "ｼｽﾃﾑ番号", "史料番号",
                    "尊基礎No", "本尊No"]
     nen = []
+    serials = event_serials()
     for n, (year, monthday, kind, event, link) in enumerate(EVENTS, 1):
         # The ruler notes stand in the fields of 年月日自動, str, 事類, 改元
         # and 番号 (9, 12, 16, 18, 21); ｼｽﾃﾑ番号 (22) flags a tradition. The
         # cache build derives both again from the relations and the events.
         row = {
-            "年基礎No": Num(n), "年表No": Num(n), "年号": era_text(year), "月日": monthday,
+            "年基礎No": Num(n), "年表No": Num(serials[n - 1]), "年号": era_text(year), "月日": monthday,
             "年月日": "%d年%s" % (year, monthday), "系年": dating_text(year),
             "年月日自動": ruler_note(EMPERORS, year), "str": ruler_note(CLOISTERS, year),
             "西暦": Num(year), "事項": event, "分類": Num(kind),
@@ -705,12 +788,11 @@ def build_chronology(out, first_units):
         elif link and link[0] == "document":
             # The cache build notes the document ("史料1") in 関連ﾃﾞｰﾀ.
             row["史料番号"] = Num(link[1])
-        if year == 1253:
-            row["尊基礎No"] = Num(1)
+        elif link and link[0] == "worship":
+            # The cache build notes the object of worship ("本尊1") in 関連ﾃﾞｰﾀ.
+            row["尊基礎No"] = Num(link[1])
         nen.append(row)
-    serial = len(nen)
-    for key, kind, event in undated_events():
-        serial += 1
+    for serial, (key, kind, event) in enumerate(undated_events(), FIRST_UNDATED_SERIAL):
         nen.append({"年基礎No": Num(key), "年表No": Num(serial), "年号": "年未詳", "年月日": "★",
                     "事項": event, "分類": Num(kind), "ｼｽﾃﾑ番号": Num(0)})
     n_nen = write_table(out, "年表", nen_columns, nen)

@@ -30,7 +30,7 @@ namespace {
 // program's menu, whose look-ups take the selection.
 TEST_F(Chronology, TheOverlaysRightClickOpensTheProgramsMenuOnItsSelection) {
     CountingForm12* w = open();
-    w->SelRow(17); // 『山居消息』を富木殿に送る。
+    w->SelRow(19); // 『山居消息』を富木殿に送る。
     w->ShowEdit();
     ASSERT_TRUE(w->Edit->isVisible());
     QTextCursor selection = w->Edit->textCursor();
@@ -64,8 +64,9 @@ TEST_F(Chronology, ARowGrowsForATallFaceAndForATextOnePixelTooWide) {
     loadChronology();
     CorpusStore& s = Store();
     const QString text = QStringLiteral("諸国の寺々を巡る");
-    // Serials 3, 4 and 5: the event alone, no date and no relations.
-    for (int serial : {3, 4, 5}) {
+    // Serials 177, 178 and 179 (rows 3, 4 and 5): the event alone, no date
+    // and no relations.
+    for (int serial : {177, 178, 179}) {
         const int row = rowOfSerial(serial);
         s.Nen.set(6, row, QString());
         s.Nen.set(14, row, text);
@@ -125,12 +126,12 @@ TEST_F(Chronology, ARefineWhileFoldedKeepsTheRowsOfTheUnfoldedSearch) {
         }
         return ShownSerials();
     };
-    EXPECT_EQ(refine(true), (std::vector<int>{17, 18, 19}));
+    EXPECT_EQ(refine(true), (std::vector<int>{193, 194, 195}));
     EXPECT_EQ(w->RefineLevel->text(), QStringLiteral("■－－－－"));
     EXPECT_TRUE(m_notices.notFound.isEmpty());
     QTest::mouseClick(w->Command15, Qt::LeftButton);
-    ASSERT_EQ(ShownSerials().size(), 165u);
-    EXPECT_EQ(refine(false), (std::vector<int>{17, 18, 19}));
+    ASSERT_EQ(ShownSerials().size(), 170u);
+    EXPECT_EQ(refine(false), (std::vector<int>{193, 194, 195}));
     delete w;
 }
 

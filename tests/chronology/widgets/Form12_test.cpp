@@ -46,9 +46,9 @@ TEST_F(Chronology, ShowsTheChronologyWithItsRulersColoursAndCount) {
     CountingForm12* w = open();
     QTableWidget* g = w->Grid;
     const CorpusStore& s = Store();
-    ASSERT_EQ(s.NenListCount, 165);
-    ASSERT_EQ(g->rowCount(), 165);
-    EXPECT_EQ(w->Label5->text(), QStringLiteral("165/165"));
+    ASSERT_EQ(s.NenListCount, 170);
+    ASSERT_EQ(g->rowCount(), 170);
+    EXPECT_EQ(w->Label5->text(), QStringLiteral("170/170"));
     EXPECT_EQ(w->Combo1->palette().color(QPalette::Text), OleColor(0xA0A0A0));
     EXPECT_EQ(w->windowTitle(), QStringLiteral("年表"));
     EXPECT_EQ(w->Label2->text(), QStringLiteral("年　表"));
@@ -61,7 +61,7 @@ TEST_F(Chronology, ShowsTheChronologyWithItsRulersColoursAndCount) {
     EXPECT_EQ(headers, (QStringList{"天\n皇", "院\n政", "摂\n関", "将\n軍", "執\n権", "年　号",
                                     "聖寿", "月　日", "事　　項", "関連・備考", "C"}));
 
-    // Row 1: 貞応1年, age 1 (1222), an event of kind 1.
+    // Row 1: 貞応1年, age 1 (1222), an event of the founder's life (kind 5).
     EXPECT_EQ(Cell(g, 0, 5), QStringLiteral("貞応1年"));
     EXPECT_EQ(Cell(g, 0, 6), QStringLiteral("1"));
     EXPECT_EQ(Cell(g, 0, 7), QStringLiteral("2月16日"));
@@ -69,36 +69,38 @@ TEST_F(Chronology, ShowsTheChronologyWithItsRulersColoursAndCount) {
     EXPECT_EQ(Back(g, 0, 5), OleColor(0xEAF6FE));
     EXPECT_EQ(Fore(g, 0, 5), OleColor(0x000000));
     EXPECT_EQ(Fore(g, 0, 6), OleColor(0x777777));
-    EXPECT_EQ(Fore(g, 0, 8), OleColor(0x660066)); // kind 1
+    EXPECT_EQ(Fore(g, 0, 8), OleColor(0x000000)); // kind 5
+    EXPECT_EQ(Fore(g, 1, 8), OleColor(0x777777)); // kind 0: 北条泰時、執権となる。
     // The rulers take their line breaks from the cache's "@".
     EXPECT_EQ(Cell(g, 5, 0), QStringLiteral("後\n嵯\n峨"));
-    // Rows 15..17 are 文永1年: one era cell and one age cell over three rows;
+    // Rows 17..19 are 文永1年: one era cell and one age cell over three rows;
     // the events never merge.
-    EXPECT_EQ(g->rowSpan(14, 5), 3);
-    EXPECT_EQ(g->rowSpan(14, 6), 3);
-    EXPECT_EQ(g->rowSpan(14, 8), 1);
-    // Row 15 links a document, row 17 a writing (live, blue); row 2 none (grey).
-    EXPECT_EQ(Cell(g, 14, 9), QStringLiteral("史料1"));
-    EXPECT_EQ(Fore(g, 14, 9), OleColor(0xAA5555));
+    EXPECT_EQ(g->rowSpan(16, 5), 3);
+    EXPECT_EQ(g->rowSpan(16, 6), 3);
+    EXPECT_EQ(g->rowSpan(16, 8), 1);
+    // Row 17 links a document, row 19 a writing (live, blue); row 2 none (grey).
+    EXPECT_EQ(Cell(g, 16, 9), QStringLiteral("史料1"));
     EXPECT_EQ(Fore(g, 16, 9), OleColor(0xAA5555));
+    EXPECT_EQ(Fore(g, 18, 9), OleColor(0xAA5555));
     EXPECT_EQ(Fore(g, 1, 9), OleColor(0x777777));
-    EXPECT_EQ(w->LinkFlag[15], 1);
+    EXPECT_EQ(w->LinkFlag[17], 1);
     EXPECT_EQ(w->LinkFlag[2], 0);
-    // The first row is current: its columns 7..10 yellow, its serial shown.
+    // The first row is current: its columns 7..10 yellow, its serial (the
+    // first of the founder's lifetime) shown.
     EXPECT_EQ(w->Npos, 1);
-    EXPECT_EQ(w->Label4->text(), QStringLiteral("1"));
+    EXPECT_EQ(w->Label4->text(), QStringLiteral("175"));
     EXPECT_EQ(Back(g, 0, 8), OleColor(0x00FFFF));
     EXPECT_EQ(Back(g, 0, 6), OleColor(0xEAF6FE));
 
     // The categories switched off by the selection: the loader's refresh
-    // shows the writings of category 1 as dead links.
-    Store().CSel[1] = 0;
+    // shows the writings of category 5 (山居消息, row 19) as dead links.
+    Store().CSel[5] = 0;
     ConvGos();
-    EXPECT_EQ(Cell(g, 16, 9), QStringLiteral("  ------ "));
-    EXPECT_EQ(Fore(g, 16, 9), OleColor(0x777777));
-    EXPECT_EQ(w->LinkFlag[17], 0);
-    EXPECT_EQ(Cell(g, 14, 9), QStringLiteral("史料1"));
-    EXPECT_EQ(w->Label5->text(), QStringLiteral("165/165"));
+    EXPECT_EQ(Cell(g, 18, 9), QStringLiteral("  ------ "));
+    EXPECT_EQ(Fore(g, 18, 9), OleColor(0x777777));
+    EXPECT_EQ(w->LinkFlag[19], 0);
+    EXPECT_EQ(Cell(g, 16, 9), QStringLiteral("史料1"));
+    EXPECT_EQ(w->Label5->text(), QStringLiteral("170/170"));
     delete w;
 }
 
@@ -128,7 +130,7 @@ TEST_F(Chronology, AnEmptyViewKeepsItsHeaderAndItsCount) {
     EXPECT_EQ(Store().NenListCount, 0);
     EXPECT_EQ(g->rowCount(), 1);
     EXPECT_EQ(g->rowHeight(0), 0);
-    EXPECT_EQ(w->Label5->text(), QStringLiteral("165/165"));
+    EXPECT_EQ(w->Label5->text(), QStringLiteral("170/170"));
     EXPECT_EQ(g->horizontalHeaderItem(8)->text(), QStringLiteral("事　　項"));
     // Keys do nothing; nothing grows or shows over the row.
     g->setFocus();
@@ -148,10 +150,12 @@ TEST_F(Chronology, AnEmptyViewKeepsItsHeaderAndItsCount) {
 TEST_F(Chronology, ARowGrowsForItsTextsAndTheOverlayShowsTheEvent) {
     loadChronology();
     CorpusStore& s = Store();
-    // Serial 5: an event of five lines; serial 7: one of three lines.
+    // Serial 179 (row 5): an event of five lines, made one of Buddhism at
+    // large (kind 1); serial 181 (row 7): one of three lines.
     const QString line = QStringLiteral("聖人、諸国の寺々を巡りて経論を学び、");
-    s.Nen.set(14, rowOfSerial(5), line.repeated(7));
-    s.Nen.set(14, rowOfSerial(7), line.repeated(4));
+    s.Nen.set(14, rowOfSerial(179), line.repeated(7));
+    s.Nen.set(15, rowOfSerial(179), QStringLiteral("1"));
+    s.Nen.set(14, rowOfSerial(181), line.repeated(4));
     CountingForm12* w = open();
     QTableWidget* g = w->Grid;
     const int normal = w->NormalRowHeight;
@@ -220,16 +224,16 @@ TEST_F(Chronology, ARowGrowsForItsTextsAndTheOverlayShowsTheEvent) {
 TEST_F(Chronology, LinkButtonsFollowTheRow) {
     loadChronology();
     CorpusStore& s = Store();
-    // Serial 19 names a writing without "番号"; serial 17 with it; serial 20
-    // a document; serial 2 nothing.
+    // Row 21 names a writing without "番号"; row 19 with it; row 22 a
+    // document; row 2 nothing.
     CountingForm12* w = open();
     const struct {
         int pos;
         bool gosyo, siryou, shiryo;
     } cases[] = {
-        {17, true, true, false},
-        {19, true, false, false},
-        {20, false, false, true},
+        {19, true, true, false},
+        {21, true, false, false},
+        {22, false, false, true},
         {2, false, false, false},
     };
     for (const auto& c : cases) {
@@ -241,8 +245,8 @@ TEST_F(Chronology, LinkButtonsFollowTheRow) {
     // A dead link enables none of them.
     s.CSel = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     w->Hyouji();
-    w->SelRow(17);
-    EXPECT_EQ(Cell(w->Grid, 16, 9), QStringLiteral("  ------ "));
+    w->SelRow(19);
+    EXPECT_EQ(Cell(w->Grid, 18, 9), QStringLiteral("  ------ "));
     EXPECT_FALSE(w->Command4->isEnabled());
     EXPECT_FALSE(w->Command5->isEnabled());
     delete w;
@@ -252,20 +256,20 @@ TEST_F(Chronology, TheFoldShowsOneRowPerEraAndYearAndComesBack) {
     CountingForm12* w = open();
     QTableWidget* g = w->Grid;
     CorpusStore& s = Store();
-    // From serial 17, the third row of 文永1年.
-    w->SelRow(17);
-    ASSERT_EQ(s.Nen.intAt(2, s.NenList(w->Npos)), 17);
+    // From serial 193 (row 19), the third row of 文永1年.
+    w->SelRow(19);
+    ASSERT_EQ(s.Nen.intAt(2, s.NenList(w->Npos)), 193);
     QTest::mouseClick(w->Command13, Qt::LeftButton);
     ASSERT_TRUE(w->fold().folded());
     EXPECT_EQ(w->Command13->text(), QStringLiteral("▼"));
-    // 24 eras and years in 165 rows (those of unknown date fold into the
+    // 25 eras and years in 170 rows (those of unknown date fold into the
     // last year); the view is the folded rows.
-    EXPECT_EQ(s.NenListCount, 24);
-    EXPECT_EQ(g->rowCount(), 24);
-    EXPECT_EQ(w->Label5->text(), QStringLiteral("24/165"));
+    EXPECT_EQ(s.NenListCount, 25);
+    EXPECT_EQ(g->rowCount(), 25);
+    EXPECT_EQ(w->Label5->text(), QStringLiteral("25/170"));
     EXPECT_EQ(g->horizontalHeaderItem(8)->text(), QString());
-    EXPECT_EQ(g->rowSpan(0, 8), 24);
-    // The era row that holds serial 17: 文永1年, its era cell alone yellow.
+    EXPECT_EQ(g->rowSpan(0, 8), 25);
+    // The era row that holds serial 193: 文永1年, its era cell alone yellow.
     const int current = g->currentRow();
     EXPECT_EQ(Cell(g, current, 5), QStringLiteral("文永1年"));
     EXPECT_EQ(Back(g, current, 5), OleColor(0x00FFFF));
@@ -278,12 +282,12 @@ TEST_F(Chronology, TheFoldShowsOneRowPerEraAndYearAndComesBack) {
         EXPECT_EQ(w->LinkFlag[i], 0) << i;
     SaveScreenshot(w, QStringLiteral("chronology_folded"));
 
-    // Enter unfolds on the same era: back at serial 17.
+    // Enter unfolds on the same era: back at serial 193.
     g->setFocus();
     QTest::keyClick(g, Qt::Key_Return);
     ASSERT_FALSE(w->fold().folded());
-    EXPECT_EQ(s.NenListCount, 165);
-    EXPECT_EQ(s.Nen.intAt(2, s.NenList(w->Npos)), 17);
+    EXPECT_EQ(s.NenListCount, 170);
+    EXPECT_EQ(s.Nen.intAt(2, s.NenList(w->Npos)), 193);
     EXPECT_EQ(w->links, 0);
     EXPECT_EQ(g->horizontalHeaderItem(8)->text(), QStringLiteral("事　　項"));
 
@@ -298,8 +302,8 @@ TEST_F(Chronology, TheFoldShowsOneRowPerEraAndYearAndComesBack) {
     EXPECT_TRUE(w->fold().folded());
     DoubleClick(g->viewport(), cellCentre(w, g->currentRow(), 5));
     ASSERT_FALSE(w->fold().folded());
-    EXPECT_EQ(s.Nen.intAt(2, s.NenList(w->Npos)), 18);
-    EXPECT_EQ(w->Label4->text(), QStringLiteral("18"));
+    EXPECT_EQ(s.Nen.intAt(2, s.NenList(w->Npos)), 194);
+    EXPECT_EQ(w->Label4->text(), QStringLiteral("194"));
 
     // Unfolded, Enter follows the links and a double click does nothing.
     QTest::keyClick(g, Qt::Key_Return);
@@ -313,32 +317,32 @@ TEST_F(Chronology, TheHandShowsOnlyOverLiveLinksAndAClickThereFollowsThem) {
     CountingForm12* w = open();
     QTableWidget* g = w->Grid;
     QWidget* v = g->viewport();
-    ASSERT_EQ(w->LinkFlag[15], 1);
-    ASSERT_EQ(w->LinkFlag[14], 0);
-    QTest::mouseMove(v, cellCentre(w, 14, 9));
+    ASSERT_EQ(w->LinkFlag[17], 1);
+    ASSERT_EQ(w->LinkFlag[16], 0);
+    QTest::mouseMove(v, cellCentre(w, 16, 9));
     EXPECT_EQ(v->cursor().shape(), Qt::PointingHandCursor);
-    EXPECT_EQ(w->GridMouseY, cellCentre(w, 14, 9).y());
-    QTest::mouseMove(v, cellCentre(w, 14, 8));
+    EXPECT_EQ(w->GridMouseY, cellCentre(w, 16, 9).y());
+    QTest::mouseMove(v, cellCentre(w, 16, 8));
     EXPECT_EQ(v->cursor().shape(), Qt::ArrowCursor);
-    QTest::mouseMove(v, cellCentre(w, 13, 9));
+    QTest::mouseMove(v, cellCentre(w, 15, 9));
     EXPECT_EQ(v->cursor().shape(), Qt::ArrowCursor);
 
     // A click on the relations follows the links, live or not; elsewhere
     // and on the header nothing does.
-    press(w, 13, 9);
+    press(w, 15, 9);
     EXPECT_EQ(w->links, 1);
-    EXPECT_EQ(w->Npos, 14);
-    press(w, 14, 9);
+    EXPECT_EQ(w->Npos, 16);
+    press(w, 16, 9);
     EXPECT_EQ(w->links, 2);
-    press(w, 14, 7);
+    press(w, 16, 7);
     EXPECT_EQ(w->links, 2);
     QTest::mouseClick(g->horizontalHeader()->viewport(), Qt::LeftButton, {},
                       QPoint(g->columnViewportPosition(9) + 5, 5));
     EXPECT_EQ(w->links, 2);
-    EXPECT_EQ(w->Npos, 15);
+    EXPECT_EQ(w->Npos, 17);
     // The right button makes no row current.
     QTest::mouseClick(v, Qt::RightButton, {}, cellCentre(w, 3, 8));
-    EXPECT_EQ(w->Npos, 15);
+    EXPECT_EQ(w->Npos, 17);
     EXPECT_EQ(w->MouseButton, 2);
     delete w;
 }
@@ -548,7 +552,7 @@ TEST_F(Chronology, ThePlacementIsKeptUnderItsSection) {
 
 TEST_F(Chronology, TheWindowsResizeScalesTheRowsAndPutsTheGrownRowBack) {
     loadChronology();
-    Store().Nen.set(14, rowOfSerial(5), QStringLiteral("長い事項、").repeated(40));
+    Store().Nen.set(14, rowOfSerial(179), QStringLiteral("長い事項、").repeated(40));
     CountingForm12* w = open();
     QTableWidget* g = w->Grid;
     const int normal = w->NormalRowHeight;
@@ -566,12 +570,12 @@ TEST_F(Chronology, TheWindowsResizeScalesTheRowsAndPutsTheGrownRowBack) {
 TEST_F(Chronology, SearchStepRefineAndUndoOnTheSample) {
     CountingForm12* w = open();
     const std::vector<int> all = ShownSerials();
-    ASSERT_EQ(all.size(), 165u);
+    ASSERT_EQ(all.size(), 170u);
     w->Combo1->setFocus();
     w->Combo1->setText(QStringLiteral("聖人"));
     QTest::keyClick(w->Combo1, Qt::Key_Return);
-    EXPECT_EQ(w->Label3->text(), QStringLiteral("1/7"));
-    EXPECT_EQ(w->Label4->text(), QStringLiteral("1"));
+    EXPECT_EQ(w->Label3->text(), QStringLiteral("1/10"));
+    EXPECT_EQ(w->Label4->text(), QStringLiteral("175"));
     EXPECT_TRUE(w->Grid->hasFocus());
     EXPECT_TRUE(w->Command14->isVisible());
     EXPECT_TRUE(w->Command14->isEnabled());
@@ -579,15 +583,16 @@ TEST_F(Chronology, SearchStepRefineAndUndoOnTheSample) {
 
     // Right: the next hit, the overlay over it.
     QTest::keyClick(w->Grid, Qt::Key_Right);
-    EXPECT_EQ(w->Label3->text(), QStringLiteral("2/7"));
-    EXPECT_EQ(w->Label4->text(), QStringLiteral("4"));
+    EXPECT_EQ(w->Label3->text(), QStringLiteral("2/10"));
+    EXPECT_EQ(w->Label4->text(), QStringLiteral("178"));
     EXPECT_TRUE(w->Edit->isVisible());
 
     QTest::mouseClick(w->Command14, Qt::LeftButton);
-    EXPECT_EQ(ShownSerials(), (std::vector<int>{1, 4, 5, 6, 10, 14, 30}));
-    EXPECT_EQ(w->Label5->text(), QStringLiteral("7/165"));
+    EXPECT_EQ(ShownSerials(),
+              (std::vector<int>{175, 178, 179, 180, 184, 185, 189, 201, 208, 1591}));
+    EXPECT_EQ(w->Label5->text(), QStringLiteral("10/170"));
     EXPECT_EQ(w->Label3->text(), QStringLiteral("0/0"));
-    EXPECT_EQ(w->Label4->text(), QStringLiteral("4"));
+    EXPECT_EQ(w->Label4->text(), QStringLiteral("178"));
     EXPECT_EQ(w->Grid->currentRow(), 1);
     EXPECT_EQ(w->RefineLevel->text(), QStringLiteral("■－－－－"));
     EXPECT_TRUE(w->Command15->isVisible());
@@ -599,7 +604,7 @@ TEST_F(Chronology, SearchStepRefineAndUndoOnTheSample) {
 
     QTest::mouseClick(w->Command15, Qt::LeftButton);
     EXPECT_EQ(ShownSerials(), all);
-    EXPECT_EQ(w->Label4->text(), QStringLiteral("4"));
+    EXPECT_EQ(w->Label4->text(), QStringLiteral("178"));
     EXPECT_FALSE(w->Command15->isVisible());
     EXPECT_FALSE(w->RefineLevel->isVisible());
     delete w;
@@ -615,22 +620,24 @@ TEST_F(Chronology, LinksAndPartButtonsCallTheirWindows) {
     w->showWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
 
-    // Serial 17 names a writing (with "番号"), made a letter (kind 3) here so
-    // that it leads through the table of contents; 19 names a text unit, 20
-    // a document.
-    const int row17 = s.NenList(17);
-    s.Nen.set(15, row17, QStringLiteral("3"));
-    w->SelRow(17);
+    // Row 19 names a writing (with "番号"), a letter (kind 3), so it leads
+    // through the table of contents; row 21 names one without "番号", made an
+    // event of the founder's life (kind 5) here so that it leads to the text
+    // unit; row 22 names a document.
+    const int letter = s.NenList(19);
+    ASSERT_EQ(s.Nen(15, letter), QStringLiteral("3"));
+    s.Nen.set(15, s.NenList(21), QStringLiteral("5"));
+    w->SelRow(19);
     QTest::mouseClick(w->Command4, Qt::LeftButton); // 御書
     QTest::mouseClick(w->Command5, Qt::LeftButton); // 資料
-    w->SelRow(19);
+    w->SelRow(21);
     QTest::mouseClick(w->Command4, Qt::LeftButton);
-    w->SelRow(20);
+    w->SelRow(22);
     QTest::mouseClick(w->Command9, Qt::LeftButton); // 史料
     ASSERT_EQ(fakes.created.size(), 4u);
     auto* writing = static_cast<PagedViewerWindow*>(fakes.created[0]);
     EXPECT_EQ(writing->kind(), WindowKind::Form2);
-    EXPECT_EQ(s.Mok(3, s.MokList(writing->Mpos)), s.Nen(20, row17));
+    EXPECT_EQ(s.Mok(3, s.MokList(writing->Mpos)), s.Nen(20, letter));
     EXPECT_EQ(writing->Muki1, 1);
     EXPECT_EQ(writing->ParentForm, QStringLiteral("御書"));
     auto* record = static_cast<RecordsWindow*>(fakes.created[1]);
@@ -638,11 +645,11 @@ TEST_F(Chronology, LinksAndPartButtonsCallTheirWindows) {
     EXPECT_EQ(record->Mpos, writing->Mpos);
     auto* unit = static_cast<PagedViewerWindow*>(fakes.created[2]);
     EXPECT_EQ(unit->kind(), WindowKind::Form2);
-    EXPECT_EQ(s.Dat(2, s.DatOrder(unit->Lpos)), s.Nen(20, s.NenList(19)));
+    EXPECT_EQ(s.Dat(2, s.DatOrder(unit->Lpos)), s.Nen(20, s.NenList(21)));
     EXPECT_EQ(unit->Muki1, 0);
     auto* document = static_cast<PagedViewerWindow*>(fakes.created[3]);
     EXPECT_EQ(document->kind(), WindowKind::Form16);
-    EXPECT_EQ(s.SMok(2, s.SMokList(document->Mpos)), s.Nen(23, s.NenList(20)));
+    EXPECT_EQ(s.SMok(2, s.SMokList(document->Mpos)), s.Nen(23, s.NenList(22)));
 
     // 目次 in the writings' family: the main window, normal, redrawn.
     fakes.log.clear();
@@ -693,6 +700,38 @@ TEST_F(Chronology, LinksAndPartButtonsCallTheirWindows) {
     EXPECT_EQ(sutra->Mpos, QStringLiteral("徳行品第一"));
     EXPECT_EQ(fakes.log.count(static_cast<FakeSutra*>(sutra)->name(), QStringLiteral("Hyouji")),
               2);
+    delete w;
+}
+
+TEST_F(Chronology, TheRecordButtonOpensTheRecordOfEachRowOfAWriting) {
+    // The sample's rows that name a writing are of the founder's letters and
+    // writings (kind 3): where "資料" is on (the relations name the writing's
+    // number), it leads through the table of contents to the writing's
+    // record.
+    const CorpusStore& s = Store();
+    FakeWorld fakes;
+    auto* w = new Form12;
+    w->ParentForm = family::Gosyo;
+    w->showWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    int rows = 0;
+    for (int pos = 1; pos <= s.NenListCount; ++pos) {
+        const int row = s.NenList(pos);
+        if (s.Nen.num(20, row) <= 0)
+            continue;
+        SCOPED_TRACE(s.Nen(14, row).toStdString());
+        w->SelRow(pos);
+        if (!w->Command5->isEnabled())
+            continue;
+        ++rows;
+        const size_t before = fakes.created.size();
+        QTest::mouseClick(w->Command5, Qt::LeftButton); // 資料
+        ASSERT_EQ(fakes.created.size(), before + 1);
+        ASSERT_EQ(fakes.created.back()->kind(), WindowKind::Form5);
+        auto* record = static_cast<RecordsWindow*>(fakes.created.back());
+        EXPECT_EQ(s.Mok(3, s.MokList(record->Mpos)), s.Nen(20, row));
+    }
+    EXPECT_GE(rows, 4);
     delete w;
 }
 

@@ -1,8 +1,11 @@
 // The chronology's display-item dialog on the sample corpus: its boxes and
 // the rule of the reported items, "確定" with and without a change as the
-// chronology applies it, the lifetime filter, "ｷｬﾝｾﾙ", Esc and the close box,
-// the stored width, the place under the button and the pointer.
-// Picture: build/screenshots/display_items_dialog.png.
+// chronology applies it, each kind of item and the lifetime on the sample's
+// rows, "ｷｬﾝｾﾙ", Esc and the close box, the stored width, the place under
+// the button and the pointer.
+// Pictures: build/screenshots/display_items_dialog.png, and the chronology
+// with each kind of item off, chronology_without_item_0.png .. _5.png, and
+// with the lifetime only, chronology_lifetime.png.
 
 #include "chronology/widgets/Form14.h"
 #include "chronology/widgets/Form12.h"
@@ -122,7 +125,7 @@ TEST_F(DisplayItems, ConfirmWithoutAChangeRedoesNothing) {
     EXPECT_NEAR(seen->topLeft.y(), corner.y(), 1);
     EXPECT_EQ(w->sorts, sorts);
     EXPECT_EQ(w->Npos, 8);
-    EXPECT_EQ(w->Label4->text(), QStringLiteral("8"));
+    EXPECT_EQ(w->Label4->text(), QStringLiteral("182"));
     EXPECT_EQ(Store().NenChanged, 0);
     EXPECT_EQ(Store().DlgCancel, 0);
     EXPECT_TRUE(WaitFor([&] { return w->Grid->hasFocus(); }));
@@ -132,37 +135,38 @@ TEST_F(DisplayItems, ConfirmWithoutAChangeRedoesNothing) {
 
 TEST_F(DisplayItems, AChangeFindsTheRowAgainAndSearchesTheNewView) {
     SortCountingForm12* w = open();
-    // Serial 8 is of kind 3 (the general history): with that kind off, the
-    // shown row before it.
+    // Serial 182 (row 8, 宝治合戦) is of kind 0 (the national history):
+    // with that kind off, the shown row before it.
     w->SelRow(8);
     items(w, [](Form14* d) {
-        QTest::mouseClick(d->Check2[3], Qt::LeftButton);
+        QTest::mouseClick(d->Check2[0], Qt::LeftButton);
         QTest::mouseClick(d->Command1, Qt::LeftButton);
     });
-    EXPECT_EQ(Store().NenSel, (std::array<int, 8>{1, 1, 1, 0, 1, 1, 1, 0}));
-    // The dated rows, then those of unknown date that are not of kind 3.
+    EXPECT_EQ(Store().NenSel, (std::array<int, 8>{0, 1, 1, 1, 1, 1, 1, 0}));
+    // The dated rows, then those of unknown date, that are not of kind 0.
     const std::vector<int> shown = ShownSerials();
-    ASSERT_EQ(shown.size(), 126u);
+    ASSERT_EQ(shown.size(), 131u);
     EXPECT_EQ(std::vector<int>(shown.begin(), shown.begin() + 15),
-              (std::vector<int>{1, 4, 5, 6, 10, 14, 15, 16, 17, 18, 19, 20, 24, 28, 30}));
-    EXPECT_EQ(shown[15], 31);
-    EXPECT_EQ(w->Label4->text(), QStringLiteral("6"));
-    EXPECT_EQ(w->Label5->text(), QStringLiteral("126/165"));
+              (std::vector<int>{175, 178, 179, 180, 184, 185, 189, 190, 191, 192, 193, 194, 195,
+                                196, 199}));
+    EXPECT_EQ(shown[15], 201);
+    EXPECT_EQ(w->Label4->text(), QStringLiteral("180"));
+    EXPECT_EQ(w->Label5->text(), QStringLiteral("131/170"));
     EXPECT_EQ(Store().NenChanged, 0);
     EXPECT_TRUE(WaitFor([&] { return w->Grid->hasFocus(); }));
 
     // A query in the box: counted again over the new view.
     w->Combo1->setText(QStringLiteral("将軍"));
     items(w, [](Form14* d) {
-        QTest::mouseClick(d->Check2[3], Qt::LeftButton);
+        QTest::mouseClick(d->Check2[0], Qt::LeftButton);
         QTest::mouseClick(d->Command1, Qt::LeftButton);
     });
     EXPECT_EQ(w->Label3->text(), QStringLiteral("1/3"));
-    EXPECT_EQ(w->Label4->text(), QStringLiteral("3"));
+    EXPECT_EQ(w->Label4->text(), QStringLiteral("177"));
     EXPECT_TRUE(m_notices.notFound.isEmpty());
     // Without hits in the new view: the notice, once.
     items(w, [](Form14* d) {
-        QTest::mouseClick(d->Check2[3], Qt::LeftButton);
+        QTest::mouseClick(d->Check2[0], Qt::LeftButton);
         QTest::mouseClick(d->Command1, Qt::LeftButton);
     });
     EXPECT_EQ(w->Label3->text(), QStringLiteral("0/0"));
@@ -186,6 +190,92 @@ TEST_F(DisplayItems, TheLifetimeKeepsItsSerials) {
     for (int r = 3; r <= 26; ++r)
         lifetime.push_back(r * 60); // 180 .. 1560
     EXPECT_EQ(ShownSerials(), lifetime);
+    delete w;
+}
+
+// The events the grid shows, as its event column holds them.
+QStringList ShownEvents(Form12* w) {
+    QStringList events;
+    for (int row = 0; row < w->Grid->rowCount(); ++row) {
+        const QTableWidgetItem* item = w->Grid->item(row, 8);
+        events.append(item ? item->text() : QString());
+    }
+    return events;
+}
+
+TEST_F(DisplayItems, EachKindOfItemHidesExactlyTheRowsOfItsKind) {
+    SortCountingForm12* w = open();
+    const CorpusStore& s = Store();
+    // One event of each kind, by its text.
+    const char16_t* known[] = {
+        u"蒙古の国書、到来す。",           // 0 国史一般
+        u"某尼、畠を寺に寄進す。",         // 1 仏教一般
+        u"聖人、本尊を図顕して某に授与す。", // 2 本尊の書顕書写
+        u"『雪中御返事』を尼に送る。",     // 3 聖人の消息著作
+        u"門下の僧、下総にて法門を弘む。", // 4 聖人門下の一般
+        u"聖人、初めて法門を説く。",       // 5 聖人事跡の主要事項
+    };
+    for (int kind = 0; kind < 6; ++kind) {
+        SCOPED_TRACE(kind);
+        items(w, [kind](Form14* d) {
+            QTest::mouseClick(d->Check2[static_cast<size_t>(kind)], Qt::LeftButton);
+            QTest::mouseClick(d->Command1, Qt::LeftButton);
+        });
+        std::array<int, 8> expectedItems{1, 1, 1, 1, 1, 1, 1, 0};
+        expectedItems[static_cast<size_t>(kind)] = 0;
+        EXPECT_EQ(s.NenSel, expectedItems);
+        // Every row but those of the kind, in table order.
+        std::vector<int> others;
+        int ofKind = 0;
+        for (int r = 1; r <= s.NenItemCount; ++r) {
+            if (s.Nen.intAt(15, r) == kind)
+                ++ofKind;
+            else
+                others.push_back(s.Nen.intAt(2, r));
+        }
+        EXPECT_GT(ofKind, 0);
+        EXPECT_EQ(ShownSerials(), others);
+        const QStringList events = ShownEvents(w);
+        EXPECT_EQ(events.size(), static_cast<qsizetype>(others.size()));
+        for (int k = 0; k < 6; ++k) {
+            EXPECT_EQ(events.contains(QString::fromUtf16(known[k])), k != kind)
+                << QString::fromUtf16(known[k]).toStdString();
+        }
+        SaveScreenshot(w, QStringLiteral("chronology_without_item_%1").arg(kind));
+        items(w, [kind](Form14* d) {
+            QTest::mouseClick(d->Check2[static_cast<size_t>(kind)], Qt::LeftButton);
+            QTest::mouseClick(d->Command1, Qt::LeftButton);
+        });
+        EXPECT_EQ(ShownEvents(w).size(), s.NenItemCount);
+    }
+    delete w;
+}
+
+TEST_F(DisplayItems, TheLifetimeKeepsTheDatedRowsOfTheSample) {
+    SortCountingForm12* w = open();
+    const CorpusStore& s = Store();
+    items(w, [](Form14* d) {
+        QTest::mouseClick(d->Check2[7], Qt::LeftButton);
+        QTest::mouseClick(d->Command1, Qt::LeftButton);
+    });
+    // The rows with a year (the lifetime and the months after it); those of
+    // unknown date go.
+    std::vector<int> dated;
+    for (int r = 1; r <= s.NenItemCount; ++r) {
+        if (!s.Nen(13, r).isEmpty())
+            dated.push_back(s.Nen.intAt(2, r));
+    }
+    EXPECT_GE(dated.size(), 30u);
+    EXPECT_LT(static_cast<int>(dated.size()), s.NenItemCount);
+    EXPECT_EQ(ShownSerials(), dated);
+    const QStringList events = ShownEvents(w);
+    EXPECT_TRUE(events.contains(QStringLiteral("聖人、生まると伝う。")));
+    EXPECT_TRUE(events.contains(QStringLiteral("門下、聖人の遺骨を山中に納む。")));
+    EXPECT_FALSE(events.contains(QStringLiteral("『春初御消息』を記す。")));
+    // The picture shows the end: the months after the founder's death, and
+    // no row of unknown date.
+    w->Grid->scrollToBottom();
+    SaveScreenshot(w, QStringLiteral("chronology_lifetime"));
     delete w;
 }
 

@@ -111,7 +111,7 @@ TEST_F(DocumentsViewer, OpensThroughOpenSiryoWithItsHeaderAndPagesWithTheKeys) {
     EXPECT_EQ(f->Mpos, 5);
     paneKey(f, 1, Qt::Key_Down, Qt::ControlModifier);
     EXPECT_EQ(f->Mpos, 5);
-    EXPECT_EQ(f->Lpos, 16);
+    EXPECT_EQ(f->Lpos, 17);
     EXPECT_EQ(f->windowTitle(), QStringLiteral("史料 - 請文"));
     EXPECT_EQ(f->Page[1]->text(), QStringLiteral("50501"));
 }
@@ -128,8 +128,9 @@ TEST_F(DocumentsViewer, OpensVerticalWhenAskedAndSwitchesItsVerticalLayouts) {
     EXPECT_FALSE(f->Command16->isVisible());
     EXPECT_TRUE(f->TagT[0]->isVisible());
     EXPECT_EQ(f->TateStep, 5); // the whole first document fits one page
+    // The reading, and the lines as written.
     EXPECT_TRUE(text(f, 3).contains(QStringLiteral("某郷の住人等")));
-    EXPECT_TRUE(text(f, 1).contains(QStringLiteral("某郷の住人等")));
+    EXPECT_TRUE(text(f, 1).contains(QStringLiteral("某郷住人等")));
     SaveScreenshot(f, QStringLiteral("documents_viewer_V2"));
 
     // ▽ folds: 読下本文 alone, its button reads "△", the 原型活用 tab goes.

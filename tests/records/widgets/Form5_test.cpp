@@ -65,7 +65,10 @@ TEST_F(Records, ShowsTheRecordInTheNormalAndTheCompactLayout) {
     EXPECT_EQ(f->Text3->toPlainText(), QStringLiteral("富木殿"));
     EXPECT_EQ(f->Page[0]->text(), QStringLiteral("10101"));
     EXPECT_EQ(f->Page[5]->text(), QStringLiteral("1"));
-    EXPECT_EQ(f->Page[7]->text(), QStringLiteral("201"));
+    EXPECT_EQ(f->Page[7]->text(), QStringLiteral("202")); // second in 新定
+    // Its places in 対照録 and 真蹟集成 (which has no autograph of it).
+    EXPECT_EQ(f->Page[32]->text(), QStringLiteral("1-23.1"));
+    EXPECT_EQ(f->Page[36]->text(), QStringLiteral("ﾅｼ"));
     EXPECT_EQ(f->Label3->text(), QStringLiteral("0/0"));
     // The introduction with its links; the other sections in their panes.
     const QString intro = pane(f, 1);

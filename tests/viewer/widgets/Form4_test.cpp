@@ -99,12 +99,12 @@ TEST_F(ResultList, ASearchFillsThePagesAndTheButtonsAndKeysTurnThem) {
     EXPECT_FALSE(list->isVisible());
 
     search(f, QStringLiteral("の"));
-    ASSERT_EQ(f->Srn(), 16);
+    ASSERT_EQ(f->Srn(), 17);
     QTest::mouseClick(f->Command2, Qt::LeftButton); // 一覧
     ASSERT_TRUE(list->isVisible());
     // At its designed size every caption fits.
     EXPECT_EQ(ClippedCaptions(list).join(QStringLiteral("; ")).toStdString(), "");
-    EXPECT_EQ(list->Label1->text(), QStringLiteral("検索結果16件"));
+    EXPECT_EQ(list->Label1->text(), QStringLiteral("検索結果17件"));
     EXPECT_EQ(list->Label2->text(), QStringLiteral("1/4ページ"));
     EXPECT_EQ(entries(list), (QList<int>{1, 2, 3, 4, 5}));
 
@@ -129,7 +129,7 @@ TEST_F(ResultList, ASearchFillsThePagesAndTheButtonsAndKeysTurnThem) {
     // >| and |<, > and <; > on the last page and < on the first do nothing.
     QTest::mouseClick(list->Command5, Qt::LeftButton);
     EXPECT_EQ(list->Page, 4);
-    EXPECT_EQ(entries(list), QList<int>{16});
+    EXPECT_EQ(entries(list), (QList<int>{16, 17}));
     EXPECT_EQ(list->Label2->text(), QStringLiteral("4/4ページ"));
     QTest::mouseClick(list->Command4, Qt::LeftButton);
     EXPECT_EQ(list->Page, 4);
@@ -199,12 +199,12 @@ TEST_F(ResultList, AClickInTheListMovesTheViewerAndAPictureOfBoth) {
     EXPECT_EQ(f->Mpos, f->getSr(7, 0));
     EXPECT_TRUE(f->isVisible());
     f->panes()->waitWritten();
-    EXPECT_EQ(f->Label3->text(), QStringLiteral("7/16"));
+    EXPECT_EQ(f->Label3->text(), QStringLiteral("7/17"));
     // The list stays as it was.
     EXPECT_EQ(list->Page, 1);
     EXPECT_EQ(html(list->Web[1]), before);
     // A link to a hit that is not there, or any other address, does nothing.
-    list->Web_Navigate(QStringLiteral("file:///x/17"));
+    list->Web_Navigate(QStringLiteral("file:///x/18"));
     list->Web_Navigate(QStringLiteral("about:blank"));
     EXPECT_EQ(f->SrnPos(), 7);
 

@@ -1,0 +1,233 @@
+// The bundled sample read through what the program makes of its fields: the
+// contents of every edition hold every writing that has pages in it, the
+// autograph texts stand where the categories say one survives (and the
+// autograph filter greys the rest), the documents' line order holds every
+// line, and the page boxes of 対照録 and 真蹟集成 show the sample's places.
+// (The chronology's kinds, serials and writings' rows are read in the
+// chronology window's tests, tests/chronology/widgets/Form14_test.cpp and
+// Form12_test.cpp.)
+
+#include "documents/DocumentsPage.h"
+#include "records/RecordDisplay.h"
+#include "store/Orders.h"
+#include "store/Store.h"
+#include "support/SampleCorpus.h"
+#include "support/TestSupport.h"
+#include "viewer/PageHtml.h"
+#include "viewer/WritingsPage.h"
+
+#include <gtest/gtest.h>
+#include <map>
+#include <set>
+#include <string>
+
+using namespace tavelor;
+using namespace tavelor::test;
+
+namespace {
+
+class SampleFields : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QString error;
+        ASSERT_TRUE(LoadSampleCorpus(m_dir.path(), &error)) << error.toStdString();
+    }
+    void TearDown() override { ResetStore(); }
+
+    // The table of contents of an edition with every category on (the
+    // autograph filter off), as the selection dialog builds it.
+    static void selectEdition(int gk) {
+        CorpusStore& s = Store();
+        s.Gk = gk;
+        s.Kn = 0;
+        s.CSel = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0};
+        s.GkChanged = 1;
+        ConvDat2();
+        ConvMok();
+    }
+    // The MokList position of the entry whose units hold DatOrder position
+    // p: the listed entry starting last at or before p.
+    static int entryAt(int p) {
+        const CorpusStore& s = Store();
+        int best = 0;
+        int bestStart = 0;
+        for (int i = 1; i <= s.MokListCount; ++i) {
+            const int start = s.Mok.intAt(1, s.MokList(i));
+            if (start <= p && start > bestStart) {
+                best = i;
+                bestStart = start;
+            }
+        }
+        return best;
+    }
+
+private:
+    ScratchDir m_dir;
+};
+
+} // namespace
+
+TEST_F(SampleFields, EachEditionListsEveryWritingThatHasPagesInIt) {
+    for (const Edition& e : Editions()) {
+        if (e.gk == 0)
+            continue;
+        SCOPED_TRACE(e.gk);
+        selectEdition(e.gk);
+        const CorpusStore& s = Store();
+        // The writings (by number) with a unit on a page of the edition.
+        std::set<std::string> paged;
+        for (int r = 1; r <= s.DatItemCount; ++r) {
+            if (!s.Dat(e.gk, r).isEmpty() && !s.Dat(8, r).isEmpty())
+                paged.insert(s.Dat(4, r).toStdString());
+        }
+        std::set<std::string> listed;
+        for (int i = 1; i <= s.MokListCount; ++i)
+            listed.insert(s.Mok(4, s.MokList(i)).toStdString());
+        EXPECT_EQ(listed, paged);
+        EXPECT_EQ(s.MokListCount, static_cast<int>(paged.size()));
+        // Every unit of the edition stands under the entry of its own writing
+        // (a text never runs on as the end of another writing).
+        for (int p = 1; p <= s.DatOrderCount; ++p) {
+            const int i = entryAt(p);
+            ASSERT_GT(i, 0) << p;
+            EXPECT_EQ(s.Mok(4, s.MokList(i)).toStdString(), s.Dat(4, s.DatOrder(p)).toStdString())
+                << "unit " << s.Dat(2, s.DatOrder(p)).toStdString();
+        }
+    }
+    // The unit 14611 starts a writing in the system's own order only: there
+    // the record of its number lists it as an entry of its own.
+    selectEdition(0);
+    const CorpusStore& s = Store();
+    bool listed = false;
+    for (int i = 1; i <= s.MokListCount; ++i)
+        listed = listed || s.Mok(3, s.MokList(i)) == QStringLiteral("14611");
+    EXPECT_TRUE(listed);
+}
+
+TEST_F(SampleFields, AnAutographTextStandsWhereTheCategorySaysOneSurvives) {
+    CorpusStore& s = Store();
+    // The categories 0 to 2 say an autograph survives, whole or in part; no
+    // other says so. A writing is its units of the record's number.
+    int withAutograph = 0;
+    for (int r = 1; r < s.MokItemCount0; ++r) {
+        const QString number = s.Mok(4, r);
+        bool autograph = false;
+        for (int u = 1; u <= s.DatItemCount; ++u)
+            autograph = autograph || (s.Dat(4, u) == number && !s.Dat(10, u).isEmpty());
+        const int category = s.Mok.intAt(9, r);
+        EXPECT_EQ(autograph, category >= 0 && category <= 2)
+            << s.Mok(10, r).toStdString() << " C=" << category;
+        withAutograph += autograph ? 1 : 0;
+    }
+    EXPECT_GE(withAutograph, 3);
+
+    // "真蹟検索": every unit without an autograph text is grey, the others
+    // are not, in the system's own order.
+    s.CSel[10] = 1;
+    int grey = 0;
+    for (int p = 1; p <= s.DatOrderCount; ++p) {
+        WritingsViewState state;
+        state.Mpos = entryAt(p);
+        state.Lpos = p;
+        ComputedColumnMeasure measure;
+        NoHighlight none;
+        const WritingsDisplay d = BuildWritingsDisplay(state, s, measure, none);
+        const bool isGrey = d.panes[1].html.startsWith(html::GreyOpen);
+        EXPECT_EQ(isGrey, s.Dat(10, s.DatOrder(p)).isEmpty())
+            << "unit " << s.Dat(2, s.DatOrder(p)).toStdString();
+        grey += isGrey ? 1 : 0;
+    }
+    EXPECT_GT(grey, 0);
+    EXPECT_LT(grey, s.DatOrderCount);
+}
+
+TEST_F(SampleFields, TheDocumentsViewerShowsEveryLine) {
+    const CorpusStore& s = Store();
+    // Each line of the sample stands in the line order the viewer steps
+    // through, and its page shows the line's reading.
+    std::map<int, int> positionOfRow;
+    for (int p = 1; p <= s.SDatOrderCount; ++p)
+        positionOfRow[s.SDatOrder(p)] = p;
+    for (int r = 1; r <= s.SDatItemCount; ++r) {
+        SCOPED_TRACE(s.SDat(9, r).toStdString());
+        ASSERT_EQ(positionOfRow.count(r), 1u);
+        DocumentsViewState state;
+        state.Lpos = positionOfRow[r];
+        for (int i = 1; i <= s.SMokListCount; ++i) {
+            if (s.SMok(2, s.SMokList(i)) == s.SDat(4, r))
+                state.Mpos = i;
+        }
+        ComputedColumnMeasure measure;
+        NoHighlight none;
+        const DocumentsDisplay d = BuildDocumentsDisplay(state, s, measure, none);
+        EXPECT_TRUE(d.valid);
+        EXPECT_TRUE(d.panes[3].html.contains(QString(s.SDat(9, r)).remove(QChar(u'◆'))));
+    }
+    EXPECT_EQ(s.SDatOrderCount, s.SDatItemCount);
+}
+
+TEST_F(SampleFields, TheBoxesOfTaiAndShuShowTheSamplesPlaces) {
+    const CorpusStore& s = Store();
+    // The writings viewer's boxes (units) and the records window's (records)
+    // of a writing in both editions, in 対照録 only, in 真蹟集成 from its
+    // third unit on, and in neither.
+    struct Case {
+        const char16_t* sysNo;
+        const char16_t* tai;
+        const char16_t* shu;
+    };
+    const Case units[] = {
+        {u"10201", u"1-24.2", u"2-145.1"}, {u"10205", u"1-24.14", u"2-145.13"},
+        {u"10101", u"1-23.1", u"ﾅｼ"},      {u"10503", u"ﾅｼ", u"2-145.16"},
+        {u"10502", u"ﾅｼ", u""},            {u"10802", u"ﾅｼ", u"ﾅｼ"},
+    };
+    for (const Case& c : units) {
+        const QString sysNo = QString::fromUtf16(c.sysNo);
+        SCOPED_TRACE(sysNo.toStdString());
+        int lpos = 0;
+        for (int p = 1; p <= s.DatOrderCount; ++p) {
+            if (s.Dat(2, s.DatOrder(p)) == sysNo)
+                lpos = p;
+        }
+        ASSERT_GT(lpos, 0);
+        WritingsViewState state;
+        state.Mpos = entryAt(lpos);
+        state.Lpos = lpos;
+        ComputedColumnMeasure measure;
+        NoHighlight none;
+        const WritingsDisplay d = BuildWritingsDisplay(state, s, measure, none);
+        EXPECT_EQ(d.Page.at(32).toStdString(), QString::fromUtf16(c.tai).toStdString());
+        EXPECT_EQ(d.Page.at(36).toStdString(), QString::fromUtf16(c.shu).toStdString());
+    }
+    const Case records[] = {
+        {u"10201", u"1-24.2", u"2-145.1"}, {u"10101", u"1-23.1", u"ﾅｼ"},
+        {u"10501", u"ﾅｼ", u"2-145.16"},    {u"10801", u"ﾅｼ", u"ﾅｼ"},
+    };
+    for (const Case& c : records) {
+        const QString sysNo = QString::fromUtf16(c.sysNo);
+        SCOPED_TRACE(sysNo.toStdString());
+        int mpos = 0;
+        for (int i = 1; i <= s.MokListCount; ++i) {
+            if (s.Mok(3, s.MokList(i)) == sysNo)
+                mpos = i;
+        }
+        ASSERT_GT(mpos, 0);
+        const RecordDisplay d = BuildRecordDisplay({mpos, 0, 0}, s);
+        EXPECT_EQ(d.Page.at(32).toStdString(), QString::fromUtf16(c.tai).toStdString());
+        EXPECT_EQ(d.Page.at(36).toStdString(), QString::fromUtf16(c.shu).toStdString());
+    }
+    // Every record shows a place or "ﾅｼ" in both boxes, every unit in the
+    // box of 対照録. 真蹟集成 prints the autographs: a unit has a place there
+    // exactly when it has an autograph text.
+    for (int i = 1; i <= s.MokListCount; ++i) {
+        const RecordDisplay d = BuildRecordDisplay({i, 0, 0}, s);
+        EXPECT_FALSE(d.Page.at(32).isEmpty()) << d.Caption.toStdString();
+        EXPECT_FALSE(d.Page.at(36).isEmpty()) << d.Caption.toStdString();
+    }
+    for (int p = 1; p <= s.DatOrderCount; ++p) {
+        const int r = s.DatOrder(p);
+        EXPECT_FALSE(s.Dat(32, r).isEmpty()) << s.Dat(2, r).toStdString();
+        const bool placed = !s.Dat(36, r).isEmpty() && s.Dat(36, r) != QStringLiteral("ﾅｼ");
+        EXPECT_EQ(placed, !s.Dat(10, r).isEmpty()) << s.Dat(2, r).toStdString();
+    }
+}
