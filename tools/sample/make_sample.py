@@ -468,7 +468,7 @@ def build_sutra(out):
 # (number, title, reading, author, place kept, dating, date, lines); the
 # first line begins with "◆". Each line: (reading text, kanbun text). The
 # reading (読下本文) is the line read in Japanese, the kanbun (漢文成形) the
-# line as written with its punctuation set, and the original (原型活用) the
+# line as written with its punctuation set, and the plain form (原型活用) the
 # line as written, without that punctuation; a line whose kanbun is empty is
 # in no document's line order, so every line carries one.
 
