@@ -196,9 +196,6 @@ public:
     // starts; -1 when there is none.
     qsizetype nextRow(qsizetype from, int previous, int* row) const {
         for (qsizetype at = from; at + m_perRow <= m_count; ++at) {
-            // The key first: one look-up a line.
-            if (!m_exported.byKey.contains(line(at, 0).toString()))
-                continue;
             if (const int r = rowAt(at, previous)) {
                 *row = r;
                 return at;
@@ -234,7 +231,7 @@ struct DamagedRows {
 };
 
 DamagedRows findDamagedRows(const std::vector<QStringView>& lines, QStringView torn,
-                            qsizetype firstRecordLine, qsizetype perRow, int firstField,
+                            bool loneBreak, qsizetype firstRecordLine, qsizetype perRow, int firstField,
                             const RowCheck& check, const ExportRows& exported,
                             const QString& path) {
     DamagedRows result;
@@ -314,7 +311,6 @@ DamagedRows findDamagedRows(const std::vector<QStringView>& lines, QStringView t
 
     // The cause named: the kind of damage that explains what was found.
     const bool partRow = (count - firstRecordLine) % perRow != 0;
-    const bool loneBreak = std::any_of(lines.begin(), lines.end(), lineBreakIn);
     if (offGrid || (endContradicts && torn.isEmpty() && partRow))
         result.damage = msg::rowsOutOfStep(path);
     else if (loneBreak || rowsMissing || endContradicts || (torn.isEmpty() && !partRow))
@@ -409,23 +405,25 @@ void salvageTable(CorpusStore& s, TableId id, LineFileText&& file, const QString
     const QStringView torn(p, end - p);
     const qsizetype perRow = colMax - def.firstCachedField + 1;
     const qsizetype firstRecordLine = def.firstCachedRow == 0 ? perRow : 0;
-    const auto setRow = [&](int row, qsizetype at, bool memosOnlyWhole) {
+    const auto setRow = [&](int row, qsizetype at, bool dropBrokenValues) {
         if (cells.size() < static_cast<size_t>(row + 1) * fields)
             cells.resize(static_cast<size_t>(row + 1) * fields);
         QString* cell = cells.data() + static_cast<size_t>(row) * fields;
         cell[0] = RowText(row);
         for (qsizetype k = 0; k < perRow; ++k) {
             const QStringView value = lines[static_cast<size_t>(at + k)];
-            // A memo that holds a line break was damaged where it stands.
-            if (memosOnlyWhole && lineBreakIn(value))
+            // A value that holds a line break was damaged where it stands
+            // (a memo among them is not taken).
+            if (dropBrokenValues && lineBreakIn(value))
                 continue;
             cell[def.firstCachedField + k] = cellOf(value);
         }
     };
 
     // A sound file: every row, as the loader reads it.
-    const bool whole = torn.isEmpty() && lines.size() % static_cast<size_t>(perRow) == 0 &&
-                       std::none_of(lines.begin(), lines.end(), lineBreakIn);
+    const bool loneBreak = std::any_of(lines.begin(), lines.end(), lineBreakIn);
+    const bool whole =
+        torn.isEmpty() && lines.size() % static_cast<size_t>(perRow) == 0 && !loneBreak;
     if (whole) {
         const qsizetype stored = static_cast<qsizetype>(lines.size()) / perRow;
         qsizetype last = def.firstCachedRow + stored - 1;
@@ -451,11 +449,10 @@ void salvageTable(CorpusStore& s, TableId id, LineFileText&& file, const QString
         readExportRows(id, exportFolder, *check, exported, nullptr);
     if (!checkable) {
         // Nothing proves where a row stands: no memo can be taken.
-        const bool loneBreak = std::any_of(lines.begin(), lines.end(), lineBreakIn);
         damaged(loneBreak || torn.isEmpty() ? msg::fileMalformed(path) : msg::fileTruncated(path));
         return done(colMax);
     }
-    const DamagedRows found = findDamagedRows(lines, torn, firstRecordLine, perRow,
+    const DamagedRows found = findDamagedRows(lines, torn, loneBreak, firstRecordLine, perRow,
                                               def.firstCachedField, *check, exported, path);
     damaged(found.damage);
     rows = exported.rows;
