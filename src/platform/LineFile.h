@@ -9,6 +9,7 @@
 
 #include "platform/DurableFiles.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -60,6 +61,12 @@ public:
     LineFileText& operator=(const LineFileText&) = delete;
 
     QStringView text() const;
+    // The file's bytes as read, byte-order mark first (an odd last byte left
+    // out).
+    QByteArrayView bytes() const {
+        return QByteArrayView(reinterpret_cast<const char*>(m_block),
+                              m_units * static_cast<qsizetype>(sizeof(char16_t)));
+    }
     // Whether the file began with the byte-order mark (a text read as it is
     // may lack it; its text() is then empty).
     bool hasMark() const { return m_units > 0 && m_block[0] == 0xFEFF; }

@@ -3,6 +3,7 @@
 #include "platform/Messages.h"
 #include "platform/NumberText.h"
 #include "store/CacheFiles.h"
+#include "store/CacheFingerprint.h"
 #include "store/DictionaryViews.h"
 #include "store/ExportFiles.h"
 #include "store/Orders.h"
@@ -11,6 +12,7 @@
 #include "strings/Query.h"
 #include "strings/TextHelpers.h"
 
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <algorithm>
@@ -128,6 +130,47 @@ QString exportName(TableId id) {
     return QString::fromUtf16(Def(id).stem) + QStringLiteral(".dat");
 }
 
+// What the build makes of the memo tables once their exports are read:
+// the writings' corrections and stored orders, the sutra's scroll labels,
+// the documents' order and flags. Shared with the proof of a memo cache
+// that has no fingerprint (BuildMemoTableAlone).
+void shapeDat(CorpusStore& s, const CorrectionSteps& corrections, const BuildFeedback& feedback) {
+    Table& d = s.Dat;
+    const int last = s.DatItemCount;
+    if (last > 0 && d(8, last).contains(kNotIncluded))
+        d.set(8, last, QString());
+    call(corrections.FixVovaz, feedback);
+
+    for (int f = 0; f <= s.DatColMax; ++f)
+        d.set(f, 0, QString());
+    for (const Edition& e : Editions()) {
+        s.Gk = e.gk;
+        ConvDat();
+        d.set(e.orderField, 0, NumText(s.DatOrderCount));
+        for (int i = 1; i <= s.DatOrderCount; ++i)
+            d.set(e.orderField, i, NumText(s.DatOrder(i)));
+        feedback.mark();
+    }
+}
+
+void shapeHok(CorpusStore& s) {
+    for (int r = 1; r <= s.HokItemCount; ++r)
+        s.Hok.set(31, r, ScrollLabel(r, s.Hok(8, r)));
+}
+
+void shapeSDat(CorpusStore& s, const BuildFeedback& feedback) {
+    Table& d = s.SDat;
+    for (int f = 0; f <= s.SDatColMax; ++f)
+        d.set(f, 0, QString());
+    ConvSDat();
+    d.set(1, 0, NumText(s.SDatOrderCount));
+    for (int i = 1; i <= s.SDatOrderCount; ++i)
+        d.set(1, i, NumText(s.SDatOrder(i)));
+    feedback.mark();
+    for (int r = 1; r <= s.SDatItemCount; ++r)
+        d.set(14, r, kZero);
+}
+
 class Builder {
 public:
     Builder(const CacheBuildOptions& options, CorpusStore& store)
@@ -142,13 +185,19 @@ private:
         return ReadExportTable(id, o.exportFolder, error);
     }
     // Writes the table's cache into the staging folder.
+    // A memo table's fingerprint goes before its cache, each describing the
+    // cache it replaces as well as the new one (CacheFingerprint.h).
     bool write(TableId id, QString* error) {
         s.table(id).loadIncomplete = false;
-        if (!WriteCacheFile(id, staged.stagingPath(cacheName(id)), error))
+        const QString name = cacheName(id);
+        if (!WriteCacheFile(id, staged.stagingPath(name), error, targetPath(name)))
             return false;
-        staged.add(cacheName(id));
+        if (HasFingerprint(id))
+            staged.add(FingerprintFileName(id));
+        staged.add(name);
         return true;
     }
+    QString targetPath(const QString& name) const { return QDir(o.cacheFolder).filePath(name); }
     void mark() { o.feedback.mark(); }
 
     bool buildDat(QString* error);
@@ -177,7 +226,12 @@ bool Builder::run(QString* error) {
                        buildSDat(error) && buildSMok(error) && buildAsRead(TableId::Nek, error) &&
                        buildNen(error) && stageExports(error) &&
                        (!o.beforeCommit || o.beforeCommit(error)) && staged.commit(error);
-    if (!built) {
+    if (built) {
+        for (const TableDef& def : TableDefs()) {
+            if (HasFingerprint(def.id))
+                KeepNewestFingerprint(targetPath(cacheName(def.id)));
+        }
+    } else {
         staged.discard();
         // The tables no longer agree with the caches: none may be written back.
         for (const TableDef& def : TableDefs())
@@ -189,22 +243,7 @@ bool Builder::run(QString* error) {
 bool Builder::buildDat(QString* error) {
     if (!read(TableId::Dat, error))
         return false;
-    Table& d = s.Dat;
-    const int last = s.DatItemCount;
-    if (last > 0 && d(8, last).contains(kNotIncluded))
-        d.set(8, last, QString());
-    call(o.corrections.FixVovaz, o.feedback);
-
-    for (int f = 0; f <= s.DatColMax; ++f)
-        d.set(f, 0, QString());
-    for (const Edition& e : Editions()) {
-        s.Gk = e.gk;
-        ConvDat();
-        d.set(e.orderField, 0, NumText(s.DatOrderCount));
-        for (int i = 1; i <= s.DatOrderCount; ++i)
-            d.set(e.orderField, i, NumText(s.DatOrder(i)));
-        mark();
-    }
+    shapeDat(s, o.corrections, o.feedback);
     if (!write(TableId::Dat, error))
         return false;
     mark();
@@ -246,8 +285,7 @@ bool Builder::buildDic(QString* error) {
 bool Builder::buildHok(QString* error) {
     if (!read(TableId::Hok, error))
         return false;
-    for (int r = 1; r <= s.HokItemCount; ++r)
-        s.Hok.set(31, r, ScrollLabel(r, s.Hok(8, r)));
+    shapeHok(s);
     if (!write(TableId::Hok, error))
         return false;
     mark();
@@ -264,16 +302,7 @@ bool Builder::buildAsRead(TableId id, QString* error) {
 bool Builder::buildSDat(QString* error) {
     if (!read(TableId::SDat, error))
         return false;
-    Table& d = s.SDat;
-    for (int f = 0; f <= s.SDatColMax; ++f)
-        d.set(f, 0, QString());
-    ConvSDat();
-    d.set(1, 0, NumText(s.SDatOrderCount));
-    for (int i = 1; i <= s.SDatOrderCount; ++i)
-        d.set(1, i, NumText(s.SDatOrder(i)));
-    mark();
-    for (int r = 1; r <= s.SDatItemCount; ++r)
-        d.set(14, r, kZero);
+    shapeSDat(s, o.feedback);
     if (!write(TableId::SDat, error))
         return false;
     mark();
@@ -495,6 +524,25 @@ void LinkChronology(const BuildFeedback& feedback) {
         if (r % kLinkMarkEvery == 0)
             feedback.mark();
     }
+}
+
+bool BuildMemoTableAlone(TableId id, const QString& exportFolder,
+                         const CorrectionSteps& corrections, QString* error) {
+    CorpusStore& s = Store();
+    if (!HasFingerprint(id))
+        return false;
+    s.table(id).loadIncomplete = true;
+    if (!ReadExportTable(id, exportFolder, error))
+        return false;
+    const BuildFeedback quiet;
+    if (id == TableId::Dat)
+        shapeDat(s, corrections, quiet);
+    else if (id == TableId::Hok)
+        shapeHok(s);
+    else
+        shapeSDat(s, quiet);
+    s.table(id).loadIncomplete = false;
+    return true;
 }
 
 } // namespace tavelor

@@ -74,6 +74,14 @@ bool ReadDataFirst(const CacheBuildOptions& options, QString* error = nullptr);
 
 // --- Steps of the build, each usable alone ----------------------------------
 
+// One memo table (Dat, Hok or SDat) of the store as the build makes it from
+// its export in exportFolder, with the given corrections, and nothing else:
+// the other tables are not read, no cache is written, no progress is shown.
+// Changes the store's orders of that table (the writings' edition Gk among
+// them). False with the message for another table or a bad export.
+bool BuildMemoTableAlone(TableId id, const QString& exportFolder,
+                         const CorrectionSteps& corrections, QString* error = nullptr);
+
 // The record loop: fills one table of the store from its export in folder,
 // with the table's per-record normalisations (Dat: brackets and appendix
 // category; Mok: brackets and addressee marks; and so on) and, for Sok and

@@ -3,12 +3,17 @@
 #include "platform/LineFile.h"
 #include "platform/Messages.h"
 #include "platform/NumberText.h"
+#include "store/CacheFingerprint.h"
 #include "store/DictionaryViews.h"
+#include "store/MemoTransfer.h"
 #include "store/StoreMessages.h"
 
 #include <QFileInfo>
 #include <cstring>
 #include <algorithm>
+#include <future>
+#include <optional>
+#include <system_error>
 #include <vector>
 
 namespace tavelor {
@@ -67,13 +72,68 @@ LineFileText compactSearchedTexts(Table::Cells& cells, qsizetype rows, size_t fi
     return compact;
 }
 
-// Reads one table's cache into the store. On failure the table is unchanged.
+// The highest memo field of a table (0 for a table without memos).
+int lastMemoField(TableId id) {
+    int last = 0;
+    for (const MemoFileDef& def : MemoFiles()) {
+        if (def.table == id)
+            last = std::max(last, def.memoField);
+    }
+    return last;
+}
+
+// The hash of a memo cache's bytes, made on a thread of its own while the
+// loader splits the same bytes (the bytes are only read by both).
+class FileHashCheck {
+public:
+    FileHashCheck(const QString& path, const LineFileText& file) {
+        if (!ReadFingerprints(FingerprintPath(path), m_prints))
+            return;
+        const QByteArrayView bytes = file.bytes();
+        const auto hash = [bytes] { return CacheFileHash(bytes.data(), bytes.size()); };
+        m_size = bytes.size();
+        try {
+            m_hash = std::async(std::launch::async, hash);
+        } catch (const std::system_error&) {
+            m_hash = std::async(std::launch::deferred, hash);
+        }
+    }
+    bool fingerprinted() const { return !m_prints.empty(); }
+    // Whether an entry of the fingerprint describes the bytes.
+    bool described() {
+        const quint64 hash = m_hash.get();
+        return std::any_of(m_prints.begin(), m_prints.end(),
+                           [&](const CacheFingerprint& e) { return e.describes(hash, m_size); });
+    }
+
+private:
+    std::vector<CacheFingerprint> m_prints;
+    std::future<quint64> m_hash;
+    qint64 m_size = 0;
+};
+
+bool readTableChecked(CorpusStore& s, TableId id, QString* error);
+
+// Reads one table's cache into the store. On failure the table is unchanged;
+// a memo cache's damage is named as its salvage names it.
 bool readTable(CorpusStore& s, TableId id, QString* error) {
+    QString message;
+    if (readTableChecked(s, id, &message))
+        return true;
+    if (HasFingerprint(id) && QFileInfo(CachePath(id)).isFile())
+        message = MemoCacheDamage(id, message);
+    return fail(error, message);
+}
+
+bool readTableChecked(CorpusStore& s, TableId id, QString* error) {
     const TableDef& def = Def(id);
     const QString path = CachePath(id);
     LineFileText file;
     if (!ReadLineFileText(path, file, error))
         return false;
+    std::optional<FileHashCheck> check;
+    if (HasFingerprint(id))
+        check.emplace(path, file);
     const QStringView text = file.text();
     if (text.isEmpty())
         return fail(error, msg::fileTruncated(path));
@@ -87,6 +147,10 @@ bool readTable(CorpusStore& s, TableId id, QString* error) {
     if (colMax > def.fields - 1)
         return fail(error, msg::tooManyFields(path, def.fields - 1));
     if (colMax < def.firstCachedField)
+        return fail(error, msg::fileMalformed(path));
+    // A memo cache that does not reach its memo fields has lost its first
+    // line (a fingerprint tells that and more).
+    if (check && !check->fingerprinted() && colMax < lastMemoField(id))
         return fail(error, msg::fileMalformed(path));
 
     // The rows, checked whole before anything is kept. No cell holds a line
@@ -118,6 +182,10 @@ bool readTable(CorpusStore& s, TableId id, QString* error) {
             p = lineEnd + 2;
         }
     }
+
+    // Every byte as written, when the cache has a fingerprint.
+    if (check && check->fingerprinted() && !check->described())
+        return fail(error, msg::fileMalformed(path));
 
     Table& table = s.table(id);
     if (id == TableId::Dat) {
@@ -223,7 +291,7 @@ bool WriteCache(TableId id, QString* error) {
     return WriteCacheFile(id, CachePath(id), error);
 }
 
-bool WriteCacheFile(TableId id, const QString& path, QString* error) {
+bool WriteCacheFile(TableId id, const QString& path, QString* error, const QString& replacing) {
     CorpusStore& s = Store();
     const TableDef& def = Def(id);
     const Table& table = s.table(id);
@@ -241,6 +309,10 @@ bool WriteCacheFile(TableId id, const QString& path, QString* error) {
         return fail(error, msg::tooManyRecords(path, def.lastRecordRow));
 
     const bool rulers = id == TableId::Nen;
+    // A memo table's fingerprint: a hash of every row, and its key.
+    const bool fingerprinted = HasFingerprint(id);
+    const int keyField = fingerprinted ? FingerprintKeyField(id) : 0;
+    CacheFingerprint print;
     qsizetype chars = 4;
     for (qint32 r = def.firstCachedRow; r <= itemCount; ++r) {
         for (qint32 f = def.firstCachedField; f <= colMax; ++f)
@@ -249,6 +321,7 @@ bool WriteCacheFile(TableId id, const QString& path, QString* error) {
     LineFileBuilder builder(chars);
     builder.add(NumText(colMax));
     for (qint32 r = def.firstCachedRow; r <= itemCount; ++r) {
+        RowHasher row;
         for (qint32 f = def.firstCachedField; f <= colMax; ++f) {
             const QString& cell = table(f, r);
             bool added;
@@ -261,10 +334,26 @@ bool WriteCacheFile(TableId id, const QString& path, QString* error) {
             }
             if (!added)
                 return fail(error, msg::lineBreakInValue(path, builder.lineCount() + 1));
+            if (fingerprinted)
+                row.add(CacheLineHash(cell));
+        }
+        if (fingerprinted) {
+            print.rows.push_back(row.value());
+            if (keyField > 0)
+                print.keys.push_back(table(keyField, r));
         }
     }
-    if (!WriteFileAtomically(path, builder.bytes(), error))
+    const QByteArray& bytes = builder.bytes();
+    if (fingerprinted) {
+        print.fileHash = CacheFileHash(bytes.constData(), bytes.size());
+        print.fileSize = bytes.size();
+        print.colMax = colMax;
+        if (!WriteFingerprintedCache(path, bytes, print, replacing.isEmpty() ? path : replacing,
+                                     error))
+            return false;
+    } else if (!WriteFileAtomically(path, bytes, error)) {
         return false;
+    }
     s.colMax(id) = colMax;
     return true;
 }

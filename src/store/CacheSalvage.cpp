@@ -2,322 +2,65 @@
 //
 // A cache holds one value per line. A sound one is taken whole. In a damaged
 // one a lost or added line end moves every value after it into the next or
-// the previous field, so a row is taken only where its place is proven: the
-// values of the fields that the build takes from the export file unchanged
-// must be those of the export's row with the same key, and the row's end
-// must be where the next row of the export begins (its key and the values
-// right after the key there), or where the file ends, or the file must be
-// cut inside that next row. A lost or added line end anywhere inside a row
-// moves what follows it, so no row with such a damage passes. Rows are found
-// again after a damage, wherever their values stand in step again; rows
-// between two proven ones at the right distance are taken when they are
-// their export rows but for one value (overwritten in place).
+// the previous field, and a lost or added odd count of bytes puts every
+// byte after it into the other byte alignment, so nothing is taken by its
+// place in the file: each row is proven by itself, wherever it stands.
+//
+// With a fingerprint (CacheFingerprint.h) a row is proven by its hash: the
+// hash of every window of as many lines as a row holds is looked up among
+// the rows' hashes, in the file read as it is, read from one byte further,
+// and (for a file saved again in another encoding) in that encoding's text.
+// A row found so holds the very values it was written with.
+//
+// Without a fingerprint a row is proven by its values: its key must name a
+// row of the table that the build makes of the export files, and every value
+// of the row but its memos must be that row's, the values after the memos
+// included (a line end lost or added inside the row moves them). The memos
+// themselves cannot be checked there; one that holds a lone line break was
+// damaged where it stands and is not taken.
+//
+// Rows that are not proven give nothing: their memos stay in the damaged
+// file, which the rebuild keeps aside.
 
 #include "store/CacheFiles.h"
 
 #include "platform/LineFile.h"
 #include "platform/Messages.h"
 #include "platform/NumberText.h"
-#include "store/ExportFiles.h"
+#include "store/CacheBuild.h"
+#include "store/CacheFingerprint.h"
+#include "store/MemoTransfer.h"
 #include "store/StoreMessages.h"
 
 #include <QFileInfo>
-#include <QHash>
 #include <QStringDecoder>
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace tavelor {
 
 namespace {
 
-bool fail(QString* error, const QString& message) {
-    if (error)
-        *error = message;
-    return false;
-}
-
-// The fields a memo table's rows are checked by: fields that the build takes
-// from the export unchanged (no bracket normalisation, no correction, nothing
-// derived). The first is the field that names the row (the export's key
-// column); the key and its neighbours differ, so a row moved by a line does
-// not pass.
-struct RowCheck {
-    TableId id;
+std::vector<int> memoFieldsOf(TableId id) {
     std::vector<int> fields;
-};
-
-const RowCheck* rowCheckOf(TableId id) {
-    static const RowCheck checks[] = {
-        {TableId::Dat, {2, 3, 4, 18, 19, 21}}, // ｼｽﾃﾑNo. ｼｽﾃﾑ番号 番号 定番 年月日 文体
-        {TableId::Hok, {1, 2, 3, 10, 11, 12}}, // 法華No. 注経No. 裏注経No. and three pages
-        {TableId::SDat, {2, 3, 4, 12, 13}},    // ｼｽﾃﾑNo. ｼｽﾃﾑ番号 史料番号 年月日 系年
-    };
-    for (const RowCheck& c : checks) {
-        if (c.id == id)
-            return &c;
+    for (const MemoFileDef& def : MemoFiles()) {
+        if (def.table == id)
+            fields.push_back(def.memoField);
     }
-    return nullptr;
-}
-
-// The checked values of every row of an export file, as the build reads them.
-struct ExportRows {
-    int width = 0;              // checked fields
-    int rows = 0;               // rows 1..rows
-    std::vector<QString> cells; // row E, check k at (E - 1) * width + k
-    QHash<QString, std::vector<int>> byKey;
-
-    const QString& at(int row, int k) const {
-        return cells[static_cast<size_t>(row - 1) * static_cast<size_t>(width) +
-                     static_cast<size_t>(k)];
-    }
-};
-
-bool readExportRows(TableId id, const QString& folder, const RowCheck& check, ExportRows& out,
-                    QString* error) {
-    ExportFile file;
-    if (!file.ReadHeader(id, folder, error))
-        return false;
-    out.width = static_cast<int>(check.fields.size());
-    // A field named by two columns takes the last one's value, as in the build.
-    std::vector<int> column(check.fields.size(), -1);
-    for (int c = 0; c < file.columnCount(); ++c) {
-        for (size_t k = 0; k < check.fields.size(); ++k) {
-            if (file.fieldOf(c) == check.fields[k])
-                column[k] = c;
-        }
-    }
-    const int last = Def(id).lastRecordRow;
-    std::vector<QString> values;
-    while (!file.atEnd() && out.rows < last) {
-        if (!file.readRecord(values, error))
-            return false;
-        ++out.rows;
-        for (int c : column)
-            out.cells.push_back(c >= 0 ? std::move(values[static_cast<size_t>(c)]) : QString());
-    }
-    for (int row = 1; row <= out.rows; ++row) {
-        const QString& key = out.at(row, 0);
-        if (!key.isEmpty())
-            out.byKey[key].push_back(row);
-    }
-    return true;
+    return fields;
 }
 
 bool lineBreakIn(QStringView line) {
     return line.contains(QLatin1Char('\r')) || line.contains(QLatin1Char('\n'));
 }
 
-// The rows of a damaged cache's lines that stand in step with the export.
-class RowFinder {
-public:
-    RowFinder(const std::vector<QStringView>& lines, qsizetype perRow, int firstField,
-              const RowCheck& check, const ExportRows& exported)
-        : m_lines(lines)
-        , m_count(static_cast<qsizetype>(lines.size()))
-        , m_perRow(perRow)
-        , m_exported(exported) {
-        for (int f : check.fields)
-            m_slots.push_back(f - firstField); // < perRow: checked by the caller
-        // The head of a row: the key and the checked fields that follow it
-        // without a gap.
-        m_head = 1;
-        while (m_head < m_slots.size() && m_slots[m_head] == m_slots[m_head - 1] + 1)
-            ++m_head;
-    }
-
-    // The export row whose checked values the whole row starting at line `at`
-    // holds, every one of them (the one after `previous` first when several
-    // do); 0 when none.
-    int rowAt(qsizetype at, int previous) const {
-        if (at < 0 || at + m_perRow > m_count)
-            return 0;
-        const auto candidates = m_exported.byKey.constFind(line(at, 0).toString());
-        if (candidates == m_exported.byKey.cend())
-            return 0;
-        int found = 0;
-        for (int row : *candidates) {
-            if (mismatches(at, row) != 0)
-                continue;
-            if (row == previous + 1)
-                return row;
-            if (found == 0)
-                found = row;
-        }
-        return found;
-    }
-
-    // Whether export row `row` begins at line `at`: its key and the values
-    // right after the key are there, whatever follows. (A line more or less
-    // before them moves all of them.)
-    bool headAt(qsizetype at, int row) const {
-        if (row < 1 || row > m_exported.rows || m_exported.at(row, 0).isEmpty())
-            return false;
-        for (size_t k = 0; k < m_head; ++k) {
-            const qsizetype index = at + m_slots[k];
-            if (index >= m_count || m_lines[static_cast<size_t>(index)] != m_exported.at(row, static_cast<int>(k)))
-                return false;
-        }
-        return true;
-    }
-
-    // Whether the lines from `at` to the last one (fewer than a row) are the
-    // beginning of export row `row`: every checked value among them is its.
-    // checked tells whether any value was there to compare.
-    bool beginsRow(qsizetype at, int row, bool* checked) const {
-        *checked = false;
-        const qsizetype count = m_count - at;
-        if (count >= m_perRow)
-            return false;
-        if (row < 1 || row > m_exported.rows)
-            return count == 0;
-        for (size_t k = 0; k < m_slots.size(); ++k) {
-            if (m_slots[k] >= count)
-                continue;
-            *checked = true;
-            if (line(at, k) != m_exported.at(row, static_cast<int>(k)))
-                return false;
-        }
-        return true;
-    }
-
-    // A whole row at line `at` whose checked values are export row `row`'s
-    // but for one at most: a value overwritten in place, or the key of a
-    // unit that the export renumbered (its memo keeps the key it had).
-    bool nearlyRow(qsizetype at, int row) const {
-        if (row < 1 || row > m_exported.rows || at + m_perRow > m_count)
-            return false;
-        return mismatches(at, row) <= 1;
-    }
-
-    // The first line from `from` at which a whole row in step with the export
-    // starts; -1 when there is none.
-    qsizetype nextRow(qsizetype from, int previous, int* row) const {
-        for (qsizetype at = from; at + m_perRow <= m_count; ++at) {
-            if (const int r = rowAt(at, previous)) {
-                *row = r;
-                return at;
-            }
-        }
-        return -1;
-    }
-
-private:
-    QStringView line(qsizetype rowStart, size_t k) const {
-        return m_lines[static_cast<size_t>(rowStart + m_slots[k])];
-    }
-    size_t mismatches(qsizetype at, int row) const {
-        size_t n = 0;
-        for (size_t k = 0; k < m_slots.size(); ++k)
-            n += line(at, k) != m_exported.at(row, static_cast<int>(k)) ? 1 : 0;
-        return n;
-    }
-
-    const std::vector<QStringView>& m_lines;
-    qsizetype m_count;
-    qsizetype m_perRow;
-    const ExportRows& m_exported;
-    std::vector<qsizetype> m_slots;
-    size_t m_head = 1;
-};
-
-// What the salvage of a damaged cache found: its rows (line of the row's
-// first value, export row) and the cause to name.
-struct DamagedRows {
-    std::vector<std::pair<qsizetype, int>> kept;
-    QString damage;
-};
-
-DamagedRows findDamagedRows(const std::vector<QStringView>& lines, QStringView torn,
-                            bool loneBreak, qsizetype firstRecordLine, qsizetype perRow, int firstField,
-                            const RowCheck& check, const ExportRows& exported,
-                            const QString& path) {
-    DamagedRows result;
-    const RowFinder finder(lines, perRow, firstField, check, exported);
-    const qsizetype count = static_cast<qsizetype>(lines.size());
-
-    // Where rows stand: whole rows in step with the export, found in turn
-    // and found again after each damage (from the line after the last mark:
-    // a lost line end moves the next row one line back), and the beginnings
-    // of rows damaged after their head, which prove where the row before
-    // them ends.
-    struct Mark {
-        qsizetype at;
-        int row;
-        bool whole;
-    };
-    std::vector<Mark> marks;
-    qsizetype at = firstRecordLine;
-    int previous = 0;
-    while (at + perRow <= count) {
-        int row = finder.rowAt(at, previous);
-        if (row == 0) {
-            if (finder.headAt(at, previous + 1))
-                marks.push_back({at, previous + 1, false});
-            at = finder.nextRow(marks.empty() ? 0 : marks.back().at + 1, previous, &row);
-            if (at < 0)
-                break;
-        }
-        marks.push_back({at, row, true});
-        previous = row;
-        at += perRow;
-    }
-
-    bool offGrid = false;        // a row found where a line more or less put it
-    bool rowsMissing = false;    // rows in their places that are not the export's
-    bool endContradicts = false; // what follows the last row is not a row's beginning
-    const auto onGrid = [&](qsizetype start) { return (start - firstRecordLine) % perRow == 0; };
-    if (!marks.empty() && marks.front().at != firstRecordLine && onGrid(marks.front().at))
-        rowsMissing = true;
-    for (size_t i = 0; i < marks.size(); ++i) {
-        const Mark& m = marks[i];
-        if (!onGrid(m.at))
-            offGrid = true;
-        if (!m.whole) {
-            rowsMissing = true;
-            continue;
-        }
-        if (i + 1 < marks.size()) {
-            // The next mark proves this row's end when it stands k rows
-            // further in the file and k rows further in the export. The rows
-            // between stand where they should; each is taken when it is that
-            // row of the export but for one value.
-            const Mark& next = marks[i + 1];
-            const qsizetype gap = next.at - m.at;
-            const qsizetype k = gap / perRow;
-            if (gap <= 0 || gap % perRow != 0 || next.row - m.row != k)
-                continue;
-            result.kept.emplace_back(m.at, m.row);
-            for (qsizetype j = 1; j < k; ++j) {
-                const int row = m.row + static_cast<int>(j);
-                if (finder.nearlyRow(m.at + j * perRow, row))
-                    result.kept.emplace_back(m.at + j * perRow, row);
-                else
-                    rowsMissing = true;
-            }
-            continue;
-        }
-        // The last mark: the file ends with this row, or with the beginning
-        // of the export's next row (cut short). Lines after it that hold no
-        // checked value prove nothing, unless the file is cut inside a line.
-        bool checked = false;
-        const bool begins = finder.beginsRow(m.at + perRow, m.row + 1, &checked);
-        endContradicts = !begins;
-        if (begins && (m.at + perRow == count || checked || !torn.isEmpty()))
-            result.kept.emplace_back(m.at, m.row);
-    }
-
-    // The cause named: the kind of damage that explains what was found.
-    const bool partRow = (count - firstRecordLine) % perRow != 0;
-    if (offGrid || (endContradicts && torn.isEmpty() && partRow))
-        result.damage = msg::rowsOutOfStep(path);
-    else if (loneBreak || rowsMissing || endContradicts || (torn.isEmpty() && !partRow))
-        result.damage = msg::fileMalformed(path);
-    else
-        result.damage = msg::fileTruncated(path);
-    return result;
+bool startsWithMark(const QByteArray& bytes) {
+    return bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+           static_cast<unsigned char>(bytes[1]) == 0xFE;
 }
 
 // The text of a cache's bytes that lack the byte-order mark of UTF-16LE:
@@ -341,165 +84,684 @@ std::optional<QString> textInOtherEncoding(const QByteArray& bytes) {
     return text;
 }
 
+// One way of reading a damaged cache's bytes as text, and its lines.
+struct Reading {
+    enum Kind {
+        Aligned,      // UTF-16LE from the byte-order mark on: line 0 is ColMax
+        Shifted,      // UTF-16LE from one byte further
+        OtherEncoding // the file saved again as UTF-8 or UTF-16BE
+    };
+    Kind kind = Aligned;
+    QString text;
+    std::vector<QStringView> lines; // without their CR LF
+    QStringView torn;               // what follows the last CR LF
+    std::vector<quint64> hashes;    // of each line, once asked for
+
+    const std::vector<quint64>& lineHashes() {
+        if (hashes.size() != lines.size()) {
+            hashes.resize(lines.size());
+            for (size_t i = 0; i < lines.size(); ++i)
+                hashes[i] = CacheLineHash(lines[i]);
+        }
+        return hashes;
+    }
+};
+
+void splitLines(Reading& r) {
+    const char16_t* p = reinterpret_cast<const char16_t*>(r.text.utf16());
+    const char16_t* const end = p + r.text.size();
+    while (p != end) {
+        const char16_t* lineEnd = FindLineEnd(p, end);
+        if (lineEnd == end)
+            break;
+        r.lines.emplace_back(p, lineEnd - p);
+        p = lineEnd + 2;
+    }
+    r.torn = QStringView(p, end - p);
+}
+
+Reading utf16From(const QByteArray& bytes, qsizetype from, Reading::Kind kind) {
+    Reading r;
+    r.kind = kind;
+    const qsizetype units = std::max<qsizetype>(0, (bytes.size() - from) / 2);
+    r.text.resize(units);
+    if (units > 0)
+        std::memcpy(r.text.data(), bytes.constData() + from, static_cast<size_t>(units) * 2);
+    splitLines(r);
+    return r;
+}
+
+// Every reading that may hold rows of the file.
+std::vector<Reading> readingsOf(const QByteArray& bytes) {
+    std::vector<Reading> readings;
+    const bool mark = startsWithMark(bytes);
+    readings.push_back(utf16From(bytes, mark ? 2 : 0, Reading::Aligned));
+    if (bytes.size() > 2)
+        readings.push_back(utf16From(bytes, mark ? 3 : 1, Reading::Shifted));
+    if (!mark) {
+        if (std::optional<QString> text = textInOtherEncoding(bytes)) {
+            Reading r;
+            r.kind = Reading::OtherEncoding;
+            r.text = std::move(*text);
+            splitLines(r);
+            readings.push_back(std::move(r));
+        }
+    }
+    return readings;
+}
+
+// Where a row was found: the reading and its first line.
+struct Place {
+    int reading = -1;
+    qsizetype at = 0;
+    bool found() const { return reading >= 0; }
+};
+
+// The rows proven in a file, for one width of a row.
+struct Proof {
+    qint32 colMax = 0;
+    qsizetype perRow = 0;
+    std::vector<Place> places; // by row index (see the two provers)
+    int proven = 0;
+};
+
+// Keeps the first place found for a row, unless a later one stands where
+// the row belongs.
+void placeRow(Proof& proof, int index, Place place, bool inPlace) {
+    Place& kept = proof.places[static_cast<size_t>(index)];
+    if (!kept.found()) {
+        kept = place;
+        ++proof.proven;
+    } else if (inPlace) {
+        kept = place;
+    }
+}
+
+// Of the rows a window's hash or key names, the one the window stands for:
+// the one after the row found last, else the one whose place it is, else the
+// first not yet found.
+template <class InPlace>
+int pickRow(const std::vector<int>& candidates, int previous, const Proof& proof,
+            InPlace&& inPlace) {
+    if (candidates.size() == 1)
+        return candidates.front();
+    for (int c : candidates) {
+        if (c == previous + 1)
+            return c;
+    }
+    for (int c : candidates) {
+        if (inPlace(c))
+            return c;
+    }
+    for (int c : candidates) {
+        if (!proof.places[static_cast<size_t>(c)].found())
+            return c;
+    }
+    return candidates.front();
+}
+
+// The rows of a fingerprint entry (index i: the table's first stored row
+// plus i) found in the readings by their hashes.
+Proof proveByFingerprint(const CacheFingerprint& entry, const TableDef& def,
+                         std::vector<Reading>& readings) {
+    Proof proof;
+    proof.colMax = entry.colMax;
+    proof.perRow = entry.colMax - def.firstCachedField + 1;
+    proof.places.assign(entry.rows.size(), Place());
+    if (proof.perRow <= 0)
+        return proof;
+    std::unordered_map<quint64, std::vector<int>> rowsOf;
+    rowsOf.reserve(entry.rows.size());
+    for (size_t i = 0; i < entry.rows.size(); ++i)
+        rowsOf[entry.rows[i]].push_back(static_cast<int>(i));
+    for (size_t ri = 0; ri < readings.size(); ++ri) {
+        Reading& reading = readings[ri];
+        const std::vector<quint64> windows = RollingRowHashes(reading.lineHashes(), proof.perRow);
+        int previous = -2;
+        for (size_t at = 0; at < windows.size(); ++at) {
+            const auto hit = rowsOf.find(windows[at]);
+            if (hit == rowsOf.end())
+                continue;
+            const qsizetype line = static_cast<qsizetype>(at);
+            const auto inPlace = [&](int i) {
+                return reading.kind == Reading::Aligned && line == 1 + i * proof.perRow;
+            };
+            const int i = pickRow(hit->second, previous, proof, inPlace);
+            placeRow(proof, i, {static_cast<int>(ri), line}, inPlace(i));
+            previous = i;
+        }
+    }
+    return proof;
+}
+
+// The table that the build makes of a memo table's export, in a store of
+// its own; nullptr when the export cannot be read.
+struct BuiltTable {
+    std::unique_ptr<CorpusStore> store;
+    const Table& table() const { return store->table(id); }
+    qint32 itemCount() const { return store->itemCount(id); }
+    TableId id = TableId::Dat;
+};
+
+std::optional<BuiltTable> buildFromExport(TableId id, const QString& exportFolder,
+                                          const CorrectionSteps* corrections) {
+    SideStore side;
+    const CorrectionSteps programs;
+    if (!BuildMemoTableAlone(id, exportFolder, corrections ? *corrections : programs, nullptr))
+        return std::nullopt;
+    BuiltTable built;
+    built.id = id;
+    built.store = side.finish();
+    return built;
+}
+
+// The field by which a row of a memo table is looked up in the built table:
+// its key (the system number), or the sutra's 法華No.
+int lookupFieldOf(TableId id) {
+    const int key = FingerprintKeyField(id);
+    return key > 0 ? key : 1;
+}
+
+// The rows of the built table (index: its row) found in the readings with
+// every value but their memos the built row's, for rows of colMax fields.
+Proof proveByExport(const BuiltTable& built, qint32 colMax, const TableDef& def,
+                    const std::vector<int>& memoFields, std::vector<Reading>& readings) {
+    Proof proof;
+    proof.colMax = colMax;
+    proof.perRow = colMax - def.firstCachedField + 1;
+    const qint32 rows = built.itemCount();
+    proof.places.assign(static_cast<size_t>(rows) + 1, Place());
+    const int lookup = lookupFieldOf(def.id);
+    if (proof.perRow <= 0 || lookup > colMax)
+        return proof;
+    const Table& t = built.table();
+    std::vector<bool> isMemo(static_cast<size_t>(proof.perRow), false);
+    for (int f : memoFields) {
+        if (f >= def.firstCachedField && f <= colMax)
+            isMemo[static_cast<size_t>(f - def.firstCachedField)] = true;
+    }
+    // Each row is looked up by its key, or, when that is empty, by its first
+    // value that is not empty and not a memo (a row with none cannot be told
+    // from an empty one, and is not proven).
+    std::vector<std::pair<qsizetype, std::unordered_map<quint64, std::vector<int>>>> anchors;
+    const auto anchorAt = [&](qsizetype slot) -> std::unordered_map<quint64, std::vector<int>>& {
+        for (auto& a : anchors) {
+            if (a.first == slot)
+                return a.second;
+        }
+        anchors.emplace_back(slot, std::unordered_map<quint64, std::vector<int>>());
+        return anchors.back().second;
+    };
+    anchorAt(lookup - def.firstCachedField).reserve(static_cast<size_t>(rows));
+    for (int r = 1; r <= rows; ++r) {
+        qsizetype slot = lookup - def.firstCachedField;
+        if (t(lookup, r).isEmpty()) {
+            slot = -1;
+            for (qsizetype k = 0; k < proof.perRow && slot < 0; ++k) {
+                if (!isMemo[static_cast<size_t>(k)] && !t(def.firstCachedField + static_cast<int>(k), r).isEmpty())
+                    slot = k;
+            }
+            if (slot < 0)
+                continue;
+        }
+        anchorAt(slot)[CacheLineHash(t(def.firstCachedField + static_cast<int>(slot), r))].push_back(r);
+    }
+    for (size_t ri = 0; ri < readings.size(); ++ri) {
+        Reading& reading = readings[ri];
+        const std::vector<quint64>& hashes = reading.lineHashes();
+        const qsizetype count = static_cast<qsizetype>(reading.lines.size());
+        const auto matches = [&](qsizetype at, int r) {
+            for (qsizetype k = 0; k < proof.perRow; ++k) {
+                if (!isMemo[static_cast<size_t>(k)] &&
+                    reading.lines[static_cast<size_t>(at + k)] != t(def.firstCachedField + static_cast<int>(k), r))
+                    return false;
+            }
+            return true;
+        };
+        int previous = -2;
+        std::vector<int> matching;
+        for (qsizetype at = 0; at + proof.perRow <= count; ++at) {
+            matching.clear();
+            for (const auto& [slot, rowsOf] : anchors) {
+                const auto hit = rowsOf.find(hashes[static_cast<size_t>(at + slot)]);
+                if (hit == rowsOf.end())
+                    continue;
+                for (int r : hit->second) {
+                    if (matches(at, r))
+                        matching.push_back(r);
+                }
+            }
+            if (matching.empty())
+                continue;
+            const bool onGrid =
+                reading.kind == Reading::Aligned && at >= 1 && (at - 1) % proof.perRow == 0;
+            const int r = pickRow(matching, previous, proof, [&](int) { return onGrid; });
+            placeRow(proof, r, {static_cast<int>(ri), at}, onGrid);
+            previous = r;
+        }
+    }
+    return proof;
+}
+
+// What the salvage gives: the table's cells, rows and ColMax.
+struct Salvaged {
+    Table::Cells cells;
+    int rows = 0; // the last row
+    qint32 colMax = 0;
+    LineFileText text; // what the cells point into, for a file taken whole
+};
+
 QString cellOf(QStringView value) {
     return value.isEmpty() ? QString()
                            : QString::fromRawData(reinterpret_cast<const QChar*>(value.utf16()),
                                                   value.size());
 }
 
-void salvageTable(CorpusStore& s, TableId id, LineFileText&& file, const QString& exportFolder,
-                  CacheSalvage& result) {
-    const TableDef& def = Def(id);
-    const QString path = CachePath(id);
+// A file whose form is whole, taken as the loader takes it: every row.
+// damage is set when it holds more rows than the table.
+void takeWhole(const TableDef& def, LineFileText&& file, Salvaged& out, QString* damage) {
     const QStringView text = file.text();
     const char16_t* p = text.utf16();
     const char16_t* const end = p + text.size();
-    const auto damaged = [&](const QString& message) {
-        result.damaged = true;
-        result.damage = message;
-    };
-    const size_t fields = static_cast<size_t>(def.fields);
-    Table::Cells cells;
-    int rows = 0;
-    const auto done = [&](qint32 colMax) {
-        Table& table = s.table(id);
-        cells.resize(static_cast<size_t>(rows + 1) * fields);
-        table.adopt(std::move(file), std::move(cells), rows + 1);
-        table.loadIncomplete = result.damaged;
-        s.colMax(id) = colMax;
-        s.itemCount(id) = rows;
-        if (id == TableId::Mok)
-            s.MokItemCount0 = s.MokItemCount;
-    };
-
-    // Line 1: ColMax.
-    if (!file.hasMark()) {
-        damaged(msg::notUtf16(path));
-        return done(0);
-    }
     const char16_t* lineEnd = FindLineEnd(p, end);
-    if (lineEnd == end) {
-        damaged(msg::fileTruncated(path));
-        return done(0);
-    }
-    const qint32 colMax = ValInt(QStringView(p, lineEnd - p));
-    if (colMax > def.fields - 1) {
-        damaged(msg::tooManyFields(path, def.fields - 1));
-        return done(0);
-    }
-    if (colMax < def.firstCachedField || lineBreakIn(QStringView(p, lineEnd - p))) {
-        damaged(msg::fileMalformed(path));
-        return done(0);
-    }
+    out.colMax = ValInt(QStringView(p, lineEnd - p));
     p = lineEnd + 2;
-
-    // The values, one a line, and what follows the last line end.
-    std::vector<QStringView> lines;
-    while (p != end) {
-        lineEnd = FindLineEnd(p, end);
-        if (lineEnd == end)
-            break;
-        lines.emplace_back(p, lineEnd - p);
-        p = lineEnd + 2;
+    const size_t fields = static_cast<size_t>(def.fields);
+    const qsizetype perRow = out.colMax - def.firstCachedField + 1;
+    const qsizetype stored = CountLines(QStringView(p, end - p)) / perRow;
+    qsizetype last = def.firstCachedRow + stored - 1;
+    if (last > def.lastRecordRow) {
+        *damage = msg::tooManyRecords(CachePath(def.id), def.lastRecordRow);
+        last = def.lastRecordRow;
     }
-    const QStringView torn(p, end - p);
-    const qsizetype perRow = colMax - def.firstCachedField + 1;
-    const qsizetype firstRecordLine = def.firstCachedRow == 0 ? perRow : 0;
-    const auto setRow = [&](int row, qsizetype at, bool dropBrokenValues) {
-        if (cells.size() < static_cast<size_t>(row + 1) * fields)
-            cells.resize(static_cast<size_t>(row + 1) * fields);
-        QString* cell = cells.data() + static_cast<size_t>(row) * fields;
-        cell[0] = RowText(row);
-        for (qsizetype k = 0; k < perRow; ++k) {
-            const QStringView value = lines[static_cast<size_t>(at + k)];
-            // A value that holds a line break was damaged where it stands
-            // (a memo among them is not taken).
-            if (dropBrokenValues && lineBreakIn(value))
-                continue;
-            cell[def.firstCachedField + k] = cellOf(value);
+    out.rows = static_cast<int>(std::max<qsizetype>(last, 0));
+    out.cells.resize(static_cast<size_t>(out.rows + 1) * fields);
+    for (qsizetype r = def.firstCachedRow; r <= last; ++r) {
+        QString* cell = out.cells.data() + static_cast<size_t>(r) * fields;
+        cell[0] = RowText(static_cast<int>(r));
+        for (qsizetype f = def.firstCachedField; f <= out.colMax; ++f) {
+            lineEnd = FindLineEnd(p, end);
+            cell[f] = cellOf(QStringView(p, lineEnd - p));
+            p = lineEnd + 2;
         }
-    };
-
-    // A sound file: every row, as the loader reads it.
-    const bool loneBreak = std::any_of(lines.begin(), lines.end(), lineBreakIn);
-    const bool whole =
-        torn.isEmpty() && lines.size() % static_cast<size_t>(perRow) == 0 && !loneBreak;
-    if (whole) {
-        const qsizetype stored = static_cast<qsizetype>(lines.size()) / perRow;
-        qsizetype last = def.firstCachedRow + stored - 1;
-        if (last > def.lastRecordRow) {
-            damaged(msg::tooManyRecords(path, def.lastRecordRow));
-            last = def.lastRecordRow;
-        }
-        for (qsizetype r = def.firstCachedRow; r <= last; ++r) {
-            setRow(static_cast<int>(r), (r - def.firstCachedRow) * perRow, false);
-            rows = static_cast<int>(r);
-        }
-        return done(colMax);
     }
-
-    // A damaged one: the rows whose place the export proves, at the rows the
-    // export gives them (which the rebuild gives them too), with the key of
-    // every export row, so that a journal's memo finds its unit.
-    const RowCheck* check = rowCheckOf(id);
-    ExportRows exported;
-    const bool checkable =
-        check && std::all_of(check->fields.begin(), check->fields.end(),
-                             [&](int f) { return f >= def.firstCachedField && f <= colMax; }) &&
-        readExportRows(id, exportFolder, *check, exported, nullptr);
-    if (!checkable) {
-        // Nothing proves where a row stands: no memo can be taken.
-        damaged(loneBreak || torn.isEmpty() ? msg::fileMalformed(path) : msg::fileTruncated(path));
-        return done(colMax);
-    }
-    const DamagedRows found = findDamagedRows(lines, torn, loneBreak, firstRecordLine, perRow,
-                                              def.firstCachedField, *check, exported, path);
-    damaged(found.damage);
-    rows = exported.rows;
-    cells.resize(static_cast<size_t>(rows + 1) * fields);
-    const int keyField = check->fields.front();
-    for (int row = 1; row <= rows; ++row) {
-        cells[static_cast<size_t>(row) * fields] = RowText(row);
-        cells[static_cast<size_t>(row) * fields + static_cast<size_t>(keyField)] =
-            exported.at(row, 0);
-    }
-    std::vector<bool> taken(static_cast<size_t>(rows + 1), false);
-    for (const auto& [at, row] : found.kept) {
-        if (taken[static_cast<size_t>(row)])
-            continue; // a row found twice: its first place holds
-        taken[static_cast<size_t>(row)] = true;
-        setRow(row, at, true);
-    }
-    return done(colMax);
+    out.text = std::move(file);
 }
+
+// The values of a proven row into the cells of table row `row`; memo values
+// that hold a line break are left out (false then).
+bool copyRow(const Reading& reading, qsizetype at, const TableDef& def, const Proof& proof,
+             const std::vector<int>& memoFields, int row, Salvaged& out) {
+    QString* cell = out.cells.data() + static_cast<size_t>(row) * static_cast<size_t>(def.fields);
+    bool whole = true;
+    for (qsizetype k = 0; k < proof.perRow; ++k) {
+        const int field = def.firstCachedField + static_cast<int>(k);
+        const QStringView value = reading.lines[static_cast<size_t>(at + k)];
+        const bool memo = std::find(memoFields.begin(), memoFields.end(), field) != memoFields.end();
+        if (memo && lineBreakIn(value)) {
+            whole = false;
+            continue;
+        }
+        cell[field] = value.toString();
+    }
+    return whole;
+}
+
+// The form of a file as it stands: its first line, whether that is a ColMax
+// that reaches the memo fields, and how its lines divide into rows of it.
+struct Form {
+    bool mark = false;
+    qint32 colMax = 0;    // 0 when the first line is no usable ColMax
+    qint32 written = 0;   // the number the first line holds
+    bool whole = false;   // every line ended, no lone break, whole rows of colMax
+    bool loneBreak = false;
+    bool torn = false;    // the file ends inside a line
+    bool partRow = false; // the lines do not divide into rows of colMax
+};
+
+Form formOf(const TableDef& def, const LineFileText& file, int lastMemo) {
+    Form form;
+    form.mark = file.hasMark();
+    if (!form.mark)
+        return form;
+    Reading r;
+    r.text = file.text().toString();
+    splitLines(r);
+    form.torn = !r.torn.isEmpty();
+    if (r.lines.empty())
+        return form;
+    const QStringView first = r.lines.front();
+    const qint32 colMax = lineBreakIn(first) ? 0 : ValInt(first);
+    form.written = colMax;
+    if (colMax >= std::max(def.firstCachedField, lastMemo) && colMax <= def.fields - 1)
+        form.colMax = colMax;
+    form.loneBreak = std::any_of(r.lines.begin(), r.lines.end(), lineBreakIn) || lineBreakIn(r.torn);
+    const qsizetype perRow = form.colMax - def.firstCachedField + 1;
+    form.partRow = form.colMax == 0 || (static_cast<qsizetype>(r.lines.size()) - 1) % perRow != 0;
+    form.whole = form.colMax > 0 && !form.torn && !form.loneBreak && !form.partRow;
+    return form;
+}
+
+// What the form alone tells of a damaged file, as the loader names it.
+QString formDamage(const Form& form, const TableDef& def, const QString& path) {
+    if (!form.mark)
+        return msg::notUtf16(path);
+    if (form.written > def.fields - 1)
+        return msg::tooManyFields(path, def.fields - 1);
+    if (form.loneBreak || (form.colMax == 0 && !form.torn))
+        return msg::fileMalformed(path);
+    return form.torn || form.partRow ? msg::fileTruncated(path) : msg::fileMalformed(path);
+}
+
+// Whether the first line of a file read as it is says the ColMax its rows
+// were written with, or the file ends inside that line.
+bool headerSays(const Reading& aligned, qint32 colMax) {
+    const QString expected = NumText(colMax);
+    if (aligned.lines.empty())
+        return expected.startsWith(aligned.torn);
+    return aligned.lines.front() == expected;
+}
+
+// The cause that explains what a proof found.
+struct Findings {
+    bool offPlace = false;      // a row found where no row of the file stands
+    bool otherEncoding = false; // rows found only in another encoding's text
+    bool cutShort = false;      // every row before the end in place, the rest missing
+};
+
+QString causeOf(const Findings& f, const QString& path, const QString& otherwise) {
+    if (f.otherEncoding)
+        return msg::notUtf16(path);
+    if (f.offPlace)
+        return msg::rowsOutOfStep(path);
+    if (f.cutShort)
+        return msg::fileTruncated(path);
+    return otherwise;
+}
+
+class Salvager {
+public:
+    Salvager(TableId id, const SalvageOptions& options)
+        : m_def(Def(id))
+        , m_path(CachePath(id))
+        , m_options(options)
+        , m_memoFields(memoFieldsOf(id)) {
+        m_lastMemo = m_memoFields.empty()
+                         ? 0
+                         : *std::max_element(m_memoFields.begin(), m_memoFields.end());
+    }
+
+    // False with the message when the file cannot be read at all.
+    bool run(CacheSalvage& result, Salvaged& out, QString* error) {
+        LineFileText file;
+        if (!ReadLineFileTextAsIs(m_path, file, error))
+            return false;
+        QByteArray bytes;
+        if (!ReadFileBytes(m_path, bytes, error))
+            return false;
+
+        std::vector<CacheFingerprint> prints;
+        if (ReadFingerprints(FingerprintPath(m_path), prints)) {
+            const quint64 hash = CacheFileHash(bytes.constData(), bytes.size());
+            for (const CacheFingerprint& e : prints) {
+                if (e.describes(hash, bytes.size()))
+                    return takeSound(std::move(file), result, out);
+            }
+            // Rows are proven by the newest entry that has them (the others
+            // describe caches before it, kept only while it was written).
+            const auto withRows = std::find_if(prints.begin(), prints.end(),
+                                               [](const CacheFingerprint& e) { return e.hasRows(); });
+            if (withRows != prints.end())
+                return byFingerprint(*withRows, bytes, result, out);
+        }
+        return withoutFingerprint(std::move(file), bytes, result, out);
+    }
+
+private:
+    bool takeSound(LineFileText&& file, CacheSalvage& result, Salvaged& out) {
+        QString damage;
+        takeWhole(m_def, std::move(file), out, &damage);
+        if (!damage.isEmpty()) {
+            result.damaged = true;
+            result.damage = damage;
+        }
+        return true;
+    }
+
+    bool byFingerprint(const CacheFingerprint& entry, const QByteArray& bytes,
+                       CacheSalvage& result, Salvaged& out) {
+        std::vector<Reading> readings = readingsOf(bytes);
+        const Proof proof = proveByFingerprint(entry, m_def, readings);
+        const size_t fields = static_cast<size_t>(m_def.fields);
+        const int count = static_cast<int>(entry.rows.size());
+        out.colMax = entry.colMax;
+        out.rows = std::max(0, m_def.firstCachedRow + count - 1);
+        out.cells.resize(static_cast<size_t>(out.rows + 1) * fields);
+        const int keyField = FingerprintKeyField(m_def.id);
+        for (int i = 0; i < count; ++i) {
+            const int row = m_def.firstCachedRow + i;
+            QString* cell = out.cells.data() + static_cast<size_t>(row) * fields;
+            cell[0] = RowText(row);
+            if (keyField > 0 && static_cast<size_t>(i) < entry.keys.size())
+                cell[keyField] = entry.keys[static_cast<size_t>(i)];
+            const Place& p = proof.places[static_cast<size_t>(i)];
+            if (p.found())
+                copyRow(readings[static_cast<size_t>(p.reading)], p.at, m_def, proof, m_memoFields,
+                        row, out);
+        }
+
+        // What the damage was, by where the rows were found.
+        Findings f;
+        bool anyAligned = false;
+        int inPlacePrefix = 0;
+        bool prefixRunning = true;
+        for (int i = 0; i < count; ++i) {
+            const Place& p = proof.places[static_cast<size_t>(i)];
+            const bool inPlace = p.found() && readings[static_cast<size_t>(p.reading)].kind == Reading::Aligned &&
+                                 p.at == 1 + i * proof.perRow;
+            if (p.found()) {
+                const Reading::Kind kind = readings[static_cast<size_t>(p.reading)].kind;
+                anyAligned = anyAligned || kind != Reading::OtherEncoding;
+                f.otherEncoding = f.otherEncoding || kind == Reading::OtherEncoding;
+                f.offPlace = f.offPlace || (kind != Reading::OtherEncoding && !inPlace);
+            }
+            if (prefixRunning && inPlace)
+                ++inPlacePrefix;
+            else
+                prefixRunning = false;
+        }
+        // Without the byte-order mark and without a row in UTF-16: a file of
+        // another encoding, whatever rows it may hold.
+        f.otherEncoding = !startsWithMark(bytes) && !anyAligned;
+        if (proof.proven == count) {
+            // Every row is there as it was written: nothing is lost.
+            result.damaged = false;
+            return true;
+        }
+        if (!f.otherEncoding && !f.offPlace && inPlacePrefix == proof.proven &&
+            bytes.size() < entry.fileSize && startsWithMark(bytes) &&
+            headerSays(readings.front(), entry.colMax)) {
+            // Cut short: the rows before the end are all there, in place, and
+            // what follows them is less than a row.
+            const qsizetype after = static_cast<qsizetype>(readings.front().lines.size()) -
+                                    (1 + inPlacePrefix * proof.perRow);
+            f.cutShort = after < proof.perRow;
+        }
+        result.damaged = true;
+        result.proven = true;
+        result.damage = causeOf(f, m_path, msg::fileMalformed(m_path));
+        return true;
+    }
+
+    bool withoutFingerprint(LineFileText&& file, const QByteArray& bytes, CacheSalvage& result,
+                            Salvaged& out) {
+        const Form form = formOf(m_def, file, m_lastMemo);
+        // Saved again in another encoding (big-endian UTF-16, UTF-8): still
+        // the text of the cache, read from that encoding.
+        if (!form.mark) {
+            if (std::optional<QString> text = textInOtherEncoding(bytes)) {
+                LineFileText decoded = LineFileText::fromText(*text);
+                if (decoded.hasMark()) {
+                    const Form again = formOf(m_def, decoded, m_lastMemo);
+                    if (again.whole && !m_options.proveUnfingerprinted)
+                        return takeSound(std::move(decoded), result, out);
+                }
+            }
+        }
+        if (form.whole && !m_options.proveUnfingerprinted)
+            return takeSound(std::move(file), result, out);
+
+        // Proven against the build of the export.
+        const QString folder =
+            m_options.exportFolder.isEmpty() ? Store().DataPath : m_options.exportFolder;
+        const std::optional<BuiltTable> built =
+            buildFromExport(m_def.id, folder, m_options.corrections);
+        if (!built) {
+            if (form.whole)
+                return takeSound(std::move(file), result, out); // nothing to prove it by
+            // Nothing proves where a row stands: no memo can be taken.
+            result.damaged = true;
+            result.damage = formDamage(form, m_def, m_path);
+            out.colMax = form.colMax;
+            return true;
+        }
+
+        std::vector<Reading> readings = readingsOf(bytes);
+        // Rows as wide as the first line says, and as wide as the program
+        // writes them (the first line may be what was damaged).
+        std::vector<qint32> widths;
+        if (form.colMax > 0)
+            widths.push_back(form.colMax);
+        if (form.colMax != ListColMax(m_def.id))
+            widths.push_back(ListColMax(m_def.id));
+        Proof proof;
+        for (qint32 width : widths) {
+            Proof p = proveByExport(*built, width, m_def, m_memoFields, readings);
+            if (proof.perRow == 0 || p.proven > proof.proven)
+                proof = std::move(p);
+        }
+
+        // The file's rows, by the places of its grid, and what was found.
+        const qsizetype perRow = proof.perRow;
+        const Reading& aligned = readings.front();
+        const auto gridRows = [&](const Reading& r) {
+            return perRow > 0 ? std::max<qsizetype>(0, (static_cast<qsizetype>(r.lines.size()) - 1) / perRow)
+                              : 0;
+        };
+        const qsizetype slotCount = gridRows(aligned);
+        std::vector<bool> slotProven(static_cast<size_t>(slotCount), false);
+        Findings f;
+        bool anyUtf16 = false;
+        int home = -1; // the reading of every row found, when they share one
+        bool oneReading = true;
+        for (const Place& p : proof.places) {
+            if (!p.found())
+                continue;
+            const Reading::Kind kind = readings[static_cast<size_t>(p.reading)].kind;
+            const bool onGrid = kind != Reading::Shifted && p.at >= 1 && (p.at - 1) % perRow == 0;
+            anyUtf16 = anyUtf16 || kind != Reading::OtherEncoding;
+            f.offPlace = f.offPlace || !onGrid;
+            if (home < 0)
+                home = p.reading;
+            oneReading = oneReading && home == p.reading;
+            if (kind == Reading::Aligned && onGrid && (p.at - 1) / perRow < slotCount)
+                slotProven[static_cast<size_t>((p.at - 1) / perRow)] = true;
+        }
+        f.otherEncoding = !form.mark && !anyUtf16;
+        f.offPlace = f.offPlace && !f.otherEncoding;
+        // The slots of records (a table stored from row 0 keeps no memo in it).
+        const qsizetype firstRecordSlot = m_def.firstCachedRow == 0 ? 1 : 0;
+        const bool everySlot = std::all_of(slotProven.begin() + std::min(firstRecordSlot, slotCount),
+                                           slotProven.end(), [](bool b) { return b; });
+        const bool headerSound = form.mark && headerSays(aligned, proof.colMax);
+        if (form.whole && headerSound && everySlot && !f.offPlace) {
+            // Every row of the file is the export's: the file is sound.
+            return takeSound(std::move(file), result, out);
+        }
+        if (!f.offPlace && !form.whole && headerSound && (form.torn || form.partRow) &&
+            !form.loneBreak && everySlot) {
+            // Every whole row before the end is there, and the rest is less
+            // than a row.
+            f.cutShort = true;
+        }
+
+        // One row for every row of the export, with its key; the values of
+        // the proven rows.
+        const size_t fields = static_cast<size_t>(m_def.fields);
+        out.colMax = proof.colMax;
+        out.rows = built->itemCount();
+        out.cells.resize(static_cast<size_t>(out.rows + 1) * fields);
+        const int keyField = FingerprintKeyField(m_def.id);
+        bool memoDropped = false;
+        for (int row = 1; row <= out.rows; ++row) {
+            QString* cell = out.cells.data() + static_cast<size_t>(row) * fields;
+            cell[0] = RowText(row);
+            if (keyField > 0)
+                cell[keyField] = built->table()(keyField, row);
+            const Place& p = proof.places[static_cast<size_t>(row)];
+            if (p.found())
+                memoDropped = !copyRow(readings[static_cast<size_t>(p.reading)], p.at, m_def, proof,
+                                       m_memoFields, row, out) ||
+                              memoDropped;
+        }
+
+        // Every row of the export found, in one reading that holds those
+        // rows and no others (its first line lost or saved again in another
+        // encoding): nothing is lost.
+        if (home >= 0 && oneReading && !f.offPlace && !memoDropped && proof.proven == out.rows) {
+            const Reading& r = readings[static_cast<size_t>(home)];
+            const bool whole = r.torn.isEmpty() && !r.lines.empty() &&
+                               (static_cast<qsizetype>(r.lines.size()) - 1) % perRow == 0;
+            if (whole && gridRows(r) - firstRecordSlot == out.rows)
+                return true;
+        }
+        result.damaged = true;
+        result.proven = true;
+        const QString otherwise = form.whole && headerSound
+                                      ? msg::rowsDisagreeWithExport(m_path)
+                                      : msg::fileMalformed(m_path);
+        result.damage = causeOf(f, m_path, otherwise);
+        return true;
+    }
+
+    const TableDef& m_def;
+    QString m_path;
+    const SalvageOptions& m_options;
+    std::vector<int> m_memoFields;
+    int m_lastMemo = 0;
+};
 
 } // namespace
 
-bool SalvageCache(TableId id, CacheSalvage& result, QString* error, const QString& exportFolder) {
+bool SalvageCache(TableId id, CacheSalvage& result, QString* error, const SalvageOptions& options) {
     result = CacheSalvage();
     const QString path = CachePath(id);
     if (!QFileInfo::exists(path))
         return true;
     result.there = true;
-    LineFileText file;
-    if (!ReadLineFileTextAsIs(path, file, error))
+    Salvaged out;
+    Salvager salvager(id, options);
+    if (!salvager.run(result, out, error))
         return false;
-    if (!file.hasMark()) {
-        // Saved again in another encoding (big-endian UTF-16, UTF-8): still
-        // the text of the cache, and its memos are read from it.
-        QByteArray bytes;
-        if (!ReadFileBytes(path, bytes, error))
-            return false;
-        if (const std::optional<QString> text = textInOtherEncoding(bytes)) {
-            LineFileText decoded = LineFileText::fromText(*text);
-            if (!decoded.hasMark())
-                return fail(error, msg::outOfMemory(path));
-            file = std::move(decoded);
-        }
-    }
-    salvageTable(Store(), id, std::move(file),
-                 exportFolder.isEmpty() ? Store().DataPath : exportFolder, result);
+    CorpusStore& s = Store();
+    Table& table = s.table(id);
+    const size_t fields = static_cast<size_t>(Def(id).fields);
+    out.cells.resize(static_cast<size_t>(out.rows + 1) * fields);
+    table.adopt(std::move(out.text), std::move(out.cells), out.rows + 1);
+    table.loadIncomplete = result.damaged;
+    s.colMax(id) = out.colMax;
+    s.itemCount(id) = out.rows;
+    if (id == TableId::Mok)
+        s.MokItemCount0 = s.MokItemCount;
     return true;
+}
+
+QString MemoCacheDamage(TableId id, const QString& loaderMessage) {
+    SideStore side;
+    CacheSalvage salvage;
+    if (!SalvageCache(id, salvage, nullptr) || !salvage.damaged || !salvage.proven)
+        return loaderMessage;
+    return salvage.damage;
 }
 
 } // namespace tavelor

@@ -2,6 +2,7 @@
 
 #include "platform/DurableFiles.h"
 #include "store/CacheFiles.h"
+#include "store/CacheFingerprint.h"
 #include "platform/InstanceLock.h"
 #include "store/ExportFiles.h"
 #include "store/MemoJournal.h"
@@ -22,6 +23,8 @@ QStringList DataFolderOwnFiles() {
     for (const TableDef& def : TableDefs()) {
         const QString stem = QString::fromUtf16(def.stem);
         names << stem + QStringLiteral(".dax") << stem + QStringLiteral(".dat");
+        if (HasFingerprint(def.id))
+            names << FingerprintFileName(def.id);
     }
     for (const MemoFileDef& def : MemoFiles())
         names << QString::fromUtf16(def.name);

@@ -147,43 +147,55 @@ bool keepUnusableCachesAside(const AgreedMemoLosses& agreed, QString* error) {
 // agreed already), and goes aside before the commit. Once the files and
 // their marker are on the disk the journal goes. False with a message when
 // the files cannot be written or the user declined (nothing written then).
-bool saveMemos(StartupDisplay& display, const QString& exportFolder, AgreedMemoLosses& agreed,
-               QString* error) {
+bool saveMemos(StartupDisplay& display, const QString& exportFolder,
+               const CorrectionSteps& corrections, AgreedMemoLosses& agreed, QString* error) {
     CorpusStore& s = Store();
     if (MemoRestorePending(s.DataPath))
         return true;
-    std::vector<TableId> damaged;
+    // A stop names every memo cache that does not give all its memos, so
+    // that a user who puts them back is not asked again.
+    const auto declined = [&](TableId id) {
+        QStringList paths;
+        for (TableId other : kMemoCaches) {
+            if (other == id || agreed.unreadable.contains(other) || agreed.damaged.contains(other))
+                paths << CachePath(other);
+        }
+        *error = msg::memoSaveDeclined(paths);
+        return false;
+    };
+    SalvageOptions options;
+    options.exportFolder = exportFolder;
+    options.corrections = &corrections;
+    options.proveUnfingerprinted = true;
+    std::vector<std::pair<TableId, QString>> damaged;
     for (TableId id : kMemoCaches) {
         CacheSalvage salvage;
         QString reason;
-        if (!SalvageCache(id, salvage, &reason, exportFolder)) {
+        if (!SalvageCache(id, salvage, &reason, options)) {
             // Nothing of it can be read: its memos are not in the memo
             // files, and no stale rows of an earlier load either.
             s.table(id).clear();
             s.itemCount(id) = 0;
             if (!agreed.unreadable.contains(id)) {
                 const QString path = CachePath(id);
-                if (!display.ask(msg::memoCacheUnreadable(path, causeOf(reason, path)))) {
-                    *error = msg::memoSaveDeclined(path);
-                    return false;
-                }
+                if (!display.ask(msg::memoCacheUnreadable(path, causeOf(reason, path))))
+                    return declined(id);
                 agreed.unreadable.append(id);
             }
             continue;
         }
         if (salvage.damaged)
-            damaged.push_back(id);
+            damaged.emplace_back(id, salvage.damage);
     }
-    for (TableId id : damaged) {
+    for (const auto& [id, damage] : damaged) {
         if (agreed.damaged.contains(id))
             continue;
-        if (!display.ask(msg::memoCacheDamaged(CachePath(id), memosIn(id)))) {
-            *error = msg::memoSaveDeclined(CachePath(id));
-            return false;
-        }
+        const QString path = CachePath(id);
+        if (!display.ask(msg::memoCacheDamaged(path, causeOf(damage, path), memosIn(id))))
+            return declined(id);
         agreed.damaged.append(id);
     }
-    for (TableId id : damaged) {
+    for (const auto& [id, damage] : damaged) {
         QString reason;
         if (!keepDamagedCopy(CachePath(id), &reason)) {
             *error = msg::conversionStopped(reason);
@@ -256,6 +268,7 @@ public:
             m_files.push_back({name, bytes});
         }
         m_damaged = damagedJournals();
+        m_damagedCaches = damagedCacheCopies();
     }
 
     // False with a message when a file cannot be put back; false without
@@ -283,6 +296,12 @@ public:
             if (!m_damaged.contains(name) && !RemoveDurably(m_folder + name, error))
                 return false;
         }
+        // The copies of damaged memo caches made since: the caches
+        // themselves are still there as they were.
+        for (const QString& name : damagedCacheCopies()) {
+            if (!m_damagedCaches.contains(name) && !RemoveDurably(m_folder + name, error))
+                return false;
+        }
         return true;
     }
 
@@ -291,10 +310,17 @@ private:
         return QDir(m_folder).entryList({MemoJournalName() + QStringLiteral(".damaged*")},
                                         QDir::Files | QDir::Hidden | QDir::System);
     }
+    QStringList damagedCacheCopies() const {
+        QStringList patterns;
+        for (TableId id : kMemoCaches)
+            patterns << QString::fromUtf16(Def(id).stem) + QStringLiteral(".dax.damaged*");
+        return QDir(m_folder).entryList(patterns, QDir::Files | QDir::Hidden | QDir::System);
+    }
 
     QString m_folder;
     std::vector<std::pair<QString, std::optional<QByteArray>>> m_files;
     QStringList m_damaged;
+    QStringList m_damagedCaches;
 };
 
 // Before the new caches replace the old ones: when over half of a table's
@@ -414,10 +440,14 @@ StartResult RunStartup(StartupDisplay& display, const StartupServices& given) {
                     continue;
                 const QString cause = causeOf(reason, failedPath);
                 CacheSalvage salvage;
+                SalvageOptions options;
+                options.exportFolder = s.DataPath;
+                options.corrections = &services.corrections;
+                options.proveUnfingerprinted = true;
                 if (!QFileInfo::exists(failedPath)) {
                     question = msg::cacheUnloadableRebuildMemosMissing(failedPath, cause);
                 } else if (!CheckReadableFile(failedPath, nullptr) ||
-                           !SalvageCache(id, salvage, nullptr, s.DataPath)) {
+                           !SalvageCache(id, salvage, nullptr, options)) {
                     question = msg::cacheUnloadableRebuildMemosLost(failedPath, cause);
                     agreed.unreadable.append(id);
                 } else if (salvage.damaged) {
@@ -481,7 +511,7 @@ StartResult RunStartup(StartupDisplay& display, const StartupServices& given) {
             if (!MemoRestorePending(s.DataPath))
                 memoSave.emplace(s.DataPath);
             QString error;
-            if (!saveMemos(display, options.exportFolder, agreed, &error))
+            if (!saveMemos(display, options.exportFolder, services.corrections, agreed, &error))
                 return stop(error);
             if (!services.reached(StartupPoint::MemoFilesWritten))
                 return ended(decision.kind);
@@ -499,7 +529,7 @@ StartResult RunStartup(StartupDisplay& display, const StartupServices& given) {
             return stop(error);
         if (!MemoRestorePending(s.DataPath))
             memoSave.emplace(s.DataPath);
-        if (!saveMemos(display, s.DataPath, agreed, &error))
+        if (!saveMemos(display, s.DataPath, services.corrections, agreed, &error))
             return stop(error);
         if (!services.reached(StartupPoint::MemoFilesWritten))
             return ended(decision.kind);
@@ -542,7 +572,7 @@ StartResult RunStartup(StartupDisplay& display, const StartupServices& given) {
             // The user keeps the old data: the folder goes back to what it was.
             if (memoSave && !memoSave->restore(services, &error))
                 return error.isEmpty() ? ended(decision.kind) : stop(msg::conversionStopped(error));
-            return ended(decision.kind);
+            return stop(msg::memosWithoutHomeDeclined(QDir(s.DataPath).filePath(MemoOrphansFileName())));
         }
         return stop(msg::conversionStopped(error));
     }

@@ -135,9 +135,9 @@ inline QString versionFileUnreadable(const QString& reason) {
 
 // A memo cache of the old data is damaged: the memos of the rows before the
 // damage are all the rebuild can keep.
-inline QString memoCacheDamaged(const QString& path, int memos) {
-    return QStringLiteral("%1 が壊れているため、読み取れた %2 件のメモだけを引き継ぎます。続けますか？")
-        .arg(path)
+inline QString memoCacheDamaged(const QString& path, const QString& cause, int memos) {
+    return QStringLiteral("%1 が壊れているため（%2）、読み取れた %3 件のメモだけを引き継ぎます。続けますか？")
+        .arg(path, cause)
         .arg(memos);
 }
 
@@ -180,11 +180,26 @@ inline QString memoCacheUnreadable(const QString& path, const QString& cause) {
 // The stop after the user declined to give up memos of a memo cache that
 // is damaged or cannot be read: nothing was written, so the next start asks
 // again, and the file put back whole keeps every memo.
-inline QString memoSaveDeclined(const QString& path) {
+// Every memo cache that does not give all its memos is named (the one the
+// user declined and those agreed to before in the same start).
+inline QString memoSaveDeclined(const QStringList& paths) {
+    const bool one = paths.size() == 1;
     return QStringLiteral("データの作り直しを中止しました。データフォルダーは何も変更していません。"
                           "もう一度起動すると、もう一度尋ねます。%1 のメモをすべて引き継ぐには、"
-                          "このファイルを元のファイルに戻してから起動し直してください。")
-        .arg(path);
+                          "%2を元のファイルに戻してから起動し直してください。")
+        .arg(paths.join(QStringLiteral(" と ")),
+             one ? QStringLiteral("このファイル") : QStringLiteral("これらのファイル"));
+}
+
+// The stop after the user declined to go on when most memos of a table
+// would find no row of the new data.
+inline QString memosWithoutHomeDeclined(const QString& orphansPath) {
+    return QStringLiteral("データの作り直しを中止しました。データフォルダーは何も変更していません。"
+                          "もう一度起動すると、もう一度尋ねます。書き込み先の見つからないメモは、"
+                          "続けると %1 に残り、のちの再構成で書き込み先が見つかれば戻ります。"
+                          "書き込み先を見つけるには、書き出しファイル（.dat）をメモを書いたときのものに"
+                          "戻してから起動し直してください。")
+        .arg(orphansPath);
 }
 
 // Added to the stop of a start that cannot load a cache, when the user did

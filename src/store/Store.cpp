@@ -1,6 +1,7 @@
 #include "store/Store.h"
 
 #include <memory>
+#include <utility>
 
 namespace tavelor {
 
@@ -162,6 +163,26 @@ void ResetStore() {
     auto& store = instance();
     store.reset();
     store = std::make_unique<CorpusStore>();
+}
+
+SideStore::SideStore() {
+    auto& store = instance();
+    const CorpusStore& before = Store();
+    auto side = std::make_unique<CorpusStore>();
+    side->DataPath = before.DataPath;
+    side->TestMode = before.TestMode;
+    m_before = std::exchange(store, std::move(side));
+}
+
+SideStore::~SideStore() {
+    finish();
+}
+
+std::unique_ptr<CorpusStore> SideStore::finish() {
+    if (!m_active)
+        return nullptr;
+    m_active = false;
+    return std::exchange(instance(), std::move(m_before));
 }
 
 } // namespace tavelor

@@ -27,6 +27,7 @@
 #include <QHash>
 #include <QString>
 #include <array>
+#include <memory>
 #include <vector>
 
 namespace tavelor {
@@ -221,5 +222,25 @@ CorpusStore& Store();
 // Replaces the store of the process by an empty one (for tests and
 // benchmarks). References to the old store are no longer valid.
 void ResetStore();
+
+// A store of its own for a while: from its construction Store() gives a new,
+// empty store (with the DataPath and TestMode of the one before), and again
+// the one before once finish() is called or the object is destroyed. The
+// store before is not touched meanwhile, and references to it stay valid.
+// For work that fills tables the store must not keep (the proof of a cache
+// against its export).
+class SideStore {
+public:
+    SideStore();
+    ~SideStore();
+    SideStore(const SideStore&) = delete;
+    SideStore& operator=(const SideStore&) = delete;
+    // Ends the while and gives the side store.
+    std::unique_ptr<CorpusStore> finish();
+
+private:
+    std::unique_ptr<CorpusStore> m_before;
+    bool m_active = true;
+};
 
 } // namespace tavelor

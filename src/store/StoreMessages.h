@@ -19,6 +19,11 @@ inline QString tooManyFields(const QString& path, int limit) {
 inline QString rowsOutOfStep(const QString& path) {
     return QStringLiteral("ファイルの途中で行がずれています: %1").arg(path);
 }
+// A memo cache written before fingerprints, whole in form, some of whose
+// rows are not what the export files make of their keys.
+inline QString rowsDisagreeWithExport(const QString& path) {
+    return QStringLiteral("書き出しファイル（.dat）と合わない行があります: %1").arg(path);
+}
 inline QString tableIncomplete(const QString& path) {
     return QStringLiteral("読み込みが完了していない表は書き込めません: %1").arg(path);
 }

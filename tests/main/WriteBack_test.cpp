@@ -76,7 +76,7 @@ protected:
     QStringList strayFiles() const {
         QStringList stray;
         for (const QString& name : QDir(dir.path()).entryList(QDir::Files)) {
-            if (!name.endsWith(QLatin1String(".dax")))
+            if (!name.endsWith(QLatin1String(".dax")) && !name.endsWith(QLatin1String(".dax.sum")))
                 stray.append(name);
         }
         return stray;

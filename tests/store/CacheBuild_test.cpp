@@ -432,7 +432,8 @@ TEST_F(MiniBuild, AFailureLeavesTheOldCachesAsTheyWere) {
     ASSERT_TRUE(ReadDataFirst(options(), &error)) << error.toStdString();
     WriteBytes(data() + u"ver.dax"_s, "0.9.0\r\n");
     const auto before = FolderBytes(data());
-    ASSERT_EQ(before.size(), 13u);
+    // Twelve caches, the fingerprints of the three memo caches, ver.dax.
+    ASSERT_EQ(before.size(), 16u);
 
     // The chronology, built last, ends inside a record.
     replaceExport(TableId::Nen, u"\"年基礎No\",\"年表No\",\"事項\"\r\n1,1,\"甲\"\r\n2,2\r\n"_s);

@@ -1,4 +1,5 @@
 #include "store/CacheFiles.h"
+#include "store/CacheBuild.h"
 
 #include "platform/NumberText.h"
 #include "store/Store.h"
@@ -353,23 +354,24 @@ TEST_F(CacheFilesTest, TheWriterRefusesLineBreaksAndEmptyTables) {
     EXPECT_FALSE(QFile::exists(path(TableId::Hok)));
 }
 
-TEST_F(CacheFilesTest, ANarrowerCacheIsWrittenBackWithEveryFieldAndKeepsTheMemosBeyond) {
-    // A writings cache of an older list: 47 fields a row, two units.
-    QStringList narrow{QStringLiteral("47")};
+TEST_F(CacheFilesTest, ANarrowerCacheIsWrittenBackWithEveryField) {
+    // A writings cache of an older list: 50 fields a row (its memo fields 48
+    // and 49 among them), two units.
+    QStringList narrow{QStringLiteral("50")};
     for (int r = 0; r <= 2; ++r) {
-        for (int f = 1; f <= 47; ++f)
+        for (int f = 1; f <= 50; ++f)
             narrow << (f == 2 && r > 0 ? QString::number(10100 + r) : QString());
     }
     WriteBytes(path(TableId::Dat), cacheBytes(narrow));
     WriteBytes(path(TableId::Mok), cacheBytes({QStringLiteral("52")}));
     ASSERT_TRUE(ReadData(0));
-    ASSERT_EQ(Store().DatColMax, 47);
+    ASSERT_EQ(Store().DatColMax, 50);
     ASSERT_EQ(Store().DatItemCount, 2);
 
-    // The memo editor's fields 48 and 49 are past the loaded ColMax.
     CorpusStore& s = Store();
     s.Dat.set(48, 2, QStringLiteral("四十八の注記"));
     s.Dat.set(49, 1, QStringLiteral("四十九の注記"));
+    s.Dat.set(53, 1, QStringLiteral("五十三"));
     QString error;
     ASSERT_TRUE(WriteCache(TableId::Dat, &error)) << error.toStdString();
     EXPECT_EQ(s.DatColMax, 53);
@@ -379,7 +381,39 @@ TEST_F(CacheFilesTest, ANarrowerCacheIsWrittenBackWithEveryFieldAndKeepsTheMemos
     EXPECT_EQ(Store().DatColMax, 53);
     EXPECT_EQ(Store().Dat(48, 2), QStringLiteral("四十八の注記"));
     EXPECT_EQ(Store().Dat(49, 1), QStringLiteral("四十九の注記"));
+    EXPECT_EQ(Store().Dat(53, 1), QStringLiteral("五十三"));
     EXPECT_EQ(Store().Dat(2, 2), QStringLiteral("10102"));
+}
+
+// A memo cache without a fingerprint whose first line does not reach its
+// memo fields lost that line's digits ("53" read as "3" still divides the
+// lines into rows): its values would stand in other fields, so it is not
+// loaded, and nothing is taken for a memo.
+TEST_F(CacheFilesTest, AMemoCacheWhoseFirstLineMissesItsMemoFieldsIsNotLoaded) {
+    struct Case {
+        TableId id;
+        const char* colMax; // below the last memo field
+    };
+    for (const Case c : {Case{TableId::Dat, "3"}, Case{TableId::Dat, "47"},
+                         Case{TableId::Hok, "35"}, Case{TableId::SDat, "7"}}) {
+        SCOPED_TRACE(QString::fromUtf16(Def(c.id).stem).toStdString() + " " + c.colMax);
+        fresh();
+        const int perRow = QByteArray(c.colMax).toInt();
+        QStringList lines{QString::fromLatin1(c.colMax)};
+        for (int i = 0; i < 6 * perRow; ++i)
+            lines << QStringLiteral("1");
+        WriteBytes(path(c.id), cacheBytes(lines));
+        QFile::remove(path(c.id) + QStringLiteral(".sum"));
+        QString error;
+        const int group = Def(c.id).group;
+        if (c.id == TableId::Dat)
+            WriteBytes(path(TableId::Mok), cacheBytes({QStringLiteral("52")}));
+        if (c.id == TableId::SDat)
+            WriteBytes(path(TableId::SMok), cacheBytes({QStringLiteral("11")}));
+        EXPECT_FALSE(ReadData(group, &error));
+        EXPECT_EQ(error, QStringLiteral("ファイルの形式が正しくありません: ") + path(c.id));
+        EXPECT_TRUE(Store().table(c.id).loadIncomplete);
+    }
 }
 
 // The export file of a table holding the fixture's values of rows 1..last,
@@ -397,75 +431,102 @@ QByteArray exportBytes(TableId id, int lastRow) {
            QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
 }
 
-TEST_F(CacheFilesTest, SalvageKeepsTheRowsReadWholeBeforeTheDamage) {
-    // The sutra table (firstCachedRow 1): rows 1..4 of 36 fields, and its
-    // export file, which proves where each row of a damaged cache stands.
-    const QStringList lines = fill(TableId::Hok, 4);
+TEST_F(CacheFilesTest, SalvageKeepsTheRowsThatAreProvenEachByItself) {
+    // The sutra table (firstCachedRow 1): rows 1..4 of 36 fields, its
+    // fingerprint as the writer leaves it, and its export file. A damaged
+    // cache's rows are proven by the fingerprint; without one, by the
+    // export (what the build makes of it).
+    QStringList lines = fill(TableId::Hok, 4);
     const int perRow = 36;
+    // The scroll labels as the build makes them, so that the rows are what
+    // the build makes of the export.
+    for (int r = 1; r <= 4; ++r) {
+        Store().Hok.set(31, r, ScrollLabel(r, Store().Hok(8, r)));
+        lines[1 + (r - 1) * perRow + 30] = Store().Hok(31, r);
+    }
+    std::map<std::pair<int, int>, QString> written;
+    for (int r = 1; r <= 4; ++r) {
+        for (int f = 1; f <= perRow; ++f)
+            written[{f, r}] = Store().Hok(f, r);
+    }
     ASSERT_TRUE(WriteCache(TableId::Hok));
     const QByteArray sound = ReadBytes(path(TableId::Hok));
+    const QByteArray print = ReadBytes(path(TableId::Hok) + QStringLiteral(".sum"));
+    ASSERT_FALSE(print.isEmpty());
     const QByteArray exported = exportBytes(TableId::Hok, 4);
     const QStringList withLoneLf = [&] {
         QStringList l = lines;
         l[1 + 2 * perRow + 3] += QStringLiteral("\nx"); // in row 3
         return l;
     }();
+    const QString p = path(TableId::Hok);
+    const QString cut = QStringLiteral("ファイルが途中で切れています: ") + p;
+    const QString malformed = QStringLiteral("ファイルの形式が正しくありません: ") + p;
+    // What a salvage gives: the rows that hold their values, ItemCount, the
+    // damage named (empty: sound, every memo kept).
+    struct Outcome {
+        QList<int> kept;
+        int rows;
+        QString damage;
+    };
     struct Case {
         const char* what;
         QByteArray bytes;
-        bool withExport;
-        int kept;       // rows 1..kept hold their values
-        int rows;       // ItemCount after the salvage
-        QString damage; // empty: sound
+        Outcome withPrint;       // the fingerprint there, the export too
+        Outcome withExport;      // no fingerprint, the export there
+        Outcome withNeither;     // neither
     };
-    const QString p = path(TableId::Hok);
+    const QByteArray cutInRow3 =
+        cacheBytes(lines.mid(0, 1 + 2 * perRow + 10)) + QByteArray("a\0b", 3);
     const Case cases[] = {
-        {"sound", sound, true, 4, 4, QString()},
-        {"sound, without the export", sound, false, 4, 4, QString()},
-        {"cut inside row 3", cacheBytes(lines.mid(0, 1 + 2 * perRow + 10)) + QByteArray("a\0b", 3),
-         true, 2, 4, QStringLiteral("ファイルが途中で切れています: ") + p},
-        // Without the export nothing proves where a row stands.
-        {"cut inside row 3, without the export",
-         cacheBytes(lines.mid(0, 1 + 2 * perRow + 10)) + QByteArray("a\0b", 3), false, 0, 0,
-         QStringLiteral("ファイルが途中で切れています: ") + p},
-        {"a lone line feed in row 3", cacheBytes(withLoneLf), true, 2, 4,
-         QStringLiteral("ファイルの形式が正しくありません: ") + p},
-        {"no byte-order mark", sound.mid(2), true, 0, 0,
-         QStringLiteral("UTF-16 のファイルではないため読み込めません: ") + p},
-        {"no whole ColMax line", sound.left(4), true, 0, 0,
-         QStringLiteral("ファイルが途中で切れています: ") + p},
-        {"more fields than the table has", cacheBytes({QStringLiteral("99"), QStringLiteral("x")}),
-         true, 0, 0, QStringLiteral("項目数が表の上限（36 項目）を超えています: ") + p},
+        {"sound", sound, {{1, 2, 3, 4}, 4, {}}, {{1, 2, 3, 4}, 4, {}}, {{1, 2, 3, 4}, 4, {}}},
+        {"cut inside row 3", cutInRow3, {{1, 2}, 4, cut}, {{1, 2}, 4, cut},
+         // Without either nothing proves where a row stands.
+         {{}, 0, cut}},
+        // The rows after the damaged one are found again.
+        {"a lone line feed in row 3", cacheBytes(withLoneLf), {{1, 2, 4}, 4, malformed},
+         {{1, 2, 4}, 4, malformed}, {{}, 0, malformed}},
+        // The text is whole: every row is there, nothing is lost.
+        {"no byte-order mark", sound.mid(2), {{1, 2, 3, 4}, 4, {}}, {{1, 2, 3, 4}, 4, {}},
+         {{}, 0, QStringLiteral("UTF-16 のファイルではないため読み込めません: ") + p}},
+        {"no whole ColMax line", sound.left(4), {{}, 4, cut}, {{}, 4, cut}, {{}, 0, cut}},
+        {"a first line that names more fields than the table has",
+         cacheBytes({QStringLiteral("99"), QStringLiteral("x")}), {{}, 4, malformed},
+         {{}, 4, malformed},
+         {{}, 0, QStringLiteral("項目数が表の上限（36 項目）を超えています: ") + p}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        fresh();
-        WriteBytes(p, c.bytes);
-        const QString exportPath = dir.file(QStringLiteral("法華経.dat"));
-        QFile::remove(exportPath);
-        if (c.withExport)
-            WriteBytes(exportPath, exported);
-        CacheSalvage salvage;
-        QString error;
-        ASSERT_TRUE(SalvageCache(TableId::Hok, salvage, &error)) << error.toStdString();
-        EXPECT_TRUE(salvage.there);
-        EXPECT_EQ(salvage.damaged, !c.damage.isEmpty());
-        EXPECT_EQ(salvage.damage, c.damage);
-        const CorpusStore& s = Store();
-        EXPECT_EQ(s.HokItemCount, c.rows);
-        EXPECT_EQ(s.Hok.loadIncomplete, salvage.damaged);
-        for (int r = 1; r <= c.kept; ++r) {
-            for (int f = 1; f <= perRow; ++f)
-                ASSERT_EQ(s.Hok(f, r), cellValue(TableId::Hok, f, r)) << r << " " << f;
+        for (int mode = 0; mode < 3; ++mode) {
+            SCOPED_TRACE(std::string(c.what) +
+                         (mode == 0 ? "" : mode == 1 ? ", without the fingerprint" : ", with neither"));
+            const Outcome& o = mode == 0 ? c.withPrint : mode == 1 ? c.withExport : c.withNeither;
+            fresh();
+            WriteBytes(p, c.bytes);
+            QFile::remove(p + QStringLiteral(".sum"));
+            if (mode == 0)
+                WriteBytes(p + QStringLiteral(".sum"), print);
+            const QString exportPath = dir.file(QStringLiteral("法華経.dat"));
+            QFile::remove(exportPath);
+            if (mode < 2)
+                WriteBytes(exportPath, exported);
+            CacheSalvage salvage;
+            QString error;
+            ASSERT_TRUE(SalvageCache(TableId::Hok, salvage, &error)) << error.toStdString();
+            EXPECT_TRUE(salvage.there);
+            EXPECT_EQ(salvage.damaged, !o.damage.isEmpty());
+            EXPECT_EQ(salvage.damage, o.damage);
+            const CorpusStore& s = Store();
+            EXPECT_EQ(s.HokItemCount, o.rows);
+            EXPECT_EQ(s.Hok.loadIncomplete, salvage.damaged);
+            for (int r = 1; r <= o.rows; ++r) {
+                // A row holds its own values, or nothing of the damaged file.
+                for (int f = 1; f <= perRow; ++f)
+                    ASSERT_EQ(s.Hok(f, r), o.kept.contains(r) ? written[std::make_pair(f, r)] : QString())
+                        << r << " " << f;
+            }
+            // A damaged table is never written back.
+            EXPECT_EQ(WriteCache(TableId::Hok), !salvage.damaged);
         }
-        // The rows past them: their keys, and nothing of the damaged file.
-        for (int r = c.kept + 1; r <= c.rows; ++r) {
-            EXPECT_EQ(s.Hok(1, r), cellValue(TableId::Hok, 1, r)) << r;
-            for (int f = 2; f <= perRow; ++f)
-                ASSERT_EQ(s.Hok(f, r), QString()) << r << " " << f;
-        }
-        // A damaged table is never written back.
-        EXPECT_EQ(WriteCache(TableId::Hok), !salvage.damaged);
     }
 
     // A missing file leaves the table alone; one that cannot be read at all

@@ -76,9 +76,10 @@ const Case kCases[] = {
      false, true},
     {"a line end added inside a text", Damage::AddedLineEnd, u"ファイルの途中で行がずれています"_s,
      false, true},
-    {"letters overwritten in a text", Damage::LettersOverwritten, QString(), true, true},
+    {"letters overwritten in a text", Damage::LettersOverwritten,
+     u"ファイルの形式が正しくありません"_s, false, true},
     {"a line feed written over a letter of a text", Damage::LineFeedOverwritten,
-     u"ファイルの形式が正しくありません"_s, true, true},
+     u"ファイルの形式が正しくありません"_s, false, true},
     {"cut inside a row", Damage::CutTail, u"ファイルが途中で切れています"_s, false, false},
 };
 
@@ -296,14 +297,17 @@ TEST_F(DamagedMemoCache, DecliningTheSecondQuestionSaysSoAndLeavesTheFolder) {
     EXPECT_FALSE(r.started);
     ASSERT_EQ(display.questions.size(), 2);
     EXPECT_TRUE(display.questions[0].startsWith(cachePath(TableId::Dat) + u" を読み込めません"_s));
-    EXPECT_TRUE(display.questions[1].startsWith(cachePath(TableId::SDat) +
-                                                u" が壊れているため、読み取れた "_s));
+    EXPECT_TRUE(display.questions[1].startsWith(
+        cachePath(TableId::SDat) + u" が壊れているため（ファイルの途中で行がずれています）、読み取れた "_s))
+        << display.questions[1].toStdString();
+    // Both damaged files are named: the user who puts back only the one
+    // declined would be asked about the other again.
     EXPECT_EQ(display.messages,
               QStringList{u"データの作り直しを中止しました。データフォルダーは何も変更していません。"
                           u"もう一度起動すると、もう一度尋ねます。"_s +
-                          cachePath(TableId::SDat) +
+                          cachePath(TableId::Dat) + u" と "_s + cachePath(TableId::SDat) +
                           u" のメモをすべて引き継ぐには、"
-                          u"このファイルを元のファイルに戻してから起動し直してください。"_s});
+                          u"これらのファイルを元のファイルに戻してから起動し直してください。"_s});
     EXPECT_EQ(display.kinds, QList<MessageKind>{MessageKind::Stop});
     EXPECT_EQ(FolderBytes(data()), before);
 }

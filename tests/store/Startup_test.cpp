@@ -260,8 +260,8 @@ TEST_F(Rebuild, ADamagedOldCacheAsksAndNoLeavesEverything) {
     const StartResult r = start(services());
     EXPECT_FALSE(r.started);
     EXPECT_EQ(display.questions,
-              QStringList{data() + u"法華経.dax が壊れているため、読み取れた 0 件のメモだけを引き継ぎます。"
-                                   u"続けますか？"_s});
+              QStringList{data() + u"法華経.dax が壊れているため（ファイルが途中で切れています）、"
+                                   u"読み取れた 0 件のメモだけを引き継ぎます。続けますか？"_s});
     EXPECT_EQ(display.messages,
               QStringList{u"データの作り直しを中止しました。データフォルダーは何も変更していません。"
                           u"もう一度起動すると、もう一度尋ねます。"_s +
@@ -394,9 +394,18 @@ TEST_F(ShiftedUnits, WhenMostMemosWouldFindNoRowTheUserDecides) {
     const StartResult r = start(services());
     EXPECT_FALSE(r.started);
     EXPECT_EQ(display.questions, QStringList{question()});
-    // The build's warnings (links to the shifted units) only: no stop.
-    EXPECT_FALSE(display.kinds.contains(MessageKind::Stop))
-        << display.messages.join(u" | "_s).toStdString();
+    // The build's warnings (links to the shifted units), then the stop,
+    // which says what was done and what the user can do.
+    ASSERT_FALSE(display.kinds.isEmpty());
+    EXPECT_EQ(display.kinds.count(MessageKind::Stop), 1);
+    EXPECT_EQ(display.kinds.last(), MessageKind::Stop);
+    EXPECT_EQ(display.messages.last(),
+              u"データの作り直しを中止しました。データフォルダーは何も変更していません。"
+              u"もう一度起動すると、もう一度尋ねます。書き込み先の見つからないメモは、続けると "_s +
+                  data() +
+                  u"memo-orphans.txt に残り、のちの再構成で書き込み先が見つかれば戻ります。"
+                  u"書き込み先を見つけるには、書き出しファイル（.dat）をメモを書いたときのものに"
+                  u"戻してから起動し直してください。"_s);
     EXPECT_EQ(FolderBytes(data()), before);
 
     startAndContinue();
@@ -488,7 +497,8 @@ protected:
 
     QString cache() const { return data() + u"御書本文.dax"_s; }
     QString question() const {
-        return cache() + u" が壊れているため、読み取れた 3 件のメモだけを引き継ぎます。続けますか？"_s;
+        return cache() + u" が壊れているため（ファイルが途中で切れています）、"
+                         u"読み取れた 3 件のメモだけを引き継ぎます。続けますか？"_s;
     }
     QString declined() const {
         return u"データの作り直しを中止しました。データフォルダーは何も変更していません。"

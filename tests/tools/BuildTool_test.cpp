@@ -73,8 +73,11 @@ TEST(BuildTool, TheSampleBuildsAndLoads) {
                   ReadBytes(sampleFolder() + u"/"_s + stem + u".dat"_s))
             << stem.toStdString();
     }
-    // Beside them the folder lock the build held, naming its process.
-    EXPECT_EQ(FolderBytes(data).size(), 26u);
+    // Beside them the fingerprints of the three memo caches and the folder
+    // lock the build held, naming its process.
+    EXPECT_EQ(FolderBytes(data).size(), 29u);
+    for (const char16_t* name : {u"御書本文.dax.sum", u"法華経.dax.sum", u"史料本文.dax.sum"})
+        EXPECT_TRUE(QFileInfo::exists(data + u"/"_s + QString::fromUtf16(name)));
     EXPECT_TRUE(ReadBytes(data + u"/tavelor.lock"_s).contains(" のプロセス "));
 
     const ToolResult load = runTool({u"load"_s, data});
