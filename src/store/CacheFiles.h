@@ -65,7 +65,11 @@ bool ReadData(int group, QString* error = nullptr);
 // the export's, "ファイルの形式が正しくありません" for any other damage.
 struct CacheSalvage {
     bool there = false;
+    // Not every memo of the file can be taken (the table is then marked
+    // incomplete).
     bool damaged = false;
+    // What is wrong with the file: set for a damaged one, and for one whose
+    // bytes changed though every row is there as it was written.
     QString damage;
     // Whether the damage was found and named by a fingerprint or the export
     // files (else only by the file's form).

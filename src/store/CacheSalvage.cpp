@@ -573,11 +573,6 @@ private:
         // Without the byte-order mark and without a row in UTF-16: a file of
         // another encoding, whatever rows it may hold.
         f.otherEncoding = !startsWithMark(bytes) && !anyAligned;
-        if (proof.proven == count) {
-            // Every row is there as it was written: nothing is lost.
-            result.damaged = false;
-            return true;
-        }
         if (!f.otherEncoding && !f.offPlace && inPlacePrefix == proof.proven &&
             bytes.size() < entry.fileSize && startsWithMark(bytes) &&
             headerSays(readings.front(), entry.colMax)) {
@@ -587,7 +582,8 @@ private:
                                     (1 + inPlacePrefix * proof.perRow);
             f.cutShort = after < proof.perRow;
         }
-        result.damaged = true;
+        // Every row there as it was written: nothing is lost.
+        result.damaged = proof.proven < count;
         result.proven = true;
         result.damage = causeOf(f, m_path, msg::fileMalformed(m_path));
         return true;
@@ -708,14 +704,14 @@ private:
         // Every row of the export found, in one reading that holds those
         // rows and no others (its first line lost or saved again in another
         // encoding): nothing is lost.
+        bool allThere = false;
         if (home >= 0 && oneReading && !f.offPlace && !memoDropped && proof.proven == out.rows) {
             const Reading& r = readings[static_cast<size_t>(home)];
             const bool whole = r.torn.isEmpty() && !r.lines.empty() &&
                                (static_cast<qsizetype>(r.lines.size()) - 1) % perRow == 0;
-            if (whole && gridRows(r) - firstRecordSlot == out.rows)
-                return true;
+            allThere = whole && gridRows(r) - firstRecordSlot == out.rows;
         }
-        result.damaged = true;
+        result.damaged = !allThere;
         result.proven = true;
         const QString otherwise = form.whole && headerSound
                                       ? msg::rowsDisagreeWithExport(m_path)
@@ -759,7 +755,7 @@ bool SalvageCache(TableId id, CacheSalvage& result, QString* error, const Salvag
 QString MemoCacheDamage(TableId id, const QString& loaderMessage) {
     SideStore side;
     CacheSalvage salvage;
-    if (!SalvageCache(id, salvage, nullptr) || !salvage.damaged || !salvage.proven)
+    if (!SalvageCache(id, salvage, nullptr) || !salvage.proven || salvage.damage.isEmpty())
         return loaderMessage;
     return salvage.damage;
 }

@@ -463,11 +463,12 @@ TEST_F(CacheFilesTest, SalvageKeepsTheRowsThatAreProvenEachByItself) {
     const QString cut = QStringLiteral("ファイルが途中で切れています: ") + p;
     const QString malformed = QStringLiteral("ファイルの形式が正しくありません: ") + p;
     // What a salvage gives: the rows that hold their values, ItemCount, the
-    // damage named (empty: sound, every memo kept).
+    // damage named (empty: sound), and whether memos are lost.
     struct Outcome {
         QList<int> kept;
         int rows;
         QString damage;
+        bool lost = !damage.isEmpty();
     };
     struct Case {
         const char* what;
@@ -487,7 +488,8 @@ TEST_F(CacheFilesTest, SalvageKeepsTheRowsThatAreProvenEachByItself) {
         {"a lone line feed in row 3", cacheBytes(withLoneLf), {{1, 2, 4}, 4, malformed},
          {{1, 2, 4}, 4, malformed}, {{}, 0, malformed}},
         // The text is whole: every row is there, nothing is lost.
-        {"no byte-order mark", sound.mid(2), {{1, 2, 3, 4}, 4, {}}, {{1, 2, 3, 4}, 4, {}},
+        {"no byte-order mark", sound.mid(2), {{1, 2, 3, 4}, 4, malformed, false},
+         {{1, 2, 3, 4}, 4, malformed, false},
          {{}, 0, QStringLiteral("UTF-16 のファイルではないため読み込めません: ") + p}},
         {"no whole ColMax line", sound.left(4), {{}, 4, cut}, {{}, 4, cut}, {{}, 0, cut}},
         {"a first line that names more fields than the table has",
@@ -513,7 +515,7 @@ TEST_F(CacheFilesTest, SalvageKeepsTheRowsThatAreProvenEachByItself) {
             QString error;
             ASSERT_TRUE(SalvageCache(TableId::Hok, salvage, &error)) << error.toStdString();
             EXPECT_TRUE(salvage.there);
-            EXPECT_EQ(salvage.damaged, !o.damage.isEmpty());
+            EXPECT_EQ(salvage.damaged, o.lost);
             EXPECT_EQ(salvage.damage, o.damage);
             const CorpusStore& s = Store();
             EXPECT_EQ(s.HokItemCount, o.rows);

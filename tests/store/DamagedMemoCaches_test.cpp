@@ -393,3 +393,300 @@ TEST_F(DamagedMemoCache, ARebuildKilledAtEveryRenameAndRemovalKeepsTheSameMemos)
     EXPECT_GT(memoFilesPending, 0);
     EXPECT_LT(memoFilesPending, kills);
 }
+
+namespace {
+
+// A damage of a cache's text (without its mark; CR LF line ends) or bytes.
+struct Reproduction {
+    const char* what;
+    TableId id;
+    // The damaged bytes from the sound ones; rows: the table's row count.
+    std::function<QByteArray(const QByteArray& sound, int rows)> damage;
+    // The rows whose memos the damage touched (every other one comes back).
+    std::function<std::set<int>(int rows)> touched;
+    // What the program and the tool name; empty when every memo of the file
+    // comes back and a new version's rebuild has nothing to ask.
+    QString cause;
+};
+
+// The text of a cache without its mark, changed, and back to bytes.
+QByteArray inText(const QByteArray& bytes, const std::function<void(QString&)>& change) {
+    QString text = cacheText(bytes);
+    change(text);
+    return cacheBytes(text);
+}
+
+// Where line n of the whole cache (line 0: ColMax) begins in its text.
+qsizetype lineAt(const QString& text, int n) {
+    return lineSpan(text, n).first;
+}
+
+} // namespace
+
+// The damages the review found moving, inventing or losing memos without a
+// word: each is asked about, naming what happened to the file, no memo
+// moves to another unit or field, the count asked is the count kept, and
+// every row the damage did not touch gives its memos back.
+TEST_F(DamagedMemoCache, TheReviewsDamagesAreAskedAboutAndMoveNoMemo) {
+    const QString outOfStep = u"ファイルの途中で行がずれています"_s;
+    const QString malformed = u"ファイルの形式が正しくありません"_s;
+    const QString cutShort = u"ファイルが途中で切れています"_s;
+    const auto line = [](TableId id, int row, int field) { return firstCachedLine(id, row, field); };
+    const auto only = [](std::initializer_list<int> rs) { return [s = std::set<int>(rs)](int) { return s; }; };
+    const auto from = [](int first) {
+        return [first](int rows) {
+            std::set<int> s;
+            for (int r = first; r <= rows; ++r)
+                s.insert(r);
+            return s;
+        };
+    };
+    const Reproduction cases[] = {
+        {"a line end lost in one row and one added in another, the line count whole", TableId::Dat,
+         [&](const QByteArray& b, int) {
+             return inText(b, [&](QString& t) {
+                 // Row 9 first (the later place), then row 4.
+                 const auto [at, n] = lineSpan(t, line(TableId::Dat, 9, 6));
+                 t.insert(at + n / 2, u"\r\n"_s);
+                 const auto [lost, m] = lineSpan(t, line(TableId::Dat, 4, 10));
+                 t.remove(lost + m, 2);
+             });
+         },
+         only({4, 9}), outOfStep},
+        {"a line end lost after field 47 and one added inside field 50 of one row", TableId::Dat,
+         [&](const QByteArray& b, int) {
+             return inText(b, [&](QString& t) {
+                 const auto [at, n] = lineSpan(t, line(TableId::Dat, 6, 50));
+                 t.insert(at + std::max<qsizetype>(n / 2, 0), u"\r\n"_s);
+                 const auto [lost, m] = lineSpan(t, line(TableId::Dat, 6, 47));
+                 t.remove(lost + m, 2);
+             });
+         },
+         only({6}), malformed},
+        {"one digit deleted from the first line (53 read as 3)", TableId::Dat,
+         [&](const QByteArray& b, int) { return inText(b, [](QString& t) { t.remove(0, 1); }); },
+         only({}), malformed},
+        {"a row's lines deleted", TableId::Hok,
+         [&](const QByteArray& b, int) {
+             return inText(b, [&](QString& t) {
+                 const qsizetype at = lineAt(t, line(TableId::Hok, 5, 1));
+                 t.remove(at, lineAt(t, line(TableId::Hok, 6, 1)) - at);
+             });
+         },
+         only({5}), outOfStep},
+        {"cut exactly at a row's end", TableId::Hok,
+         [&](const QByteArray& b, int) {
+             return inText(b, [&](QString& t) { t.truncate(lineAt(t, line(TableId::Hok, 8, 1))); });
+         },
+         from(8), cutShort},
+        {"a key one bit off, between two sound rows", TableId::Dat,
+         [&](const QByteArray& b, int) {
+             return inText(b, [&](QString& t) {
+                 const auto [at, n] = lineSpan(t, line(TableId::Dat, 7, 2));
+                 t[at + n - 1] = QChar(t[at + n - 1].unicode() ^ 1);
+             });
+         },
+         only({7}), malformed},
+        {"a key line swapped with a memo line of its row", TableId::Dat,
+         [&](const QByteArray& b, int) {
+             return inText(b, [&](QString& t) {
+                 const auto [k, kn] = lineSpan(t, line(TableId::Dat, 8, 2));
+                 const auto [m, mn] = lineSpan(t, line(TableId::Dat, 8, 48));
+                 const QString key = t.mid(k, kn), memo = t.mid(m, mn);
+                 t.replace(m, mn, key);
+                 t.replace(k, kn, memo);
+             });
+         },
+         only({8}), malformed},
+        {"a line break inside the last row's memo, the file's last line end cut", TableId::Hok,
+         [&](const QByteArray& b, int rows) {
+             return inText(b, [&, rows](QString& t) {
+                 const auto [at, n] = lineSpan(t, line(TableId::Hok, rows, 36));
+                 t.insert(at + n / 2, u"\r\n"_s);
+                 t.chop(2);
+             });
+         },
+         [](int rows) { return std::set<int>{rows}; }, malformed},
+        {"the file cut inside a row whose first line end was lost", TableId::Dat,
+         [&](const QByteArray& b, int) {
+             return inText(b, [&](QString& t) {
+                 t.truncate(lineAt(t, line(TableId::Dat, 11, 30)));
+                 const auto [lost, m] = lineSpan(t, line(TableId::Dat, 11, 1));
+                 t.remove(lost + m, 2);
+             });
+         },
+         from(11), cutShort},
+        {"one byte inserted", TableId::SDat,
+         [&](const QByteArray& b, int) {
+             const qsizetype at = 2 + 2 * lineAt(cacheText(b), line(TableId::SDat, 6, 5)) + 1;
+             return b.left(at) + QByteArray("\x7f", 1) + b.mid(at);
+         },
+         only({6}), outOfStep},
+        {"three bytes deleted", TableId::SDat,
+         [&](const QByteArray& b, int) {
+             const qsizetype at = 2 + 2 * lineAt(cacheText(b), line(TableId::SDat, 6, 5));
+             return b.left(at) + b.mid(at + 3);
+         },
+         only({6}), outOfStep},
+    };
+
+    const auto original = FolderBytes(data());
+    const QRegularExpression count(u"読み取れた (\\d+) 件"_s);
+    for (const Reproduction& c : cases) {
+        for (const bool normal : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (normal ? ", normal start" : ", new version"));
+            QDir(data()).removeRecursively();
+            for (const auto& [name, bytes] : original)
+                WriteBytes(data() + name, bytes);
+            if (normal)
+                setVersion(VersionText().toUtf8() + "\r\n");
+            const QString path = cachePath(c.id);
+            const QByteArray damaged = c.damage(ReadBytes(path), rows[c.id]);
+            ASSERT_NE(damaged, ReadBytes(path));
+            WriteBytes(path, damaged);
+            const std::set<int> touched = c.touched(rows[c.id]);
+
+            // The tool names the damage as the program does, and lists
+            // nothing of the file.
+            if (normal) {
+                for (const QString& command : {u"load"_s, u"memos"_s, u"writeback"_s}) {
+                    const ToolRun run = RunTool({command, data()});
+                    EXPECT_NE(run.exitCode, 0) << command.toStdString() << ": " << run.out.toStdString();
+                    EXPECT_TRUE(run.err.contains((c.cause.isEmpty() ? malformed : c.cause) + u": "_s + path))
+                        << command.toStdString() << ": " << run.err.toStdString();
+                }
+                EXPECT_EQ(ReadBytes(path), damaged);
+            }
+
+            const StartResult r = startAnswering({true, true, true});
+            ASSERT_TRUE(r.started) << display.messages.join(u" | "_s).toStdString();
+            const QString question = display.questions.value(0);
+            const bool lost = !touched.empty();
+            if (normal) {
+                ASSERT_EQ(display.questions.size(), 1) << display.questions.join(u" | "_s).toStdString();
+                EXPECT_TRUE(question.startsWith(path + u" を読み込めません（"_s + c.cause + u"）。"_s))
+                    << question.toStdString();
+            } else if (lost) {
+                ASSERT_EQ(display.questions.size(), 1) << display.questions.join(u" | "_s).toStdString();
+                EXPECT_TRUE(question.startsWith(path + u" が壊れているため（"_s + c.cause + u"）、"_s))
+                    << question.toStdString();
+            } else {
+                EXPECT_EQ(display.questions, QStringList());
+            }
+
+            const auto back = memosBack(); // each its own, or the test fails there
+            int kept = 0;
+            for (const Planted& p : planted) {
+                const bool isBack = back.count({p.file, p.key}) > 0;
+                if (p.table != c.id) {
+                    EXPECT_TRUE(isBack) << "another file's memo " << p.file.toStdString();
+                    continue;
+                }
+                kept += isBack ? 1 : 0;
+                if (!touched.count(p.row))
+                    EXPECT_TRUE(isBack) << "row " << p.row << " " << p.text.toStdString();
+                else
+                    EXPECT_FALSE(isBack) << "a memo of a damaged row " << p.row;
+            }
+            if (lost) {
+                const QRegularExpressionMatch m = count.match(question);
+                ASSERT_TRUE(m.hasMatch()) << question.toStdString();
+                EXPECT_EQ(m.captured(1).toInt(), kept);
+                EXPECT_EQ(ReadBytes(path + u".damaged"_s), damaged);
+            }
+        }
+    }
+}
+
+// はい to the damaged cache, then いいえ to the question about memos that
+// would find no unit: the start stops saying so, and the data folder is as
+// it was, without the copy of the damaged cache made meanwhile.
+TEST_F(DamagedMemoCache, DecliningTheQuestionAboutMemosWithoutUnitsStopsAndLeavesTheFolder) {
+    spoil(TableId::Dat, rows[TableId::Dat] / 2, Damage::LostLineEnd);
+    // Every writing's unit renumbered: no writings memo finds its unit.
+    QString dat = DecodeExportText(ReadBytes(data() + u"御書本文.dat"_s));
+    dat.replace(QRegularExpression(u"\\n(\\d+),(\\d+),1(\\d{4}),"_s), u"\n\\1,\\2,9\\3,"_s);
+    WriteBytes(data() + u"御書本文.dat"_s, cp932::encode(dat));
+    const auto before = FolderBytes(data());
+    const StartResult r = startAnswering({true, false});
+    EXPECT_FALSE(r.started);
+    ASSERT_EQ(display.questions.size(), 2) << display.questions.join(u" | "_s).toStdString();
+    EXPECT_TRUE(display.questions[0].startsWith(cachePath(TableId::Dat) + u" が壊れているため（"_s));
+    EXPECT_TRUE(display.questions[1].contains(u"件の書き込み先が新しいデータに見つかりません。"_s));
+    ASSERT_FALSE(display.messages.isEmpty());
+    EXPECT_EQ(display.messages.last(),
+              u"データの作り直しを中止しました。データフォルダーは何も変更していません。"
+              u"もう一度起動すると、もう一度尋ねます。書き込み先の見つからないメモは、続けると "_s +
+                  data() +
+                  u"memo-orphans.txt に残り、のちの再構成で書き込み先が見つかれば戻ります。"
+                  u"書き込み先を見つけるには、書き出しファイル（.dat）をメモを書いたときのものに"
+                  u"戻してから起動し直してください。"_s);
+    EXPECT_EQ(display.kinds.last(), MessageKind::Stop);
+    EXPECT_EQ(FolderBytes(data()), before);
+}
+
+// A data folder whose memo caches have no fingerprint, as the program wrote
+// them before it wrote fingerprints: a normal start loads it as before; a
+// new version's rebuild proves every row against the export and asks
+// nothing; the next write of a memo cache gives it its fingerprint, from
+// which on a change that keeps the line count whole is found too.
+TEST_F(DamagedMemoCache, CachesWithoutFingerprintsStartAsBeforeAndGainThemAtTheirNextWrite) {
+    // The export as the caches were built from it (the fixture renumbered a
+    // unit, which a cache without a fingerprint cannot prove).
+    QString dat = DecodeExportText(ReadBytes(data() + u"御書本文.dat"_s));
+    dat.replace(u"\n5,5,19105,"_s, u"\n5,5,10105,"_s);
+    WriteBytes(data() + u"御書本文.dat"_s, cp932::encode(dat));
+    const QStringList prints = {u"御書本文.dax.sum"_s, u"法華経.dax.sum"_s, u"史料本文.dax.sum"_s};
+    const auto removePrints = [&] {
+        for (const QString& name : prints)
+            ASSERT_TRUE(QFile::remove(data() + name)) << name.toStdString();
+    };
+    const auto printsThere = [&] {
+        int n = 0;
+        for (const QString& name : prints)
+            n += QFileInfo::exists(data() + name) ? 1 : 0;
+        return n;
+    };
+    removePrints();
+    const auto legacy = FolderBytes(data());
+
+    // A normal start: loaded as it is, nothing asked, nothing written.
+    setVersion(VersionText().toUtf8() + "\r\n");
+    StartResult r = startAnswering({});
+    ASSERT_TRUE(r.started) << display.messages.join(u" | "_s).toStdString();
+    EXPECT_EQ(r.kind, StartKind::Normal);
+    EXPECT_EQ(display.questions, QStringList());
+    EXPECT_EQ(printsThere(), 0);
+
+    // A new version's rebuild: every row proven by the export, every memo
+    // back, and the new caches have their fingerprints.
+    QDir(data()).removeRecursively();
+    for (const auto& [name, bytes] : legacy)
+        WriteBytes(data() + name, bytes);
+    r = startAnswering({});
+    ASSERT_TRUE(r.started) << display.messages.join(u" | "_s).toStdString();
+    EXPECT_EQ(r.kind, StartKind::Rebuild);
+    EXPECT_EQ(display.questions, QStringList());
+    EXPECT_EQ(memosBack().size(), planted.size());
+    EXPECT_EQ(printsThere(), 3);
+
+    // The write-back of the end of the program on a folder without them.
+    QDir(data()).removeRecursively();
+    for (const auto& [name, bytes] : legacy)
+        WriteBytes(data() + name, bytes);
+    setVersion(VersionText().toUtf8() + "\r\n");
+    const ToolRun written = RunTool({u"writeback"_s, data()});
+    ASSERT_EQ(written.exitCode, 0) << written.err.toStdString();
+    EXPECT_EQ(printsThere(), 3);
+    ASSERT_EQ(RunTool({u"load"_s, data()}).exitCode, 0);
+    // A line end lost in one row and one added in another: found now.
+    QString text = cacheText(ReadBytes(cachePath(TableId::Dat)));
+    const auto [at, n] = lineSpan(text, firstCachedLine(TableId::Dat, 9, 6));
+    text.insert(at + n / 2, u"\r\n"_s);
+    const auto [lost, m] = lineSpan(text, firstCachedLine(TableId::Dat, 4, 10));
+    text.remove(lost + m, 2);
+    WriteBytes(cachePath(TableId::Dat), cacheBytes(text));
+    const ToolRun load = RunTool({u"load"_s, data()});
+    EXPECT_NE(load.exitCode, 0);
+    EXPECT_EQ(load.err.trimmed(), u"ファイルの途中で行がずれています: "_s + cachePath(TableId::Dat));
+}

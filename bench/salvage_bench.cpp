@@ -1,0 +1,189 @@
+// Salvage benchmark: the memo save's reading of a damaged writings cache of
+// the full-size synthetic corpus, as the build makes it of the corpus's
+// export files (SalvageCache), against a rebuild of every
+// cache from the twelve export files (ReadDataFirst), which is what follows
+// it. The damage: one byte lost a third into the file (every byte after it
+// in the other alignment) and a line end lost two thirds in, so that rows
+// are looked for in both readings and found off their places.
+//
+// Two salvages are timed: with the cache's fingerprint (rows proven by their
+// hashes), and without it (rows proven by their values against the build of
+// the writings' export).
+//
+//   salvage_bench [DIR] [--rounds N]
+// DIR holds a corpus written by "tavelor-tool gen DIR --exports"; without it
+// the corpus is generated into a temporary folder first. Rounds are paired
+// (the rebuild, then each salvage): prints the median and the best time of
+// each, the rows each salvage proved, the medians of the pairs' ratios and
+// the goal line (each salvage at most 2 x the rebuild).
+
+#include "corpus/ExportWriter.h"
+#include "corpus/StartViews.h"
+#include "corpus/SyntheticCorpus.h"
+#include "store/CacheBuild.h"
+#include "store/CacheFiles.h"
+#include "store/CacheFingerprint.h"
+#include "store/ExportFiles.h"
+#include "store/Store.h"
+
+#include "PlantedSlowdown.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace tavelor;
+
+namespace {
+
+[[noreturn]] void fail(const QString& error) {
+    std::fprintf(stderr, "%s\n", error.toUtf8().constData());
+    std::exit(1);
+}
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        fail(QStringLiteral("cannot read ") + path);
+    return f.readAll();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+        fail(QStringLiteral("cannot write ") + path);
+}
+
+double rebuildRun(const QString& exports, const QString& data) {
+    ResetStore();
+    Store().DataPath = data;
+    QDir(data).removeRecursively();
+    CacheBuildOptions options;
+    options.exportFolder = exports;
+    options.cacheFolder = data;
+    QElapsedTimer timer;
+    timer.start();
+    QString error;
+    if (!ReadDataFirst(options, &error))
+        fail(error);
+    return timer.nsecsElapsed() / 1e6;
+}
+
+// One salvage of the damaged cache in `damaged`; the rows it proved (those
+// that hold their text).
+double salvageRun(const QString& damaged, const QString& exports, int& proven) {
+    ResetStore();
+    Store().DataPath = damaged;
+    SalvageOptions options;
+    options.exportFolder = exports;
+    options.proveUnfingerprinted = true;
+    QElapsedTimer timer;
+    timer.start();
+    CacheSalvage salvage;
+    QString error;
+    if (!SalvageCache(TableId::Dat, salvage, &error, options))
+        fail(error);
+    bench::PlantedSlowdown();
+    const double ms = timer.nsecsElapsed() / 1e6;
+    if (!salvage.damaged)
+        fail(QStringLiteral("the damaged cache was taken for a sound one"));
+    const CorpusStore& s = Store();
+    proven = 0;
+    for (int r = 1; r <= s.DatItemCount; ++r)
+        proven += s.Dat(8, r).isEmpty() ? 0 : 1;
+    return ms;
+}
+
+// The cache with one byte lost a third in and a line end lost two thirds in.
+QByteArray damage(const QByteArray& bytes) {
+    QByteArray out = bytes;
+    out.remove(out.size() / 3 | 1, 1);
+    const qsizetype end = out.indexOf(QByteArray("\r\0\n\0", 4), (out.size() * 2 / 3) & ~qsizetype(1));
+    if (end < 0)
+        fail(QStringLiteral("no line end to lose"));
+    out.remove(end, 4);
+    return out;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QStringList args = QCoreApplication::arguments();
+    args.removeFirst();
+    int rounds = 5;
+    QString dir;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--rounds") && i + 1 < args.size())
+            rounds = std::max(1, args[++i].toInt());
+        else
+            dir = args[i];
+    }
+
+    QTemporaryDir temp;
+    if (dir.isEmpty()) {
+        dir = temp.filePath(QStringLiteral("corpus"));
+        QDir().mkpath(dir);
+        std::printf("generating the full-size corpus into %s\n", dir.toUtf8().constData());
+        Store().DataPath = dir + QLatin1Char('/');
+        tool::GenerateCorpus(1.0);
+        for (const TableDef& def : TableDefs()) {
+            QString error;
+            if (!WriteCache(def.id, &error) || !tool::WriteExportFile(def.id, dir, &error))
+                fail(error);
+        }
+    }
+    const QString exports = QDir(dir).absolutePath() + QLatin1Char('/');
+
+    // The damaged cache, as the build makes it of the exports, with its
+    // fingerprint, and without.
+    const QString rebuilt = temp.filePath(QStringLiteral("rebuilt")) + QLatin1Char('/');
+    rebuildRun(exports, rebuilt);
+    const QString cache = rebuilt + QStringLiteral("御書本文.dax");
+    if (!QFile::exists(FingerprintPath(cache)))
+        fail(QStringLiteral("no fingerprint beside ") + cache);
+    const QString withPrint = temp.filePath(QStringLiteral("with")) + QLatin1Char('/');
+    const QString without = temp.filePath(QStringLiteral("without")) + QLatin1Char('/');
+    QDir().mkpath(withPrint);
+    QDir().mkpath(without);
+    const QByteArray damaged = damage(readAll(cache));
+    writeAll(withPrint + QStringLiteral("御書本文.dax"), damaged);
+    writeAll(withPrint + QStringLiteral("御書本文.dax.sum"), readAll(FingerprintPath(cache)));
+    writeAll(without + QStringLiteral("御書本文.dax"), damaged);
+
+    // One untimed pass of each, so that every round reads from the page cache.
+    int proven = 0, provenWithout = 0;
+    rebuildRun(exports, rebuilt);
+    salvageRun(withPrint, exports, proven);
+    salvageRun(without, exports, provenWithout);
+    std::vector<double> rebuild, salvage, salvageWithout, ratios, ratiosWithout;
+    for (int i = 0; i < rounds; ++i) {
+        rebuild.push_back(rebuildRun(exports, rebuilt));
+        salvage.push_back(salvageRun(withPrint, exports, proven));
+        salvageWithout.push_back(salvageRun(without, exports, provenWithout));
+        ratios.push_back(salvage.back() / rebuild.back());
+        ratiosWithout.push_back(salvageWithout.back() / rebuild.back());
+    }
+    const int units = Store().DatItemCount;
+    const auto report = [&](const char* name, const std::vector<double>& ms) {
+        std::printf("%s: median %.0f ms, best %.0f ms\n", name, tool::Median(ms),
+                    *std::min_element(ms.begin(), ms.end()));
+    };
+    std::printf("writings units: %d; proven with the fingerprint: %d, without: %d\n", units, proven,
+                provenWithout);
+    report("rebuild (ReadDataFirst)", rebuild);
+    report("salvage with the fingerprint", salvage);
+    report("salvage without it (against the export)", salvageWithout);
+    const double ratio = tool::Median(ratios), ratioWithout = tool::Median(ratiosWithout);
+    std::printf("ratio salvage / rebuild (median of %d paired rounds): %.2f with the fingerprint, "
+                "%.2f without\n",
+                rounds, ratio, ratioWithout);
+    const bool met = ratio <= 2 && ratioWithout <= 2;
+    std::printf("goal (each salvage at most 2 x the rebuild): %s\n", met ? "met" : "NOT met");
+    return 0;
+}
