@@ -670,14 +670,25 @@ private:
         const bool everySlot = std::all_of(slotProven.begin() + std::min(firstRecordSlot, slotCount),
                                            slotProven.end(), [](bool b) { return b; });
         const bool headerSound = form.mark && headerSays(aligned, proof.colMax);
-        if (form.whole && headerSound && everySlot && !f.offPlace) {
-            // Every row of the file is the export's: the file is sound.
+        const qsizetype fileRecords = std::max<qsizetype>(0, slotCount - firstRecordSlot);
+        const qint32 exportRows = built->itemCount();
+        if (form.whole && headerSound && everySlot && !f.offPlace && fileRecords == exportRows) {
+            // Every row of the file is the export's, and every row of the
+            // export is there: the file is sound.
             return takeSound(std::move(file), result, out);
         }
-        if (!f.offPlace && !form.whole && headerSound && (form.torn || form.partRow) &&
-            !form.loneBreak && everySlot) {
-            // Every whole row before the end is there, and the rest is less
-            // than a row.
+        // The rows of the export from the first on, each where it belongs.
+        qsizetype inPlace = 0;
+        while (inPlace < exportRows) {
+            const Place& p = proof.places[static_cast<size_t>(inPlace + 1)];
+            if (!p.found() || p.reading != 0 || p.at != 1 + (inPlace + firstRecordSlot) * perRow)
+                break;
+            ++inPlace;
+        }
+        if (!f.offPlace && headerSound && !form.loneBreak && everySlot && inPlace == fileRecords &&
+            fileRecords < exportRows && (form.whole || form.torn || form.partRow)) {
+            // The export's rows up to the end of the file are there, each in
+            // its place, and what follows is less than a row (or nothing).
             f.cutShort = true;
         }
 

@@ -898,7 +898,10 @@ protected:
                           static_cast<std::uint32_t>(n), clean ? 1u : 0u};
         std::mt19937_64 rng(seq);
         const TableId id = kMemoCaches[n % 3];
-        const bool normal = (n / 3) % 2 == 1;
+        // A cache without a fingerprint is proven against the export only
+        // before a rebuild (a normal start checks its form and its first
+        // line): those cases are all new versions' rebuilds.
+        const bool normal = !clean && (n / 3) % 2 == 1;
         const CacheLayout& layout = layouts.at(id);
 
         DamagedFile file(layout.bytes);
@@ -1084,9 +1087,9 @@ TEST_F(RandomMemoCacheDamage, EveryMemoBackIsItsOwnEveryUntouchedRowsMemoIsBackA
     run(kDefaultCases, false, "memo caches with fingerprints");
 }
 
-// Caches without fingerprints (as written before there were any): damages
-// that leave every memo line as it stands and move none, so that each row's
-// other values prove it or not.
+// Caches without fingerprints (as written before there were any), before a
+// new version's rebuild: damages that leave every memo line as it stands and
+// move none, so that each row's other values prove it or not.
 TEST_F(RandomMemoCacheDamage, WithoutFingerprintsTheRowsTheirOtherValuesProveKeepTheirMemos) {
     run(kDefaultCasesWithoutFingerprints, true, "memo caches without fingerprints");
 }
