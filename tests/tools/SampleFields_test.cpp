@@ -179,7 +179,7 @@ TEST_F(SampleFields, TheBoxesOfTaiAndShuShowTheSamplesPlaces) {
     const Case units[] = {
         {u"10201", u"1-24.2", u"2-145.1"}, {u"10205", u"1-24.14", u"2-145.13"},
         {u"10101", u"1-23.1", u"ﾅｼ"},      {u"10503", u"ﾅｼ", u"2-145.16"},
-        {u"10502", u"ﾅｼ", u""},            {u"10802", u"ﾅｼ", u"ﾅｼ"},
+        {u"10502", u"ﾅｼ", u"ﾅｼ"},          {u"10802", u"ﾅｼ", u"ﾅｼ"},
     };
     for (const Case& c : units) {
         const QString sysNo = QString::fromUtf16(c.sysNo);
@@ -216,8 +216,8 @@ TEST_F(SampleFields, TheBoxesOfTaiAndShuShowTheSamplesPlaces) {
         EXPECT_EQ(d.Page.at(32).toStdString(), QString::fromUtf16(c.tai).toStdString());
         EXPECT_EQ(d.Page.at(36).toStdString(), QString::fromUtf16(c.shu).toStdString());
     }
-    // Every record shows a place or "ﾅｼ" in both boxes, every unit in the
-    // box of 対照録. 真蹟集成 prints the autographs: a unit has a place there
+    // Every record and every unit shows a place or "ﾅｼ" in both boxes, never
+    // an empty box. 真蹟集成 prints the autographs: a unit has a place there
     // exactly when it has an autograph text.
     for (int i = 1; i <= s.MokListCount; ++i) {
         const RecordDisplay d = BuildRecordDisplay({i, 0, 0}, s);
@@ -226,8 +226,22 @@ TEST_F(SampleFields, TheBoxesOfTaiAndShuShowTheSamplesPlaces) {
     }
     for (int p = 1; p <= s.DatOrderCount; ++p) {
         const int r = s.DatOrder(p);
-        EXPECT_FALSE(s.Dat(32, r).isEmpty()) << s.Dat(2, r).toStdString();
+        WritingsViewState state;
+        state.Mpos = entryAt(p);
+        state.Lpos = p;
+        ComputedColumnMeasure measure;
+        NoHighlight none;
+        const WritingsDisplay d = BuildWritingsDisplay(state, s, measure, none);
+        EXPECT_FALSE(d.Page.at(32).isEmpty()) << "unit " << s.Dat(2, r).toStdString();
+        EXPECT_FALSE(d.Page.at(36).isEmpty()) << "unit " << s.Dat(2, r).toStdString();
         const bool placed = !s.Dat(36, r).isEmpty() && s.Dat(36, r) != QStringLiteral("ﾅｼ");
         EXPECT_EQ(placed, !s.Dat(10, r).isEmpty()) << s.Dat(2, r).toStdString();
     }
+    // So do the fields of every row, the one unit that no order holds (its
+    // text is not included) too.
+    for (int r = 1; r <= s.DatItemCount; ++r) {
+        EXPECT_FALSE(s.Dat(32, r).isEmpty()) << s.Dat(2, r).toStdString();
+        EXPECT_FALSE(s.Dat(36, r).isEmpty()) << s.Dat(2, r).toStdString();
+    }
+    EXPECT_EQ(s.DatOrderCount, s.DatItemCount - 1);
 }

@@ -136,10 +136,11 @@ def build_writings(out):
     }
     # 対照録 and 真蹟集成 write volume-page.line ("1-023.05", "2-145.08"),
     # both in the field of the order (対頁行, 集頁行) and in the field the
-    # page boxes show (X対頁行, X集頁行); a unit of a writing that the
-    # edition lacks shows "ﾅｼ" there, and so does the record's start
-    # (対録始位置, 集成始位置). 真蹟集成 prints the autographs: the units
-    # that keep one.
+    # page boxes show (X対頁行, X集頁行); a unit that the edition does not
+    # print shows "ﾅｼ" there (the box is never blank), and a record whose
+    # writing the edition lacks shows it as its start (対録始位置,
+    # 集成始位置). 真蹟集成 prints the autographs: the units that keep one,
+    # so a writing kept in part has units with a place and units with "ﾅｼ".
     def volume_pages(volume, first, order, keeps=lambda key, u: True, step=3):
         result = {}
         line = 0
@@ -209,11 +210,10 @@ def build_writings(out):
             for field, pages_of in pages.items():
                 if (w["key"], u) in pages_of:
                     r[field] = pages_of[(w["key"], u)]
-            for order_field, shown_field, places, in_edition in (("対頁行", "X対頁行", taiwa, in_taiwa),
-                                                                  ("集頁行", "X集頁行", shusei, in_shusei)):
+            for order_field, shown_field, places in (("対頁行", "X対頁行", taiwa), ("集頁行", "X集頁行", shusei)):
                 if (w["key"], u) in places:
                     r[order_field] = r[shown_field] = places[(w["key"], u)]
-                elif not in_edition:
+                else:
                     r[shown_field] = "ﾅｼ"
             dat_rows.append(r)
 
