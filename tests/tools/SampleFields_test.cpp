@@ -2,20 +2,30 @@
 // contents of every edition hold every writing that has pages in it, the
 // autograph texts stand where the categories say one survives (and the
 // autograph filter greys the rest), the documents' line order holds every
-// line, and the page boxes of 対照録 and 真蹟集成 show the sample's places.
+// line, the page boxes of 対照録 and 真蹟集成 show the sample's places, the
+// dictionary's links lead to places that hold the headword, and every
+// document number names a document of the sample.
 // (The chronology's kinds, serials and writings' rows are read in the
 // chronology window's tests, tests/chronology/widgets/Form14_test.cpp and
 // Form12_test.cpp.)
 
+#include "dictionary/EntryView.h"
 #include "documents/DocumentsPage.h"
+#include "documents/DocumentsSearch.h"
 #include "records/RecordDisplay.h"
+#include "records/RecordsSearch.h"
+#include "store/CacheFiles.h"
 #include "store/Orders.h"
 #include "store/Store.h"
 #include "support/SampleCorpus.h"
 #include "support/TestSupport.h"
+#include "sutra/SutraSearch.h"
 #include "viewer/PageHtml.h"
+#include "viewer/ViewerSearch.h"
 #include "viewer/WritingsPage.h"
+#include "viewer/WritingsSearch.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
@@ -59,6 +69,21 @@ protected:
             }
         }
         return best;
+    }
+
+    // The positions (Lpos) a viewer's search finds for a query on the tab
+    // a viewer opens on, as a viewer of the corpus searches it.
+    static std::set<int> hitsOf(const SearchProfile& profile, const SearchCorpus& corpus,
+                                const QString& query) {
+        PlainSearchHost host;
+        host.pos = {1, corpus.firstUnit(1)};
+        ViewerSearch search(profile, corpus, host);
+        host.box = query;
+        search.Kensaku(0);
+        std::set<int> hits;
+        for (int i = 1; i <= search.Srn(); ++i)
+            hits.insert(search.getSr(i, 1));
+        return hits;
     }
 
 private:
@@ -244,4 +269,91 @@ TEST_F(SampleFields, TheBoxesOfTaiAndShuShowTheSamplesPlaces) {
         EXPECT_FALSE(s.Dat(36, r).isEmpty()) << s.Dat(2, r).toStdString();
     }
     EXPECT_EQ(s.DatOrderCount, s.DatItemCount - 1);
+}
+
+TEST_F(SampleFields, EveryDictionaryLinkLeadsToAPlaceThatHoldsTheHeadword) {
+    CorpusStore& s = Store();
+    // The viewers a link opens search the headword (the records window the
+    // headword before "("): the place the link shows is one of the hits. A
+    // document-number link opens its document without a search. Every
+    // number the links look up is linked: a number naming nothing would
+    // stay plain text.
+    const WritingsSearchCorpus writings(s);
+    const SutraSearchCorpus sutra(s);
+    const DocumentsSearchCorpus documents(s);
+    const QRegularExpression anchor(QStringLiteral("<a href='([^']*)'>[^<]*</a>"));
+    const QRegularExpression lookedUp(QStringLiteral("史料番号\\d{4}|(?<!\\d)\\d{5}(?!\\d)"));
+    std::map<DictionaryLinkAction::Kind, int> kinds;
+    for (int dpos = 1; dpos <= s.DicListCount; ++dpos) {
+        const EntryView v = BuildEntryView({dpos, 0, 0}, s);
+        const QString head = LinkHead(v.Text4);
+        SCOPED_TRACE(v.Text4.toStdString());
+        QString plain = v.SectionHtml;
+        plain.remove(anchor);
+        EXPECT_FALSE(plain.contains(lookedUp)) << v.SectionHtml.toStdString();
+        for (const QRegularExpressionMatch& m : anchor.globalMatch(v.SectionHtml)) {
+            const QString target = m.captured(1);
+            SCOPED_TRACE(target.toStdString());
+            const DictionaryLinkAction a = DictionaryLinkActionFor(target, s);
+            ++kinds[a.kind];
+            switch (a.kind) {
+            case DictionaryLinkAction::None:
+                ADD_FAILURE() << "a link that opens nothing";
+                break;
+            case DictionaryLinkAction::OpenUnit:
+                EXPECT_EQ(hitsOf(WritingsSearchProfile(), writings, head).count(a.value), 1u)
+                    << "unit " << s.Dat(2, s.DatOrder(a.value)).toStdString();
+                break;
+            case DictionaryLinkAction::OpenSutra:
+                EXPECT_EQ(hitsOf(SutraSearchProfile(), sutra, head).count(a.value), 1u)
+                    << "row " << a.value;
+                break;
+            case DictionaryLinkAction::OpenDocumentLine:
+                EXPECT_EQ(hitsOf(DocumentsSearchProfile(), documents, head).count(a.value), 1u)
+                    << "line " << s.SDat(2, s.SDatOrder(a.value)).toStdString();
+                break;
+            case DictionaryLinkAction::OpenRecord: {
+                int mpos = 1;
+                int lpos = 0;
+                RecordsSearch search(mpos, lpos);
+                search.KensakuSiryo(LinkHead2(v.Text4), 0);
+                EXPECT_TRUE(search.SrFlag(a.value)) << "record " << a.value;
+                break;
+            }
+            case DictionaryLinkAction::OpenDocument:
+                break;
+            }
+        }
+    }
+    // The sample shows each kind of link it has: to units, records, the
+    // sutra and documents.
+    EXPECT_GT(kinds[DictionaryLinkAction::OpenUnit], 0);
+    EXPECT_GT(kinds[DictionaryLinkAction::OpenRecord], 0);
+    EXPECT_GT(kinds[DictionaryLinkAction::OpenSutra], 0);
+    EXPECT_GT(kinds[DictionaryLinkAction::OpenDocument], 0);
+}
+
+TEST_F(SampleFields, EveryDocumentNumberNamesADocumentOfTheSample) {
+    QString error;
+    ASSERT_TRUE(ReadData(3, &error)) << error.toStdString();
+    const CorpusStore& s = Store();
+    std::set<QString> numbers;
+    for (int r = 1; r <= s.SMokItemCount; ++r)
+        numbers.insert(s.SMok(2, r));
+    // Each line belongs to a document of the index.
+    for (int r = 1; r <= s.SDatItemCount; ++r)
+        EXPECT_EQ(numbers.count(s.SDat(4, r)), 1u) << "line " << s.SDat(2, r).toStdString();
+    // The chronology's rows name documents of the sample, and each document
+    // has its row, which the documents viewer's "年表" shows.
+    std::set<QString> named;
+    for (int r = 1; r <= s.NenItemCount; ++r) {
+        const QString& number = s.Nen(23, r);
+        if (number.isEmpty() || number == QStringLiteral("0"))
+            continue;
+        EXPECT_EQ(numbers.count(number), 1u) << s.Nen(14, r).toStdString();
+        named.insert(number);
+    }
+    EXPECT_EQ(named, numbers);
+    // The dictionary's document numbers are looked at with its links (every
+    // one a link), above.
 }
