@@ -3,8 +3,9 @@
 // autograph texts stand where the categories say one survives (and the
 // autograph filter greys the rest), the documents' line order holds every
 // line, the page boxes of 対照録 and 真蹟集成 show the sample's places, the
-// dictionary's links lead to places that hold the headword, and every
-// document number names a document of the sample.
+// dictionary's links lead to places that hold the headword, every document
+// number names a document of the sample, and the ruler columns change where
+// the chronology tells of the accession.
 // (The chronology's kinds, serials and writings' rows are read in the
 // chronology window's tests, tests/chronology/widgets/Form14_test.cpp and
 // Form12_test.cpp.)
@@ -356,4 +357,38 @@ TEST_F(SampleFields, EveryDocumentNumberNamesADocumentOfTheSample) {
     EXPECT_EQ(named, numbers);
     // The dictionary's document numbers are looked at with its links (every
     // one a link), above.
+}
+
+TEST_F(SampleFields, TheRulerColumnsChangeWhereTheChronologyTellsOfTheAccession) {
+    QString error;
+    ASSERT_TRUE(ReadData(3, &error)) << error.toStdString();
+    const CorpusStore& s = Store();
+    // An event "X、将軍となる" (or "執権", "将軍として") dates X's accession:
+    // the rows of that year before it show the one before X in that ruler
+    // column, the row itself and the later ones X (one character a line).
+    const QRegularExpression accession(QStringLiteral("^(.+)、(将軍|執権)(?:と|として)"));
+    const std::map<QString, int> columns = {{QStringLiteral("将軍"), 18},
+                                            {QStringLiteral("執権"), 21}};
+    int accessions = 0;
+    for (int a = 1; a <= s.NenItemCount; ++a) {
+        const QRegularExpressionMatch m = accession.match(s.Nen(14, a));
+        if (!m.hasMatch())
+            continue;
+        ++accessions;
+        const int field = columns.at(m.captured(2));
+        QString ruler;
+        for (const QChar c : m.captured(1))
+            ruler += ruler.isEmpty() ? QString(c) : QStringLiteral("\n") + c;
+        SCOPED_TRACE(s.Nen(7, a).toStdString() + " " + s.Nen(14, a).toStdString());
+        for (int r = 1; r <= s.NenItemCount; ++r) {
+            if (s.Nen(13, r) != s.Nen(13, a))
+                continue;
+            const std::string row = s.Nen(7, r).toStdString() + " " + s.Nen(14, r).toStdString();
+            if (r < a)
+                EXPECT_NE(s.Nen(field, r).toStdString(), ruler.toStdString()) << row;
+            else
+                EXPECT_EQ(s.Nen(field, r).toStdString(), ruler.toStdString()) << row;
+        }
+    }
+    EXPECT_GE(accessions, 7);
 }

@@ -750,9 +750,54 @@ def undated_events():
     return events
 
 
+# A ruler's accession within the year of a change: the relations row's
+# accession field (将軍就任, 執権就任) and each chronology row's 月日2 hold
+# month and day in one form, which sorts as text in the order of the dates,
+# so that the build gives the rows of that year before the accession the
+# ruler before. The accession is set where an event of the chronology tells
+# of it ("X、将軍となる"), so that no row shows X above an earlier row of
+# that year; elsewhere it stays empty and the year's holder stands on every
+# row of the year.
+OFFICES = {"将軍": (SHOGUNS, "将軍就任"), "執権": (REGENTS_OF_SHOGUN, "執権就任")}
+
+
+def month_day_key(monthday):
+    """Month and day as 月日2 holds them: "07" for 7月, "01.27" for 正月27日,
+    "07閏" for 閏7月 (after 7月 and before 8月), "" for no month."""
+    if not monthday:
+        return ""
+    m = re.match(r"^(閏)?(正|\d+)月(?:(\d+)日)?$", monthday)
+    if not m:
+        raise ValueError("a month and day the chronology cannot order: %r" % monthday)
+    key = "%02d" % (1 if m.group(2) == "正" else int(m.group(2)))
+    if m.group(1):
+        key += "閏"
+    if m.group(3):
+        key += ".%02d" % int(m.group(3))
+    return key
+
+
+def accessions():
+    """{(year, accession column): month and day} of the accessions that the
+    events tell of; stops when an event names a ruler whose term does not
+    begin that year."""
+    result = {}
+    for year, monthday, _, event, _ in EVENTS:
+        m = re.match(r"^(.+)、(将軍|執権)(?:と|として)", event)
+        if not m:
+            continue
+        table, column = OFFICES[m.group(2)]
+        if (m.group(1), year) not in {(name, start) for start, _, name in table}:
+            raise SystemExit("%d: %s does not take the office of %s that year" % (year, m.group(1), m.group(2)))
+        result[(year, column)] = month_day_key(monthday)
+    return result
+
+
 def build_chronology(out, first_units):
     nek_columns = ["ダミー", "西暦", "年号", "前年号", "年数", "干支", "改元", "天皇", "前天皇", "院政", "前院政",
-                   "摂関", "前摂関", "将軍", "前将軍", "執権", "前執権", "聖寿・聖滅", "歴代", "備考"]
+                   "摂関", "前摂関", "将軍", "前将軍", "将軍就任", "執権", "前執権", "執権就任", "聖寿・聖滅", "歴代",
+                   "備考"]
+    accession = accessions()
     nek = []
     for year in range(1222, 1283):
         era, n = era_of(year)
@@ -775,7 +820,8 @@ def build_chronology(out, first_units):
             "年数": Num(n), "干支": STEMS[cycle % 10] + BRANCHES[cycle % 12],
             "改元": "改元" if n == 1 else "", "天皇": emperor, "前天皇": emperor_before,
             "院政": cloister, "前院政": cloister_before, "摂関": regent, "前摂関": regent_before,
-            "将軍": shogun, "前将軍": shogun_before, "執権": kenkyo, "前執権": kenkyo_before,
+            "将軍": shogun, "前将軍": shogun_before, "将軍就任": accession.get((year, "将軍就任"), ""),
+            "執権": kenkyo, "前執権": kenkyo_before, "執権就任": accession.get((year, "執権就任"), ""),
             "聖寿・聖滅": Num(year - 1221), "歴代": "", "備考": "",
         })
     n_nek = write_table(out, "年表関連", nek_columns, nek)
@@ -783,7 +829,7 @@ def build_chronology(out, first_units):
     writings = {w["key"]: w for w in WRITINGS}
     nen_columns = ["ダミー", "年基礎No", "年表No", "年号", "月日", "年月日", "系年", "年月日自動", "str", "西暦",
                    "事項", "分類", "事類", "C", "改元", "関連ﾃﾞｰﾀ", "ｼｽﾃﾑNo.", "番号", "ｼｽﾃﾑ番号", "史料番号",
-                   "尊基礎No", "本尊No"]
+                   "尊基礎No", "本尊No", "月日2"]
     nen = []
     serials = event_serials()
     for n, (year, monthday, kind, event, link) in enumerate(EVENTS, 1):
@@ -792,6 +838,7 @@ def build_chronology(out, first_units):
         # cache build derives both again from the relations and the events.
         row = {
             "年基礎No": Num(n), "年表No": Num(serials[n - 1]), "年号": era_text(year), "月日": monthday,
+            "月日2": month_day_key(monthday),
             "年月日": "%d年%s" % (year, monthday), "系年": dating_text(year),
             "年月日自動": ruler_note(EMPERORS, year), "str": ruler_note(CLOISTERS, year),
             "西暦": Num(year), "事項": event, "分類": Num(kind),
