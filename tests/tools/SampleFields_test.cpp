@@ -4,8 +4,9 @@
 // autograph filter greys the rest), the documents' line order holds every
 // line, the page boxes of 対照録 and 真蹟集成 show the sample's places, the
 // dictionary's links lead to places that hold the headword, every document
-// number names a document of the sample, and the ruler columns change where
-// the chronology tells of the accession.
+// number names a document of the sample, the ruler columns change where the
+// chronology tells of the accession, and the sutra's 蔵経 places run in
+// reading order.
 // (The chronology's kinds, serials and writings' rows are read in the
 // chronology window's tests, tests/chronology/widgets/Form14_test.cpp and
 // Form12_test.cpp.)
@@ -31,6 +32,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 
 using namespace tavelor;
 using namespace tavelor::test;
@@ -391,4 +393,41 @@ TEST_F(SampleFields, TheRulerColumnsChangeWhereTheChronologyTellsOfTheAccession)
         }
     }
     EXPECT_GE(accessions, 7);
+}
+
+TEST_F(SampleFields, TheSutrasZokyoPlacesRunInReadingOrderOnePlaceALine) {
+    CorpusStore& s = Store();
+    // 蔵経頁行 is volume.page and a column a to c. Along the rows in reading
+    // order each line has a place of its own after the one before it.
+    const QRegularExpression place(QStringLiteral("^((\\d+)\\.(\\d{4}))([abc])$"));
+    std::tuple<int, int, int> before{0, 0, 0};
+    std::set<QString> pages;
+    for (int r = 1; r <= s.HokItemCount; ++r) {
+        const QRegularExpressionMatch m = place.match(s.Hok(10, r));
+        ASSERT_TRUE(m.hasMatch()) << r << " " << s.Hok(10, r).toStdString();
+        const std::tuple<int, int, int> at{m.captured(2).toInt(), m.captured(3).toInt(),
+                                           m.captured(4).at(0).unicode()};
+        EXPECT_LT(before, at) << "row " << r << " " << s.Hok(10, r).toStdString();
+        before = at;
+        pages.insert(m.captured(1));
+    }
+    // The page search of the 蔵経 box finds the lines of one sutra.
+    const SutraSearchCorpus sutra(s);
+    for (const QString& page : pages) {
+        PlainSearchHost host;
+        host.pos = {1, 1};
+        ViewerSearch search(SutraSearchProfile(), sutra, host);
+        int column = 10;
+        search.KensakuPage(column, page);
+        ASSERT_GT(search.Srn(), 0) << page.toStdString();
+        std::set<QString> sutras;
+        for (int i = 1; i <= search.Srn(); ++i)
+            sutras.insert(s.Hok(8, search.getSr(i, 1)));
+        EXPECT_EQ(sutras.size(), 1u) << "page " << page.toStdString();
+    }
+    // The outline and the divisions show the place of the row they begin at.
+    for (int r = 1; r <= s.SokItemCount; ++r)
+        EXPECT_EQ(s.Sok(8, r), s.Hok(10, s.Sok.intAt(5, r))) << s.Sok(4, r).toStdString();
+    for (int r = 1; r <= s.KamItemCount; ++r)
+        EXPECT_EQ(s.Kam(7, r), s.Hok(10, s.Kam.intAt(5, r))) << s.Kam(4, r).toStdString();
 }

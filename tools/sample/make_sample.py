@@ -430,16 +430,33 @@ DIVISIONS = [
 ]
 
 
+def zokyo_places():
+    """蔵経頁行 of each row of SUTRA: volume 9, page and column ("9.0001a",
+    three columns a page), in the reading order of the rows, one column a
+    line and each sutra from a page of its own, so that a page searched in
+    the 蔵経 box holds the lines of one sutra."""
+    places = []
+    page, column, last = 0, 0, None
+    for sutra, *_ in SUTRA:
+        if sutra != last or column == 3:
+            page, column = page + 1, 0
+        places.append("9.%04d%s" % (page, "abc"[column]))
+        column += 1
+        last = sutra
+    return places
+
+
 def build_sutra(out):
     hok_columns = ["ダミー", "法華No.", "注経No.", "行頭句", "経名", "品名", "蔵経頁行", "開結頁行",
                    "対訳頁行", "開結真読", "開結真読(元)", "開結訓読", "開結訓読(元)", "現代語訳",
                    "蔵経真読", "検索経文", "正字体", "常用体", "分割", "印", "真読字数", "文字列1"]
     rows = []
+    zokyo = zokyo_places()
     for n, (sutra, chapter, chinese, reading, modern) in enumerate(SUTRA, 1):
         plain = chinese.replace("。", "")
         rows.append({
             "法華No.": Num(n), "注経No.": Num(n), "行頭句": chinese[:2], "経名": sutra, "品名": chapter,
-            "蔵経頁行": "9.%04d%s" % (n // 6 + 1, "abc"[n % 3]),
+            "蔵経頁行": zokyo[n - 1],
             "開結頁行": page(60 + n // 5, n % 5 * 2 + 1), "対訳頁行": page(20 + n // 4, n % 4 * 3 + 1),
             "開結真読": chinese, "開結真読(元)": chinese, "開結訓読": reading, "開結訓読(元)": reading,
             "現代語訳": modern, "蔵経真読": chinese, "検索経文": plain, "正字体": plain,
