@@ -275,7 +275,7 @@ TEST_F(SampleFields, TheBoxesOfTaiAndShuShowTheSamplesPlaces) {
 }
 
 TEST_F(SampleFields, EveryDictionaryLinkLeadsToAPlaceThatHoldsTheHeadword) {
-    CorpusStore& s = Store();
+    const CorpusStore& s = Store();
     // The viewers a link opens search the headword (the records window the
     // headword before "("): the place the link shows is one of the hits. A
     // document-number link opens its document without a search. Every
@@ -340,20 +340,22 @@ TEST_F(SampleFields, EveryDocumentNumberNamesADocumentOfTheSample) {
     QString error;
     ASSERT_TRUE(ReadData(3, &error)) << error.toStdString();
     const CorpusStore& s = Store();
-    std::set<QString> numbers;
+    std::set<std::string> numbers;
     for (int r = 1; r <= s.SMokItemCount; ++r)
-        numbers.insert(s.SMok(2, r));
+        numbers.insert(s.SMok(2, r).toStdString());
     // Each line belongs to a document of the index.
     for (int r = 1; r <= s.SDatItemCount; ++r)
-        EXPECT_EQ(numbers.count(s.SDat(4, r)), 1u) << "line " << s.SDat(2, r).toStdString();
+        EXPECT_EQ(numbers.count(s.SDat(4, r).toStdString()), 1u)
+            << "line " << s.SDat(2, r).toStdString();
     // The chronology's rows name documents of the sample, and each document
     // has its row, which the documents viewer's "年表" shows.
-    std::set<QString> named;
+    std::set<std::string> named;
     for (int r = 1; r <= s.NenItemCount; ++r) {
-        const QString& number = s.Nen(23, r);
-        if (number.isEmpty() || number == QStringLiteral("0"))
+        const std::string number = s.Nen(23, r).toStdString();
+        if (number.empty() || number == "0")
             continue;
-        EXPECT_EQ(numbers.count(number), 1u) << s.Nen(14, r).toStdString();
+        EXPECT_EQ(numbers.count(number), 1u)
+            << "document " << number << ": " << s.Nen(14, r).toStdString();
         named.insert(number);
     }
     EXPECT_EQ(named, numbers);
@@ -396,7 +398,7 @@ TEST_F(SampleFields, TheRulerColumnsChangeWhereTheChronologyTellsOfTheAccession)
 }
 
 TEST_F(SampleFields, TheSutrasZokyoPlacesRunInReadingOrderOnePlaceALine) {
-    CorpusStore& s = Store();
+    const CorpusStore& s = Store();
     // 蔵経頁行 is volume.page and a column a to c. Along the rows in reading
     // order each line has a place of its own after the one before it.
     const QRegularExpression place(QStringLiteral("^((\\d+)\\.(\\d{4}))([abc])$"));
@@ -427,7 +429,9 @@ TEST_F(SampleFields, TheSutrasZokyoPlacesRunInReadingOrderOnePlaceALine) {
     }
     // The outline and the divisions show the place of the row they begin at.
     for (int r = 1; r <= s.SokItemCount; ++r)
-        EXPECT_EQ(s.Sok(8, r), s.Hok(10, s.Sok.intAt(5, r))) << s.Sok(4, r).toStdString();
+        EXPECT_EQ(s.Sok(8, r).toStdString(), s.Hok(10, s.Sok.intAt(5, r)).toStdString())
+            << s.Sok(4, r).toStdString();
     for (int r = 1; r <= s.KamItemCount; ++r)
-        EXPECT_EQ(s.Kam(7, r), s.Hok(10, s.Kam.intAt(5, r))) << s.Kam(4, r).toStdString();
+        EXPECT_EQ(s.Kam(7, r).toStdString(), s.Hok(10, s.Kam.intAt(5, r)).toStdString())
+            << s.Kam(4, r).toStdString();
 }
