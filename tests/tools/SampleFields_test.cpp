@@ -2,24 +2,37 @@
 // contents of every edition hold every writing that has pages in it, the
 // autograph texts stand where the categories say one survives (and the
 // autograph filter greys the rest), the documents' line order holds every
-// line, and the page boxes of 対照録 and 真蹟集成 show the sample's places.
+// line, the page boxes of 対照録 and 真蹟集成 show the sample's places, the
+// dictionary's links lead to places that hold the headword, every document
+// number names a document of the sample, the ruler columns change where the
+// chronology tells of the accession, and the sutra's 蔵経 places run in
+// reading order.
 // (The chronology's kinds, serials and writings' rows are read in the
 // chronology window's tests, tests/chronology/widgets/Form14_test.cpp and
 // Form12_test.cpp.)
 
+#include "dictionary/EntryView.h"
 #include "documents/DocumentsPage.h"
+#include "documents/DocumentsSearch.h"
 #include "records/RecordDisplay.h"
+#include "records/RecordsSearch.h"
+#include "store/CacheFiles.h"
 #include "store/Orders.h"
 #include "store/Store.h"
 #include "support/SampleCorpus.h"
 #include "support/TestSupport.h"
+#include "sutra/SutraSearch.h"
 #include "viewer/PageHtml.h"
+#include "viewer/ViewerSearch.h"
 #include "viewer/WritingsPage.h"
+#include "viewer/WritingsSearch.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 
 using namespace tavelor;
 using namespace tavelor::test;
@@ -59,6 +72,21 @@ protected:
             }
         }
         return best;
+    }
+
+    // The positions (Lpos) a viewer's search finds for a query on the tab
+    // a viewer opens on, as a viewer of the corpus searches it.
+    static std::set<int> hitsOf(const SearchProfile& profile, const SearchCorpus& corpus,
+                                const QString& query) {
+        PlainSearchHost host;
+        host.pos = {1, corpus.firstUnit(1)};
+        ViewerSearch search(profile, corpus, host);
+        host.box = query;
+        search.Kensaku(0);
+        std::set<int> hits;
+        for (int i = 1; i <= search.Srn(); ++i)
+            hits.insert(search.getSr(i, 1));
+        return hits;
     }
 
 private:
@@ -179,7 +207,7 @@ TEST_F(SampleFields, TheBoxesOfTaiAndShuShowTheSamplesPlaces) {
     const Case units[] = {
         {u"10201", u"1-24.2", u"2-145.1"}, {u"10205", u"1-24.14", u"2-145.13"},
         {u"10101", u"1-23.1", u"ﾅｼ"},      {u"10503", u"ﾅｼ", u"2-145.16"},
-        {u"10502", u"ﾅｼ", u""},            {u"10802", u"ﾅｼ", u"ﾅｼ"},
+        {u"10502", u"ﾅｼ", u"ﾅｼ"},          {u"10802", u"ﾅｼ", u"ﾅｼ"},
     };
     for (const Case& c : units) {
         const QString sysNo = QString::fromUtf16(c.sysNo);
@@ -216,8 +244,8 @@ TEST_F(SampleFields, TheBoxesOfTaiAndShuShowTheSamplesPlaces) {
         EXPECT_EQ(d.Page.at(32).toStdString(), QString::fromUtf16(c.tai).toStdString());
         EXPECT_EQ(d.Page.at(36).toStdString(), QString::fromUtf16(c.shu).toStdString());
     }
-    // Every record shows a place or "ﾅｼ" in both boxes, every unit in the
-    // box of 対照録. 真蹟集成 prints the autographs: a unit has a place there
+    // Every record and every unit shows a place or "ﾅｼ" in both boxes, never
+    // an empty box. 真蹟集成 prints the autographs: a unit has a place there
     // exactly when it has an autograph text.
     for (int i = 1; i <= s.MokListCount; ++i) {
         const RecordDisplay d = BuildRecordDisplay({i, 0, 0}, s);
@@ -226,8 +254,184 @@ TEST_F(SampleFields, TheBoxesOfTaiAndShuShowTheSamplesPlaces) {
     }
     for (int p = 1; p <= s.DatOrderCount; ++p) {
         const int r = s.DatOrder(p);
-        EXPECT_FALSE(s.Dat(32, r).isEmpty()) << s.Dat(2, r).toStdString();
+        WritingsViewState state;
+        state.Mpos = entryAt(p);
+        state.Lpos = p;
+        ComputedColumnMeasure measure;
+        NoHighlight none;
+        const WritingsDisplay d = BuildWritingsDisplay(state, s, measure, none);
+        EXPECT_FALSE(d.Page.at(32).isEmpty()) << "unit " << s.Dat(2, r).toStdString();
+        EXPECT_FALSE(d.Page.at(36).isEmpty()) << "unit " << s.Dat(2, r).toStdString();
         const bool placed = !s.Dat(36, r).isEmpty() && s.Dat(36, r) != QStringLiteral("ﾅｼ");
         EXPECT_EQ(placed, !s.Dat(10, r).isEmpty()) << s.Dat(2, r).toStdString();
     }
+    // So do the fields of every row, the one unit that no order holds (its
+    // text is not included) too.
+    for (int r = 1; r <= s.DatItemCount; ++r) {
+        EXPECT_FALSE(s.Dat(32, r).isEmpty()) << s.Dat(2, r).toStdString();
+        EXPECT_FALSE(s.Dat(36, r).isEmpty()) << s.Dat(2, r).toStdString();
+    }
+    EXPECT_EQ(s.DatOrderCount, s.DatItemCount - 1);
+}
+
+TEST_F(SampleFields, EveryDictionaryLinkLeadsToAPlaceThatHoldsTheHeadword) {
+    const CorpusStore& s = Store();
+    // The viewers a link opens search the headword (the records window the
+    // headword before "("): the place the link shows is one of the hits. A
+    // document-number link opens its document without a search. Every
+    // number the links look up is linked: a number naming nothing would
+    // stay plain text.
+    const WritingsSearchCorpus writings(s);
+    const SutraSearchCorpus sutra(s);
+    const DocumentsSearchCorpus documents(s);
+    const QRegularExpression anchor(QStringLiteral("<a href='([^']*)'>[^<]*</a>"));
+    const QRegularExpression lookedUp(QStringLiteral("史料番号\\d{4}|(?<!\\d)\\d{5}(?!\\d)"));
+    std::map<DictionaryLinkAction::Kind, int> kinds;
+    for (int dpos = 1; dpos <= s.DicListCount; ++dpos) {
+        const EntryView v = BuildEntryView({dpos, 0, 0}, s);
+        const QString head = LinkHead(v.Text4);
+        SCOPED_TRACE(v.Text4.toStdString());
+        QString plain = v.SectionHtml;
+        plain.remove(anchor);
+        EXPECT_FALSE(plain.contains(lookedUp)) << v.SectionHtml.toStdString();
+        for (const QRegularExpressionMatch& m : anchor.globalMatch(v.SectionHtml)) {
+            const QString target = m.captured(1);
+            SCOPED_TRACE(target.toStdString());
+            const DictionaryLinkAction a = DictionaryLinkActionFor(target, s);
+            ++kinds[a.kind];
+            switch (a.kind) {
+            case DictionaryLinkAction::None:
+                ADD_FAILURE() << "a link that opens nothing";
+                break;
+            case DictionaryLinkAction::OpenUnit:
+                EXPECT_EQ(hitsOf(WritingsSearchProfile(), writings, head).count(a.value), 1u)
+                    << "unit " << s.Dat(2, s.DatOrder(a.value)).toStdString();
+                break;
+            case DictionaryLinkAction::OpenSutra:
+                EXPECT_EQ(hitsOf(SutraSearchProfile(), sutra, head).count(a.value), 1u)
+                    << "row " << a.value;
+                break;
+            case DictionaryLinkAction::OpenDocumentLine:
+                EXPECT_EQ(hitsOf(DocumentsSearchProfile(), documents, head).count(a.value), 1u)
+                    << "line " << s.SDat(2, s.SDatOrder(a.value)).toStdString();
+                break;
+            case DictionaryLinkAction::OpenRecord: {
+                int mpos = 1;
+                int lpos = 0;
+                RecordsSearch search(mpos, lpos);
+                search.KensakuSiryo(LinkHead2(v.Text4), 0);
+                EXPECT_TRUE(search.SrFlag(a.value)) << "record " << a.value;
+                break;
+            }
+            case DictionaryLinkAction::OpenDocument:
+                break;
+            }
+        }
+    }
+    // The sample shows each kind of link it has: to units, records, the
+    // sutra and documents.
+    EXPECT_GT(kinds[DictionaryLinkAction::OpenUnit], 0);
+    EXPECT_GT(kinds[DictionaryLinkAction::OpenRecord], 0);
+    EXPECT_GT(kinds[DictionaryLinkAction::OpenSutra], 0);
+    EXPECT_GT(kinds[DictionaryLinkAction::OpenDocument], 0);
+}
+
+TEST_F(SampleFields, EveryDocumentNumberNamesADocumentOfTheSample) {
+    QString error;
+    ASSERT_TRUE(ReadData(3, &error)) << error.toStdString();
+    const CorpusStore& s = Store();
+    std::set<std::string> numbers;
+    for (int r = 1; r <= s.SMokItemCount; ++r)
+        numbers.insert(s.SMok(2, r).toStdString());
+    // Each line belongs to a document of the index.
+    for (int r = 1; r <= s.SDatItemCount; ++r)
+        EXPECT_EQ(numbers.count(s.SDat(4, r).toStdString()), 1u)
+            << "line " << s.SDat(2, r).toStdString();
+    // The chronology's rows name documents of the sample, and each document
+    // has its row, which the documents viewer's "年表" shows.
+    std::set<std::string> named;
+    for (int r = 1; r <= s.NenItemCount; ++r) {
+        const std::string number = s.Nen(23, r).toStdString();
+        if (number.empty() || number == "0")
+            continue;
+        EXPECT_EQ(numbers.count(number), 1u)
+            << "document " << number << ": " << s.Nen(14, r).toStdString();
+        named.insert(number);
+    }
+    EXPECT_EQ(named, numbers);
+    // The dictionary's document numbers are looked at with its links (every
+    // one a link), above.
+}
+
+TEST_F(SampleFields, TheRulerColumnsChangeWhereTheChronologyTellsOfTheAccession) {
+    QString error;
+    ASSERT_TRUE(ReadData(3, &error)) << error.toStdString();
+    const CorpusStore& s = Store();
+    // An event "X、将軍となる" (or "執権", "将軍として") dates X's accession:
+    // the rows of that year before it show the one before X in that ruler
+    // column, the row itself and the later ones X (one character a line).
+    const QRegularExpression accession(QStringLiteral("^(.+)、(将軍|執権)(?:と|として)"));
+    const std::map<QString, int> columns = {{QStringLiteral("将軍"), 18},
+                                            {QStringLiteral("執権"), 21}};
+    int accessions = 0;
+    for (int a = 1; a <= s.NenItemCount; ++a) {
+        const QRegularExpressionMatch m = accession.match(s.Nen(14, a));
+        if (!m.hasMatch())
+            continue;
+        ++accessions;
+        const int field = columns.at(m.captured(2));
+        QString ruler;
+        for (const QChar c : m.captured(1))
+            ruler += ruler.isEmpty() ? QString(c) : QStringLiteral("\n") + c;
+        SCOPED_TRACE(s.Nen(7, a).toStdString() + " " + s.Nen(14, a).toStdString());
+        for (int r = 1; r <= s.NenItemCount; ++r) {
+            if (s.Nen(13, r) != s.Nen(13, a))
+                continue;
+            const std::string row = s.Nen(7, r).toStdString() + " " + s.Nen(14, r).toStdString();
+            if (r < a)
+                EXPECT_NE(s.Nen(field, r).toStdString(), ruler.toStdString()) << row;
+            else
+                EXPECT_EQ(s.Nen(field, r).toStdString(), ruler.toStdString()) << row;
+        }
+    }
+    EXPECT_GE(accessions, 7);
+}
+
+TEST_F(SampleFields, TheSutrasZokyoPlacesRunInReadingOrderOnePlaceALine) {
+    const CorpusStore& s = Store();
+    // 蔵経頁行 is volume.page and a column a to c. Along the rows in reading
+    // order each line has a place of its own after the one before it.
+    const QRegularExpression place(QStringLiteral("^((\\d+)\\.(\\d{4}))([abc])$"));
+    std::tuple<int, int, int> before{0, 0, 0};
+    std::set<QString> pages;
+    for (int r = 1; r <= s.HokItemCount; ++r) {
+        const QRegularExpressionMatch m = place.match(s.Hok(10, r));
+        ASSERT_TRUE(m.hasMatch()) << r << " " << s.Hok(10, r).toStdString();
+        const std::tuple<int, int, int> at{m.captured(2).toInt(), m.captured(3).toInt(),
+                                           m.captured(4).at(0).unicode()};
+        EXPECT_LT(before, at) << "row " << r << " " << s.Hok(10, r).toStdString();
+        before = at;
+        pages.insert(m.captured(1));
+    }
+    // The page search of the 蔵経 box finds the lines of one sutra.
+    const SutraSearchCorpus sutra(s);
+    for (const QString& page : pages) {
+        PlainSearchHost host;
+        host.pos = {1, 1};
+        ViewerSearch search(SutraSearchProfile(), sutra, host);
+        int column = 10;
+        search.KensakuPage(column, page);
+        ASSERT_GT(search.Srn(), 0) << page.toStdString();
+        std::set<QString> sutras;
+        for (int i = 1; i <= search.Srn(); ++i)
+            sutras.insert(s.Hok(8, search.getSr(i, 1)));
+        EXPECT_EQ(sutras.size(), 1u) << "page " << page.toStdString();
+    }
+    // The outline and the divisions show the place of the row they begin at.
+    for (int r = 1; r <= s.SokItemCount; ++r)
+        EXPECT_EQ(s.Sok(8, r).toStdString(), s.Hok(10, s.Sok.intAt(5, r)).toStdString())
+            << s.Sok(4, r).toStdString();
+    for (int r = 1; r <= s.KamItemCount; ++r)
+        EXPECT_EQ(s.Kam(7, r).toStdString(), s.Hok(10, s.Kam.intAt(5, r)).toStdString())
+            << s.Kam(4, r).toStdString();
 }

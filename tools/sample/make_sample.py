@@ -20,9 +20,10 @@ drops.
 The sample holds every dictionary entry and chronology row that the
 built-in correction lists (src/corrections/data/) name, exported with the
 slips those lists mend, and the writings, records and documents that the
-mended rows link to: a build of the sample tells the user nothing and shows
-the corrections at work. The script reads the lists and stops, naming what
-is missing, when a list names something the sample lacks.
+mended entries and rows link to: a build of the sample tells the user
+nothing and shows the corrections at work. The script reads the lists and
+stops, naming what is missing, when a list names something the sample
+lacks.
 
 Each value holds what its column means to the program (the comments at the
 tables say what that is where it is not plain): a category says what
@@ -39,6 +40,7 @@ rulers and era names are public facts.
 """
 
 import os
+import re
 import sys
 
 
@@ -136,10 +138,11 @@ def build_writings(out):
     }
     # 対照録 and 真蹟集成 write volume-page.line ("1-023.05", "2-145.08"),
     # both in the field of the order (対頁行, 集頁行) and in the field the
-    # page boxes show (X対頁行, X集頁行); a unit of a writing that the
-    # edition lacks shows "ﾅｼ" there, and so does the record's start
-    # (対録始位置, 集成始位置). 真蹟集成 prints the autographs: the units
-    # that keep one.
+    # page boxes show (X対頁行, X集頁行); a unit that the edition does not
+    # print shows "ﾅｼ" there (the box is never blank), and a record whose
+    # writing the edition lacks shows it as its start (対録始位置,
+    # 集成始位置). 真蹟集成 prints the autographs: the units that keep one,
+    # so a writing kept in part has units with a place and units with "ﾅｼ".
     def volume_pages(volume, first, order, keeps=lambda key, u: True, step=3):
         result = {}
         line = 0
@@ -209,11 +212,10 @@ def build_writings(out):
             for field, pages_of in pages.items():
                 if (w["key"], u) in pages_of:
                     r[field] = pages_of[(w["key"], u)]
-            for order_field, shown_field, places, in_edition in (("対頁行", "X対頁行", taiwa, in_taiwa),
-                                                                  ("集頁行", "X集頁行", shusei, in_shusei)):
+            for order_field, shown_field, places in (("対頁行", "X対頁行", taiwa), ("集頁行", "X集頁行", shusei)):
                 if (w["key"], u) in places:
                     r[order_field] = r[shown_field] = places[(w["key"], u)]
-                elif not in_edition:
+                else:
                     r[shown_field] = "ﾅｼ"
             dat_rows.append(r)
 
@@ -246,6 +248,13 @@ def build_writings(out):
 # --- The dictionary ------------------------------------------------------------
 # (headword, reading, category, explanation); categories: 1 御書, 2 解題,
 # 3 ｼｽﾃﾑ, 4 法華, 5 史料.
+#
+# A number or a sutra reference in an explanation is a link. The viewer it
+# opens searches the headword, so the unit, the sutra row or the document
+# line it names holds the headword (the sutra's reading, 開結訓読, for a row);
+# a document number (史料番号) opens its document without a search, and
+# names one the sample has; "資料の解題をご覧" sends the number to the record
+# of the writing, whose title holds the headword.
 
 CATEGORY_NAMES = {0: "", 1: "御書", 2: "解題", 3: "ｼｽﾃﾑ", 4: "法華", 5: "史料", 6: "大論", 7: "止観", 8: "眼蔵"}
 
@@ -254,20 +263,22 @@ DICTIONARY = [
     # build (the dictionary views keep it there): a placeholder, which the
     # list leaves out because its headword holds "続き".
     ("（凡例・続き）", "", 0, ""),
-    ("法華経", "ほけきょう", 4, "妙法蓮華経の略。二十八品から成り、諸経の王と称される。序品の冒頭は〔h4〕に見える。"),
+    ("法華経", "ほけきょう", 4, "妙法蓮華経の略。二十八品から成り、諸経の王と称される。山居消息(10103)にも見える。"),
     # A continuation: its text is joined to the entry before it.
     ("法華経(つづき)", "ほけきょう", 4, "開経の無量義経と結経の観普賢菩薩行法経とを合わせて法華三部経という。"),
     ("妙法蓮華経", "みょうほうれんげきょう", 4, "法華経の正式の題号。漢訳は八巻二十八品。"),
     ("無量義経", "むりょうぎきょう", 4, "法華経の開経とされる経。徳行品など三品から成る。"),
     ("観普賢菩薩行法経", "かんふげんぼさつぎょうほうきょう", 4, "法華経の結経とされる経。普賢菩薩を観ずる行法を説く。"),
     ("題目", "だいもく", 1, "経の題号。ここでは妙法蓮華経の五字をいう。題目功徳抄(10201)に詳しい。"),
-    ("方便", "ほうべん", 4, "衆生を導くために設ける手だて。方便品第二の題でもある。"),
-    ("方便品", "ほうべんぼん", 4, "法華経の第二品。諸法実相と十如是を説く（〔h13〕）。"),
+    ("方便", "ほうべん", 4,
+     "衆生を導くために設ける手だて。方便品第二の題でもある。寿量品に「方便して涅槃を現ず」（〔h21〕）とある。"),
+    ("方便品", "ほうべんぼん", 4, "法華経の第二品。諸法実相と十如是を説く。"),
     ("如来寿量品", "にょらいじゅりょうほん", 4, "法華経の第十六品。仏の寿命の長遠を明かす。"),
     ("序品", "じょほん", 4, "法華経の第一品。説法の会座の様子を述べる。"),
     ("徳行品", "とくぎょうほん", 4, "無量義経の第一品。"),
     ("十如是", "じゅうにょぜ", 4, "方便品に説かれる如是相・如是性など十の範疇。"),
-    ("諸法実相", "しょほうじっそう", 4, "あらゆる事物の真実の姿。"),
+    ("諸法実相", "しょほうじっそう", 4,
+     "あらゆる事物の真実の姿。方便品に「唯仏と仏とのみ乃し能く諸法の実相を究尽したまえり」（〔h12〕）と説く。"),
     ("一念三千", "いちねんさんぜん", 3, "一瞬の心に三千の諸法が具わるとする教え。"),
     ("末法", "まっぽう", 3, "正法・像法に続く時代。教えのみあって行も証もないとされる。"),
     ("正法", "しょうぼう", 3, "仏の滅後、教えと行と証とが具わる時代。"),
@@ -281,13 +292,13 @@ DICTIONARY = [
     ("衆生", "しゅじょう", 3, "生きとし生けるもの。"),
     ("成仏", "じょうぶつ", 3, "仏に成ること。"),
     ("涅槃", "ねはん", 3, "煩悩の火が吹き消された境地。仏の入滅をもいう。"),
-    ("霊山浄土", "りょうぜんじょうど", 1, "霊鷲山を浄土とみる語。雪中御返事(10302)に見える。"),
+    ("霊山浄土", "りょうぜんじょうど", 1, "霊鷲山を浄土とみる語。雪中御返事(10303)に見える。"),
     ("入道", "にゅうどう", 1, "在家のまま仏門に入った人。"),
     ("尼御前", "あまごぜん", 1, "尼を敬っていう語。"),
     ("恐々謹言", "きょうきょうきんげん", 1, "書状の結びの語。"),
     ("花押", "かおう", 5, "署名の代わりに書く記号。史料番号0001の下文にも見える。"),
     ("下文", "くだしぶみ", 5, "上位の者から下位の者へ下す文書の形式。史料番号0001を参照。"),
-    ("書状", "しょじょう", 5, "手紙。消息ともいう。史料番号0002は寺に宛てた書状。"),
+    ("書状", "しょじょう", 5, "手紙。消息ともいう。史料番号1712は寺に宛てた書状。"),
     ("寄進状", "きしんじょう", 5, "寺社に土地などを寄せる旨を記した文書。史料番号0003を参照。"),
     ("鎌倉", "かまくら", 5, "相模国の地名。幕府の所在地。"),
     ("執権", "しっけん", 5, "鎌倉幕府で将軍を補佐し政務を執った職。"),
@@ -308,7 +319,7 @@ NUMBERED_ENTRIES = [
     (25657, "立正安国", "りっしょうあんこくろん", 2, "書名。正しい教えを立てて国を安んずることを説く。"),
     (27954, "写本奥書", "しゃほんなかおくがき", 5, "写本の途中に書き入れられた奥書。"),
     (27958, "勧奨", "あんこくろん", 3, "勧めて励ますこと。"),
-    (28442, "請文", "うけぶみ", 5, "命を受けて承る旨を記し、差し出す文書。史料番号1789に例がある。"),
+    (28442, "請文", "うけぶみ", 5, "命を受けて承る旨を記し、差し出す文書。書状の形をとるものも多い。史料番号1789に例がある。"),
     (28450, "安堵状", "あんどじょう", 5, "所領の知行を認める文書。史料番号1146は『寺領安堵状』。"),
 ]
 
@@ -419,16 +430,33 @@ DIVISIONS = [
 ]
 
 
+def zokyo_places():
+    """蔵経頁行 of each row of SUTRA: volume 9, page and column ("9.0001a",
+    three columns a page), in the reading order of the rows, one column a
+    line and each sutra from a page of its own, so that a page searched in
+    the 蔵経 box holds the lines of one sutra."""
+    places = []
+    page, column, last = 0, 0, None
+    for sutra, *_ in SUTRA:
+        if sutra != last or column == 3:
+            page, column = page + 1, 0
+        places.append("9.%04d%s" % (page, "abc"[column]))
+        column += 1
+        last = sutra
+    return places
+
+
 def build_sutra(out):
     hok_columns = ["ダミー", "法華No.", "注経No.", "行頭句", "経名", "品名", "蔵経頁行", "開結頁行",
                    "対訳頁行", "開結真読", "開結真読(元)", "開結訓読", "開結訓読(元)", "現代語訳",
                    "蔵経真読", "検索経文", "正字体", "常用体", "分割", "印", "真読字数", "文字列1"]
     rows = []
+    zokyo = zokyo_places()
     for n, (sutra, chapter, chinese, reading, modern) in enumerate(SUTRA, 1):
         plain = chinese.replace("。", "")
         rows.append({
             "法華No.": Num(n), "注経No.": Num(n), "行頭句": chinese[:2], "経名": sutra, "品名": chapter,
-            "蔵経頁行": "9.%04d%s" % (n // 6 + 1, "abc"[n % 3]),
+            "蔵経頁行": zokyo[n - 1],
             "開結頁行": page(60 + n // 5, n % 5 * 2 + 1), "対訳頁行": page(20 + n // 4, n % 4 * 3 + 1),
             "開結真読": chinese, "開結真読(元)": chinese, "開結訓読": reading, "開結訓読(元)": reading,
             "現代語訳": modern, "蔵経真読": chinese, "検索経文": plain, "正字体": plain,
@@ -471,6 +499,11 @@ def build_sutra(out):
 # line as written with its punctuation set, and the plain form (原型活用) the
 # line as written, without that punctuation; a line whose kanbun is empty is
 # in no document's line order, so every line carries one.
+#
+# The number (史料番号) is the document's number in the collection that
+# cites it, which the dictionary's and the chronology's links name; the
+# system's order is the table's, by date with the undated last, so the
+# numbers need not rise along it.
 
 DOCUMENTS = [
     (1, "某下文", "なにがしくだしぶみ", "某", "某寺", "文永元年", "1264.08.10", [
@@ -480,7 +513,10 @@ DOCUMENTS = [
         ("右、先例に任せて沙汰し付くべきの状、件の如し。", "右、任先例可沙汰付之状如件。"),
         ("文永元年八月十日　　花押", "文永元年八月十日　花押"),
     ]),
-    (2, "某書状", "なにがししょじょう", "某", "文庫", "文永三年", "1266.05", [
+    # A letter to a temple that takes up what it was asked, a 請文 in the form
+    # of a letter: the example that the dictionary's entry 請文 names once
+    # its direct fix has set the number right (1712), and the entry 書状's.
+    (1712, "某書状", "なにがししょじょう", "某", "文庫", "文永三年", "1266.05", [
         ("◆某書状", "某書状"),
         ("御寺の修造の事、承り候ひ畢んぬ。", "御寺修造事、承候畢。"),
         ("材木の事は追って申し入るべく候。恐々謹言。", "材木事追可申入候。恐々謹言。"),
@@ -625,7 +661,7 @@ EVENTS = [
     (1264, "12月8日", KIND_WRITINGS, "『山居消息』を富木殿に送る。", ("writing", "sankyo", "番号1-101")),
     (1265, "正月15日", KIND_WRITINGS, "『雪中御返事』を尼に送る。", ("writing", "secchu", "番号1-103")),
     (1266, "4月", KIND_WRITINGS, "『兄弟同心書』を兄弟に送る。", ("writing", "kyodai", "")),
-    (1266, "5月", KIND_BUDDHISM, "某書状、寺の修造につき記さる。", ("document", 2)),
+    (1266, "5月", KIND_BUDDHISM, "某書状、寺の修造につき記さる。", ("document", 1712)),
     (1266, "7月", KIND_NATIONAL, "惟康親王、将軍となる。", None),
     (1268, "正月", KIND_NATIONAL, "蒙古の国書、到来す。", None),
     (1268, "2月", KIND_BUDDHISM, "諸寺に異国降伏の祈祷を命ぜらる。", None),
@@ -731,9 +767,54 @@ def undated_events():
     return events
 
 
+# A ruler's accession within the year of a change: the relations row's
+# accession field (将軍就任, 執権就任) and each chronology row's 月日2 hold
+# month and day in one form, which sorts as text in the order of the dates,
+# so that the build gives the rows of that year before the accession the
+# ruler before. The accession is set where an event of the chronology tells
+# of it ("X、将軍となる"), so that no row shows X above an earlier row of
+# that year; elsewhere it stays empty and the year's holder stands on every
+# row of the year.
+OFFICES = {"将軍": (SHOGUNS, "将軍就任"), "執権": (REGENTS_OF_SHOGUN, "執権就任")}
+
+
+def month_day_key(monthday):
+    """Month and day as 月日2 holds them: "07" for 7月, "01.27" for 正月27日,
+    "07閏" for 閏7月 (after 7月 and before 8月), "" for no month."""
+    if not monthday:
+        return ""
+    m = re.match(r"^(閏)?(正|\d+)月(?:(\d+)日)?$", monthday)
+    if not m:
+        raise ValueError("a month and day the chronology cannot order: %r" % monthday)
+    key = "%02d" % (1 if m.group(2) == "正" else int(m.group(2)))
+    if m.group(1):
+        key += "閏"
+    if m.group(3):
+        key += ".%02d" % int(m.group(3))
+    return key
+
+
+def accessions():
+    """{(year, accession column): month and day} of the accessions that the
+    events tell of; stops when an event names a ruler whose term does not
+    begin that year."""
+    result = {}
+    for year, monthday, _, event, _ in EVENTS:
+        m = re.match(r"^(.+)、(将軍|執権)(?:と|として)", event)
+        if not m:
+            continue
+        table, column = OFFICES[m.group(2)]
+        if (m.group(1), year) not in {(name, start) for start, _, name in table}:
+            raise SystemExit("%d: %s does not take the office of %s that year" % (year, m.group(1), m.group(2)))
+        result[(year, column)] = month_day_key(monthday)
+    return result
+
+
 def build_chronology(out, first_units):
     nek_columns = ["ダミー", "西暦", "年号", "前年号", "年数", "干支", "改元", "天皇", "前天皇", "院政", "前院政",
-                   "摂関", "前摂関", "将軍", "前将軍", "執権", "前執権", "聖寿・聖滅", "歴代", "備考"]
+                   "摂関", "前摂関", "将軍", "前将軍", "将軍就任", "執権", "前執権", "執権就任", "聖寿・聖滅", "歴代",
+                   "備考"]
+    accession = accessions()
     nek = []
     for year in range(1222, 1283):
         era, n = era_of(year)
@@ -756,7 +837,8 @@ def build_chronology(out, first_units):
             "年数": Num(n), "干支": STEMS[cycle % 10] + BRANCHES[cycle % 12],
             "改元": "改元" if n == 1 else "", "天皇": emperor, "前天皇": emperor_before,
             "院政": cloister, "前院政": cloister_before, "摂関": regent, "前摂関": regent_before,
-            "将軍": shogun, "前将軍": shogun_before, "執権": kenkyo, "前執権": kenkyo_before,
+            "将軍": shogun, "前将軍": shogun_before, "将軍就任": accession.get((year, "将軍就任"), ""),
+            "執権": kenkyo, "前執権": kenkyo_before, "執権就任": accession.get((year, "執権就任"), ""),
             "聖寿・聖滅": Num(year - 1221), "歴代": "", "備考": "",
         })
     n_nek = write_table(out, "年表関連", nek_columns, nek)
@@ -764,7 +846,7 @@ def build_chronology(out, first_units):
     writings = {w["key"]: w for w in WRITINGS}
     nen_columns = ["ダミー", "年基礎No", "年表No", "年号", "月日", "年月日", "系年", "年月日自動", "str", "西暦",
                    "事項", "分類", "事類", "C", "改元", "関連ﾃﾞｰﾀ", "ｼｽﾃﾑNo.", "番号", "ｼｽﾃﾑ番号", "史料番号",
-                   "尊基礎No", "本尊No"]
+                   "尊基礎No", "本尊No", "月日2"]
     nen = []
     serials = event_serials()
     for n, (year, monthday, kind, event, link) in enumerate(EVENTS, 1):
@@ -773,6 +855,7 @@ def build_chronology(out, first_units):
         # cache build derives both again from the relations and the events.
         row = {
             "年基礎No": Num(n), "年表No": Num(serials[n - 1]), "年号": era_text(year), "月日": monthday,
+            "月日2": month_day_key(monthday),
             "年月日": "%d年%s" % (year, monthday), "系年": dating_text(year),
             "年月日自動": ruler_note(EMPERORS, year), "str": ruler_note(CLOISTERS, year),
             "西暦": Num(year), "事項": event, "分類": Num(kind),
@@ -820,6 +903,8 @@ def check_corrections():
     list links to exists."""
     entries = {number: (head, reading, text) for number, head, reading, _, text in NUMBERED_ENTRIES}
     entries.update({n: (head, reading, text) for n, (head, reading, _, text) in enumerate(DICTIONARY, 1)})
+    documents = {d[0] for d in DOCUMENTS}
+    explanations = {key: text for key, (_, _, text) in entries.items()}
     for r in read_correction_list("dictionary_direct_fixes.tsv"):
         key = int(r["key"])
         if key not in entries:
@@ -827,11 +912,19 @@ def check_corrections():
         field = {"3": 0, "6": 1, "7": 2}[r["field"]]
         if r["status"] == "ok" and r["old"] not in entries[key][field]:
             raise SystemExit("dictionary entry %d lacks %r" % (key, r["old"]))
+        if r["status"] == "ok" and field == 2:
+            explanations[key] = explanations[key].replace(r["old"], r["new"])
+    # Every document number an explanation names once the fixes are made is
+    # a link to a document of the sample.
+    for key, text in sorted(explanations.items()):
+        for number in re.findall(r"史料番号(\d{4,5})", text):
+            if int(number) not in documents:
+                raise SystemExit("dictionary entry %d names document %s, which the sample lacks"
+                                 % (key, number))
     units = {}
     for k, w in ((w.get("serial", k), w) for k, w in enumerate(WRITINGS, 1)):
         for u in range(len(w["units"])):
             units[w.get("first_sysno", 10000 + k * 100 + 1) + u] = u == 0
-    documents = {d[0] for d in DOCUMENTS}
     rows = {key for key, _, _ in undated_events()}
     for r in read_correction_list("chronology_fixes.tsv"):
         if int(r["key"]) not in rows:

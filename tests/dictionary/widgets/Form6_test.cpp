@@ -125,10 +125,10 @@ TEST_F(Dictionary, ShowsTheRankedEntryWithItsHeaderAndLinks) {
     EXPECT_FALSE(f->Command6->isEnabled());
     for (int i = 1; i <= 8; ++i)
         EXPECT_FALSE(f->Kanren[static_cast<size_t>(i)]->isEnabled()) << i;
-    // The entry with its continuation, the sutra reference linked.
+    // The entry with its continuation, the unit's number linked.
     const QString html = pane(f);
-    EXPECT_TRUE(html.startsWith(S(u"妙法蓮華経の略。二十八品から成り、諸経の王と称される。序品の冒頭は"
-                                  u"<a href=\"h4\">〔h4〕</a>に見える。<br>")))
+    EXPECT_TRUE(html.startsWith(S(u"妙法蓮華経の略。二十八品から成り、諸経の王と称される。山居消息("
+                                  u"<a href=\"3\">10103</a>)にも見える。<br>")))
         << html.toStdString();
     EXPECT_TRUE(html.endsWith(S(u"<br>開経の無量義経と結経の観普賢菩薩行法経とを合わせて法華三部経という。")))
         << html.toStdString();
@@ -390,25 +390,25 @@ TEST_F(Dictionary, TheRecordLinkOpensTheRecordsWindowSearchingTheHeadword) {
     EXPECT_EQ(records->ParentForm, S(u"御書"));
 
     // A sutra reference: the sutra viewer at the row, searching the headword.
-    Form6* g = open(S(u"方便品"));
+    Form6* g = open(S(u"諸法実相"));
     ASSERT_NE(g, nullptr);
-    ASSERT_TRUE(ClickLink(g->Web(1), S(u"〔h13〕")));
+    ASSERT_TRUE(ClickLink(g->Web(1), S(u"〔h12〕")));
     ASSERT_TRUE(WaitFor([&] {
         return WindowRegistry::instance().findAs<SutraViewerWindow>(WindowKind::Form7) != nullptr;
     }));
     auto* sutra = WindowRegistry::instance().findAs<SutraViewerWindow>(WindowKind::Form7);
-    EXPECT_EQ(sutra->Lpos, 13);
-    EXPECT_EQ(sutra->searchText(), S(u"方便品"));
+    EXPECT_EQ(sutra->Lpos, 12);
+    EXPECT_EQ(sutra->searchText(), S(u"諸法実相"));
 }
 
 // The sutra reference clicked as the mouse clicks it, through the window:
-// a sutra viewer at row 13 searching the headword comes forward, whether no
+// a sutra viewer at row 12 searching the headword comes forward, whether no
 // sutra viewer is open or one shows another row.
 TEST_F(Dictionary, TheSutraLinkClickedWithTheMouseOpensTheSutraAtItsRow) {
-    auto viewerAt13 = [] {
+    auto viewerAt12 = [] {
         for (AppWindow* w : WindowRegistry::instance().windows()) {
             auto* v = dynamic_cast<SutraViewerWindow*>(w);
-            if (v && v->Lpos == 13)
+            if (v && v->Lpos == 12)
                 return v;
         }
         return static_cast<SutraViewerWindow*>(nullptr);
@@ -417,13 +417,13 @@ TEST_F(Dictionary, TheSutraLinkClickedWithTheMouseOpensTheSutraAtItsRow) {
         SCOPED_TRACE(viewerOpen ? "a sutra viewer at row 1 open" : "no sutra viewer open");
         if (viewerOpen)
             OpenHoke(QString(), 1, family::GosyoRoot);
-        Form6* g = open(S(u"方便品"));
+        Form6* g = open(S(u"諸法実相"));
         ASSERT_NE(g, nullptr);
-        EXPECT_TRUE(pane(g).contains(S(u"<a href=\"h13\">〔h13〕</a>"))) << pane(g).toStdString();
-        ASSERT_TRUE(ClickLinkAsTheMouse(g->Web(1), S(u"〔h13〕")));
-        ASSERT_TRUE(WaitFor([&] { return viewerAt13() != nullptr; }, 10000));
-        SutraViewerWindow* sutra = viewerAt13();
-        EXPECT_EQ(sutra->searchText(), S(u"方便品"));
+        EXPECT_TRUE(pane(g).contains(S(u"<a href=\"h12\">〔h12〕</a>"))) << pane(g).toStdString();
+        ASSERT_TRUE(ClickLinkAsTheMouse(g->Web(1), S(u"〔h12〕")));
+        ASSERT_TRUE(WaitFor([&] { return viewerAt12() != nullptr; }, 10000));
+        SutraViewerWindow* sutra = viewerAt12();
+        EXPECT_EQ(sutra->searchText(), S(u"諸法実相"));
         auto* widget = dynamic_cast<QWidget*>(sutra);
         EXPECT_TRUE(WaitFor([widget] { return widget->isActiveWindow(); }, 5000));
         for (AppWindow* w : WindowRegistry::instance().windows()) {
