@@ -7,8 +7,10 @@
 
 #include "platform/LineFile.h"
 #include "store/CacheFiles.h"
+#include "store/CacheFingerprint.h"
 #include "store/MemoJournal.h"
 #include "store/Store.h"
+#include "support/Strace.h"
 #include "support/TestSupport.h"
 #include "tools/ToolRun.h"
 
@@ -17,6 +19,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QThread>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -241,4 +244,62 @@ TEST_F(WriteBackTool, AChildKilledWhileCommittingLosesNoAcknowledgedEdit) {
                 << "run " << i << " edit " << k;
         EXPECT_FALSE(QFile::exists(path(QStringLiteral("memo-journal.dat"))));
     }
+}
+
+// The write-back killed (SIGKILL) at each rename and each sync it makes
+// (each instant between the writes of a cache and of its fingerprint among
+// them): every cache left then is the old one or the new one, and loads,
+// each described by its fingerprint; none looks damaged.
+TEST_F(WriteBackTool, AChildKilledAtEachRenameOrSyncLeavesCachesThatLoad) {
+    if (StracePath().isEmpty())
+        GTEST_SKIP() << "strace is not installed (scripts/setup.sh installs it)";
+    ASSERT_EQ(writeBack(QStringLiteral("B")).exitCode, 0);
+    const QMap<QString, QByteArray> b = caches();
+    ASSERT_EQ(writeBack(QStringLiteral("A")).exitCode, 0);
+    const QMap<QString, QByteArray> a = caches();
+
+    // The calls of a clean write-back from A to B, counted.
+    const QString calls = QStringLiteral("rename,renameat,renameat2,fsync,fdatasync");
+    const QString trace = dir->file(QStringLiteral("trace.txt"));
+    const auto run = [&](const QString& kill, int when) {
+        QStringList args = StraceArguments(trace, calls, kill, when);
+        args << QStringLiteral(TAVELOR_TOOL_PATH) << QStringLiteral("writeback") << dir->path()
+             << QStringLiteral("--memo") << QStringLiteral("B");
+        return RunProgram(StracePath(), args);
+    };
+    ASSERT_EQ(run(QString(), 0).exitCode, 0);
+    ASSERT_EQ(caches(), b);
+    const QString traced = QString::fromUtf8(ReadBytes(trace));
+    QFile::remove(trace);
+
+    int kills = 0, betweenPrintAndCache = 0;
+    for (const QString& call : calls.split(QLatin1Char(','))) {
+        const int n = CountTracedCalls(traced, call);
+        for (int when = 1; when <= n; ++when) {
+            SCOPED_TRACE((call + QStringLiteral(" #") + QString::number(when)).toStdString());
+            ASSERT_EQ(writeBack(QStringLiteral("A")).exitCode, 0);
+            ASSERT_EQ(caches(), a);
+            const ToolRun killed = run(call, when);
+            EXPECT_EQ(killed.exitCode, -1) << "not killed: " << killed.out.toStdString();
+            ++kills;
+            const QMap<QString, QByteArray> now = caches();
+            for (const QString& f : kFiles) {
+                EXPECT_TRUE(now[f] == a[f] || now[f] == b[f]) << f.toStdString();
+                // The window this test is for: the fingerprint written with
+                // the entries of the old cache and the new, the cache not yet
+                // replaced or just replaced.
+                std::vector<CacheFingerprint> entries;
+                if (ReadFingerprints(path(f) + QStringLiteral(".sum"), entries) && entries.size() > 1)
+                    ++betweenPrintAndCache;
+            }
+            const ToolRun load = RunTool({QStringLiteral("load"), dir->path()});
+            EXPECT_EQ(load.exitCode, 0) << load.err.toStdString();
+            if (HasFailure())
+                return;
+        }
+    }
+    std::printf("kills: %d; a fingerprint with the old and the new cache left by %d\n", kills,
+                betweenPrintAndCache);
+    EXPECT_GT(kills, 10);
+    EXPECT_GT(betweenPrintAndCache, 0);
 }
