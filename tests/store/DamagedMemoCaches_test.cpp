@@ -559,15 +559,17 @@ TEST_F(DamagedMemoCache, TheReviewsDamagesAreAskedAboutAndMoveNoMemo) {
             }
 
             const StartResult r = startAnswering({true, true, true});
-            ASSERT_TRUE(r.started) << display.messages.join(u" | "_s).toStdString();
+            EXPECT_TRUE(r.started) << display.messages.join(u" | "_s).toStdString();
+            if (!r.started)
+                continue;
             const QString question = display.questions.value(0);
             const bool lost = !touched.empty();
             if (normal) {
-                ASSERT_EQ(display.questions.size(), 1) << display.questions.join(u" | "_s).toStdString();
+                EXPECT_EQ(display.questions.size(), 1) << display.questions.join(u" | "_s).toStdString();
                 EXPECT_TRUE(question.startsWith(path + u" を読み込めません（"_s + c.cause + u"）。"_s))
                     << question.toStdString();
             } else if (lost) {
-                ASSERT_EQ(display.questions.size(), 1) << display.questions.join(u" | "_s).toStdString();
+                EXPECT_EQ(display.questions.size(), 1) << display.questions.join(u" | "_s).toStdString();
                 EXPECT_TRUE(question.startsWith(path + u" が壊れているため（"_s + c.cause + u"）、"_s))
                     << question.toStdString();
             } else {
@@ -590,7 +592,7 @@ TEST_F(DamagedMemoCache, TheReviewsDamagesAreAskedAboutAndMoveNoMemo) {
             }
             if (lost) {
                 const QRegularExpressionMatch m = count.match(question);
-                ASSERT_TRUE(m.hasMatch()) << question.toStdString();
+                EXPECT_TRUE(m.hasMatch()) << question.toStdString();
                 EXPECT_EQ(m.captured(1).toInt(), kept);
                 EXPECT_EQ(ReadBytes(path + u".damaged"_s), damaged);
             }
@@ -613,14 +615,12 @@ TEST_F(DamagedMemoCache, DecliningTheQuestionAboutMemosWithoutUnitsStopsAndLeave
     ASSERT_EQ(display.questions.size(), 2) << display.questions.join(u" | "_s).toStdString();
     EXPECT_TRUE(display.questions[0].startsWith(cachePath(TableId::Dat) + u" が壊れているため（"_s));
     EXPECT_TRUE(display.questions[1].contains(u"件の書き込み先が新しいデータに見つかりません。"_s));
+    // The stop's whole text is pinned by ShiftedUnits (Startup_test.cpp).
     ASSERT_FALSE(display.messages.isEmpty());
-    EXPECT_EQ(display.messages.last(),
-              u"データの作り直しを中止しました。データフォルダーは何も変更していません。"
-              u"もう一度起動すると、もう一度尋ねます。書き込み先の見つからないメモは、続けると "_s +
-                  data() +
-                  u"memo-orphans.txt に残り、のちの再構成で書き込み先が見つかれば戻ります。"
-                  u"書き込み先を見つけるには、書き出しファイル（.dat）をメモを書いたときのものに"
-                  u"戻してから起動し直してください。"_s);
+    EXPECT_TRUE(display.messages.last().startsWith(
+        u"データの作り直しを中止しました。データフォルダーは何も変更していません。"_s))
+        << display.messages.last().toStdString();
+    EXPECT_TRUE(display.messages.last().contains(data() + u"memo-orphans.txt"_s));
     EXPECT_EQ(display.kinds.last(), MessageKind::Stop);
     EXPECT_EQ(FolderBytes(data()), before);
 }
