@@ -40,6 +40,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QAbstractButton>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSysInfo>
@@ -998,4 +1000,82 @@ TEST(Program, TheQuitKilledAtAnyMomentLeavesEachCacheOldOrNewAndEveryMemoComesBa
     std::fflush(stdout);
     EXPECT_EQ(found, typed) << "memos lost";
     EXPECT_GE(during, 1) << "no kill landed inside the writing";
+}
+
+// A writings cache whose lines went out of step though its line count is
+// whole (a line end lost in one row, one added in a later one): the real
+// start finds it by its fingerprint and asks, over the start-up window,
+// naming the cause and the memos the rebuild keeps; いいえ stops the start
+// with a message that says nothing was changed, and the folder is as it
+// was. Pictures: startup-damaged-memo-cache.png (the question) and
+// startup-damaged-memo-cache-stop.png (the stop).
+TEST(Program, AMemoCacheWhoseLinesWentOutOfStepIsAskedAboutAndNoStopsTheStart) {
+    ScratchDir scratch;
+    const QString data = scratch.path() + u"/Data/"_s;
+    BuildSampleData(data);
+    // Memos in four units, two before the damage and two after it.
+    Store().DataPath = data;
+    ASSERT_TRUE(ReadData(0));
+    for (int row : {1, 2, 5, 8})
+        Store().Dat.set(48, row, u"注記%1"_s.arg(row));
+    ASSERT_TRUE(WriteCache(TableId::Dat));
+    ResetStore();
+    const QString cache = data + u"御書本文.dax"_s;
+    const QByteArray sound = ReadBytes(cache);
+    QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(sound.constData() + 2),
+                                      (sound.size() - 2) / 2);
+    // A line end added in the 400th line, one lost after the 200th.
+    qsizetype at = 0;
+    for (int n = 0; n < 400; ++n)
+        at = text.indexOf(u"\r\n"_s, at) + 2;
+    text.insert(at + 1, u"\r\n"_s);
+    at = 0;
+    for (int n = 0; n < 200; ++n)
+        at = text.indexOf(u"\r\n"_s, at) + 2;
+    text.remove(at - 2, 2);
+    const QByteArray damaged = QByteArray("\xFF\xFE", 2) +
+                               QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    ASSERT_EQ(damaged.size(), sound.size());
+    WriteBytes(cache, damaged);
+    const auto before = FolderBytes(data);
+
+    QString question, stop;
+    std::shared_ptr<ModalSeen> stopSeen;
+    const auto questionSeen = ActOnNextModal([&](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_TRUE(box);
+        question = box->text();
+        SaveScreenshot(box, u"startup-damaged-memo-cache"_s);
+        stopSeen = ActOnNextModal([&](QWidget* s) {
+            if (auto* b = qobject_cast<QMessageBox*>(s)) {
+                stop = b->text();
+                SaveScreenshot(b, u"startup-damaged-memo-cache-stop"_s);
+            }
+        });
+        for (QAbstractButton* b : box->buttons()) {
+            if (b->text() == u"いいえ"_s)
+                b->click();
+        }
+    });
+    {
+        // The start's own boxes, as the user sees them.
+        InProcessProgram program(data);
+        int exitCode = -1;
+        EXPECT_FALSE(StartProgram(exitCode, ProgramStartOptions()));
+        EXPECT_EQ(exitCode, 1);
+    }
+    EXPECT_TRUE(questionSeen->seen);
+    ASSERT_TRUE(stopSeen && WaitFor([&] { return stopSeen->seen; }, 10000));
+    EXPECT_TRUE(question.startsWith(cache + u" を読み込めません（ファイルの途中で行がずれています）。"
+                                            u"書き出しファイル（.dat）からデータを作り直しますか？"
+                                            u"このファイルのメモは、読み取れた 4 件だけを引き継ぎます。"_s))
+        << question.toStdString();
+    EXPECT_TRUE(stop.startsWith(u"データを読み込めないため、起動を中止しました:\n"
+                                u"ファイルの途中で行がずれています: "_s +
+                                cache + u"\nデータフォルダーは何も変更していません。"_s))
+        << stop.toStdString();
+    // As it was, but for the folder lock the program took (which stays).
+    auto after = FolderBytes(data);
+    after.erase(u"tavelor.lock"_s);
+    EXPECT_TRUE(after == before);
 }
