@@ -74,12 +74,8 @@ LineFileText compactSearchedTexts(Table::Cells& cells, qsizetype rows, size_t fi
 
 // The highest memo field of a table (0 for a table without memos).
 int lastMemoField(TableId id) {
-    int last = 0;
-    for (const MemoFileDef& def : MemoFiles()) {
-        if (def.table == id)
-            last = std::max(last, def.memoField);
-    }
-    return last;
+    const std::vector<int> fields = MemoFieldsOf(id);
+    return fields.empty() ? 0 : *std::max_element(fields.begin(), fields.end());
 }
 
 // The hash of a memo cache's bytes, made on a thread of its own while the

@@ -45,15 +45,6 @@ namespace tavelor {
 
 namespace {
 
-std::vector<int> memoFieldsOf(TableId id) {
-    std::vector<int> fields;
-    for (const MemoFileDef& def : MemoFiles()) {
-        if (def.table == id)
-            fields.push_back(def.memoField);
-    }
-    return fields;
-}
-
 bool lineBreakIn(QStringView line) {
     return line.contains(QLatin1Char('\r')) || line.contains(QLatin1Char('\n'));
 }
@@ -107,17 +98,23 @@ struct Reading {
     }
 };
 
-void splitLines(Reading& r) {
-    const char16_t* p = reinterpret_cast<const char16_t*>(r.text.utf16());
-    const char16_t* const end = p + r.text.size();
+// The lines of a text (without their CR LF) as views into it; returns what
+// follows the last CR LF.
+QStringView splitLines(QStringView text, std::vector<QStringView>& lines) {
+    const char16_t* p = text.utf16();
+    const char16_t* const end = p + text.size();
     while (p != end) {
         const char16_t* lineEnd = FindLineEnd(p, end);
         if (lineEnd == end)
             break;
-        r.lines.emplace_back(p, lineEnd - p);
+        lines.emplace_back(p, lineEnd - p);
         p = lineEnd + 2;
     }
-    r.torn = QStringView(p, end - p);
+    return QStringView(p, end - p);
+}
+
+void splitLines(Reading& r) {
+    r.torn = splitLines(r.text, r.lines);
 }
 
 Reading utf16From(const QByteArray& bytes, qsizetype from, Reading::Kind kind) {
@@ -424,20 +421,19 @@ Form formOf(const TableDef& def, const LineFileText& file, int lastMemo) {
     form.mark = file.hasMark();
     if (!form.mark)
         return form;
-    Reading r;
-    r.text = file.text().toString();
-    splitLines(r);
-    form.torn = !r.torn.isEmpty();
-    if (r.lines.empty())
+    std::vector<QStringView> lines;
+    const QStringView torn = splitLines(file.text(), lines);
+    form.torn = !torn.isEmpty();
+    if (lines.empty())
         return form;
-    const QStringView first = r.lines.front();
+    const QStringView first = lines.front();
     const qint32 colMax = lineBreakIn(first) ? 0 : ValInt(first);
     form.written = colMax;
     if (colMax >= std::max(def.firstCachedField, lastMemo) && colMax <= def.fields - 1)
         form.colMax = colMax;
-    form.loneBreak = std::any_of(r.lines.begin(), r.lines.end(), lineBreakIn) || lineBreakIn(r.torn);
+    form.loneBreak = std::any_of(lines.begin(), lines.end(), lineBreakIn) || lineBreakIn(torn);
     const qsizetype perRow = form.colMax - def.firstCachedField + 1;
-    form.partRow = form.colMax == 0 || (static_cast<qsizetype>(r.lines.size()) - 1) % perRow != 0;
+    form.partRow = form.colMax == 0 || (static_cast<qsizetype>(lines.size()) - 1) % perRow != 0;
     form.whole = form.colMax > 0 && !form.torn && !form.loneBreak && !form.partRow;
     return form;
 }
@@ -485,7 +481,7 @@ public:
         : m_def(Def(id))
         , m_path(CachePath(id))
         , m_options(options)
-        , m_memoFields(memoFieldsOf(id)) {
+        , m_memoFields(MemoFieldsOf(id)) {
         m_lastMemo = m_memoFields.empty()
                          ? 0
                          : *std::max_element(m_memoFields.begin(), m_memoFields.end());

@@ -62,6 +62,15 @@ const MemoFileDef* MemoFileOf(TableId table, int memoField) {
     return nullptr;
 }
 
+std::vector<int> MemoFieldsOf(TableId table) {
+    std::vector<int> fields;
+    for (const MemoFileDef& def : MemoFiles()) {
+        if (def.table == table)
+            fields.push_back(def.memoField);
+    }
+    return fields;
+}
+
 const MemoFileDef* MemoFileNamed(QStringView name) {
     for (const MemoFileDef& def : MemoFiles()) {
         if (name == QStringView(def.name))

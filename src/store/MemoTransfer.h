@@ -32,6 +32,7 @@
 #include <QStringList>
 #include <QStringView>
 #include <array>
+#include <vector>
 
 namespace tavelor {
 
@@ -55,6 +56,9 @@ const std::array<MemoFileDef, 4>& MemoFiles();
 // nullptr when there is none.
 const MemoFileDef* MemoFileOf(TableId table, int memoField);
 const MemoFileDef* MemoFileNamed(QStringView name);
+// The memo fields of a table, in the files' order (none for a table
+// without memos).
+std::vector<int> MemoFieldsOf(TableId table);
 
 class RowIndex;
 class Table;

@@ -136,6 +136,17 @@ bool keepUnusableCachesAside(const AgreedMemoLosses& agreed, QString* error) {
     return true;
 }
 
+// How a memo cache is read before a rebuild from the export files in
+// exportFolder: one without a fingerprint is proven against what the build
+// (with its corrections) makes of them, even when it looks whole.
+SalvageOptions beforeRebuild(const QString& exportFolder, const CorrectionSteps& corrections) {
+    SalvageOptions options;
+    options.exportFolder = exportFolder;
+    options.corrections = &corrections;
+    options.proveUnfingerprinted = true;
+    return options;
+}
+
 // Rebuild: the memos of the old caches, with the memo journal applied to
 // them, into the memo files (unless a set is still pending from a rebuild
 // that did not finish: then the journal waits for the loader, which replays
@@ -163,10 +174,7 @@ bool saveMemos(StartupDisplay& display, const QString& exportFolder,
         *error = msg::memoSaveDeclined(paths);
         return false;
     };
-    SalvageOptions options;
-    options.exportFolder = exportFolder;
-    options.corrections = &corrections;
-    options.proveUnfingerprinted = true;
+    const SalvageOptions options = beforeRebuild(exportFolder, corrections);
     std::vector<std::pair<TableId, QString>> damaged;
     for (TableId id : kMemoCaches) {
         CacheSalvage salvage;
@@ -267,8 +275,7 @@ public:
             }
             m_files.push_back({name, bytes});
         }
-        m_damaged = damagedJournals();
-        m_damagedCaches = damagedCacheCopies();
+        m_damaged = damagedCopies();
     }
 
     // False with a message when a file cannot be put back; false without
@@ -292,26 +299,19 @@ public:
             if (!services.reached(StartupPoint::MemoFileUndone))
                 return false;
         }
-        for (const QString& name : damagedJournals()) {
+        // The copies of a damaged journal or memo cache made since (the
+        // journal's records are in the files put back, the caches are still
+        // there as they were).
+        for (const QString& name : damagedCopies()) {
             if (!m_damaged.contains(name) && !RemoveDurably(m_folder + name, error))
-                return false;
-        }
-        // The copies of damaged memo caches made since: the caches
-        // themselves are still there as they were.
-        for (const QString& name : damagedCacheCopies()) {
-            if (!m_damagedCaches.contains(name) && !RemoveDurably(m_folder + name, error))
                 return false;
         }
         return true;
     }
 
 private:
-    QStringList damagedJournals() const {
-        return QDir(m_folder).entryList({MemoJournalName() + QStringLiteral(".damaged*")},
-                                        QDir::Files | QDir::Hidden | QDir::System);
-    }
-    QStringList damagedCacheCopies() const {
-        QStringList patterns;
+    QStringList damagedCopies() const {
+        QStringList patterns{MemoJournalName() + QStringLiteral(".damaged*")};
         for (TableId id : kMemoCaches)
             patterns << QString::fromUtf16(Def(id).stem) + QStringLiteral(".dax.damaged*");
         return QDir(m_folder).entryList(patterns, QDir::Files | QDir::Hidden | QDir::System);
@@ -320,7 +320,6 @@ private:
     QString m_folder;
     std::vector<std::pair<QString, std::optional<QByteArray>>> m_files;
     QStringList m_damaged;
-    QStringList m_damagedCaches;
 };
 
 // Before the new caches replace the old ones: when over half of a table's
@@ -440,10 +439,7 @@ StartResult RunStartup(StartupDisplay& display, const StartupServices& given) {
                     continue;
                 const QString cause = causeOf(reason, failedPath);
                 CacheSalvage salvage;
-                SalvageOptions options;
-                options.exportFolder = s.DataPath;
-                options.corrections = &services.corrections;
-                options.proveUnfingerprinted = true;
+                const SalvageOptions options = beforeRebuild(s.DataPath, services.corrections);
                 if (!QFileInfo::exists(failedPath)) {
                     question = msg::cacheUnloadableRebuildMemosMissing(failedPath, cause);
                 } else if (!CheckReadableFile(failedPath, nullptr) ||
