@@ -17,8 +17,7 @@ namespace tavelor {
 namespace {
 
 constexpr int kLeftoverSuffixLength = 6;
-const char kSuffixCharacters[] =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+const char kSuffixCharacters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
 bool fail(QString* error, const QString& message) {
     if (error)
@@ -84,8 +83,8 @@ bool syncData(int fd) {
 QString randomSuffix() {
     QString suffix;
     for (int i = 0; i < kLeftoverSuffixLength; ++i)
-        suffix += QLatin1Char(
-            kSuffixCharacters[QRandomGenerator::global()->bounded(int(sizeof kSuffixCharacters - 1))]);
+        suffix += QLatin1Char(kSuffixCharacters[QRandomGenerator::global()->bounded(
+            int(sizeof kSuffixCharacters - 1))]);
     return suffix;
 }
 
@@ -128,15 +127,14 @@ bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* 
     // The new file takes the old one's permissions; a new name (or a link
     // that is replaced) takes the usual ones.
     struct stat old {};
-    const bool oldRegular =
-        ::lstat(encoded(path).constData(), &old) == 0 && S_ISREG(old.st_mode);
+    const bool oldRegular = ::lstat(encoded(path).constData(), &old) == 0 && S_ISREG(old.st_mode);
 
     QString temp;
     int raw = -1;
     for (int attempt = 0; attempt < 100 && raw < 0; ++attempt) {
         temp = path + QLatin1Char('.') + randomSuffix();
-        raw = ::open(encoded(temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-                     0666);
+        raw = ::open(encoded(temp).constData(),
+                     O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (raw < 0 && errno != EEXIST)
             break;
     }
@@ -176,8 +174,8 @@ bool AppendDurably(const QString& path, const QByteArray& header, const QByteArr
     bool created = false;
     int raw = ::open(name.constData(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
     if (raw < 0 && errno == ENOENT) {
-        raw = ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-                     0666);
+        raw = ::open(name.constData(),
+                     O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
         created = raw >= 0;
     }
     const int openError = errno;
@@ -197,9 +195,8 @@ bool AppendDurably(const QString& path, const QByteArray& header, const QByteArr
             return fail(error, msg::fileMalformed(path));
         QByteArray end(tail.size(), Qt::Uninitialized);
         Descriptor reader(::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
-        if (!reader.valid() ||
-            ::pread(reader.get(), end.data(), static_cast<size_t>(end.size()),
-                    st.st_size - end.size()) != end.size())
+        if (!reader.valid() || ::pread(reader.get(), end.data(), static_cast<size_t>(end.size()),
+                                       st.st_size - end.size()) != end.size())
             return fail(error, msg::fileUnreadable(path));
         if (end != tail)
             return fail(error, msg::fileMalformed(path));
@@ -233,27 +230,32 @@ bool RenameDurably(const QString& from, const QString& to, QString* error) {
     return true;
 }
 
-bool IsWriterLeftover(const QString& name, const QStringList& names) {
+bool IsWriterLeftover(const QString& name, const std::function<bool(const QString&)>& own) {
     const qsizetype stem = name.size() - kLeftoverSuffixLength - 1;
     if (stem <= 0 || name[stem] != QLatin1Char('.'))
         return false;
     for (qsizetype i = stem + 1; i < name.size(); ++i) {
         const char16_t c = name[i].unicode();
-        const bool alnum = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') ||
-                           (c >= u'0' && c <= u'9');
+        const bool alnum =
+            (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
         if (!alnum)
             return false;
     }
-    return names.contains(name.left(stem));
+    return own(name.left(stem));
 }
 
-QStringList RemoveWriterLeftovers(const QString& folder, const QStringList& names) {
+bool IsWriterLeftover(const QString& name, const QStringList& names) {
+    return IsWriterLeftover(name, [&](const QString& stem) { return names.contains(stem); });
+}
+
+QStringList RemoveWriterLeftovers(const QString& folder,
+                                  const std::function<bool(const QString&)>& own) {
     QStringList removed;
     const QDir dir(folder);
     const QFileInfoList entries =
         dir.entryInfoList(QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
     for (const QFileInfo& entry : entries) {
-        if (!IsWriterLeftover(entry.fileName(), names))
+        if (!IsWriterLeftover(entry.fileName(), own))
             continue;
         if (::unlink(encoded(entry.absoluteFilePath()).constData()) == 0)
             removed.append(entry.fileName());
@@ -261,6 +263,10 @@ QStringList RemoveWriterLeftovers(const QString& folder, const QStringList& name
     if (!removed.isEmpty())
         SyncFolder(folder);
     return removed;
+}
+
+QStringList RemoveWriterLeftovers(const QString& folder, const QStringList& names) {
+    return RemoveWriterLeftovers(folder, [&](const QString& stem) { return names.contains(stem); });
 }
 
 } // namespace tavelor

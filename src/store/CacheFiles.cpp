@@ -4,6 +4,7 @@
 #include "platform/Messages.h"
 #include "platform/NumberText.h"
 #include "store/CacheFingerprint.h"
+#include "store/CacheReadings.h"
 #include "store/DictionaryViews.h"
 #include "store/MemoCacheProof.h"
 #include "store/MemoTransfer.h"
@@ -23,7 +24,6 @@ namespace {
 
 constexpr int kGroupCount = 11;
 constexpr int kLastGroup = 6;
-constexpr int kMaxRows = 40001;
 
 bool fail(QString* error, const QString& message) {
     if (error)
@@ -212,6 +212,81 @@ int MemosInTable(const CorpusStore& s, TableId id) {
 
 namespace {
 
+// What the proofs that the loader and the memo save make use during a start
+// (MemoProofScope).
+MemoProofSettings g_proofSettings;
+
+// The count of memos in the cells of a table's rows 1..lastRow.
+int memosInCells(TableId id, const Table::Cells& cells, int lastRow) {
+    const size_t fields = static_cast<size_t>(Def(id).fields);
+    int memos = 0;
+    for (int field : MemoFieldsOf(id)) {
+        for (int row = 1; row <= lastRow; ++row)
+            memos += cells[static_cast<size_t>(row) * fields + static_cast<size_t>(field)].isEmpty()
+                         ? 0
+                         : 1;
+    }
+    return memos;
+}
+
+// A memo cache's bytes proven, against the export files of exportFolder
+// (resolved) and the corrections of the proof settings, with their progress.
+void proveBytes(TableId id, const QByteArray& bytes, const QString& exportFolder,
+                const CorrectionSteps* corrections, MemoCacheProofOptions options,
+                MemoCacheProof& proof) {
+    options.path = CachePath(id);
+    options.exportFolder = exportFolder;
+    options.corrections = corrections;
+    const MemoProofSettings& settings = g_proofSettings;
+    bool begun = false;
+    if (settings.progress || settings.begin) {
+        options.progress = [&] {
+            if (!begun && settings.begin)
+                settings.begin(options.path);
+            begun = true;
+            if (settings.progress)
+                settings.progress();
+        };
+    }
+    // (A file its fingerprint describes is taken at once: no word of it.)
+    ProveMemoCache(id, bytes, options, proof);
+}
+
+// What a proof found, kept for the start and for the memo save.
+void keepFinding(CorpusStore& s, TableId id, MemoCacheProof& proof, const QString& exportFolder,
+                 const CorrectionSteps* corrections) {
+    CorpusStore::MemoCacheFinding& found = s.MemoCacheFindings[static_cast<size_t>(id)];
+    found = CorpusStore::MemoCacheFinding();
+    found.fileHash = proof.fileHash;
+    found.fileSize = proof.fileSize;
+    found.ownForm = proof.ownForm;
+    found.fingerprinted = proof.fingerprinted;
+    found.exportFolder = exportFolder;
+    found.corrections = corrections;
+    switch (proof.verdict) {
+    case MemoCacheProof::Verdict::Sound:
+        break;
+    case MemoCacheProof::Verdict::Whole:
+        found.kind = CorpusStore::MemoCacheFinding::Proven;
+        found.rowsDiffering = proof.rowsDiffering;
+        found.memos = MemosInTable(s, id);
+        break;
+    case MemoCacheProof::Verdict::Unproven:
+        found.kind = CorpusStore::MemoCacheFinding::Unproven;
+        break;
+    case MemoCacheProof::Verdict::Damaged:
+        found.kind = CorpusStore::MemoCacheFinding::Damaged;
+        found.damage = proof.damage;
+        found.named = proof.named;
+        found.allKept = proof.allKept;
+        found.lastRow = proof.lastRow;
+        found.colMax = proof.colMax;
+        found.memos = memosInCells(id, proof.cells, proof.lastRow);
+        found.cells = std::make_shared<Table::Cells>(std::move(proof.cells));
+        break;
+    }
+}
+
 bool proveAndRead(CorpusStore& s, TableId id, const QByteArray& bytes,
                   const MemoCacheProofOptions& options, QString* error);
 
@@ -251,8 +326,9 @@ bool proveAndRead(CorpusStore& s, TableId id, const QByteArray& bytes,
                   const MemoCacheProofOptions& options, QString* error) {
     const QString path = CachePath(id);
     MemoCacheProof proof;
-    ProveMemoCache(id, bytes, options, proof);
+    proveBytes(id, bytes, s.DataPath, g_proofSettings.corrections, options, proof);
     if (proof.verdict == MemoCacheProof::Verdict::Damaged) {
+        keepFinding(s, id, proof, s.DataPath, g_proofSettings.corrections);
         // Nothing told more than the form: the loader's own words.
         if (!proof.named) {
             LineFileText file;
@@ -268,19 +344,7 @@ bool proveAndRead(CorpusStore& s, TableId id, const QByteArray& bytes,
     if (!parseCache(id, path, std::move(proof.text), parsed, error))
         return false;
     adoptParsed(s, id, std::move(parsed));
-    CorpusStore::MemoCacheFinding& found = s.MemoCacheFindings[static_cast<size_t>(id)];
-    found = CorpusStore::MemoCacheFinding();
-    found.fileHash = proof.fileHash;
-    found.fileSize = proof.fileSize;
-    found.ownForm = proof.ownForm;
-    if (proof.verdict == MemoCacheProof::Verdict::Whole) {
-        found.kind = CorpusStore::MemoCacheFinding::Proven;
-        found.fingerprinted = proof.fingerprinted;
-        found.rowsDiffering = proof.rowsDiffering;
-        found.memos = MemosInTable(s, id);
-    } else if (proof.verdict == MemoCacheProof::Verdict::Unproven) {
-        found.kind = CorpusStore::MemoCacheFinding::Unproven;
-    }
+    keepFinding(s, id, proof, s.DataPath, g_proofSettings.corrections);
     return true;
 }
 
@@ -355,16 +419,13 @@ void rulerMarksToLineFeeds(CorpusStore& s) {
 
 } // namespace
 
-QString RowText(int row) {
-    static const std::vector<QString> texts = [] {
-        std::vector<QString> t(kMaxRows);
-        for (int r = 0; r < kMaxRows; ++r)
-            t[static_cast<size_t>(r)] = QString::number(r);
-        return t;
-    }();
-    if (row < 0 || row >= kMaxRows)
-        return QString::number(row);
-    return texts[static_cast<size_t>(row)];
+MemoProofScope::MemoProofScope(MemoProofSettings settings)
+    : m_before(std::move(g_proofSettings)) {
+    g_proofSettings = std::move(settings);
+}
+
+MemoProofScope::~MemoProofScope() {
+    g_proofSettings = std::move(m_before);
 }
 
 QString CachePath(TableId id) {
@@ -412,6 +473,7 @@ bool ReadData(int group, QString* error) {
 void ForgetLoadedGroups() {
     CorpusStore& s = Store();
     s.DataLoaded.fill(0);
+    s.MemoCacheFindings.fill(CorpusStore::MemoCacheFinding());
     for (QString& e : s.DataLoadError)
         e.clear();
     s.MokMarkOn.assign(1, 0);
@@ -469,7 +531,13 @@ bool WriteCacheFile(TableId id, const QString& path, QString* error, const QStri
         }
     }
     const QByteArray& bytes = builder.bytes();
-    if (HasFingerprint(id)) {
+    // A memo cache that nothing could prove when it was loaded (no usable
+    // fingerprint, no export files) gets none now either: a fingerprint
+    // would make whatever damage it holds look sound from then on.
+    const bool unproven = s.MemoCacheFindings[static_cast<size_t>(id)].kind ==
+                              CorpusStore::MemoCacheFinding::Unproven &&
+                          path == CachePath(id);
+    if (HasFingerprint(id) && !unproven) {
         const CacheFingerprint print = fingerprintOfTable(s, id, colMax, bytes);
         if (!WriteFingerprintedCache(id, path, bytes, print, replacing.isEmpty() ? path : replacing,
                                      error))
@@ -492,17 +560,48 @@ bool SalvageCache(TableId id, CacheSalvage& result, QString* error, const Salvag
         return false;
     CorpusStore& s = Store();
     Table& table = s.table(id);
-    MemoCacheProofOptions proofOptions;
-    proofOptions.exportFolder = options.exportFolder;
-    proofOptions.corrections = options.corrections;
+    const QString folder = options.exportFolder.isEmpty() ? s.DataPath : options.exportFolder;
+    CorpusStore::MemoCacheFinding& found = s.MemoCacheFindings[static_cast<size_t>(id)];
+    // What the load of this start found of the same bytes, against the same
+    // export and corrections, is not proven again.
+    const bool loaded =
+        found.kind != CorpusStore::MemoCacheFinding::None && found.fileSize == bytes.size() &&
+        found.exportFolder == folder && found.corrections == options.corrections &&
+        CacheFileHash(bytes.constData(), bytes.size()) == found.fileHash &&
+        (found.kind != CorpusStore::MemoCacheFinding::Damaged || found.cells != nullptr);
     MemoCacheProof proof;
-    ProveMemoCache(id, bytes, proofOptions, proof);
+    if (loaded) {
+        proof.fileHash = found.fileHash;
+        proof.fileSize = found.fileSize;
+        proof.ownForm = found.ownForm;
+        proof.fingerprinted = found.fingerprinted;
+        if (found.kind != CorpusStore::MemoCacheFinding::Damaged) {
+            proof.verdict = found.kind == CorpusStore::MemoCacheFinding::Proven
+                                ? MemoCacheProof::Verdict::Whole
+                                : MemoCacheProof::Verdict::Unproven;
+            proof.rowsDiffering = found.rowsDiffering;
+            proof.text = CanonicalCacheText(bytes);
+        } else {
+            proof.verdict = MemoCacheProof::Verdict::Damaged;
+            proof.damage = found.damage;
+            proof.named = found.named;
+            proof.allKept = found.allKept;
+            proof.cells = std::move(*found.cells);
+            proof.lastRow = found.lastRow;
+            proof.colMax = found.colMax;
+            found.cells.reset();
+        }
+    } else {
+        proveBytes(id, bytes, folder, options.corrections, MemoCacheProofOptions(), proof);
+    }
+    bytes = QByteArray();
     if (proof.verdict != MemoCacheProof::Verdict::Damaged) {
         ParsedCache parsed;
         QString message;
         if (parseCache(id, path, std::move(proof.text), parsed, &message)) {
             adoptParsed(s, id, std::move(parsed));
             table.loadIncomplete = false;
+            keepFinding(s, id, proof, folder, options.corrections);
             result.ownForm = proof.ownForm;
             result.differs = proof.verdict == MemoCacheProof::Verdict::Whole &&
                              (proof.fingerprinted || !proof.ownForm);

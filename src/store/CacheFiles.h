@@ -16,14 +16,19 @@
 // is marked incomplete, and WriteCache refuses a table so marked. A memo
 // cache (Dat, Hok, SDat) that its fingerprint does not describe is proven
 // row by row against the export files of the data folder (MemoCacheProof.h):
-// whole, it is loaded and what was found is kept in Store().MemoCacheFindings
-// for the start; damaged, it stops the group with the cause found.
+// whole, it is loaded; damaged, it stops the group with the cause found.
+// Either way what was found is kept in Store().MemoCacheFindings for the
+// start (its questions, and the memo save of a rebuild, which does not prove
+// the same file again). A cache that nothing could prove (no usable
+// fingerprint, no export files) is loaded as it stands and written back
+// without a fingerprint.
 
 #include "store/Store.h"
 
 #include <QByteArray>
 #include <QString>
 #include <array>
+#include <functional>
 
 namespace tavelor {
 
@@ -33,6 +38,28 @@ constexpr std::array<int, 5> kNenRulerFields = {9, 12, 16, 18, 21};
 
 // The cache file of a table in the store's DataPath.
 QString CachePath(TableId id);
+
+// What the proofs of memo caches (by the loader and by SalvageCache) use
+// while a MemoProofScope lives: the build's corrections to prove rows
+// against (the program's when null), and what to call when a file begins to
+// be proven (its path) and now and then while it is, so that a window can
+// say so and repaint.
+struct CorrectionSteps;
+struct MemoProofSettings {
+    const CorrectionSteps* corrections = nullptr;
+    std::function<void(const QString& path)> begin;
+    std::function<void()> progress;
+};
+class MemoProofScope {
+public:
+    explicit MemoProofScope(MemoProofSettings settings);
+    ~MemoProofScope();
+    MemoProofScope(const MemoProofScope&) = delete;
+    MemoProofScope& operator=(const MemoProofScope&) = delete;
+
+private:
+    MemoProofSettings m_before;
+};
 
 // Loads a group (0..6) the first time it is asked for; later calls read
 // nothing and give the first call's result. Any other number does nothing.
@@ -53,9 +80,11 @@ bool ReadData(int group, QString* error = nullptr);
 //    journal's memo finds its unit), and the values of the rows that are
 //    proven each by itself. damaged is set when a row is not proven (its
 //    memos are lost), and the cause is in damage also when every row was.
-// Returns false, with the message in error, only for a cache that cannot
-// be read at all: no regular file, too large, unreadable, more than the
-// memory holds.
+// What the load of the same start found of the same bytes, against the same
+// export folder and corrections (Store().MemoCacheFindings), is taken as it
+// is: a start proves a file once. Returns false, with the message in error,
+// only for a cache that cannot be read at all: no regular file, too large,
+// unreadable, more than the memory holds.
 //
 // The cause names what was found: "ファイルの途中で行がずれています" when rows
 // stand off their places, "ファイルが途中で切れています" only for a file that
@@ -80,7 +109,6 @@ struct CacheSalvage {
     int rowsDiffering = 0;
     bool ownForm = true;
 };
-struct CorrectionSteps;
 struct SalvageOptions {
     QString exportFolder; // the store's DataPath when empty
     // The corrections the build applies (the program's when null).
@@ -123,8 +151,5 @@ bool WriteCache(TableId id, QString* error = nullptr);
 // replacing names the cache that this one will replace (path when empty).
 bool WriteCacheFile(TableId id, const QString& path, QString* error = nullptr,
                     const QString& replacing = QString());
-
-// The row number as text (one shared text per row number).
-QString RowText(int row);
 
 } // namespace tavelor

@@ -1,9 +1,9 @@
 #include "store/DataFolder.h"
 
 #include "platform/DurableFiles.h"
+#include "platform/InstanceLock.h"
 #include "store/CacheFiles.h"
 #include "store/CacheFingerprint.h"
-#include "platform/InstanceLock.h"
 #include "store/ExportFiles.h"
 #include "store/MemoJournal.h"
 #include "store/MemoTransfer.h"
@@ -14,7 +14,7 @@
 
 #include <QDir>
 #include <QFile>
-
+#include <QRegularExpression>
 
 namespace tavelor {
 
@@ -36,7 +36,17 @@ QStringList DataFolderOwnFiles() {
 QStringList RemoveDataFolderLeftovers(const QString& folder) {
     // A cache build killed while it replaced the caches: the old ones back.
     FinishInterruptedCommit(folder);
-    return RemoveWriterLeftovers(folder, DataFolderOwnFiles());
+    // Also what a start killed while it kept a file as found left: the
+    // unfinished "<name>.damaged" (or "-2", "-3"...) of one of the folder's
+    // own files (the file itself is still there as it was).
+    const QStringList names = DataFolderOwnFiles();
+    static const QRegularExpression damagedCopy(QStringLiteral("^(.+)\\.damaged(-[0-9]+)?$"));
+    return RemoveWriterLeftovers(folder, [&](const QString& stem) {
+        if (names.contains(stem))
+            return true;
+        const QRegularExpressionMatch m = damagedCopy.match(stem);
+        return m.hasMatch() && names.contains(m.captured(1));
+    });
 }
 
 DataFolderClaim ClaimDataFolder(const QString& folder, QString* holder,

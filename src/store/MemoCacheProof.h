@@ -8,31 +8,38 @@
 // stands (a lost or added line end moves every value after it, a lost or
 // added odd count of bytes puts the rest in the other byte alignment, and
 // an editor may have saved the file as UTF-8, as big-endian UTF-16 or with
-// LF line ends):
+// LF line ends; CacheReadings.h), row by row (MemoRowProof.h):
 //  - by its fingerprint: the hash of a window of as many lines as a row
 //    holds is one of the rows' hashes: the row holds the very values it was
 //    written with;
 //  - by its fingerprint without its memo lines: the row's key stands where
-//    it starts, its lines but the memos hash as written, and at most one
-//    memo line holds another text, which the fingerprint knows at no other
-//    place (a memo edited in the file by hand);
+//    it starts and its lines but the memos hash as written: its memos were
+//    edited by hand and are taken as they stand, whatever they say, unless
+//    only a line end moved between two of them;
 //  - by its structure, where the fingerprint does not prove it or there is
 //    none: its key (a key of the table that the build makes of today's
 //    export files, or of the fingerprint) stands where its row starts, its
 //    row ends where the next row's key stands, the file ends, or values of
-//    the row after its memos say so, and no value stands a line off its field
-//    against the built row of its key (a value the export or a correction
-//    changed since is no damage; the orders the build spreads over the
-//    table prove nothing, they are only checked to be numbers). A row whose
-//    key is not there any more stands between two proven rows, a row apart.
-// A memo that the fingerprint knows at another place is never taken at this
-// one, and a memo holding a line break, NUL or a lone surrogate never is.
+//    the row after its memos say so, and no value stands a line off its
+//    field against the built row of its key (a value the export or a
+//    correction changed since is no damage; the orders the build spreads
+//    over the table prove nothing, they are only checked to be numbers). Its
+//    memos are taken whatever they say (another memo's text, a number, a
+//    key), but for a memo line that holds what the build makes of another
+//    field of its row or a neighbour's while that field holds a text the
+//    build does not make there (lines exchanged). A row whose key is not
+//    there any more stands between two proven rows, a row apart.
+// A memo holding a line break, NUL or a lone surrogate is never taken.
 //
 // The file is whole when every row of its grid is proven at its own place
-// (the sutra's rows in their order, the others' keys each once) and nothing
-// else is there: it is then taken as it stands, all its memos. Otherwise it
-// is damaged: each row of the table gets the values of the place that
-// proves it, and a row that is not proven gives nothing.
+// (the sutra's rows in their order, the others' keys each once), its stored
+// orders and the sutra's outline caches name rows it has, its count of bytes
+// is even, and nothing else is there: it is then taken as it stands, all its
+// memos (a file written by some version of the program from some export,
+// whatever fingerprint stands beside it; where the fingerprint knows rows
+// otherwise, the start asks first). Otherwise it is damaged: each row of the
+// table gets the values of the place that proves it, and a row that is not
+// proven gives nothing.
 
 #include "platform/LineFile.h"
 #include "store/Table.h"
@@ -40,18 +47,24 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 namespace tavelor {
 
 struct CorrectionSteps;
 
 struct MemoCacheProofOptions {
+    QString path;         // the cache's file (its fingerprint stands beside it)
     QString exportFolder; // the store's DataPath when empty
     // The corrections the build applies (the program's when null).
     const CorrectionSteps* corrections = nullptr;
     // The file's hash, when the caller knows it already (0: computed).
     quint64 fileHash = 0;
     bool fileHashKnown = false;
+    // Called when the rows begin to be proven (not for a file that a
+    // fingerprint describes), and now and then while they are (a window
+    // repaints).
+    std::function<void()> progress;
 };
 
 struct MemoCacheProof {
@@ -89,9 +102,13 @@ struct MemoCacheProof {
     qint64 fileSize = 0;
 };
 
-// What the bytes of table id's cache (CachePath) prove, with its fingerprint
-// beside it and the export files of options.exportFolder.
+// What the bytes of table id's cache (options.path) prove, with its
+// fingerprint beside it and the export files of options.exportFolder.
 void ProveMemoCache(TableId id, const QByteArray& bytes, const MemoCacheProofOptions& options,
                     MemoCacheProof& out);
+
+// How many files this process has proven row by row (a start proves each
+// memo cache that no fingerprint describes once).
+int MemoCacheProofsMade();
 
 } // namespace tavelor

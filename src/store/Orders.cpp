@@ -1,7 +1,6 @@
 #include "store/Orders.h"
 
 #include "platform/NumberText.h"
-#include "store/CacheFiles.h"
 #include "store/Lookups.h"
 #include "store/Store.h"
 #include "store/StoreMessages.h"

@@ -198,7 +198,7 @@ bool saveMemos(StartupDisplay& display, const QString& exportFolder,
         if (!display.ask(
                 msg::memoCacheDiffers(path, f.salvage.rowsDiffering, memosIn(f.id),
                                       other != otherForm.end() ? other->copy : QString()))) {
-            *error = msg::memoCacheDiffersDeclined(path);
+            *error = msg::memoCacheDiffersDeclined(path, givenUp(agreed, lossy));
             return false;
         }
     }
@@ -452,6 +452,24 @@ StartResult RunStartup(StartupDisplay& display, const StartupServices& given) {
         text += more;
         display.setText(text);
     };
+    // A memo cache that no fingerprint describes is proven row by row (by
+    // the load, or before a rebuild): the window says so and repaints.
+    bool progressShown = false;
+    MemoProofSettings proofSettings;
+    proofSettings.corrections = &services.corrections;
+    proofSettings.begin = [&](const QString& path) {
+        if (!progressShown) {
+            display.showProgress();
+            progressShown = true;
+        }
+        append(kCrLf + msg::memoCacheBeingProven(path) + kCrLf + kStar);
+        display.yield();
+    };
+    proofSettings.progress = [&] {
+        append(kStar);
+        display.yield();
+    };
+    const MemoProofScope proofScope(proofSettings);
 
     // A file (or anything else) where the data folder should be: nothing
     // could be read or written there.
@@ -507,10 +525,26 @@ StartResult RunStartup(StartupDisplay& display, const StartupServices& given) {
                 if (!exportsThere || failedPath != CachePath(id))
                     continue;
                 const QString cause = causeOf(reason, failedPath);
+                // What the load found is what the rebuild keeps: the file is
+                // not proven again.
+                const CorpusStore::MemoCacheFinding& found =
+                    s.MemoCacheFindings[static_cast<size_t>(id)];
                 CacheSalvage salvage;
                 const SalvageOptions options = beforeRebuild(s.DataPath, services.corrections);
                 if (!QFileInfo::exists(failedPath)) {
                     question = msg::cacheUnloadableRebuildMemosMissing(failedPath, cause);
+                } else if (found.kind == CorpusStore::MemoCacheFinding::Damaged) {
+                    reason = found.damage;
+                    QByteArray bytes;
+                    ReadFileBytes(failedPath, bytes, nullptr);
+                    const QString copy = DamagedCopyName(failedPath, bytes);
+                    const QString foundCause = causeOf(reason, failedPath);
+                    question = found.allKept
+                                   ? msg::cacheUnloadableRebuildAllMemos(failedPath, foundCause,
+                                                                         found.memos, copy)
+                                   : msg::cacheUnloadableRebuildSomeMemos(failedPath, foundCause,
+                                                                          found.memos, copy);
+                    damagedMemoCache = id;
                 } else if (!CheckReadableFile(failedPath, nullptr) ||
                            !SalvageCache(id, salvage, nullptr, options)) {
                     question = msg::cacheUnloadableRebuildMemosLost(failedPath, cause);
@@ -519,9 +553,13 @@ StartResult RunStartup(StartupDisplay& display, const StartupServices& given) {
                     reason = salvage.damage;
                     QByteArray bytes;
                     ReadFileBytes(failedPath, bytes, nullptr);
-                    question = msg::cacheUnloadableRebuildSomeMemos(
-                        failedPath, causeOf(reason, failedPath), memosIn(id),
-                        DamagedCopyName(failedPath, bytes));
+                    const QString copy = DamagedCopyName(failedPath, bytes);
+                    const int memos = memosIn(id);
+                    question = salvage.damaged
+                                   ? msg::cacheUnloadableRebuildSomeMemos(
+                                         failedPath, causeOf(reason, failedPath), memos, copy)
+                                   : msg::cacheUnloadableRebuildAllMemos(
+                                         failedPath, causeOf(reason, failedPath), memos, copy);
                     damagedMemoCache = id;
                 }
             }
@@ -554,7 +592,9 @@ StartResult RunStartup(StartupDisplay& display, const StartupServices& given) {
         return r;
     }
 
-    display.showProgress();
+    if (!progressShown)
+        display.showProgress();
+    progressShown = true;
     display.yield();
 
     const auto stop = [&](const QString& message) {

@@ -203,13 +203,62 @@ inline QString memoCacheNotRecorded(const QString& reason) {
         .arg(reason);
 }
 
-// The stop after the user declined to use such a file.
-inline QString memoCacheDiffersDeclined(const QString& path) {
+// The stop after the user declined to use such a file; damaged: the memo
+// caches found damaged at the same start, still in the folder as found.
+inline QString memoCacheDiffersDeclined(const QString& path,
+                                        const QStringList& damaged = QStringList()) {
+    QString text =
+        QStringLiteral("起動を中止しました。データフォルダーは何も変更していません。"
+                       "もう一度起動すると、もう一度尋ねます。%1 を使わない場合は、"
+                       "このプログラムが最後に書き込んだファイルに戻してから起動し直してください。")
+            .arg(path);
+    if (!damaged.isEmpty())
+        text += QStringLiteral("%1 のメモをすべて引き継ぐには、%2を元のファイルに戻してから"
+                               "起動し直してください。")
+                    .arg(damaged.join(QStringLiteral(" と ")),
+                         damaged.size() == 1 ? QStringLiteral("このファイル")
+                                             : QStringLiteral("これらのファイル"));
+    return text;
+}
+
+// What the tools say of a whole memo cache that is not what the program
+// last wrote: what the start would ask about.
+inline QString memoCacheDiffersFinding(const QString& path, int rows, int memos) {
     return QStringLiteral(
-               "起動を中止しました。データフォルダーは何も変更していません。"
-               "もう一度起動すると、もう一度尋ねます。%1 を使わない場合は、"
-               "このプログラムが最後に書き込んだファイルに戻してから起動し直してください。")
+               "%1 は、このプログラムが最後に書き込んだ内容と %2 行が違います"
+               "（バックアップから戻したファイルや手で直したファイルなど）。"
+               "このファイルのメモ %3 件をそのまま使うかどうかは、起動したときに尋ねます。")
+        .arg(path)
+        .arg(rows)
+        .arg(memos);
+}
+// Added by the write-back of the tools, which writes nothing then.
+inline const QString kNothingWrittenUntilStarted =
+    QStringLiteral("それまでメモのファイルには何も書き込みません。");
+
+// What the tools say of a whole memo cache in another form than the
+// program's: the start writes it again in its form.
+inline QString memoCacheInAnotherFormFinding(const QString& path, int memos) {
+    return QStringLiteral(
+               "%1 は、このプログラムが書き込む形式（UTF-16、改行 CR LF）と違っています。"
+               "メモ %2 件はすべて読み取れました。起動したときに、元のファイルを残して"
+               "この形式で書き直します。")
+        .arg(path)
+        .arg(memos);
+}
+
+// A memo cache that nothing could prove (no fingerprint that could be used,
+// no export files) is written back without a fingerprint.
+inline QString memoCacheWrittenUnproven(const QString& path) {
+    return QStringLiteral("%1 は、比べる書き出しファイル（.dat）も指紋もないため確かめられません"
+                          "でした。指紋を付けずに書き込みます。")
         .arg(path);
+}
+
+// The start-up window while a memo cache that no fingerprint describes is
+// proven row by row.
+inline QString memoCacheBeingProven(const QString& path) {
+    return QStringLiteral("メモのファイルを確かめています: %1").arg(path);
 }
 
 // A normal start that cannot load a cache, with the export files there: the
@@ -229,6 +278,15 @@ inline QString cacheUnloadableRebuildSomeMemos(const QString& path, const QStrin
     return cacheUnloadableRebuildAsked(path, cause) +
            QStringLiteral("このファイルのメモは、読み取れた %1 件だけを引き継ぎます。").arg(memos) +
            memosNotKeptStayIn(copy);
+}
+// The same for a damaged memo cache whose every memo could be read.
+inline QString cacheUnloadableRebuildAllMemos(const QString& path, const QString& cause, int memos,
+                                              const QString& copy) {
+    return cacheUnloadableRebuildAsked(path, cause) +
+           QStringLiteral("このファイルのメモ %1 件はすべて読み取れたので引き継ぎます。"
+                          "見つかったときのままのファイルを %2 に残します。")
+               .arg(memos)
+               .arg(copy);
 }
 // The same for a memo cache that cannot be read at all (no regular file,
 // too large): its memos cannot be kept.

@@ -193,14 +193,17 @@ public:
     std::array<int, 11> DataLoaded{}; // load group already requested
     // The message of a load group that failed ("" while none did).
     std::array<QString, 11> DataLoadError;
-    // What the load found of a memo cache that no fingerprint described but
-    // that was proven whole (CacheFiles.h, MemoCacheFinding), by TableId; the
-    // start acts on it (writes its fingerprint, asks about a changed file).
+    // What the load found of a memo cache that no fingerprint described
+    // (CacheFiles.h, MemoCacheFinding), by TableId: the start acts on it
+    // (writes its fingerprint, asks about a changed file, asks about a
+    // damaged one), and the memo save before a rebuild takes it instead of
+    // proving the same file again.
     struct MemoCacheFinding {
         enum Kind {
             None,     // described by its fingerprint, or not loaded
             Unproven, // no fingerprint and no export files to prove it by
-            Proven,   // proven row by row; see the fields
+            Proven,   // proven row by row, whole; see the fields
+            Damaged,  // proven row by row, not whole: the load stopped
         };
         Kind kind = None;
         // A usable fingerprint was there and did not describe the file.
@@ -209,11 +212,24 @@ public:
         // CR LF): its fingerprint alone is written, else the cache too.
         bool ownForm = true;
         int rowsDiffering = 0; // rows its fingerprint does not know as they stand
-        int memos = 0;
+        int memos = 0;         // of the file (Proven), or that can be kept (Damaged)
         // The file's hash and size when it was read (the fingerprint is
         // written for exactly those bytes).
         quint64 fileHash = 0;
         qint64 fileSize = 0;
+        // What it was proven against: the export folder and the build's
+        // corrections (null: the program's).
+        QString exportFolder;
+        const void* corrections = nullptr;
+        // Damaged: what is wrong (a message naming the file), whether a
+        // fingerprint or the export found it, whether every memo is kept,
+        // and the rows that were proven (Table::Cells of lastRow + 1 rows).
+        QString damage;
+        bool named = false;
+        bool allKept = false;
+        std::shared_ptr<Table::Cells> cells;
+        int lastRow = 0;
+        qint32 colMax = 0;
     };
     std::array<MemoCacheFinding, 12> MemoCacheFindings{};
     int KiriVer = 0;

@@ -81,4 +81,20 @@ void Table::adopt(LineFileText&& text, Cells&& cells, int rows) {
     stampAll();
 }
 
+namespace {
+constexpr int kMaxRows = 40001;
+} // namespace
+
+QString RowText(int row) {
+    static const std::vector<QString> texts = [] {
+        std::vector<QString> t(kMaxRows);
+        for (int r = 0; r < kMaxRows; ++r)
+            t[static_cast<size_t>(r)] = QString::number(r);
+        return t;
+    }();
+    if (row < 0 || row >= kMaxRows)
+        return QString::number(row);
+    return texts[static_cast<size_t>(row)];
+}
+
 } // namespace tavelor

@@ -97,7 +97,7 @@ private:
     int m_rowCapacity;
     int m_rows = 0;
     Cells m_cells;
-    std::vector<quint64> m_stamps; // per field, see stamp()
+    std::vector<quint64> m_stamps;     // per field, see stamp()
     std::vector<LineFileText> m_texts; // loaded file texts that cells point into
 };
 
@@ -149,5 +149,8 @@ private:
     std::vector<qint32> m_items;
     int m_capacity;
 };
+
+// The row number as text (one shared text per row number).
+QString RowText(int row);
 
 } // namespace tavelor

@@ -24,26 +24,37 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-enum class Damage { None, LostLineEnd, AddedLineEnd, LettersOverwritten, LineFeedOverwritten, CutTail };
+enum class Damage {
+    None,
+    LostLineEnd,
+    AddedLineEnd,
+    LettersOverwritten,
+    LineFeedOverwritten,
+    CutTail
+};
 
 struct Case {
     const char* what;
     Damage damage;
     // What the salvage names, as the normal start's question says it; empty
-    // when the start loads the file as it is.
+    // when every row is proven.
     QString cause;
-    bool damagedRowKept;  // the memo of the damaged row comes back
-    bool rowsAfterKept;   // the memos of the rows after it come back
+    bool damagedRowKept; // the memo of the damaged row comes back
+    bool rowsAfterKept;  // the memos of the rows after it come back
+    // Every row proven, one of them not as the fingerprint knows it: the
+    // start asks whether to use the file's memos.
+    bool differs = false;
 };
 
 const Case kCases[] = {
     {"sound", Damage::None, QString(), true, true},
-    {"a line end lost in an empty value", Damage::LostLineEnd, u"ファイルの途中で行がずれています"_s,
-     false, true},
+    {"a line end lost in an empty value", Damage::LostLineEnd,
+     u"ファイルの途中で行がずれています"_s, false, true},
     {"a line end added inside a text", Damage::AddedLineEnd, u"ファイルの途中で行がずれています"_s,
      false, true},
-    {"letters overwritten in a text", Damage::LettersOverwritten,
-     u"ファイルの形式が正しくありません"_s, false, true},
+    // A row's own value changed, its lines where they belong: its memo is
+    // kept as the file holds it, once the user agrees.
+    {"letters overwritten in a text", Damage::LettersOverwritten, QString(), true, true, true},
     {"a line feed written over a letter of a text", Damage::LineFeedOverwritten,
      u"ファイルの形式が正しくありません"_s, false, true},
     {"cut inside a row", Damage::CutTail, u"ファイルが途中で切れています"_s, false, false},
@@ -89,14 +100,19 @@ protected:
         QString text = cacheText(ReadBytes(path));
         const int memo = memoFieldOf(id, row);
         // A value after the row's key and the two values that follow it,
-        // before its memo: an empty one, and a text of two letters or more.
+        // before its memo: an empty one, and a text of two letters or more
+        // (not one of the orders the build stores in the writings and the
+        // documents: numbers).
         const int key = id == TableId::Hok ? 1 : 2;
         int empty = 0, word = 0;
         for (int f = key + 3; f < memo; ++f) {
             const auto [at, length] = lineSpan(text, firstCachedLine(id, row, f));
             if (!empty && length == 0)
                 empty = f;
-            if (!word && length >= 2 && !text.mid(at, length).contains(u'.'))
+            bool number = true;
+            for (QChar c : text.mid(at, length))
+                number = number && c.isDigit();
+            if (!word && length >= 2 && !text.mid(at, length).contains(u'.') && !number)
                 word = f;
         }
         EXPECT_TRUE(empty && word) << "row " << row << " of " << path.toStdString();
@@ -155,10 +171,19 @@ TEST_F(DamagedMemoCache, EveryMemoBackIsItsOwnAndTheCountAskedIsTheCountKept) {
 
                 // One question, about this file, when its damage shows.
                 const QString question = display.questions.value(0);
-                if (normal && detected) {
+                if (c.differs) {
+                    EXPECT_EQ(
+                        display.questions,
+                        QStringList{cachePath(id) +
+                                    u" は、このプログラムが最後に書き込んだ内容と 1 行が違います"
+                                    u"（バックアップから戻したファイルや手で直したファイルなど）。"
+                                    u"このファイルのメモ "_s +
+                                    QString::number(rows[id]) +
+                                    u" 件をそのまま使って続けますか？"_s});
+                } else if (normal && detected) {
                     EXPECT_EQ(display.questions.size(), 1);
-                    EXPECT_TRUE(question.startsWith(cachePath(id) + u" を読み込めません（"_s + c.cause +
-                                                    u"）。"_s))
+                    EXPECT_TRUE(question.startsWith(cachePath(id) + u" を読み込めません（"_s +
+                                                    c.cause + u"）。"_s))
                         << question.toStdString();
                 } else if (detected) {
                     EXPECT_EQ(display.questions.size(), 1);
@@ -207,12 +232,12 @@ TEST_F(DamagedMemoCache, DecliningTheSecondQuestionSaysSoAndLeavesTheFolder) {
     ASSERT_EQ(display.questions.size(), 2);
     EXPECT_TRUE(display.questions[0].startsWith(cachePath(TableId::Dat) + u" を読み込めません"_s));
     EXPECT_TRUE(display.questions[1].startsWith(
-        cachePath(TableId::SDat) + u" が壊れているため（ファイルの途中で行がずれています）、読み取れた "_s))
+        cachePath(TableId::SDat) +
+        u" が壊れているため（ファイルの途中で行がずれています）、読み取れた "_s))
         << display.questions[1].toStdString();
     // Both damaged files are named: the user who puts back only the one
     // declined would be asked about the other again.
-    EXPECT_EQ(display.messages,
-              QStringList{declinedNamingWritingsAndDocuments()});
+    EXPECT_EQ(display.messages, QStringList{declinedNamingWritingsAndDocuments()});
     EXPECT_EQ(display.kinds, QList<MessageKind>{MessageKind::Stop});
     EXPECT_EQ(FolderBytes(data()), before);
 }
@@ -253,8 +278,8 @@ TEST_F(DamagedMemoCache, ARebuildKilledAtEveryRenameAndRemovalKeepsTheSameMemos)
     // This test in a child, under strace; its temporary folders (left by a
     // kill) stay in this test's own.
     const auto runChild = [&](const QString& kill, int when) {
-        return runTracedChild(kChildData, u"ARebuildKilledAtEveryRenameAndRemovalKeepsTheSameMemos"_s,
-                              kill, when);
+        return runTracedChild(
+            kChildData, u"ARebuildKilledAtEveryRenameAndRemovalKeepsTheSameMemos"_s, kill, when);
     };
 
     // A clean run of the child keeps the same memos, and its calls are counted.
@@ -326,8 +351,12 @@ TEST_F(DamagedMemoCache, TheReviewsDamagesAreAskedAboutAndMoveNoMemo) {
     const QString outOfStep = u"ファイルの途中で行がずれています"_s;
     const QString malformed = u"ファイルの形式が正しくありません"_s;
     const QString cutShort = u"ファイルが途中で切れています"_s;
-    const auto line = [](TableId id, int row, int field) { return firstCachedLine(id, row, field); };
-    const auto only = [](std::initializer_list<int> rs) { return [s = std::set<int>(rs)](int) { return s; }; };
+    const auto line = [](TableId id, int row, int field) {
+        return firstCachedLine(id, row, field);
+    };
+    const auto only = [](std::initializer_list<int> rs) {
+        return [s = std::set<int>(rs)](int) { return s; };
+    };
     const auto from = [](int first) {
         return [first](int rows) {
             std::set<int> s;
@@ -446,8 +475,10 @@ TEST_F(DamagedMemoCache, TheReviewsDamagesAreAskedAboutAndMoveNoMemo) {
             if (normal) {
                 for (const QString& command : {u"load"_s, u"memos"_s, u"writeback"_s}) {
                     const ToolRun run = RunTool({command, data()});
-                    EXPECT_NE(run.exitCode, 0) << command.toStdString() << ": " << run.out.toStdString();
-                    EXPECT_TRUE(run.err.contains((c.cause.isEmpty() ? malformed : c.cause) + u": "_s + path))
+                    EXPECT_NE(run.exitCode, 0)
+                        << command.toStdString() << ": " << run.out.toStdString();
+                    EXPECT_TRUE(run.err.contains((c.cause.isEmpty() ? malformed : c.cause) +
+                                                 u": "_s + path))
                         << command.toStdString() << ": " << run.err.toStdString();
                 }
                 EXPECT_EQ(ReadBytes(path), damaged);
@@ -460,12 +491,16 @@ TEST_F(DamagedMemoCache, TheReviewsDamagesAreAskedAboutAndMoveNoMemo) {
             const QString question = display.questions.value(0);
             const bool lost = !touched.empty();
             if (normal) {
-                EXPECT_EQ(display.questions.size(), 1) << display.questions.join(u" | "_s).toStdString();
-                EXPECT_TRUE(question.startsWith(path + u" を読み込めません（"_s + c.cause + u"）。"_s))
+                EXPECT_EQ(display.questions.size(), 1)
+                    << display.questions.join(u" | "_s).toStdString();
+                EXPECT_TRUE(
+                    question.startsWith(path + u" を読み込めません（"_s + c.cause + u"）。"_s))
                     << question.toStdString();
             } else if (lost) {
-                EXPECT_EQ(display.questions.size(), 1) << display.questions.join(u" | "_s).toStdString();
-                EXPECT_TRUE(question.startsWith(path + u" が壊れているため（"_s + c.cause + u"）、"_s))
+                EXPECT_EQ(display.questions.size(), 1)
+                    << display.questions.join(u" | "_s).toStdString();
+                EXPECT_TRUE(
+                    question.startsWith(path + u" が壊れているため（"_s + c.cause + u"）、"_s))
                     << question.toStdString();
             } else {
                 EXPECT_EQ(display.questions, QStringList());
@@ -508,7 +543,8 @@ TEST_F(DamagedMemoCache, DecliningTheQuestionAboutMemosWithoutUnitsStopsAndLeave
     const StartResult r = startAnswering({true, false});
     EXPECT_FALSE(r.started);
     ASSERT_EQ(display.questions.size(), 2) << display.questions.join(u" | "_s).toStdString();
-    EXPECT_TRUE(display.questions[0].startsWith(cachePath(TableId::Dat) + u" が壊れているため（"_s));
+    EXPECT_TRUE(
+        display.questions[0].startsWith(cachePath(TableId::Dat) + u" が壊れているため（"_s));
     EXPECT_TRUE(display.questions[1].contains(u"件の書き込み先が新しいデータに見つかりません。"_s));
     // The stop's whole text is pinned by ShiftedUnits (Startup_test.cpp).
     ASSERT_FALSE(display.messages.isEmpty());
@@ -596,7 +632,8 @@ TEST_F(DamagedMemoCache, CachesWithoutFingerprintsStartWithEveryMemoAndGainThemA
     WriteBytes(cachePath(TableId::Dat), cacheBytes(text));
     const ToolRun load = RunTool({u"load"_s, data()});
     EXPECT_NE(load.exitCode, 0);
-    EXPECT_EQ(load.err.trimmed(), u"ファイルの途中で行がずれています: "_s + cachePath(TableId::Dat));
+    EXPECT_EQ(load.err.trimmed(),
+              u"ファイルの途中で行がずれています: "_s + cachePath(TableId::Dat));
 }
 
 // A child of the kill test below (this binary) starts on the data folder this
@@ -645,10 +682,12 @@ TEST_F(DamagedMemoCache, ALegacyFoldersFirstStartKilledAtEveryRenameAndRemovalLo
     for (const Planted& p : planted)
         all.insert({p.file, p.key});
     const QString told =
-        writings + u" は、このプログラムが書き込む形式（UTF-16、改行 CR LF）と違っていましたが、メモ "_s +
+        writings +
+        u" は、このプログラムが書き込む形式（UTF-16、改行 CR LF）と違っていましたが、メモ "_s +
         QString::number(std::count_if(planted.begin(), planted.end(),
                                       [](const Planted& p) { return p.table == TableId::Dat; })) +
-        u" 件はすべて読み取れたので引き継ぎます。元のファイルは "_s + writings + u".damaged に残しました。"_s;
+        u" 件はすべて読み取れたので引き継ぎます。元のファイルは "_s + writings +
+        u".damaged に残しました。"_s;
     // A start after the kill: every memo, nothing asked, at most the notice
     // of the writings cache's form (when the kill came before it was written
     // again); then every cache is described by its fingerprint.

@@ -17,18 +17,7 @@
 //    failed writes, and one that is a folder is moved aside;
 //  - declining the first of two damaged caches names both.
 
-#include "PlantedMemoCaches.h"
-
-#include "store/CacheFingerprint.h"
-#include "store/Version.h"
-#include "tools/ToolRun.h"
-
-#include <QCryptographicHash>
-#include <QDir>
-#include <QFileInfo>
-#include <QRegularExpression>
-#include <cstdio>
-#include <cstdlib>
+#include "MemoCacheStarts.h"
 
 using namespace tavelor;
 using namespace tavelor::test;
@@ -36,323 +25,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A child of the memory test below (this binary) starts the data folder
-// this names, under a limit of its address space.
-constexpr char kChildData[] = "TAVELOR_PROOF_START_DATA";
-
-// The memory a tool or a start is given in the memory test: well under what
-// a table sized by a fingerprint's claim of two million rows takes, well
-// over what the sample needs. A limit of the address space, but under
-// AddressSanitizer (which reserves far more address space than that for
-// itself) limits that it checks: of each allocation, and of the resident
-// memory.
-constexpr int kMemoryMiB = 1024;
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-
-// Runs a program with its arguments in a process whose memory is limited
-// to kMemoryMiB.
-ToolRun RunWithLimitedMemory(const QString& program, const QStringList& args,
-                             QProcessEnvironment env = QProcessEnvironment::systemEnvironment()) {
-    if (kAddressSanitizer) {
-        const QString options = env.value(u"ASAN_OPTIONS"_s);
-        env.insert(u"ASAN_OPTIONS"_s, (options.isEmpty() ? QString() : options + u":"_s) +
-                                          u"max_allocation_size_mb=%1:hard_rss_limit_mb=%1"_s.arg(kMemoryMiB));
-        return RunProgram(program, args, env);
-    }
-    // sh runs the program given after the limit with its arguments.
-    return RunProgram(u"/bin/sh"_s,
-                      QStringList{u"-c"_s, u"ulimit -v %1 && exec \"$0\" \"$@\""_s.arg(kMemoryMiB * 1024),
-                                  program} +
-                          args,
-                      env);
-}
-
-// The files of a folder (the tools' lock file left out) by name, each its
-// size and a hash of its bytes, or "folder": to tell which changed.
-std::map<QString, QString> folderFiles(const QString& folder) {
-    std::map<QString, QString> files;
-    for (const auto& [name, bytes] : FolderBytes(folder)) {
-        if (name != u"tavelor.lock"_s)
-            files[name] = QString::number(bytes.size()) + u" "_s +
-                          QString::fromLatin1(
-                              QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
-    }
-    for (const QFileInfo& info :
-         QDir(folder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden))
-        files[info.fileName()] = u"folder"_s;
-    return files;
-}
-
-// The memos by (file, key).
-using Memos = std::map<std::pair<QString, QString>, QString>;
-
-// The memos of the store's memo tables (copies: a cell may point into the
-// text of a file that the table keeps only as long as it lives).
-Memos storeMemos() {
-    Memos memos;
-    const CorpusStore& s = Store();
-    for (const MemoFileDef& def : MemoFiles()) {
-        const Table& t = s.table(def.table);
-        for (int row = 1; row <= s.itemCount(def.table); ++row) {
-            const QString& memo = t(def.memoField, row);
-            if (!memo.isEmpty())
-                memos[{QString::fromUtf16(def.name), MemoKeyOf(def, t, row)}] =
-                    QString(memo.unicode(), memo.size());
-        }
-    }
-    return memos;
-}
-
-// The memos that `tavelor-tool memos` lists.
-Memos toolMemos(const ToolRun& run) {
-    Memos memos;
-    for (const QString& line : run.lines()) {
-        const QStringList cells = line.split(u'\t');
-        if (cells.size() == 3)
-            memos[{cells[0], cells[1]}] = cells[2];
-    }
-    return memos;
-}
-
-// The memos of one memo file of a set, and those of every file but one
-// table's.
-Memos only(const Memos& memos, const QString& file) {
-    Memos out;
-    for (const auto& [at, text] : memos) {
-        if (at.first == file)
-            out[at] = text;
-    }
-    return out;
-}
-Memos without(const Memos& memos, TableId id) {
-    Memos out = memos;
-    for (const MemoFileDef& def : MemoFiles()) {
-        if (def.table != id)
-            continue;
-        for (auto it = out.begin(); it != out.end();)
-            it = it->first.first == QString::fromUtf16(def.name) ? out.erase(it) : std::next(it);
-    }
-    return out;
-}
-
-// The memo texts kept in memo-orphans.txt of a folder.
-QStringList orphanTexts(const QString& folder) {
-    QStringList texts;
-    const QString path = folder + u"memo-orphans.txt"_s;
-    if (!QFileInfo::exists(path))
-        return texts;
-    for (const QString& line : DecodeMemoFile(ReadBytes(path))) {
-        QString key, memo;
-        if (ParseMemoLine(line.mid(line.indexOf(u',') + 1), key, memo))
-            texts << memo;
-    }
-    return texts;
-}
-
-// The lines of a cache's text (without the empty piece after the last
-// line end), and a cache of lines.
-QStringList cacheLines(const QByteArray& bytes) {
-    QStringList lines = cacheText(bytes).split(u"\r\n"_s);
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
-}
-QByteArray fromLines(const QStringList& lines) {
-    return cacheBytes(lines.join(u"\r\n"_s) + u"\r\n"_s);
-}
-
-// A cache made of a sound one, its first line naming colMax; for a colMax
-// above the table's, each row widened with empty values to as many lines
-// as colMax names (a later version's cache, with more columns).
-QByteArray withColMax(TableId id, const QByteArray& sound, int colMax) {
-    const TableDef& def = Def(id);
-    const QStringList lines = cacheLines(sound);
-    const int perRow = def.fields - def.firstCachedField;
-    const int width = std::max(perRow, colMax - def.firstCachedField + 1);
-    QStringList out{QString::number(colMax)};
-    for (qsizetype at = 1; at + perRow <= lines.size(); at += perRow) {
-        QStringList row = lines.mid(at, perRow);
-        while (row.size() < width)
-            row << QString();
-        out << row;
-    }
-    return fromLines(out);
-}
-
-// An entry claiming colMax, with the hash of `describes` and the hashes of
-// the runs of as many lines as such a row holds that `rowsOf` has from its
-// second line on (so that a reader that trusted the width finds them there).
-CacheFingerprint claiming(TableId id, const QByteArray& describes, const QByteArray& rowsOf,
-                          int colMax) {
-    CacheFingerprint entry = DescribeBytes(describes);
-    entry.colMax = colMax;
-    const int width = colMax - Def(id).firstCachedField + 1;
-    if (width <= 0)
-        return entry;
-    const QStringList lines = cacheLines(rowsOf);
-    for (qsizetype at = 1; at + width <= lines.size(); at += width) {
-        RowHasher row;
-        for (qsizetype k = 0; k < width; ++k)
-            row.add(CacheLineHash(lines[at + k]));
-        entry.rows.push_back(row.value());
-    }
-    return entry;
-}
-
-// A fingerprint file of table id with these entries.
-QByteArray fingerprintFile(TableId id, const std::vector<CacheFingerprint>& entries) {
-    return EncodeFingerprints(id, entries);
-}
-
-// A cache's text with a change made to it.
-QByteArray changed(const QByteArray& bytes, const std::function<void(QString&)>& change) {
-    QString text = cacheText(bytes);
-    change(text);
-    return cacheBytes(text);
-}
-
-class MemoCacheProof : public PlantedMemoCaches {
-protected:
-    void SetUp() override {
-        if (qEnvironmentVariableIsSet(kChildData))
-            return; // the child starts the folder it is given
-        PlantedMemoCaches::SetUp();
-        // The export as the caches were built from it (the rebuild's
-        // fixture renumbered a unit).
-        QString dat = DecodeExportText(ReadBytes(data() + u"御書本文.dat"_s));
-        dat.replace(u"\n5,5,19105,"_s, u"\n5,5,10105,"_s);
-        WriteBytes(data() + u"御書本文.dat"_s, cp932::encode(dat));
-        normalStart();
-    }
-
-    void normalStart() { setVersion(VersionText().toUtf8() + "\r\n"); }
-    void newVersion() { setVersion("0.9.0\r\n"); }
-    QString printPath(TableId id) const { return cachePath(id) + u".sum"_s; }
-
-    // The planted memos of a table.
-    int memosOf(TableId id) const {
-        int memos = 0;
-        for (const Planted& p : planted)
-            memos += p.table == id ? 1 : 0;
-        return memos;
-    }
-    // The planted memos, by (file, key).
-    Memos plantedMemos() const {
-        Memos memos;
-        for (const Planted& p : planted)
-            memos[{p.file, p.key}] = p.text;
-        return memos;
-    }
-
-    // The memos of the caches on the disk, as a later start loads them.
-    Memos memosOnDisk() {
-        ResetStore();
-        Store().DataPath = data();
-        for (int group : {0, 2, 6}) {
-            QString error;
-            EXPECT_TRUE(ReadData(group, &error)) << error.toStdString();
-        }
-        Memos memos = storeMemos();
-        ResetStore();
-        return memos;
-    }
-
-    // The folder put back as it was (its files).
-    void restore(const std::map<QString, QByteArray>& files) {
-        QDir(data()).removeRecursively();
-        for (const auto& [name, bytes] : files)
-            WriteBytes(data() + name, bytes);
-    }
-
-    // `load` and `memos` end, without a crash, with the message alone on
-    // stderr, and change nothing.
-    void expectToolsRefuse(const QString& message) {
-        const auto before = folderFiles(data());
-        for (const QString& command : {u"load"_s, u"memos"_s}) {
-            const ToolRun run = RunTool({command, data()});
-            EXPECT_NE(run.exitCode, -1) << command.toStdString() << " crashed: " << run.err.toStdString();
-            EXPECT_NE(run.exitCode, 0) << command.toStdString();
-            EXPECT_EQ(run.err.trimmed().toStdString(), message.toStdString()) << command.toStdString();
-        }
-        EXPECT_EQ(folderFiles(data()), before) << "the tools changed the folder";
-    }
-    // `load` loads, `memos` lists these memos, and they change nothing.
-    void expectToolsList(const Memos& memos) {
-        const auto before = folderFiles(data());
-        const ToolRun load = RunTool({u"load"_s, data()});
-        EXPECT_EQ(load.exitCode, 0) << "load: " << load.err.toStdString();
-        EXPECT_TRUE(load.out.startsWith(u"Dat "_s + QString::number(rows[TableId::Dat]) + u"\n"_s))
-            << load.out.toStdString();
-        const ToolRun listed = RunTool({u"memos"_s, data()});
-        EXPECT_EQ(listed.exitCode, 0) << "memos: " << listed.err.toStdString();
-        EXPECT_EQ(toolMemos(listed), memos);
-        EXPECT_EQ(folderFiles(data()), before) << "the tools changed the folder";
-    }
-
-    QString joined(const QStringList& texts) const { return texts.join(u" | "_s); }
-
-    // A cache the tools refuse and a normal start cannot load, for `reason`:
-    // declined, the start stops and changes nothing; agreed, the rebuild
-    // starts and every memo of the other tables than `damaged` is back.
-    void expectRefusedThenRebuilt(const QString& path, const QString& reason, TableId damaged) {
-        expectToolsRefuse(reason + u": "_s + path);
-        const auto prepared = folderFiles(data());
-        StartResult r = startAnswering({false});
-        EXPECT_FALSE(r.started);
-        ASSERT_EQ(display.questions.size(), 1) << joined(display.questions).toStdString();
-        EXPECT_TRUE(display.questions[0].startsWith(cannotLoad(path, reason)))
-            << display.questions[0].toStdString();
-        EXPECT_EQ(folderFiles(data()), prepared);
-        r = startAnswering({true, true, true});
-        ASSERT_TRUE(r.started) << joined(display.messages).toStdString();
-        const Memos kept = storeMemos();
-        for (const auto& [at, text] : without(plantedMemos(), damaged))
-            EXPECT_EQ((kept.count(at) ? kept.at(at) : QString()).toStdString(), text.toStdString())
-                << at.first.toStdString();
-    }
-
-    // The question of a normal start about a cache it cannot load, up to the
-    // memos it keeps.
-    QString cannotLoad(const QString& path, const QString& cause) const {
-        return path + u" を読み込めません（"_s + cause +
-               u"）。書き出しファイル（.dat）からデータを作り直しますか？"_s;
-    }
-    // The question about a whole cache that is not what the program last
-    // wrote.
-    QString differs(const QString& path, int rows, int memos) const {
-        return path + u" は、このプログラムが最後に書き込んだ内容と "_s + QString::number(rows) +
-               u" 行が違います（バックアップから戻したファイルや手で直したファイルなど）。"
-               u"このファイルのメモ "_s +
-               QString::number(memos) + u" 件をそのまま使って続けますか？"_s;
-    }
-    // The stop after such a question was declined.
-    QString differsDeclined(const QString& path) const {
-        return u"起動を中止しました。データフォルダーは何も変更していません。"
-               u"もう一度起動すると、もう一度尋ねます。"_s +
-               path +
-               u" を使わない場合は、このプログラムが最後に書き込んだファイルに戻してから"
-               u"起動し直してください。"_s;
-    }
-    // The notice about a cache in another form whose memos were all read.
-    QString anotherForm(const QString& path, int memos) const {
-        return path + u" は、このプログラムが書き込む形式（UTF-16、改行 CR LF）と違っていましたが、"
-                      u"メモ "_s +
-               QString::number(memos) + u" 件はすべて読み取れたので引き継ぎます。元のファイルは "_s +
-               path + u".damaged に残しました。"_s;
-    }
-};
-
-const QString kConversionDone = u"変換作業が完了しました\r『TavelorViewer』を起動します"_s;
+// The tests of this file.
+class MemoCacheProof : public MemoCacheStarts {};
 
 } // namespace
 
@@ -405,15 +79,18 @@ TEST_F(MemoCacheProof, SizesTheTableCannotHoldCrashNothingAndAreNamed) {
         {"ColMax 0, described by its hash", colMax(0), describedByHash, malformed},
         {"ColMax 54 (a later version's), described by an entry of 54", colMax(54), describedAt(54),
          tooWide},
-        {"ColMax 54 (a later version's), described by its hash", colMax(54), describedByHash, tooWide},
+        {"ColMax 54 (a later version's), described by its hash", colMax(54), describedByHash,
+         tooWide},
         {"ColMax 54 (a later version's), no fingerprint", colMax(54), noFingerprint, tooWide},
         {"ColMax 200, described by an entry of 200", colMax(200), describedAt(200), tooWide},
         {"ColMax 200, described by its hash", colMax(200), describedByHash, tooWide},
         {"sound, an entry claiming ColMax 0", same, claimingAnother(0), {}},
         {"sound, an entry claiming ColMax 54", same, claimingAnother(54), {}},
         {"sound, an entry claiming ColMax 200", same, claimingAnother(200), {}},
-        {"no byte-order mark, described by its hash", [](const QByteArray& sound) { return sound.mid(2); },
-         describedByHash, {}},
+        {"no byte-order mark, described by its hash",
+         [](const QByteArray& sound) { return sound.mid(2); },
+         describedByHash,
+         {}},
     };
 
     const QString path = cachePath(TableId::Dat);
@@ -488,11 +165,13 @@ TEST_F(MemoCacheProof, AFingerprintClaimingTwoMillionRowsTakesNoMoreMemoryThanTh
     WriteBytes(printPath(TableId::Dat), fingerprintFile(TableId::Dat, {entry}));
     ASSERT_GE(QFileInfo(printPath(TableId::Dat)).size(), 16'000'000);
 
-    const ToolRun load = RunWithLimitedMemory(QStringLiteral(TAVELOR_TOOL_PATH), {u"load"_s, data()});
+    const ToolRun load =
+        RunWithLimitedMemory(QStringLiteral(TAVELOR_TOOL_PATH), {u"load"_s, data()});
     EXPECT_EQ(load.exitCode, 0) << load.err.toStdString();
     EXPECT_TRUE(load.out.startsWith(u"Dat "_s + QString::number(rows[TableId::Dat]) + u"\n"_s))
         << load.out.toStdString();
-    const ToolRun memos = RunWithLimitedMemory(QStringLiteral(TAVELOR_TOOL_PATH), {u"memos"_s, data()});
+    const ToolRun memos =
+        RunWithLimitedMemory(QStringLiteral(TAVELOR_TOOL_PATH), {u"memos"_s, data()});
     EXPECT_EQ(memos.exitCode, 0) << memos.err.toStdString();
     EXPECT_EQ(toolMemos(memos), plantedMemos());
 
@@ -586,8 +265,7 @@ TEST_F(MemoCacheProof, ARestoredBackupBesideTodaysFingerprintKeepsEveryMemoOfThe
          },
          1},
         {"a memo added beside the memo of a unit",
-         [](Table& dat) { dat.set(48, 9, u"足した注記"_s); },
-         1},
+         [](Table& dat) { dat.set(48, 9, u"足した注記"_s); }, 1},
     };
     const auto original = FolderBytes(data());
     for (const EditsSince& c : cases) {
@@ -706,8 +384,9 @@ TEST_F(MemoCacheProof, LineFeedLineEndsKeepEveryMemoAndTellTheUser) {
     const auto original = FolderBytes(data());
     for (const bool fingerprint : {true, false}) {
         for (const bool rebuild : {false, true}) {
-            SCOPED_TRACE(std::string(fingerprint ? "with its fingerprint" : "without a fingerprint") +
-                         (rebuild ? ", new version" : ", normal start"));
+            SCOPED_TRACE(
+                std::string(fingerprint ? "with its fingerprint" : "without a fingerprint") +
+                (rebuild ? ", new version" : ", normal start"));
             restore(original);
             WriteBytes(path, lf);
             if (!fingerprint) {
@@ -826,21 +505,24 @@ TEST_F(MemoCacheProof, TheSutrasLostAndAddedLineEndsMakeNoValueAMemo) {
                 for (const QString& command : {u"load"_s, u"memos"_s}) {
                     const ToolRun run = RunTool({command, data()});
                     EXPECT_NE(run.exitCode, -1) << command.toStdString() << " crashed";
-                    EXPECT_NE(run.exitCode, 0) << command.toStdString() << ": " << run.out.toStdString();
-                    EXPECT_TRUE(run.err.trimmed().endsWith(u": "_s + path)) << run.err.toStdString();
+                    EXPECT_NE(run.exitCode, 0)
+                        << command.toStdString() << ": " << run.out.toStdString();
+                    EXPECT_TRUE(run.err.trimmed().endsWith(u": "_s + path))
+                        << run.err.toStdString();
                 }
             }
             const StartResult r = startAnswering({true, true, true});
             ASSERT_TRUE(r.started) << joined(display.messages).toStdString();
             ASSERT_EQ(display.questions.size(), 1) << joined(display.questions).toStdString();
-            EXPECT_TRUE(display.questions[0].startsWith(path + (rebuild ? u" が壊れているため（"_s
-                                                                         : u" を読み込めません（"_s)))
+            EXPECT_TRUE(display.questions[0].startsWith(
+                path + (rebuild ? u" が壊れているため（"_s : u" を読み込めません（"_s)))
                 << display.questions[0].toStdString();
             // Each memo of the sutra is its own row's, none a value of
             // another line.
             int kept = 0;
             for (const auto& [at, text] : only(storeMemos(), u"memoh.dat"_s)) {
-                EXPECT_EQ(text.toStdString(), u"edit-%1"_s.arg(at.second.toInt() - 1).toStdString()) << "row " << at.second.toStdString();
+                EXPECT_EQ(text.toStdString(), u"edit-%1"_s.arg(at.second.toInt() - 1).toStdString())
+                    << "row " << at.second.toStdString();
                 ++kept;
             }
             EXPECT_EQ(without(storeMemos(), TableId::Hok), without(plantedMemos(), TableId::Hok));
@@ -848,7 +530,8 @@ TEST_F(MemoCacheProof, TheSutrasLostAndAddedLineEndsMakeNoValueAMemo) {
                 EXPECT_TRUE(text.contains(u"の注記「"_s)) << text.toStdString();
             for (const auto& [at, text] : memosOnDisk()) {
                 if (at.first == u"memoh.dat"_s) {
-                    EXPECT_EQ(text.toStdString(), u"edit-%1"_s.arg(at.second.toInt() - 1).toStdString())
+                    EXPECT_EQ(text.toStdString(),
+                              u"edit-%1"_s.arg(at.second.toInt() - 1).toStdString())
                         << "row " << at.second.toStdString();
                 }
             }
@@ -895,18 +578,22 @@ TEST_F(MemoCacheProof, TwoSutraRowsExchangedAreAskedAboutAndMoveNoMemo) {
         ASSERT_TRUE(r.started) << joined(display.messages).toStdString();
         if (rebuild) {
             EXPECT_EQ(display.questions, QStringList());
-            EXPECT_EQ(display.messages,
-                      (QStringList{path + u" は壊れていましたが（ファイルの途中で行がずれています）、メモ "_s +
-                                       QString::number(memos) +
-                                       u" 件はすべて読み取れたので引き継ぎます。見つかったときのままのファイルを "_s +
-                                       path + u".damaged に残しました。"_s,
-                                   kConversionDone}));
+            EXPECT_EQ(
+                display.messages,
+                (QStringList{
+                    path + u" は壊れていましたが（ファイルの途中で行がずれています）、メモ "_s +
+                        QString::number(memos) +
+                        u" 件はすべて読み取れたので引き継ぎます。見つかったときのままのファイルを "_s +
+                        path + u".damaged に残しました。"_s,
+                    kConversionDone}));
         } else {
-            EXPECT_EQ(display.questions,
-                      QStringList{cannotLoad(path, u"ファイルの途中で行がずれています"_s) +
-                                  u"このファイルのメモは、読み取れた "_s + QString::number(memos) +
-                                  u" 件だけを引き継ぎます。読み取れなかったメモは、見つかったときのままのファイル "_s +
-                                  path + u".damaged に残します。"_s});
+            EXPECT_EQ(
+                display.questions,
+                QStringList{
+                    cannotLoad(path, u"ファイルの途中で行がずれています"_s) +
+                    u"このファイルのメモ "_s + QString::number(memos) +
+                    u" 件はすべて読み取れたので引き継ぎます。見つかったときのままのファイルを "_s +
+                    path + u".damaged に残します。"_s});
         }
         EXPECT_EQ(storeMemos(), plantedMemos());
         EXPECT_EQ(memosOnDisk(), plantedMemos());
@@ -995,8 +682,7 @@ TEST_F(MemoCacheProof, DecliningTheFirstOfTwoDamagedCachesNamesBoth) {
     ASSERT_EQ(display.questions.size(), 1) << joined(display.questions).toStdString();
     EXPECT_TRUE(display.questions[0].startsWith(cachePath(TableId::Dat) + u" が壊れているため（"_s))
         << display.questions[0].toStdString();
-    EXPECT_EQ(display.messages,
-              QStringList{declinedNamingWritingsAndDocuments()});
+    EXPECT_EQ(display.messages, QStringList{declinedNamingWritingsAndDocuments()});
     EXPECT_EQ(display.kinds, QList<MessageKind>{MessageKind::Stop});
     EXPECT_EQ(FolderBytes(data()), before);
 }
@@ -1012,7 +698,8 @@ TEST_F(MemoCacheProof, AMemoThatIsTheNextFieldsValueHidesNoAddedLine) {
     plant([&](const MemoFileDef& def, const Table& t, int row) {
         if (def.table != TableId::Dat)
             return onePerRow(def, t, row);
-        if (!chosen && row >= 5 && row + 2 < Store().itemCount(TableId::Dat) && !t(50, row).isEmpty())
+        if (!chosen && row >= 5 && row + 2 < Store().itemCount(TableId::Dat) &&
+            !t(50, row).isEmpty())
             chosen = row;
         if (def.memoField == 49 && row == chosen) // a copy: the table's texts go with it
             return QString(t(50, row).constData(), t(50, row).size());
@@ -1063,7 +750,8 @@ TEST_F(MemoCacheProof, OnlyAFileThatLostItsEndIsCalledCutShort) {
     const int last = rows[TableId::SDat];
     // Where a field of the last row begins in the file's bytes.
     const auto byteOf = [&](int field) {
-        return 2 + 2 * lineSpan(cacheText(sound), firstCachedLine(TableId::SDat, last, field)).first;
+        return 2 +
+               2 * lineSpan(cacheText(sound), firstCachedLine(TableId::SDat, last, field)).first;
     };
     struct Case {
         const char* what;
@@ -1074,7 +762,10 @@ TEST_F(MemoCacheProof, OnlyAFileThatLostItsEndIsCalledCutShort) {
     const Case cases[] = {
         {"cut inside the last row", [&] { return sound.left(byteOf(6) + 3); }, cutShort},
         {"a byte lost in the last row",
-         [&] { QByteArray b = sound; return b.remove(byteOf(4) + 1, 1); },
+         [&] {
+             QByteArray b = sound;
+             return b.remove(byteOf(4) + 1, 1);
+         },
          u"ファイルの形式が正しくありません"_s},
         {"the last row's line ends zeroed",
          [&] {
@@ -1128,7 +819,8 @@ TEST_F(MemoCacheProof, AnUnprovenRowThatNoListKnowsIsAskedAbout) {
     ASSERT_EQ(display.questions.size(), 1) << joined(display.messages).toStdString();
     EXPECT_TRUE(display.questions[0].startsWith(path + u" が壊れているため（"_s))
         << display.questions[0].toStdString();
-    EXPECT_TRUE(display.questions[0].contains(
-        u"読み取れた "_s + QString::number(memosOf(TableId::SDat) - 1) + u" 件のメモだけを引き継ぎます"_s))
+    EXPECT_TRUE(display.questions[0].contains(u"読み取れた "_s +
+                                              QString::number(memosOf(TableId::SDat) - 1) +
+                                              u" 件のメモだけを引き継ぎます"_s))
         << display.questions[0].toStdString();
 }

@@ -18,8 +18,9 @@
 //  a. every memo there (in the tables and in memo-orphans.txt) is its own:
 //     the very text planted for its file and key, at its own unit and field;
 //     or, with a fingerprint, the text its memo line holds in the damaged
-//     file when every change to its row is inside that line's text and the
-//     user was asked about the file (a memo edited by hand);
+//     file when every change to its row is inside the texts of its memo
+//     lines and the user was asked about the file (memos edited by hand, or
+//     memo lines exchanged: only the fingerprint tells them apart);
 //  b. every memo of a row the damage did not touch is back (without a
 //     fingerprint, a row of a table whose memo is its last field is untouched
 //     only when the next row's first line or the file's end follows it: a
@@ -950,7 +951,9 @@ constexpr std::uint64_t kPlantingSeed = 20240082;
 std::pair<QString, QString> plantedText(const MemoFileDef& def, const Table& t, int row, int rows,
                                         const std::vector<int>& memoFields, int lastField,
                                         const QString& own, std::mt19937_64& mix) {
-    const auto draw = [&](int n) { return static_cast<int>(mix() % static_cast<std::uint64_t>(n)); };
+    const auto draw = [&](int n) {
+        return static_cast<int>(mix() % static_cast<std::uint64_t>(n));
+    };
     const auto isMemo = [&](int f) {
         return std::find(memoFields.begin(), memoFields.end(), f) != memoFields.end();
     };
@@ -1074,28 +1077,47 @@ private:
     QStringList m_header;
 };
 
-// The text of a memo line in the damaged file when every change to its row
-// lies inside that line's text: the line end before the row, the line's own
-// line end and every other line of the row stand as written, and what stands
-// between is not the written text and holds no line end.
-std::optional<QString> editedMemo(const CacheLayout& l, const DamagedFile& f,
-                                  const std::vector<qsizetype>& at, int row, int field) {
-    const int n = l.line(row, field);
-    const qsizetype head = f.find(at, l.rowStart(row) - 4, l.start(n));
-    const qsizetype tail = f.find(at, l.end(n) - 4, l.rowEnd(row));
-    if (head < 0 || tail < 0)
-        return std::nullopt;
-    const qsizetype from = head + (l.start(n) - (l.rowStart(row) - 4));
-    if (tail < from || (tail - from) % 2 != 0)
-        return std::nullopt;
-    const QByteArray text = f.bytes.mid(from, tail - from);
-    if (text == l.bytes.mid(l.start(n), l.end(n) - 4 - l.start(n)))
-        return std::nullopt;
-    for (qsizetype k = 0; k + 4 <= text.size(); k += 2) {
-        if (text.mid(k, 4) == kLineEnd)
-            return std::nullopt;
+// The texts of a row's memo lines in the damaged file when every change to
+// the row lies inside the texts of its memo lines (memos edited by hand, or
+// exchanged with other memo lines): the line end before the row and the
+// row's lines up to its first memo line stand as written, in one piece; each
+// memo line's text runs to the next line end; and from there the row reads
+// as written (its line ends, and its lines that are no memo lines) up to the
+// next memo line's text, and after the last one to its end. Only the memo
+// lines whose text changed are given.
+std::map<int, QString> editedMemos(const CacheLayout& l, const DamagedFile& f,
+                                   const std::vector<qsizetype>& at, int row) {
+    std::vector<int> memoLines;
+    for (int field = l.firstField; field <= l.lastField; ++field) {
+        if (l.isMemoField(field))
+            memoLines.push_back(l.line(row, field));
     }
-    return QString(reinterpret_cast<const QChar*>(text.constData()), text.size() / 2);
+    std::map<int, QString> texts;
+    if (memoLines.empty())
+        return texts;
+    const qsizetype from = l.rowStart(row) - 4;
+    const qsizetype head = f.find(at, from, l.start(memoLines[0]));
+    if (head < 0)
+        return texts;
+    qsizetype cursor = head + (l.start(memoLines[0]) - from);
+    for (size_t i = 0; i < memoLines.size(); ++i) {
+        const int n = memoLines[i];
+        qsizetype lineEnd = cursor;
+        while (lineEnd + 4 <= f.size() && f.bytes.mid(lineEnd, 4) != kLineEnd)
+            lineEnd += 2;
+        if (lineEnd + 4 > f.size())
+            return {};
+        const QByteArray text = f.bytes.mid(cursor, lineEnd - cursor);
+        const qsizetype next = i + 1 < memoLines.size() ? l.start(memoLines[i + 1]) : l.rowEnd(row);
+        const QByteArray piece = l.bytes.mid(l.end(n) - 4, next - (l.end(n) - 4));
+        if (f.bytes.mid(lineEnd, piece.size()) != piece)
+            return {};
+        if (text != l.bytes.mid(l.start(n), l.end(n) - 4 - l.start(n)))
+            texts[l.fieldOfLine(n)] =
+                QString(reinterpret_cast<const QChar*>(text.constData()), text.size() / 2);
+        cursor = lineEnd + piece.size();
+    }
+    return texts;
 }
 
 // Whether the file lost its end, cut or written over with zero bytes (what
@@ -1150,8 +1172,9 @@ struct Tally {
             if (!d.memoSort.isEmpty())
                 sorts.insert(d.memoSort);
         }
-        for (const auto& [set, map] : {std::pair{&kinds, &byKind}, std::pair{&variants, &byVariant},
-                                       std::pair{&starts, &byStart}, std::pair{&sorts, &byMemoSort}}) {
+        for (const auto& [set, map] :
+             {std::pair{&kinds, &byKind}, std::pair{&variants, &byVariant},
+              std::pair{&starts, &byStart}, std::pair{&sorts, &byMemoSort}}) {
             for (const QString& name : *set) {
                 Count& c = (*map)[name];
                 ++c.cases;
@@ -1191,10 +1214,10 @@ struct Expected {
     TableId id{};
     const CacheLayout* layout = nullptr; // of the file as written
     const DamagedFile* file = nullptr;
-    const Planting* planted = nullptr;   // the memos of the files as written
-    bool ownFingerprint = false;         // the cache's own fingerprint, as written
-    bool usableFingerprint = false;      // a fingerprint of this table (maybe of other memos)
-    bool mustAsk = false;                // an older cache, or another folder's fingerprint
+    const Planting* planted = nullptr; // the memos of the files as written
+    bool ownFingerprint = false;       // the cache's own fingerprint, as written
+    bool usableFingerprint = false;    // a fingerprint of this table (maybe of other memos)
+    bool mustAsk = false;              // an older cache, or another folder's fingerprint
 };
 
 class RandomMemoCacheDamage : public Rebuild {
@@ -1227,7 +1250,7 @@ protected:
                 ASSERT_TRUE(planted
                                 .insert({{file, key},
                                          {def.table, file, key, row, def.memoField, text, sort}})
-                        .second)
+                                .second)
                     << file.toStdString() << " " << key.toStdString();
             }
         }
@@ -1363,8 +1386,10 @@ protected:
                                                        {u"対訳頁行", How::PageLine},
                                                        {u"品名", How::Text},
                                                        {u"現代語訳", How::Text}};
-        static const std::vector<Column> sdatColumns = {
-            {u"年月日", How::Copy}, {u"書名", How::Text}, {u"著者", How::Text}, {u"読下本文", How::Text}};
+        static const std::vector<Column> sdatColumns = {{u"年月日", How::Copy},
+                                                        {u"書名", How::Text},
+                                                        {u"著者", How::Text},
+                                                        {u"読下本文", How::Text}};
         const std::vector<Column>& columns = table == TableId::Dat   ? datColumns
                                              : table == TableId::Hok ? hokColumns
                                                                      : sdatColumns;
@@ -1378,15 +1403,14 @@ protected:
                 if (column < 0)
                     continue;
                 const QString was = ex.value(record, column);
-                const QString value = c.how == How::Text ? was + u"改"_s
-                                                         : othersValue(column, record,
-                                                                       c.how == How::PageLine);
+                const QString value = c.how == How::Text
+                                          ? was + u"改"_s
+                                          : othersValue(column, record, c.how == How::PageLine);
                 ex.setValue(record, column, value, c.how != How::PageLine);
                 if (d.variant.isEmpty())
                     d.variant = c.how == How::Text ? u"a text"_s : u"a value of the units' order"_s;
-                d.edits << u"key %1's %2 \"%3\" made \"%4\""_s.arg(ex.value(record, keyColumn),
-                                                                   QString::fromUtf16(c.name), was,
-                                                                   value);
+                d.edits << u"key %1's %2 \"%3\" made \"%4\""_s.arg(
+                    ex.value(record, keyColumn), QString::fromUtf16(c.name), was, value);
             }
             break;
         }
@@ -1405,7 +1429,8 @@ protected:
             const int record = static_cast<int>(pick(rng, 1, ex.records()));
             const bool atEnd = chance(rng, 50);
             d.variant = atEnd ? u"at the end"_s : u"among the others"_s;
-            d.edits << u"key %1, a copy of key %2, added"_s.arg(key).arg(ex.value(record, keyColumn));
+            d.edits << u"key %1, a copy of key %2, added"_s.arg(key).arg(
+                ex.value(record, keyColumn));
             ex.insertCopy(record, keyColumn, QString::number(key),
                           atEnd ? ex.records() + 1 : record + 1);
             break;
@@ -1563,13 +1588,13 @@ protected:
         // memo line as it is but one memo line broken, which comes last.
         const bool clean = !withFingerprints || print.has_value();
         DamagedFile file(layout.bytes);
-        DamageMaker maker(layout, file, rng, clean,
-                          [&](int row, int field) { return sorts[{row, field}]; });
+        DamageMaker maker(layout, file, rng, clean, [&](int row, int field) {
+            return sorts[{row, field}];
+        });
         std::vector<Kind> plan;
         const bool fileFirst = static_cast<int>(first) < kFileKindCount;
-        const int count =
-            fileFirst ? static_cast<int>(maker.pick(1, 3))
-                      : (maker.chance(50) ? 0 : static_cast<int>(maker.pick(1, 2)));
+        const int count = fileFirst ? static_cast<int>(maker.pick(1, 3))
+                                    : (maker.chance(50) ? 0 : static_cast<int>(maker.pick(1, 2)));
         if (fileFirst)
             plan.push_back(first);
         while (static_cast<int>(plan.size()) < count)
@@ -1730,16 +1755,18 @@ protected:
         const QStringList asked = said(damaged, false);
         const QStringList told = said(damaged, true);
 
-        // A memo edited by hand in the file may be taken as it stands where
-        // a fingerprint of the table is there, once the user is asked.
+        // Memos edited by hand in the file (or memo lines exchanged) may be
+        // taken as they stand where a fingerprint of the table is there, once
+        // the user is asked.
         std::map<std::pair<QString, QString>, QString> edited;
         if (e.usableFingerprint && !asked.isEmpty()) {
             const auto at = e.file->positions();
             for (const auto& [fileKey, p] : planting) {
                 if (p.table != damaged)
                     continue;
-                if (std::optional<QString> text = editedMemo(*e.layout, *e.file, at, p.row, p.field))
-                    edited[fileKey] = *text;
+                const std::map<int, QString> texts = editedMemos(*e.layout, *e.file, at, p.row);
+                if (const auto hit = texts.find(p.field); hit != texts.end())
+                    edited[fileKey] = hit->second;
             }
         }
         const auto own = [&](const QString& name, const QString& key, const QString& memo) {
@@ -1842,15 +1869,17 @@ protected:
             for (const QRegularExpression& count : counts) {
                 const QRegularExpressionMatch m = count.match(q);
                 if (m.hasMatch() && m.captured(1).toInt() != kept)
-                    problem("count", u"the start stated %1 memos, %2 came back"_s.arg(m.captured(1))
-                                         .arg(kept));
+                    problem(
+                        "count",
+                        u"the start stated %1 memos, %2 came back"_s.arg(m.captured(1)).arg(kept));
             }
         }
         // d. A memo lost or changed was asked about.
         if (lostOrChanged && asked.isEmpty())
-            problem("asked",
-                    u"%1 of %2 memos of the file came back, and nothing asked about it"_s.arg(kept)
-                        .arg(memos));
+            problem(
+                "asked",
+                u"%1 of %2 memos of the file came back, and nothing asked about it"_s.arg(kept).arg(
+                    memos));
         // e. A file that is not the one its fingerprint describes is asked
         // about; one as written, beside its own fingerprint or none that
         // could be used, and the other files are not spoken of.

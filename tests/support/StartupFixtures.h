@@ -20,6 +20,7 @@ namespace tavelor::test {
 class RecordingDisplay : public StartupDisplay {
 public:
     QString text;
+    QStringList texts; // every text set, in order
     QStringList shown; // "picture", "progress", in order
     int yields = 0;
     QStringList messages;
@@ -32,7 +33,10 @@ public:
     QStringList questions;
     QList<bool> answers;
 
-    void setText(const QString& t) override { text = t; }
+    void setText(const QString& t) override {
+        text = t;
+        texts << t;
+    }
     void showPicture() override { shown << QStringLiteral("picture"); }
     void showProgress() override { shown << QStringLiteral("progress"); }
     void yield() override { ++yields; }

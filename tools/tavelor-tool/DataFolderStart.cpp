@@ -2,9 +2,11 @@
 
 #include "ToolCommands.h"
 
+#include "store/CacheFiles.h"
 #include "store/DataFolder.h"
 #include "store/Loader.h"
 #include "store/MemoTransfer.h"
+#include "store/StartupMessages.h"
 #include "store/Store.h"
 
 #include <QDir>
@@ -48,6 +50,28 @@ int RunMemoStepsForTool(const QString& command) {
         std::fflush(stdout);
     }
     return 0;
+}
+
+int TellMemoCacheFindings(const QString& command) {
+    const CorpusStore& s = Store();
+    int asked = 0;
+    for (TableId id : {TableId::Dat, TableId::Hok, TableId::SDat}) {
+        const CorpusStore::MemoCacheFinding& found = s.MemoCacheFindings[static_cast<size_t>(id)];
+        if (found.kind != CorpusStore::MemoCacheFinding::Proven)
+            continue;
+        if (found.fingerprinted && found.rowsDiffering > 0) {
+            Fail(QStringLiteral("%1: %2").arg(
+                     command,
+                     msg::memoCacheDiffersFinding(CachePath(id), found.rowsDiffering, found.memos)),
+                 0);
+            ++asked;
+        } else if (!found.ownForm) {
+            Fail(QStringLiteral("%1: %2").arg(
+                     command, msg::memoCacheInAnotherFormFinding(CachePath(id), found.memos)),
+                 0);
+        }
+    }
+    return asked;
 }
 
 } // namespace tavelor::tool

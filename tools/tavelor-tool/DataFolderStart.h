@@ -20,4 +20,10 @@ int ClaimDataFolderForTool(const QString& command, const QString& dir);
 // The memo steps on the loaded store. 0, or the exit code after the message.
 int RunMemoStepsForTool(const QString& command);
 
+// What the start would ask or tell about the memo caches just loaded (a
+// whole file that is not what the program last wrote, or one in another
+// form), each on stderr as "<command>: <text>". Returns how many of them the
+// start would ask about (it asks before anything is written).
+int TellMemoCacheFindings(const QString& command);
+
 } // namespace tavelor::tool

@@ -1,6 +1,8 @@
 // tavelor-tool load DIR: loads the cache groups read at start (0, 1, 2, 6)
-// from DIR, prints "<code> <ItemCount>" for the loaded tables and the time.
+// from DIR, prints "<code> <ItemCount>" for the loaded tables and the time,
+// and on stderr what the start would ask or tell about a memo cache.
 
+#include "DataFolderStart.h"
 #include "ToolCommands.h"
 
 #include "store/CacheFiles.h"
@@ -30,6 +32,7 @@ int RunLoad(const QStringList& args) {
             return Fail(error);
     }
     const qint64 ms = timer.elapsed();
+    TellMemoCacheFindings(QStringLiteral("load"));
 
     for (TableId id : {TableId::Dat, TableId::Mok, TableId::Dic, TableId::Hok, TableId::Sok,
                        TableId::Kam, TableId::SDat, TableId::SMok})

@@ -4,8 +4,10 @@
 // As the program's start: the folder lock is taken, a killed writer's
 // leftovers removed, the caches read at start loaded and the memo steps run
 // with their writes (DataFolderStart.h: the memos of an unfinished rebuild
-// restored, the memo journal replayed, printing "replayed <n> memos"). Then
-// one line per non-empty memo, by memo file (MemoFiles() order) and row:
+// restored, the memo journal replayed, printing "replayed <n> memos"). A memo
+// cache that the start would ask about is said on stderr, and the memo steps
+// are then left to the start (nothing is written). Then one line per
+// non-empty memo, by memo file (MemoFiles() order) and row:
 //   <memo file>\t<key>\t<text>
 // (the key and text as the memo files write them), and last "<n> memos".
 
@@ -35,8 +37,12 @@ int RunMemos(const QStringList& args) {
     QString error;
     if (!LoadStartGroups(dir, &error))
         return Fail(error);
-    if (const int code = RunMemoStepsForTool(kCommand))
-        return code;
+    // A file the start would ask about first: listed as found, nothing
+    // written (the memo steps write the caches).
+    if (TellMemoCacheFindings(kCommand) == 0) {
+        if (const int code = RunMemoStepsForTool(kCommand))
+            return code;
+    }
 
     const CorpusStore& s = Store();
     int count = 0;

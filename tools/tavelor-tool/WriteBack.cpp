@@ -19,7 +19,13 @@
 //   <file name> written            written and after)
 //   written in <integer> ms
 // and fails, naming the file on stderr, when a cache could not be written
-// or a change could not be journaled. Every line but the last is flushed at
+// or a change could not be journaled. As the start, it first deals with a
+// memo cache that no fingerprint describes: one that is not what the
+// program last wrote is refused with the start's words (nothing is written
+// until the start has asked), one proven whole gets its fingerprint (one in
+// another form is written again, the file as found kept as .damaged), and
+// one that nothing could prove (no fingerprint, no export files) is written
+// without a fingerprint, which stderr says. Every line but the last is flushed at
 // once, so that a caller can time the writing or kill it at a known point.
 
 #include "DataFolderStart.h"
@@ -29,6 +35,7 @@
 #include "main/WriteBack.h"
 #include "store/CacheFiles.h"
 #include "store/MemoTransfer.h"
+#include "store/StartupMessages.h"
 #include "store/Store.h"
 #include "viewer/MemoEditing.h"
 
@@ -72,6 +79,42 @@ int commitEdits(int count, const QString& prefix) {
     return 0;
 }
 
+// As the start does with the memo caches just loaded: one that is not what
+// the program last wrote is refused with the start's words (the start asks
+// about it); one proven whole gets its fingerprint, and one in another form
+// is written again in the program's form, the file as found kept, and said.
+// Returns how many were refused.
+int TellMemoCacheFindingsBeforeWriting() {
+    CorpusStore& s = Store();
+    int refused = 0;
+    for (TableId id : {TableId::Dat, TableId::Hok, TableId::SDat}) {
+        const CorpusStore::MemoCacheFinding found = s.MemoCacheFindings[static_cast<size_t>(id)];
+        if (found.kind == CorpusStore::MemoCacheFinding::Proven && found.fingerprinted &&
+            found.rowsDiffering > 0) {
+            Fail(QStringLiteral("writeback: %1%2")
+                     .arg(msg::memoCacheDiffersFinding(CachePath(id), found.rowsDiffering,
+                                                       found.memos),
+                          msg::kNothingWrittenUntilStarted));
+            ++refused;
+        }
+    }
+    if (refused > 0)
+        return refused;
+    for (TableId id : {TableId::Dat, TableId::Hok, TableId::SDat}) {
+        const CorpusStore::MemoCacheFinding found = s.MemoCacheFindings[static_cast<size_t>(id)];
+        if (found.kind != CorpusStore::MemoCacheFinding::Proven)
+            continue;
+        QString reason, copy;
+        if (!AdoptProvenMemoCache(id, &copy, &reason))
+            Fail(QStringLiteral("writeback: %1").arg(msg::memoCacheNotRecorded(reason)), 0);
+        else if (!found.ownForm)
+            Fail(QStringLiteral("writeback: %1")
+                     .arg(msg::memoCacheInAnotherForm(CachePath(id), found.memos, copy)),
+                 0);
+    }
+    return 0;
+}
+
 int RunWriteBack(const QStringList& args) {
     QString dir;
     QString memo;
@@ -108,6 +151,10 @@ int RunWriteBack(const QStringList& args) {
     QString error;
     if (!LoadStartGroups(dir, &error))
         return Fail(error);
+    // A memo cache the start would ask about is left for the start: nothing
+    // is written until the user has answered there.
+    if (TellMemoCacheFindingsBeforeWriting() != 0)
+        return 1;
     if (const int code = RunMemoStepsForTool(kCommand))
         return code;
     BuildStartViews();
@@ -119,8 +166,7 @@ int RunWriteBack(const QStringList& args) {
     }
     Out(QStringLiteral("loaded in %1 ms").arg(timer.elapsed()));
     std::fflush(stdout);
-    if (const int code =
-            commitEdits(edits, withMemo ? memo : QStringLiteral("edit")))
+    if (const int code = commitEdits(edits, withMemo ? memo : QStringLiteral("edit")))
         return code;
     s.DatMemoDirty = 1;
     s.HokMemoDirty = 1;
@@ -133,10 +179,16 @@ int RunWriteBack(const QStringList& args) {
         const QString name = QFileInfo(CachePath(id)).fileName();
         Out(QStringLiteral("writing %1").arg(name));
         std::fflush(stdout);
+        const bool unproven = Store().MemoCacheFindings[static_cast<size_t>(id)].kind ==
+                              CorpusStore::MemoCacheFinding::Unproven;
         const bool ok = WriteCache(id, error);
         if (ok) {
             Out(QStringLiteral("%1 written").arg(name));
             std::fflush(stdout);
+            if (unproven)
+                Fail(QStringLiteral("writeback: %1")
+                         .arg(msg::memoCacheWrittenUnproven(CachePath(id))),
+                     0);
         }
         return ok;
     };

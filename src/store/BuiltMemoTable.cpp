@@ -1,0 +1,58 @@
+#include "store/BuiltMemoTable.h"
+
+#include "store/CacheFingerprint.h"
+#include "store/TableBuild.h"
+
+#include <algorithm>
+
+namespace tavelor {
+
+namespace {
+
+bool isDigits(QStringView v) {
+    return !v.isEmpty() && std::all_of(v.begin(), v.end(), [](QChar c) {
+        return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    });
+}
+
+} // namespace
+
+std::optional<BuiltMemoTable> BuiltMemoTable::build(TableId id, const QString& folder,
+                                                    const CorrectionSteps* corrections,
+                                                    int keyField) {
+    SideStore side;
+    const CorrectionSteps programs;
+    if (!BuildMemoTableAlone(id, folder, corrections ? *corrections : programs, nullptr))
+        return std::nullopt;
+    BuiltMemoTable built;
+    built.m_id = id;
+    built.m_keyField = keyField;
+    built.m_store = side.finish();
+    built.m_keyBits.assign(kKeyBitWords, 0);
+    const Table& t = built.m_store->table(id);
+    built.m_rowOfKey.reserve(static_cast<size_t>(built.rows()));
+    for (int r = 1; r <= built.rows(); ++r) {
+        const QString& key = t(keyField, r);
+        if (key.isEmpty())
+            continue;
+        built.m_keysAreDigits = built.m_keysAreDigits && isDigits(key);
+        built.m_shortestKey =
+            built.m_shortestKey == 0 ? key.size() : std::min(built.m_shortestKey, key.size());
+        built.m_longestKey = std::max(built.m_longestKey, key.size());
+        const quint64 h = CacheLineHash(key);
+        built.m_rowOfKey.emplace(h, r);
+        built.m_keyBits[(h >> 6) & (kKeyBitWords - 1)] |= quint64(1) << (h & 63);
+    }
+    return built;
+}
+
+int BuiltMemoTable::rowOfKey(QStringView key, quint64 hash) const {
+    if (!((m_keyBits[(hash >> 6) & (kKeyBitWords - 1)] >> (hash & 63)) & 1))
+        return 0;
+    const auto hit = m_rowOfKey.find(hash);
+    if (hit == m_rowOfKey.end() || value(m_keyField, hit->second) != key)
+        return 0;
+    return hit->second;
+}
+
+} // namespace tavelor

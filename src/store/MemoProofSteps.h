@@ -1,0 +1,56 @@
+#pragma once
+// The steps of the proof of a memo cache that no fingerprint describes
+// (MemoCacheProof.h) after its rows were tried at their places in the grid
+// of the file: a damaged file's rows are looked for wherever the damage
+// moved them (MemoCacheSearch.cpp), the table is assembled of the rows found,
+// and what is wrong with the file is named (MemoCacheDamage.cpp).
+
+#include "store/MemoCacheProof.h"
+#include "store/MemoRowProof.h"
+
+#include <QString>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace tavelor::proof {
+
+// Where a row was proven.
+struct Place {
+    int reading = -1;
+    qsizetype at = 0;
+    How how = How::Exact;
+    // How well the place proves the row: the fingerprint's hashes above all,
+    // else the count of values that are the built row's.
+    int score = 0;
+    bool found() const { return reading >= 0; }
+};
+
+// The rows of a damaged file proven at one width of a row.
+struct Proof {
+    qint32 colMax = 0;
+    qsizetype perRow = 0;
+    std::unordered_map<QString, Place> places; // by identity
+    std::vector<QString> order;                // identities in the order found
+    // Identities proven at two places equally well: neither is taken.
+    std::unordered_set<QString> ambiguous;
+};
+
+// Every row of the file at this width, wherever it stands, in every reading.
+Proof ProveEverywhere(ProofInputs& in, const RowProver& rows);
+
+// The place a row has in the file as written: the home reading's grid, at
+// the slot of its index in the fingerprint (or of its row number for the
+// sutra); any slot of the grid for a row the fingerprint does not know.
+bool IsOwnPlace(const ProofInputs& in, const RowProver& rows, const QString& id, const Place& p);
+
+// The damaged file's table: a row for every row of the table, each with its
+// key, and the values of the rows proven; whether every row was; the cause.
+void AssembleDamaged(ProofInputs& in, const RowProver* rows, const Proof& proof,
+                     MemoCacheProof& out);
+
+// The sutra's outline caches (beside the cache) name a 法華No. past the last
+// one of the file's rows (a sutra cache that lost its last rows).
+bool OutlinesPastTheEnd(const ProofInputs& in, const RowProver& rows);
+
+} // namespace tavelor::proof
