@@ -47,7 +47,7 @@ std::optional<BuiltMemoTable> BuiltMemoTable::build(TableId id, const QString& f
 }
 
 int BuiltMemoTable::rowOfKey(QStringView key, quint64 hash) const {
-    if (!((m_keyBits[(hash >> 6) & (kKeyBitWords - 1)] >> (hash & 63)) & 1))
+    if (!mayBeKey(hash))
         return 0;
     const auto hit = m_rowOfKey.find(hash);
     if (hit == m_rowOfKey.end() || value(m_keyField, hit->second) != key)

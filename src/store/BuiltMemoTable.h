@@ -30,6 +30,10 @@ public:
     QStringView value(int field, int row) const { return m_store->table(m_id)(field, row); }
     // The first row whose key is this line (its hash given), or 0.
     int rowOfKey(QStringView key, quint64 hash) const;
+    // Whether a line of this hash may be a key (false: it is none).
+    bool mayBeKey(quint64 hash) const {
+        return (m_keyBits[(hash >> 6) & (kKeyBitWords - 1)] >> (hash & 63)) & 1;
+    }
     // Every key is digits; the shortest and the longest key, in letters.
     bool keysAreDigits() const { return m_keysAreDigits; }
     qsizetype shortestKey() const { return m_shortestKey; }

@@ -16,6 +16,17 @@ using namespace proof;
 
 std::atomic<int> g_proofsMade{0};
 
+// Whether a UTF-16LE line end (CR LF) begins at an odd byte of the file: the
+// file read from one byte further has lines.
+bool lineEndAtAnOddByte(const QByteArray& bytes) {
+    const QByteArray lineEnd("\r\0\n\0", 4);
+    for (qsizetype at = bytes.indexOf(lineEnd, 1); at >= 0; at = bytes.indexOf(lineEnd, at + 1)) {
+        if (at % 2 != 0)
+            return true;
+    }
+    return false;
+}
+
 // A file that an entry describes is taken whole only when its form is a
 // cache's: its first line a ColMax of the table, whole rows of it, no lone
 // line break, no more rows than the table holds.
@@ -224,8 +235,9 @@ void prove(ProofInputs& in, const MemoCacheProofOptions& options, MemoCacheProof
     }
 
     // Damaged: each row where it is proven, also in the file read from one
-    // byte further.
-    if (in.bytes.size() > 2)
+    // byte further, where a line end stands a byte off (a lost or added odd
+    // count of bytes before it).
+    if (in.bytes.size() > 2 && lineEndAtAnOddByte(in.bytes))
         in.readings.push_back(CacheReading::shifted(in.bytes));
     out.verdict = MemoCacheProof::Verdict::Damaged;
     out.named = in.built.has_value() || !in.prints.empty();

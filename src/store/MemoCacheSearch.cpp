@@ -144,7 +144,12 @@ void byKeys(ProofInputs& in, const RowProver& rows, Proof& proof) {
         for (qsizetype j = rows.keyAt(); j < n; ++j) {
             progress.tick();
             const qsizetype s = j - rows.keyAt();
-            if (s + perRow > n || covered[ri][static_cast<size_t>(j)] || !rows.keyShaped(r.line(j)))
+            if (s + perRow > n || covered[ri][static_cast<size_t>(j)])
+                continue;
+            // (The sutra's 法華No. names a row by itself, without the export.)
+            if (!in.byRow && !rows.mayBeKey(r.hash(j)))
+                continue;
+            if (!rows.keyShaped(r.line(j)))
                 continue;
             if (pruned && inProvenBytes(r.byteOf(j)))
                 continue;

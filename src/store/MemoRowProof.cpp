@@ -95,8 +95,11 @@ RowProver::RowProver(ProofInputs& in, qint32 colMax)
             m_print = &e;
     }
     if (m_print && !in.byRow) {
-        for (size_t i = 0; i < m_print->keys.size(); ++i)
-            m_printRowOfKey.emplace(CacheLineHash(m_print->keys[i]), static_cast<int>(i));
+        for (size_t i = 0; i < m_print->keys.size(); ++i) {
+            const quint64 h = CacheLineHash(m_print->keys[i]);
+            m_printRowOfKey.emplace(h, static_cast<int>(i));
+            m_printKeys.insert(h);
+        }
     }
 }
 

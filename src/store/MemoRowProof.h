@@ -19,6 +19,7 @@
 #include <functional>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace tavelor {
@@ -100,6 +101,12 @@ public:
     const CacheFingerprint* print() const { return m_print; }
 
     // --- Who a row is
+    // Whether a line of this hash may name a row of the built table or of
+    // the fingerprint (false: it names none).
+    bool mayBeKey(quint64 hash) const {
+        return (m_in.built && m_in.built->mayBeKey(hash)) ||
+               (m_print && m_printKeys.count(hash) > 0);
+    }
     bool keyLike(QStringView v) const;
     bool keyShaped(QStringView v) const;
     Who identify(QStringView key) const { return identify(key, CacheLineHash(key)); }
@@ -155,6 +162,7 @@ private:
     std::vector<Field> m_kind;
     const CacheFingerprint* m_print = nullptr;
     std::unordered_map<quint64, int> m_printRowOfKey; // by the key's line hash
+    std::unordered_set<quint64> m_printKeys;          // the same hashes
 };
 
 } // namespace proof

@@ -462,7 +462,8 @@ StartResult RunStartup(StartupDisplay& display, const StartupServices& given) {
             display.showProgress();
             progressShown = true;
         }
-        append(kCrLf + msg::memoCacheBeingProven(path) + kCrLf + kStar);
+        append((text.endsWith(kCrLf) ? QString() : kCrLf) + msg::memoCacheBeingProven(path) +
+               kCrLf + kStar);
         display.yield();
     };
     proofSettings.progress = [&] {

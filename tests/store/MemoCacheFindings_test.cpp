@@ -284,3 +284,64 @@ TEST_F(MemoCacheFindings, AStartProvesADamagedCacheOnceAndSaysSo) {
         return text.contains(u"メモのファイルを確かめています: "_s + path);
     })) << texts.join(u" | "_s).toStdString();
 }
+
+// ---------------------------------------------------------------------------
+// Memory.
+
+namespace {
+
+// A child of the memory test below (this binary) starts the data folder
+// this names.
+constexpr char kLargeCacheChild[] = "TAVELOR_LARGE_CACHE_START_DATA";
+
+} // namespace
+
+// A writings cache of some 24 MB without a fingerprint, its rows repeated
+// over and over (many more than the table holds): `load`, `memos` and a
+// normal start, each in a process whose address space is limited to a small
+// multiple of the file's size, prove it and name it (the proof keeps the
+// file's bytes and a few bytes a line, not a copy of its text per reading).
+TEST_F(MemoCacheFindings, TheProofOfALargeCacheTakesASmallMultipleOfItsSize) {
+    if (const QString child = qEnvironmentVariable(kLargeCacheChild); !child.isEmpty()) {
+        EnvVar dataFolder("TAVELOR_DATA_DIR", child.toUtf8());
+        const StartResult r = startAnswering({});
+        std::printf("started %d, questions: %s\n", r.started ? 1 : 0,
+                    qPrintable(joined(display.questions)));
+        std::fflush(stdout);
+        std::_Exit(0);
+    }
+    const QString path = cachePath(TableId::Dat);
+    ASSERT_TRUE(QFile::remove(printPath(TableId::Dat)));
+    const QByteArray sound = ReadBytes(path);
+    const qsizetype body = sound.indexOf(QByteArray("\r\0\n\0", 4)) + 4;
+    QByteArray large = sound.left(body);
+    const QByteArray rowsOnce = sound.mid(body);
+    constexpr qsizetype kMiB = 1024 * 1024;
+    large.reserve(24 * kMiB + rowsOnce.size());
+    while (large.size() < 24 * kMiB)
+        large += rowsOnce;
+    WriteBytes(path, large);
+    const int limit = 64 + 4 * static_cast<int>(large.size() / kMiB);
+    const int sanitizerLimit = 16 * static_cast<int>(large.size() / kMiB);
+    const QString malformed = u"ファイルの形式が正しくありません: "_s + path;
+
+    for (const QString& command : {u"load"_s, u"memos"_s}) {
+        const ToolRun run =
+            RunWithLimitedMemory(QStringLiteral(TAVELOR_TOOL_PATH), {command, data()},
+                                 QProcessEnvironment::systemEnvironment(), limit, sanitizerLimit);
+        EXPECT_EQ(run.exitCode, 1) << command.toStdString() << ": " << run.err.toStdString();
+        EXPECT_EQ(run.err.trimmed().toStdString(), malformed.toStdString())
+            << command.toStdString();
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kLargeCacheChild), data());
+    const QString self = QFileInfo(u"/proc/self/exe"_s).canonicalFilePath();
+    const ToolRun start = RunWithLimitedMemory(
+        self,
+        {u"--gtest_filter=MemoCacheFindings.TheProofOfALargeCacheTakesASmallMultipleOfItsSize"_s},
+        env, limit + 64, sanitizerLimit);
+    EXPECT_EQ(start.exitCode, 0) << start.out.toStdString() << start.err.toStdString();
+    EXPECT_TRUE(start.out.contains(u"started 0, questions: "_s +
+                                   cannotLoad(path, u"ファイルの形式が正しくありません"_s)))
+        << start.out.toStdString();
+}

@@ -46,21 +46,24 @@ inline constexpr bool kAddressSanitizer = false;
 #endif
 
 // Runs a program with its arguments in a process whose memory is limited
-// to kMemoryMiB.
+// to mebibytes (kMemoryMiB unless given): its address space, or under
+// AddressSanitizer each allocation and the resident memory, limited to
+// sanitizerMebibytes (the sanitizer's own memory counts there).
 inline ToolRun
 RunWithLimitedMemory(const QString& program, const QStringList& args,
-                     QProcessEnvironment env = QProcessEnvironment::systemEnvironment()) {
+                     QProcessEnvironment env = QProcessEnvironment::systemEnvironment(),
+                     int mebibytes = kMemoryMiB, int sanitizerMebibytes = kMemoryMiB) {
     if (kAddressSanitizer) {
         const QString options = env.value(u"ASAN_OPTIONS"_s);
         env.insert(u"ASAN_OPTIONS"_s,
                    (options.isEmpty() ? QString() : options + u":"_s) +
-                       u"max_allocation_size_mb=%1:hard_rss_limit_mb=%1"_s.arg(kMemoryMiB));
+                       u"max_allocation_size_mb=%1:hard_rss_limit_mb=%1"_s.arg(sanitizerMebibytes));
         return RunProgram(program, args, env);
     }
     // sh runs the program given after the limit with its arguments.
     return RunProgram(u"/bin/sh"_s,
                       QStringList{u"-c"_s,
-                                  u"ulimit -v %1 && exec \"$0\" \"$@\""_s.arg(kMemoryMiB * 1024),
+                                  u"ulimit -v %1 && exec \"$0\" \"$@\""_s.arg(mebibytes * 1024),
                                   program} +
                           args,
                       env);

@@ -74,7 +74,7 @@ constexpr TableId kMemoCaches[] = {TableId::Dat, TableId::Hok, TableId::SDat};
 
 constexpr std::uint64_t kDefaultSeed = 20240078;
 // Twice every kind as the first damage at each start and file (see runCase).
-constexpr int kDefaultCases = 312;
+constexpr int kDefaultCases = 348;
 constexpr int kDefaultCasesWithoutFingerprints = 252;
 
 const QByteArray kLineEnd("\r\0\n\0", 4);
@@ -288,10 +288,18 @@ enum class Kind {
     FingerprintOfAnotherFolder,
     FingerprintOfAnotherTable,
     OlderCacheRestored,
+    // The same with memos that are other memos' texts or values of the
+    // table: the fingerprint knows those texts at other places.
+    FingerprintOfAnotherFolderSharingTexts,
+    OlderCacheSharingTexts,
+    // An older cache written before a new version's rebuild from an export
+    // that has changed since (a unit's place in an order, a unit added or
+    // removed), restored beside today's fingerprint.
+    OlderCacheOfAnOlderExport,
 };
 // The kinds up to MemoLineBroken damage the bytes of the cache file.
 constexpr int kFileKindCount = 17;
-constexpr int kKindCount = 26;
+constexpr int kKindCount = 29;
 
 bool isExportKind(Kind k) {
     return k >= Kind::ExportValueChanged && k <= Kind::CorrectionChanged;
@@ -354,6 +362,12 @@ const char* kindName(Kind k) {
         return "fingerprint of another table";
     case Kind::OlderCacheRestored:
         return "older cache restored";
+    case Kind::FingerprintOfAnotherFolderSharingTexts:
+        return "fingerprint of another folder, its memos this one's texts";
+    case Kind::OlderCacheSharingTexts:
+        return "older cache restored, its memos other memos' texts";
+    case Kind::OlderCacheOfAnOlderExport:
+        return "older cache of an older export restored";
     }
     return "?";
 }
@@ -1318,6 +1332,142 @@ protected:
             ASSERT_NE(layouts[id].bytes, olderLayouts[id].bytes) << name.toStdString();
         }
         pristine = FolderBytes(data());
+        sharingTexts();
+        if (HasFatalFailure())
+            return;
+        olderExport();
+    }
+
+    // An older state of every memo cache whose changed memos take texts
+    // that stand elsewhere: another row's memo of today, or a value of the
+    // table (a number, a key, a date, a title).
+    void sharingTexts() {
+        CorpusStore& s = Store();
+        s.DataPath = data();
+        ASSERT_TRUE(ReadData(0));
+        ASSERT_TRUE(ReadData(2));
+        ASSERT_TRUE(ReadData(6));
+        olderSharing = planted;
+        std::mt19937_64 mix(kPlantingSeed + 2);
+        const auto draw = [&](qsizetype n) {
+            return static_cast<qsizetype>(mix() % static_cast<std::uint64_t>(n));
+        };
+        for (TableId id : kMemoCaches) {
+            std::vector<std::pair<QString, QString>> keys;
+            QStringList texts; // today's memos of the table
+            for (const auto& [fileKey, p] : planted) {
+                if (p.table != id)
+                    continue;
+                keys.push_back(fileKey);
+                if (!p.text.isEmpty())
+                    texts << p.text;
+            }
+            const Table& t = s.table(id);
+            const std::vector<int> memoFields = MemoFieldsOf(id);
+            for (qsizetype changes =
+                     std::max<qsizetype>(2, static_cast<qsizetype>(keys.size()) / 4);
+                 changes > 0; --changes) {
+                Planted& p = olderSharing.at(
+                    keys[static_cast<size_t>(draw(static_cast<qsizetype>(keys.size())))]);
+                QString text;
+                for (int attempt = 0; attempt < 50 && (text.isEmpty() || text == p.text);
+                     ++attempt) {
+                    if (draw(2) == 0 && !texts.isEmpty()) {
+                        text = texts[draw(texts.size())];
+                        p.sort = u"another memo's text"_s;
+                    } else {
+                        const int row = 1 + static_cast<int>(draw(s.itemCount(id)));
+                        const int field = 1 + static_cast<int>(draw(ListColMax(id)));
+                        if (std::find(memoFields.begin(), memoFields.end(), field) ==
+                            memoFields.end())
+                            text = QStringView(t(field, row)).toString();
+                        p.sort = u"a value of the table"_s;
+                    }
+                }
+                if (!text.isEmpty() && text != p.text)
+                    p.text = text;
+            }
+        }
+        ScratchDir folder;
+        setMemos(olderSharing);
+        for (TableId id : kMemoCaches) {
+            const QString name = QString::fromUtf16(Def(id).stem) + u".dax"_s;
+            QString error;
+            ASSERT_TRUE(WriteCacheFile(id, folder.file(name), &error)) << error.toStdString();
+            sharingLayouts[id] = layoutOf(id, name, ReadBytes(folder.file(name)));
+            sharingFingerprints[id] = ReadBytes(folder.file(name + u".sum"_s));
+            ASSERT_NE(sharingLayouts[id].bytes, layouts[id].bytes) << name.toStdString();
+        }
+        ResetStore();
+    }
+
+    // The memo caches as an older version wrote them from an older export:
+    // one writings unit's 定頁行 was another (its place in that edition's
+    // order, and so the order of most rows, differs), one writings unit was
+    // not there yet and one document unit was there still; the sutra's
+    // 開結頁行 of a row was another. Their memos are the older ones, by key.
+    void olderExport() {
+        ScratchDir exports, caches;
+        for (const auto& [name, bytes] : pristine) {
+            if (name.endsWith(u".dat"_s) && !name.startsWith(u"memo"_s))
+                WriteBytes(exports.file(name), bytes);
+        }
+        std::mt19937_64 mix(kPlantingSeed + 3);
+        const auto record = [&](const ExportText& ex) {
+            return 1 + static_cast<int>(mix() % static_cast<std::uint64_t>(ex.records()));
+        };
+        for (TableId id : kMemoCaches) {
+            const QString name = QString::fromUtf16(Def(id).stem) + u".dat"_s;
+            ExportText ex(ReadBytes(exports.file(name)));
+            const int keyColumn = ex.column(ExportKeyColumn(id));
+            const QString pageLine = id == TableId::Hok ? u"開結頁行"_s : u"定頁行"_s;
+            if (const int column = ex.column(pageLine); column >= 0) {
+                const int r = record(ex), other = record(ex);
+                ex.setValue(r, column, ex.value(other, column) + u"1"_s, false);
+            }
+            if (id == TableId::Dat)
+                ex.removeRecord(record(ex));
+            if (id == TableId::SDat) {
+                qint64 key = 0;
+                for (int r = 1; r <= ex.records(); ++r)
+                    key = std::max(key, ex.value(r, keyColumn).toLongLong());
+                const int r = record(ex);
+                ex.insertCopy(r, keyColumn, QString::number(key + 1), r + 1);
+            }
+            WriteBytes(exports.file(name), ex.bytes());
+        }
+        ResetStore();
+        Store().DataPath = caches.path() + u"/"_s;
+        CacheBuildOptions options;
+        options.exportFolder = exports.path();
+        options.cacheFolder = caches.path();
+        QString error;
+        ASSERT_TRUE(ReadDataFirst(options, &error)) << error.toStdString();
+        CorpusStore& s = Store();
+        olderExportPlanting.clear();
+        for (const MemoFileDef& def : MemoFiles()) {
+            Table& t = s.table(def.table);
+            const QString file = QString::fromUtf16(def.name);
+            for (int row = 1; row <= s.itemCount(def.table); ++row) {
+                const QString key = QStringView(MemoKeyOf(def, t, row)).toString();
+                const auto today = older.find({file, key});
+                Planted p =
+                    today != older.end()
+                        ? today->second
+                        : Planted{
+                              def.table,        file, key, row, def.memoField, memoText(file, key),
+                              u"its own memo"_s};
+                p.row = row;
+                ASSERT_TRUE(t.set(def.memoField, row, p.text));
+                olderExportPlanting[{file, key}] = p;
+            }
+        }
+        for (TableId id : kMemoCaches) {
+            const QString name = QString::fromUtf16(Def(id).stem) + u".dax"_s;
+            ASSERT_TRUE(WriteCacheFile(id, caches.file(name), &error)) << error.toStdString();
+            olderExportLayouts[id] = layoutOf(id, name, ReadBytes(caches.file(name)));
+        }
+        ResetStore();
     }
 
     void setMemos(const Planting& planting) {
@@ -1522,6 +1672,10 @@ protected:
             d.variant = u"its table's, other memos"_s;
             folder[name] = olderFingerprints.at(id);
             break;
+        case Kind::FingerprintOfAnotherFolderSharingTexts:
+            d.variant = u"its table's, memos that are this file's texts at other places"_s;
+            folder[name] = sharingFingerprints.at(id);
+            break;
         case Kind::FingerprintOfAnotherTable: {
             TableId other = id;
             while (other == id)
@@ -1559,7 +1713,7 @@ protected:
             print = first;
         else if (withFingerprints && chance(rng, 10))
             print = static_cast<Kind>(pick(rng, static_cast<int>(Kind::FingerprintDeleted),
-                                           static_cast<int>(Kind::OlderCacheRestored)));
+                                           static_cast<int>(Kind::OlderCacheOfAnOlderExport)));
         if (isExportKind(first))
             change = first;
         else if (chance(rng, 10))
@@ -1568,18 +1722,31 @@ protected:
         // A correction changes with a new version.
         if (change == Kind::CorrectionChanged)
             normal = false;
-        const bool olderCache = print == Kind::OlderCacheRestored;
-        const CacheLayout& layout = olderCache ? olderLayouts.at(id) : layouts.at(id);
-        // The memos planted in the files as they were written: an older
-        // cache holds the older ones.
+        // The file as written, and the memos planted in the files as they
+        // were written: an older cache holds the older ones.
+        const Planting* olderPlanting = print == Kind::OlderCacheRestored       ? &older
+                                        : print == Kind::OlderCacheSharingTexts ? &olderSharing
+                                        : print == Kind::OlderCacheOfAnOlderExport
+                                            ? &olderExportPlanting
+                                            : nullptr;
+        const CacheLayout& layout = print == Kind::OlderCacheRestored       ? olderLayouts.at(id)
+                                    : print == Kind::OlderCacheSharingTexts ? sharingLayouts.at(id)
+                                    : print == Kind::OlderCacheOfAnOlderExport
+                                        ? olderExportLayouts.at(id)
+                                        : layouts.at(id);
         Planting casePlanted = planted;
+        if (olderPlanting) {
+            for (auto it = casePlanted.begin(); it != casePlanted.end();)
+                it = it->second.table == id ? casePlanted.erase(it) : std::next(it);
+            for (const auto& [fileKey, p] : *olderPlanting) {
+                if (p.table == id)
+                    casePlanted[fileKey] = p;
+            }
+        }
         std::map<std::pair<int, int>, QString> sorts; // by (row, field)
-        for (auto& [fileKey, p] : casePlanted) {
-            if (p.table != id)
-                continue;
-            if (olderCache)
-                p = older.at(fileKey);
-            sorts[{p.row, p.field}] = p.sort;
+        for (const auto& [fileKey, p] : casePlanted) {
+            if (p.table == id)
+                sorts[{p.row, p.field}] = p.sort;
         }
 
         // The damages of the file: the first kind's, then others at random
@@ -1669,9 +1836,11 @@ protected:
         e.file = &file;
         e.planted = &casePlanted;
         e.ownFingerprint = withFingerprints && !print;
-        e.usableFingerprint = withFingerprints && (!print || print == Kind::OlderCacheRestored ||
-                                                   print == Kind::FingerprintOfAnotherFolder);
-        e.mustAsk = print == Kind::OlderCacheRestored || print == Kind::FingerprintOfAnotherFolder;
+        e.mustAsk =
+            print == Kind::OlderCacheRestored || print == Kind::FingerprintOfAnotherFolder ||
+            print == Kind::FingerprintOfAnotherFolderSharingTexts ||
+            print == Kind::OlderCacheSharingTexts || print == Kind::OlderCacheOfAnOlderExport;
+        e.usableFingerprint = withFingerprints && (!print || e.mustAsk);
 
         QStringList problems;
         std::set<QString> checks;
@@ -1908,6 +2077,11 @@ protected:
     std::map<TableId, CacheLayout> layouts;
     std::map<TableId, CacheLayout> olderLayouts;
     std::map<TableId, QByteArray> olderFingerprints;
+    Planting olderSharing; // an older state whose memos are texts found elsewhere
+    std::map<TableId, CacheLayout> sharingLayouts;
+    std::map<TableId, QByteArray> sharingFingerprints;
+    Planting olderExportPlanting; // the memos of the caches of an older export
+    std::map<TableId, CacheLayout> olderExportLayouts;
     std::map<QString, QByteArray> pristine;
     bool verbose = false;
 };

@@ -13,13 +13,13 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileInfo>
+#include <QImage>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
-#include <QImage>
-#include <QPixmap>
-#include <QScreen>
 #include <gtest/gtest.h>
 
 using namespace tavelor;
@@ -81,6 +81,52 @@ TEST(Form0, AFirstRunShowsItsProgressUnderTheNarrowPicture) {
     ResetStore();
 }
 
+// A normal start on a folder written before there were fingerprints: while
+// it proves each memo cache row by row, the window shows its progress and
+// says which file it is proving; picture in
+// <build>/screenshots/startup-proving-memos.png.
+TEST(Form0, ANormalStartSaysWhichMemoFileItIsProving) {
+    ScratchDir scratch;
+    const QString data = scratch.path() + u"/Data/"_s;
+    EnvVar dataDir("TAVELOR_DATA_DIR", data.toUtf8());
+    BuildSampleData(data);
+    for (const QString& name : {u"御書本文.dax.sum"_s, u"法華経.dax.sum"_s, u"史料本文.dax.sum"_s})
+        ASSERT_TRUE(QFile::remove(data + name));
+
+    auto* form0 = new Form0;
+    QString shot, shownText;
+    // Taken the first time the window repaints while a file is proven.
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (shot.isEmpty() && form0->Text->isVisible() &&
+            form0->Text->toPlainText().contains(u"メモのファイルを確かめています"_s)) {
+            shownText = form0->Text->toPlainText();
+            shot = SaveScreenshot(form0, u"startup-proving-memos"_s);
+        }
+    });
+    watch.start(0);
+    QStringList messages;
+    form0->setMessageSink([&](const QString& text, MessageKind) { messages << text; });
+    StartupServices services;
+    services.processNames = [] { return QStringList(); };
+    services.loadLoader = [] { return true; };
+    const StartResult r = form0->Form_Load(services);
+    watch.stop();
+    ASSERT_TRUE(r.started) << messages.join(u" | "_s).toStdString();
+    EXPECT_EQ(messages, QStringList());
+    EXPECT_GT(QFileInfo(shot).size(), 0);
+    EXPECT_TRUE(
+        shownText.startsWith(u"■■■ TavelorViewer0.8.0 ■■■\n\nメモのファイルを確かめています: "_s +
+                             data + u"御書本文.dax\n*"_s))
+        << shownText.toStdString();
+    EXPECT_TRUE(form0->Picture3->isVisible());
+    // Every memo cache was proven, and has its fingerprint now.
+    for (const QString& name : {u"御書本文.dax.sum"_s, u"法華経.dax.sum"_s, u"史料本文.dax.sum"_s})
+        EXPECT_TRUE(QFileInfo(data + name).isFile()) << name.toStdString();
+    delete form0;
+    ResetStore();
+}
+
 // The start goes on at once after showing its picture: the window is on the
 // screen painted by then, without a title bar.
 TEST(Form0, ThePictureIsPaintedBeforeTheStartGoesOn) {
@@ -91,7 +137,8 @@ TEST(Form0, ThePictureIsPaintedBeforeTheStartGoesOn) {
     const QImage shown = form0->screen()->grabWindow(form0->winId()).toImage();
     const QImage picture = form0->Picture2->pixmap().toImage();
     ASSERT_EQ(shown.size(), picture.size());
-    EXPECT_EQ(shown.convertToFormat(QImage::Format_RGB32), picture.convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(shown.convertToFormat(QImage::Format_RGB32),
+              picture.convertToFormat(QImage::Format_RGB32));
     delete form0;
 }
 
