@@ -10,7 +10,10 @@
 // hashes), and without it (rows proven by their values against the build of
 // the writings' export); and the one-time proof of the sound cache without
 // its fingerprint (every row proven against the build of the export), which
-// a folder written before fingerprints pays at its first start.
+// a folder written before fingerprints pays at its first start. Last, what a
+// normal start does with a writings cache that lost one line end: the load
+// proves it and stops, then the memo save before the rebuild takes what the
+// load found; the proofs made are counted (one).
 //
 //   salvage_bench [DIR] [--rounds N]
 // DIR holds a corpus written by "tavelor-tool gen DIR --exports"; without it
@@ -26,6 +29,7 @@
 #include "store/CacheFiles.h"
 #include "store/CacheFingerprint.h"
 #include "store/ExportFiles.h"
+#include "store/MemoCacheProof.h"
 #include "store/Store.h"
 
 #include "PlantedSlowdown.h"
@@ -34,6 +38,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -196,6 +201,37 @@ int main(int argc, char* argv[]) {
         ratiosProof.push_back(proof.back() / rebuild.back());
     }
     const int units = Store().DatItemCount;
+
+    // A start on the full-size folder whose writings cache lost a line end.
+    const QString start = temp.filePath(QStringLiteral("start")) + QLatin1Char('/');
+    QDir().mkpath(start);
+    for (const QFileInfo& info : QDir(rebuilt).entryInfoList(QDir::Files))
+        writeAll(start + info.fileName(), readAll(info.filePath()));
+    for (const QFileInfo& info :
+         QDir(exports).entryInfoList({QStringLiteral("*.dat")}, QDir::Files))
+        writeAll(start + info.fileName(), readAll(info.filePath()));
+    {
+        QByteArray bytes = readAll(cache);
+        const qsizetype end =
+            bytes.indexOf(QByteArray("\r\0\n\0", 4), (bytes.size() / 2) & ~qsizetype(1));
+        if (end < 0)
+            fail(QStringLiteral("no line end to lose"));
+        bytes.remove(end, 4);
+        writeAll(start + QStringLiteral("御書本文.dax"), bytes);
+    }
+    ResetStore();
+    Store().DataPath = start;
+    const int proofsBefore = MemoCacheProofsMade();
+    QElapsedTimer startTimer;
+    startTimer.start();
+    if (ReadData(0))
+        fail(QStringLiteral("the damaged cache loaded"));
+    CacheSalvage startSalvage;
+    QString startError;
+    if (!SalvageCache(TableId::Dat, startSalvage, &startError) || !startSalvage.damaged)
+        fail(QStringLiteral("the memo save did not find the damage: ") + startError);
+    const double startMs = startTimer.nsecsElapsed() / 1e6;
+    const int startProofs = MemoCacheProofsMade() - proofsBefore;
     const auto report = [&](const char* name, const std::vector<double>& ms) {
         std::printf("%s: median %.0f ms, best %.0f ms\n", name, tool::Median(ms),
                     *std::min_element(ms.begin(), ms.end()));
@@ -211,7 +247,11 @@ int main(int argc, char* argv[]) {
     std::printf("ratio to the rebuild (median of %d paired rounds): salvage %.2f with the "
                 "fingerprint, %.2f without; proof %.2f\n",
                 rounds, ratio, ratioWithout, ratioProof);
-    const bool met = ratio <= 2 && ratioWithout <= 2 && ratioProof <= 2;
-    std::printf("goal (each at most 2 x the rebuild): %s\n", met ? "met" : "NOT met");
+    std::printf("a start on a writings cache that lost a line end: load and memo save %.0f ms, "
+                "proofs made: %d\n",
+                startMs, startProofs);
+    const bool met = ratio <= 2 && ratioWithout <= 2 && ratioProof <= 2 && startProofs == 1;
+    std::printf("goal (each at most 2 x the rebuild, one proof a start): %s\n",
+                met ? "met" : "NOT met");
     return 0;
 }

@@ -5,6 +5,14 @@
 
 namespace tavelor::proof {
 
+namespace {
+
+// The letters a line end (CR LF) takes when it is written over a text, or
+// that take its place when it is written over: two.
+constexpr qsizetype kLettersAtALineEnd = 2;
+
+} // namespace
+
 // Whether the values of the window at s stand as in the built row: no
 // value a line off its field, and most of them the row's own.
 //
@@ -79,13 +87,15 @@ bool RowProver::alignedWithBuilt(const CacheReading& r, qsizetype s, int builtRo
         return v[static_cast<size_t>(to) + 1] - v[static_cast<size_t>(from)];
     };
     // Lines a and a + 1 holding the value of field `of` split in two
-    // pieces that both hold something.
+    // pieces that both hold something (the letters a line end was written
+    // over left out between them).
     const auto split = [&](qsizetype a, qsizetype of) {
         if (a < 0 || a + 1 >= there || !known(of))
             return 0;
         const QStringView v = built(of), x = w(a), y = w(a + 1);
-        return !x.isEmpty() && !y.isEmpty() && x.size() + y.size() == v.size() && v.startsWith(x) &&
-                       v.endsWith(y)
+        const qsizetype lost = v.size() - x.size() - y.size();
+        return !x.isEmpty() && !y.isEmpty() && lost >= 0 && lost <= kLettersAtALineEnd &&
+                       v.startsWith(x) && v.endsWith(y)
                    ? 2
                    : 0;
     };
@@ -95,8 +105,9 @@ bool RowProver::alignedWithBuilt(const CacheReading& r, qsizetype s, int builtRo
         if (at < 0 || at >= there || !known(of) || !known(of + 1))
             return 0;
         const QStringView a = built(of), b = built(of + 1), x = w(at);
-        return !a.isEmpty() && !b.isEmpty() && x.size() == a.size() + b.size() && x.startsWith(a) &&
-                       x.endsWith(b)
+        const qsizetype between = x.size() - a.size() - b.size();
+        return !a.isEmpty() && !b.isEmpty() && between >= 0 && between <= kLettersAtALineEnd &&
+                       x.startsWith(a) && x.endsWith(b)
                    ? 1
                    : 0;
     };

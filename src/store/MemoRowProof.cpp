@@ -476,6 +476,31 @@ int RowProver::sayingSomething(const CacheReading& r, qsizetype s, int builtRow)
     return n;
 }
 
+namespace {
+
+// Whether a line is a value of the same length with at most two letters
+// changed (written over in place).
+bool nearlyTheSame(QStringView line, QStringView value) {
+    if (line.size() != value.size())
+        return false;
+    int changed = 0;
+    for (qsizetype i = 0; i < line.size() && changed <= 2; ++i)
+        changed += line[i] != value[i] ? 1 : 0;
+    return changed <= 2;
+}
+
+} // namespace
+
+// Whether the built row holds this text in one of its compared fields.
+bool RowProver::builtRowHolds(int row, QStringView text) const {
+    for (qsizetype x = 0; x < m_perRow; ++x) {
+        if (kind(x) == Field::Compared &&
+            built(m_in.def.firstCachedField + static_cast<int>(x), row) == text)
+            return true;
+    }
+    return false;
+}
+
 // Whether a memo line of the window at s holds what the build makes of
 // another field, of its row or of the row before or after it, while that
 // field's line holds a text the build does not make there: the lines were
@@ -510,10 +535,19 @@ bool RowProver::valueInMemoLine(const CacheReading& r, qsizetype s, int builtRow
                 if (d == 0)
                     return true;
                 // In a neighbour, the memo's text stands in the field's line.
-                // (An empty line there says nothing, and a neighbour whose
-                // values stand off their fields is damaged itself: its lines
-                // say nothing of this row's memo.)
-                if (!line.isEmpty() && alignedWithBuilt(r, at, row, true))
+                // (Its key line names it: damage there is its own. An empty
+                // line, one no memo could be, one that holds a value of that
+                // row, or the value with a letter or two changed, says
+                // nothing; and a neighbour whose values stand off their fields
+                // or that does not end where the next row begins is damaged
+                // itself: its lines say nothing of this row's memo.)
+                if (x == m_keyAt || line.isEmpty() || !MemoShaped(line) ||
+                    builtRowHolds(row, line) || nearlyTheSame(line, value) ||
+                    !alignedWithBuilt(r, at, row, true))
+                    continue;
+                Who neighbour;
+                neighbour.builtRow = row;
+                if (rowEndsAt(const_cast<CacheReading&>(r), at + m_perRow, neighbour))
                     return true;
             }
         }

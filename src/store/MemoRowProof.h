@@ -151,6 +151,7 @@ private:
     int agreementWith(const CacheReading& r, qsizetype s, int builtRow) const;
     int sayingSomething(const CacheReading& r, qsizetype s, int builtRow) const;
     bool valueInMemoLine(const CacheReading& r, qsizetype s, int builtRow) const;
+    bool builtRowHolds(int row, QStringView text) const;
     QStringView built(int field, int row) const { return m_in.built->value(field, row); }
 
     ProofInputs& m_in;

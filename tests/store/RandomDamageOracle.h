@@ -1,0 +1,349 @@
+#pragma once
+// What the random memo cache test plants and what it expects: the memos,
+// the export files it edits, what a damaged file holds in a row's memo
+// lines, whether a file lost its end, and the tally of a run.
+
+#include "RandomDamages.h"
+
+#include "platform/Cp932.h"
+
+#include <optional>
+#include <random>
+#include <set>
+
+namespace tavelor::test::random_damage {
+
+using namespace Qt::StringLiterals;
+
+// One planted memo; an empty text for a field that holds none.
+struct Planted {
+    TableId table{};
+    QString file; // "memo2.dat"
+    QString key;
+    int row = 0;
+    int field = 0;
+    QString text;
+    QString sort; // what the text is: "its own memo", "an empty field"...
+};
+using Planting = std::map<std::pair<QString, QString>, Planted>; // by (file, key)
+
+inline QString memoText(const QString& file, const QString& key) {
+    return u"%1の注記「%2」"_s.arg(file, key);
+}
+// A memo of an older state of the caches, edited since.
+inline QString olderMemoText(const QString& file, const QString& key) {
+    return u"%1の旧注記「%2」"_s.arg(file, key);
+}
+
+// The seed of the mix of memos planted (the same in every case).
+inline constexpr std::uint64_t kPlantingSeed = 20240082;
+
+// What a memo field of a row holds: mostly a memo of its own, some nothing,
+// some another row's key (mostly the next row's), the nearest value of its
+// own row that is not empty and not a memo, or another row's value. Copies
+// of their own: a cell's text goes with its table.
+inline std::pair<QString, QString> plantedText(const MemoFileDef& def, const Table& t, int row,
+                                               int rows, const std::vector<int>& memoFields,
+                                               int lastField, const QString& own,
+                                               std::mt19937_64& mix) {
+    const auto draw = [&](int n) {
+        return static_cast<int>(mix() % static_cast<std::uint64_t>(n));
+    };
+    const auto isMemo = [&](int f) {
+        return std::find(memoFields.begin(), memoFields.end(), f) != memoFields.end();
+    };
+    const std::pair<QString, QString> itsOwn{own, u"its own memo"_s};
+    const int way = draw(20);
+    if (way < 9)
+        return itsOwn;
+    if (way < 13)
+        return {QString(), u"an empty field"_s};
+    if (way < 16) {
+        int other = draw(2) == 0 ? row + 1 : 1 + draw(rows);
+        if (other > rows || other == row)
+            other = row < rows ? row + 1 : row - 1;
+        return {QStringView(MemoKeyOf(def, t, other)).toString(),
+                other == row + 1 ? u"the next row's key"_s : u"another row's key"_s};
+    }
+    if (way < 18) {
+        for (int d = 1; d <= lastField; ++d) {
+            for (int f : {def.memoField - d, def.memoField + d}) {
+                if (f >= 1 && f <= lastField && !isMemo(f) && !t(f, row).isEmpty())
+                    return {QStringView(t(f, row)).toString(), u"a value of its row"_s};
+            }
+        }
+        return itsOwn;
+    }
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        const int other = 1 + draw(rows);
+        const int f = 1 + draw(lastField);
+        if (other != row && !isMemo(f) && !t(f, other).isEmpty())
+            return {QStringView(t(f, other)).toString(), u"another row's value"_s};
+    }
+    return itsOwn;
+}
+
+// A number in [lo, hi], and a chance in percent.
+inline qsizetype pick(std::mt19937_64& rng, qsizetype lo, qsizetype hi) {
+    return lo + static_cast<qsizetype>(rng() % static_cast<std::uint64_t>(hi - lo + 1));
+}
+inline bool chance(std::mt19937_64& rng, int percent) {
+    return pick(rng, 0, 99) < percent;
+}
+
+// An export file as lines of values, edited in place and written back in
+// its own encoding (every record of the sample keeps to its line).
+class ExportText {
+public:
+    explicit ExportText(const QByteArray& bytes)
+        : m_unicode(bytes.startsWith("\xFF\xFE")) {
+        const QString text = DecodeExportText(bytes);
+        m_eol = text.contains(u"\r\n"_s) ? u"\r\n"_s : u"\n"_s;
+        m_lines = text.split(m_eol);
+        while (!m_lines.isEmpty() && m_lines.back().isEmpty()) {
+            m_lines.removeLast();
+            ++m_trailing;
+        }
+        for (const QString& name : split(m_lines.value(0)))
+            m_header << unquoted(name);
+    }
+
+    QByteArray bytes() const {
+        QString text = m_lines.join(m_eol);
+        for (int i = 0; i < m_trailing; ++i)
+            text += m_eol;
+        if (m_unicode)
+            return QByteArray("\xFF\xFE", 2) + utf16(text);
+        return cp932::encode(text);
+    }
+
+    // Records 1..records() (0 is the header).
+    int records() const { return static_cast<int>(m_lines.size()) - 1; }
+    int column(const QString& name) const { return static_cast<int>(m_header.indexOf(name)); }
+    QString value(int record, int column) const {
+        return unquoted(split(m_lines.at(record)).value(column));
+    }
+    void setValue(int record, int column, const QString& value, bool quoted) {
+        QStringList values = split(m_lines.at(record));
+        values[column] = quoted ? u"\""_s + value + u"\""_s : value;
+        m_lines[record] = values.join(u',');
+    }
+    void removeRecord(int record) { m_lines.removeAt(record); }
+    // A copy of a record with another value in one column, before `before`
+    // (records() + 1: at the end).
+    void insertCopy(int record, int column, const QString& value, int before) {
+        QStringList values = split(m_lines.at(record));
+        values[column] = value;
+        m_lines.insert(before, values.join(u','));
+    }
+
+private:
+    // The values of a line as they stand (a quoted one with its quotes).
+    static QStringList split(const QString& line) {
+        QStringList values;
+        qsizetype i = 0;
+        for (;;) {
+            const qsizetype from = i;
+            if (i < line.size() && line[i] == u'"') {
+                const qsizetype close = line.indexOf(u'"', i + 1);
+                i = close < 0 ? line.size() : close + 1;
+            }
+            const qsizetype comma = line.indexOf(u',', i);
+            if (comma < 0) {
+                values << line.mid(from);
+                return values;
+            }
+            values << line.mid(from, comma - from);
+            i = comma + 1;
+        }
+    }
+    static QString unquoted(const QString& raw) {
+        if (raw.startsWith(u'"')) {
+            const qsizetype close = raw.indexOf(u'"', 1);
+            return raw.mid(1, close < 0 ? -1 : close - 1);
+        }
+        return raw.trimmed();
+    }
+
+    bool m_unicode = false;
+    QString m_eol;
+    QStringList m_lines;
+    int m_trailing = 0;
+    QStringList m_header;
+};
+
+// The texts of a row's memo lines in the damaged file when the row still
+// reads as a row: the line end before it and each of its line ends are the
+// writer's own bytes, in their order, and what stands between two of them
+// (a line's text, whatever it says now) holds no line end. What changed in
+// the row then changed inside its lines: a value or a memo edited by hand,
+// or written over in place. Only the memo lines whose text changed are
+// given.
+inline std::map<int, QString> memosAsTheRowHoldsThem(const CacheLayout& l, const DamagedFile& f,
+                                                     const std::vector<qsizetype>& at, int row) {
+    std::map<int, QString> texts;
+    qsizetype from = f.find(at, l.rowStart(row) - 4, l.rowStart(row));
+    if (from < 0)
+        return texts;
+    from += 4;
+    for (int field = l.firstField; field <= l.lastField; ++field) {
+        const int n = l.line(row, field);
+        const qsizetype lineEnd = f.find(at, l.end(n) - 4, l.end(n));
+        if (lineEnd < from || (lineEnd - from) % 2 != 0)
+            return {};
+        const QByteArray text = f.bytes.mid(from, lineEnd - from);
+        for (qsizetype k = 0; k + 4 <= text.size(); k += 2) {
+            if (text.mid(k, 4) == kLineEnd)
+                return {};
+        }
+        if (l.isMemoField(field) && text != l.bytes.mid(l.start(n), l.end(n) - 4 - l.start(n)))
+            texts[field] =
+                QString(reinterpret_cast<const QChar*>(text.constData()), text.size() / 2);
+        from = lineEnd + 4;
+    }
+    return texts;
+}
+
+// The texts of a row's memo lines in the damaged file when the row reads as
+// the writer's row but for the texts of its memo lines (whatever damage made
+// it so, it cannot be told from memos edited by hand): the line end before
+// the row and the row's lines up to its first memo line stand as written, in
+// one piece; each memo line's text runs to the next line end; and from there
+// the row reads as written up to the next memo line's text, and after the
+// last one to its end. Only the memo lines whose text changed are given.
+inline std::map<int, QString> memosEditedInTheRow(const CacheLayout& l, const DamagedFile& f,
+                                                  const std::vector<qsizetype>& at, int row) {
+    std::vector<int> memoLines;
+    for (int field = l.firstField; field <= l.lastField; ++field) {
+        if (l.isMemoField(field))
+            memoLines.push_back(l.line(row, field));
+    }
+    std::map<int, QString> texts;
+    if (memoLines.empty())
+        return texts;
+    const qsizetype from = l.rowStart(row) - 4;
+    const qsizetype head = f.find(at, from, l.start(memoLines[0]));
+    if (head < 0)
+        return texts;
+    qsizetype cursor = head + (l.start(memoLines[0]) - from);
+    for (size_t i = 0; i < memoLines.size(); ++i) {
+        const int n = memoLines[i];
+        qsizetype lineEnd = cursor;
+        while (lineEnd + 4 <= f.size() && f.bytes.mid(lineEnd, 4) != kLineEnd)
+            lineEnd += 2;
+        if (lineEnd + 4 > f.size())
+            return {};
+        const QByteArray text = f.bytes.mid(cursor, lineEnd - cursor);
+        const qsizetype next = i + 1 < memoLines.size() ? l.start(memoLines[i + 1]) : l.rowEnd(row);
+        const QByteArray piece = l.bytes.mid(l.end(n) - 4, next - (l.end(n) - 4));
+        if (f.bytes.mid(lineEnd, piece.size()) != piece)
+            return {};
+        if (text != l.bytes.mid(l.start(n), l.end(n) - 4 - l.start(n)))
+            texts[l.fieldOfLine(n)] =
+                QString(reinterpret_cast<const QChar*>(text.constData()), text.size() / 2);
+        cursor = lineEnd + piece.size();
+    }
+    return texts;
+}
+
+// Whether the file lost its end, cut or written over with zero bytes (what
+// a file whose length was set before its bytes were written keeps): after
+// the last of the writer's bytes that is left before the file's closing run
+// of zero bytes, every byte the writer wrote is gone or stands in that run,
+// some are gone, and fewer bytes stand there than the writer wrote.
+inline bool lostItsEnd(const DamagedFile& f) {
+    qsizetype zeros = f.size();
+    while (zeros > 0 && f.bytes[zeros - 1] == '\0')
+        --zeros;
+    qsizetype k = zeros - 1;
+    while (k >= 0 && f.origin[static_cast<size_t>(k)] < 0)
+        --k;
+    if (k < 0)
+        return false;
+    const qsizetype o = f.origin[static_cast<size_t>(k)];
+    const auto at = f.positions();
+    bool someGone = false;
+    for (qsizetype w = o + 1; w < f.pristineSize; ++w) {
+        const qsizetype now = at[static_cast<size_t>(w)];
+        if (now >= 0 && now < zeros)
+            return false;
+        someGone = someGone || now < 0;
+    }
+    return someGone && zeros - 1 - k < f.pristineSize - 1 - o;
+}
+
+// The counts of a run, per kind, per kind and variant, and per start.
+struct Tally {
+    struct Count {
+        int cases = 0;
+        int failed = 0;
+        int alone = 0; // cases with this damage only
+        int aloneFailed = 0;
+    };
+    std::map<QString, Count> byKind;
+    std::map<QString, Count> byVariant;
+    std::map<QString, Count> byStart;
+    std::map<QString, Count> byMemoSort;
+    std::map<QString, int> byCheck;
+    int cases = 0;
+    int failed = 0;
+
+    void add(const std::vector<Damage>& damages, const QString& start, bool fail) {
+        ++cases;
+        failed += fail ? 1 : 0;
+        std::set<QString> kinds, variants, starts{start}, sorts;
+        for (const Damage& d : damages) {
+            kinds.insert(QString::fromLatin1(kindName(d.kind)));
+            variants.insert(QString::fromLatin1(kindName(d.kind)) + u" / "_s + d.variant);
+            if (!d.memoSort.isEmpty())
+                sorts.insert(d.memoSort);
+        }
+        for (const auto& [set, map] :
+             {std::pair{&kinds, &byKind}, std::pair{&variants, &byVariant},
+              std::pair{&starts, &byStart}, std::pair{&sorts, &byMemoSort}}) {
+            for (const QString& name : *set) {
+                Count& c = (*map)[name];
+                ++c.cases;
+                c.failed += fail ? 1 : 0;
+                if (damages.size() == 1) {
+                    ++c.alone;
+                    c.aloneFailed += fail ? 1 : 0;
+                }
+            }
+        }
+    }
+
+    void print(const char* title, std::uint64_t seed, qint64 ms) const {
+        std::printf("\n%s, seed %llu: %d cases, %d failed (%lld s)\n", title,
+                    static_cast<unsigned long long>(seed), cases, failed,
+                    static_cast<long long>(ms / 1000));
+        const auto table = [](const char* head, const std::map<QString, Count>& rows) {
+            std::printf("%-72s %6s %6s %6s %6s\n", head, "cases", "failed", "alone", "failed");
+            for (const auto& [name, c] : rows)
+                std::printf("%-72s %6d %6d %6d %6d\n", name.toUtf8().constData(), c.cases, c.failed,
+                            c.alone, c.aloneFailed);
+        };
+        table("kind", byKind);
+        table("kind / variant", byVariant);
+        table("start", byStart);
+        table("memo line broken: what its field held", byMemoSort);
+        std::printf("failed checks (cases):");
+        for (const auto& [check, n] : byCheck)
+            std::printf(" %s %d;", check.toUtf8().constData(), n);
+        std::printf("\n");
+        std::fflush(stdout);
+    }
+};
+
+// What a case's start must show.
+struct Expected {
+    TableId id{};
+    const CacheLayout* layout = nullptr; // of the file as written
+    const DamagedFile* file = nullptr;
+    const Planting* planted = nullptr; // the memos of the files as written
+    bool ownFingerprint = false;       // the cache's own fingerprint, as written
+    bool usableFingerprint = false;    // a fingerprint of this table (maybe of other memos)
+    bool mustAsk = false;              // an older cache, or another folder's fingerprint
+};
+
+} // namespace tavelor::test::random_damage
