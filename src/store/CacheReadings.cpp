@@ -35,22 +35,21 @@ QStringView utf16Text(const QByteArray& bytes, qsizetype from, QString& owned) {
 
 } // namespace
 
-CacheReading CacheReading::aligned(const QByteArray& bytes) {
+CacheReading CacheReading::utf16(const QByteArray& bytes, Kind kind, qsizetype from) {
     CacheReading r;
-    r.m_kind = Aligned;
-    r.m_byteFrom = StartsWithUtf16Mark(bytes) ? 2 : 0;
+    r.m_kind = kind;
+    r.m_byteFrom = from;
     r.m_text = utf16Text(bytes, r.m_byteFrom, r.m_owned);
     r.split();
     return r;
 }
 
+CacheReading CacheReading::aligned(const QByteArray& bytes) {
+    return utf16(bytes, Aligned, StartsWithUtf16Mark(bytes) ? 2 : 0);
+}
+
 CacheReading CacheReading::shifted(const QByteArray& bytes) {
-    CacheReading r;
-    r.m_kind = Shifted;
-    r.m_byteFrom = StartsWithUtf16Mark(bytes) ? 3 : 1;
-    r.m_text = utf16Text(bytes, r.m_byteFrom, r.m_owned);
-    r.split();
-    return r;
+    return utf16(bytes, Shifted, StartsWithUtf16Mark(bytes) ? 3 : 1);
 }
 
 std::optional<CacheReading> CacheReading::otherEncoding(const QByteArray& bytes) {

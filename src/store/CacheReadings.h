@@ -76,6 +76,8 @@ public:
     quint64 hash(qsizetype i) { return lineHashes()[static_cast<size_t>(i)]; }
 
 private:
+    // The UTF-16LE reading of bytes from byte `from` on.
+    static CacheReading utf16(const QByteArray& bytes, Kind kind, qsizetype from);
     void split();
 
     Kind m_kind = Aligned;

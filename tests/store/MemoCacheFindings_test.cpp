@@ -91,23 +91,13 @@ TEST_F(MemoCacheFindings, AMemoLineExchangedWithAValueLineMakesNoValueAMemo) {
                                    .isEmpty());
                            exchangeLines(t, memoLine, valueLine);
                        }));
-            if (rebuild) {
+            if (rebuild)
                 newVersion();
-            } else {
-                for (const QString& command : {u"load"_s, u"memos"_s}) {
-                    const ToolRun run = RunTool({command, data()});
-                    EXPECT_NE(run.exitCode, 0)
-                        << command.toStdString() << ": " << run.out.toStdString();
-                    EXPECT_TRUE(run.err.trimmed().endsWith(u": "_s + path))
-                        << run.err.toStdString();
-                }
-            }
-            const StartResult r = startAnswering({true, true, true});
-            ASSERT_TRUE(r.started) << joined(display.messages).toStdString();
-            ASSERT_EQ(display.questions.size(), 1) << joined(display.messages).toStdString();
-            EXPECT_TRUE(display.questions[0].startsWith(
-                path + (rebuild ? u" が壊れているため（"_s : u" を読み込めません（"_s)))
-                << display.questions[0].toStdString();
+            else
+                expectToolsRefuseNaming(path);
+            startAskingOnceAboutDamage(path, rebuild);
+            if (HasFatalFailure())
+                return;
             expectOnlyOwnMemos();
             EXPECT_EQ(without(storeMemos(), c.id), without(plantedMemos(), c.id));
         }

@@ -280,6 +280,27 @@ protected:
         }
         EXPECT_EQ(folderFiles(data()), before) << "the tools changed the folder";
     }
+    // `load` and `memos` refuse a damaged file, naming it, and crash not.
+    void expectToolsRefuseNaming(const QString& path) {
+        for (const QString& command : {u"load"_s, u"memos"_s}) {
+            const ToolRun run = RunTool({command, data()});
+            EXPECT_NE(run.exitCode, -1) << command.toStdString() << " crashed";
+            EXPECT_NE(run.exitCode, 0) << command.toStdString() << ": " << run.out.toStdString();
+            EXPECT_TRUE(run.err.trimmed().endsWith(u": "_s + path)) << run.err.toStdString();
+        }
+    }
+    // A start answering はい that asks one question, about a damaged file: a
+    // normal start whether to rebuild, a new version's rebuild about the
+    // memos it keeps.
+    void startAskingOnceAboutDamage(const QString& path, bool rebuild) {
+        const StartResult r = startAnswering({true, true, true});
+        ASSERT_TRUE(r.started) << joined(display.messages).toStdString();
+        ASSERT_EQ(display.questions.size(), 1) << joined(display.questions).toStdString();
+        EXPECT_TRUE(display.questions[0].startsWith(
+            path + (rebuild ? u" が壊れているため（"_s : u" を読み込めません（"_s)))
+            << display.questions[0].toStdString();
+    }
+
     // `load` loads, `memos` lists these memos, and they change nothing.
     void expectToolsList(const Memos& memos) {
         const auto before = folderFiles(data());
