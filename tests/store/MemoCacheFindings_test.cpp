@@ -312,7 +312,9 @@ TEST_F(MemoCacheFindings, TheProofOfALargeCacheTakesASmallMultipleOfItsSize) {
         large += rowsOnce;
     WriteBytes(path, large);
     const int limit = 64 + 4 * static_cast<int>(large.size() / kMiB);
-    const int sanitizerLimit = 16 * static_cast<int>(large.size() / kMiB);
+    // Under AddressSanitizer (its shadow and quarantine count) only a bound
+    // on gross growth.
+    const int sanitizerLimit = std::max(kMemoryMiB, 40 * static_cast<int>(large.size() / kMiB));
     const QString malformed = u"ファイルの形式が正しくありません: "_s + path;
 
     for (const QString& command : {u"load"_s, u"memos"_s}) {

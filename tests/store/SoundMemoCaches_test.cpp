@@ -58,23 +58,32 @@ protected:
                QString::number(memos) + u" 件をそのまま使うかどうかは、起動したときに尋ねます。"_s;
     }
 
-    // `load` and `memos` list the memos and say what the start would ask;
-    // `writeback` refuses with the same words and writes nothing.
-    void expectToolsTell(const Memos& memos, const QString& finding) {
+    // `load` and `memos` list the memos and say what the start would ask
+    // (each finding a line); `writeback` refuses with the same words and
+    // writes nothing.
+    void expectToolsTell(const Memos& memos, const QStringList& findings) {
+        const auto said = [&](const QString& command, const QString& more) {
+            QStringList lines;
+            for (const QString& finding : findings)
+                lines << command + u": "_s + finding + more;
+            return lines.join(u"\n"_s).toStdString();
+        };
         const auto before = folderFiles(data());
         const ToolRun load = RunTool({u"load"_s, data()});
         EXPECT_EQ(load.exitCode, 0) << load.err.toStdString();
-        EXPECT_EQ(load.err.trimmed().toStdString(), (u"load: "_s + finding).toStdString());
+        EXPECT_EQ(load.err.trimmed().toStdString(), said(u"load"_s, QString()));
         const ToolRun listed = RunTool({u"memos"_s, data()});
         EXPECT_EQ(listed.exitCode, 0) << listed.err.toStdString();
-        EXPECT_EQ(listed.err.trimmed().toStdString(), (u"memos: "_s + finding).toStdString());
+        EXPECT_EQ(listed.err.trimmed().toStdString(), said(u"memos"_s, QString()));
         EXPECT_EQ(toolMemos(listed), memos);
         const ToolRun writeback = RunTool({u"writeback"_s, data()});
         EXPECT_EQ(writeback.exitCode, 1) << writeback.out.toStdString();
         EXPECT_EQ(writeback.err.trimmed().toStdString(),
-                  (u"writeback: "_s + finding + u"それまでメモのファイルには何も書き込みません。"_s)
-                      .toStdString());
+                  said(u"writeback"_s, u"それまでメモのファイルには何も書き込みません。"_s));
         EXPECT_EQ(folderFiles(data()), before) << "the tools changed the folder";
+    }
+    void expectToolsTell(const Memos& memos, const QString& finding) {
+        expectToolsTell(memos, QStringList{finding});
     }
 
     // A normal start and a new version's rebuild of the folder as it is:
@@ -312,13 +321,16 @@ TEST_F(SoundMemoCaches, ABackupFromThePreviousReleasesSampleKeepsEveryMemo) {
     ASSERT_TRUE(r.started) << joined(display.messages).toStdString();
     ASSERT_EQ(storeMemos(), plantedMemos());
 
-    QStringList questions;
+    QStringList questions, findings;
     for (TableId id : {TableId::Dat, TableId::Hok, TableId::SDat}) {
         const int differing = rowsDiffering(id, backup[id], ReadBytes(cachePath(id)));
-        if (differing > 0)
+        if (differing > 0) {
             questions << differs(cachePath(id), differing, memosOf(id));
+            findings << toolsFinding(cachePath(id), differing, memosOf(id));
+        }
         WriteBytes(cachePath(id), backup[id]);
     }
     ASSERT_FALSE(questions.isEmpty());
+    expectToolsTell(plantedMemos(), findings);
     expectAskedThenKept(questions, plantedMemos(), cachePath(TableId::Dat));
 }
