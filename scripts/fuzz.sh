@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets of the file readers (clang, libFuzzer, AddressSanitizer
-# and UndefinedBehaviorSanitizer) in build-fuzz/ and runs each of them for the
-# given number of seconds, several at once. Fails when a target finds a crash,
-# a leak, a hang (an input that runs longer than the timeout) or an input that
-# needs too much memory.
+# and UndefinedBehaviorSanitizer) in the sanitizer build, build-asan/
+# (scripts/sanitizer-build.sh), and runs each of them for the given number of
+# seconds, several at once. Fails when a target finds a crash, a leak, a hang
+# (an input that runs longer than the timeout) or an input that needs too much
+# memory.
 #
 #   scripts/fuzz.sh SECONDS [TARGET...]     (targets: cache memocache export k3 ini memo journal version
 #                                          settings corrections links)
@@ -15,11 +16,11 @@
 #   FUZZ_MAX_LEN   longest input in bytes (default 16384)
 #   BUILD_JOBS     parallel compile jobs (default: nproc)
 #
-# The corpus that grows lives in build-fuzz/corpus/<target>/ (the seeds stay in
-# tests/fuzz/corpus/<target>/); findings go to build-fuzz/artifacts/<target>/,
-# logs to build-fuzz/logs/<target>.log, the table of figures to
-# build-fuzz/fuzz-summary.txt. Replay a finding with
-#   build-fuzz/fuzz/fuzz_<target> build-fuzz/artifacts/<target>/crash-...
+# The corpus that grows lives in build-asan/corpus/<target>/ (the seeds stay in
+# tests/fuzz/corpus/<target>/); findings go to build-asan/artifacts/<target>/,
+# logs to build-asan/logs/<target>.log, the table of figures to
+# build-asan/fuzz-summary.txt. Replay a finding with
+#   build-asan/fuzz/fuzz_<target> build-asan/artifacts/<target>/crash-...
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -43,22 +44,10 @@ parallel=${FUZZ_PARALLEL:-${#targets[@]}}
 timeout_s=${FUZZ_TIMEOUT:-25}
 rss_mb=${FUZZ_RSS_MB:-2048}
 max_len=${FUZZ_MAX_LEN:-16384}
-build_jobs=${BUILD_JOBS:-$(nproc 2>/dev/null || echo 2)}
-out=build-fuzz
+out=build-asan
 
 echo "== fuzz build"
-compiler=$(command -v clang++-14 || true)
-if [ -z "$compiler" ]; then
-  echo "clang++-14 is missing (scripts/setup.sh installs it)" >&2
-  exit 1
-fi
-# A debug configuration keeps the assertions of Qt's and the standard
-# library's containers (an index out of range stops the target); -O1 and line
-# tables only keep it fast and quick to compile.
-cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only -D_GLIBCXX_ASSERTIONS" \
-  -DCMAKE_CXX_COMPILER="$compiler" -DTAVELOR_FUZZ=ON -DTAVELOR_WIDGETS=OFF -DTAVELOR_TESTS=OFF >/dev/null
-cmake --build "$out" --target "${targets[@]/#/fuzz_}" -j "$build_jobs"
+scripts/sanitizer-build.sh "${targets[@]/#/fuzz_}"
 
 # Scratch files of the targets in memory when possible; removed at the end.
 scratch_root=/dev/shm

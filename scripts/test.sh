@@ -2,9 +2,10 @@
 # Installs what is missing, builds, and runs every test: the display-free and
 # window tests of the normal build (which builds the benchmarks too, without
 # running them), then the display-free tests again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then a short run of the fuzz targets of the
-# file readers (FUZZ_SECONDS each, 30 by default; all targets at once, so the
-# run takes about that long).
+# UndefinedBehaviorSanitizer (clang; the same build holds the fuzz targets of
+# the file readers, scripts/sanitizer-build.sh), then a short run of the fuzz
+# targets (FUZZ_SECONDS each, 30 by default; all targets at once, so the run
+# takes about that long).
 #
 # On a busy machine the tests' deadlines stretch: TAVELOR_TEST_TIME_SCALE
 # (tests/support/TestSupport.h) is, unless it is set, the load average per
@@ -42,10 +43,8 @@ echo "== tests"
 use_time_scale
 ctest --test-dir build -j "$jobs" --output-on-failure 2>&1 | tee build/ctest.log || status=1
 
-echo "== sanitizer build (display-free tests)"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAVELOR_WIDGETS=OFF \
-  -DTAVELOR_SANITIZE=ON >/dev/null
-cmake --build build-asan -j "$jobs"
+echo "== sanitizer build (display-free tests, fuzz targets)"
+scripts/sanitizer-build.sh
 echo "== sanitizer tests"
 use_time_scale
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
@@ -53,11 +52,11 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
   | tee build-asan/ctest.log || status=1
 
 echo "== fuzz (short run)"
-rm -f build-fuzz/fuzz-summary.txt
+rm -f build-asan/fuzz-summary.txt
 scripts/fuzz.sh "${FUZZ_SECONDS:-30}" || status=1
 
 echo "== summary"
 echo "normal build:    $(grep -E 'tests passed|tests failed' build/ctest.log | tail -1)"
 echo "sanitizer build: $(grep -E 'tests passed|tests failed' build-asan/ctest.log | tail -1)"
-echo "fuzz run:        $(tail -1 build-fuzz/fuzz-summary.txt 2>/dev/null || echo 'fuzz: did not run')"
+echo "fuzz run:        $(tail -1 build-asan/fuzz-summary.txt 2>/dev/null || echo 'fuzz: did not run')"
 exit $status

@@ -19,6 +19,7 @@
 
 #include <QDir>
 #include <cstdio>
+#include <limits>
 
 namespace tavelor::tool {
 
@@ -57,7 +58,13 @@ int RunToc(const QStringList& args) {
                 return usageError(QStringLiteral("%1 needs a value").arg(arg));
             const QString value = args[++i];
             double number = 0;
-            const bool isNumber = ReadsAsNumber(value, &number) && number == qint32(number);
+            // In range before the cast: a double beyond an int's range
+            // has no int value (a category string such as 10111111110 is a
+            // number too).
+            const bool isNumber = ReadsAsNumber(value, &number) &&
+                                  number >= std::numeric_limits<qint32>::min() &&
+                                  number <= std::numeric_limits<qint32>::max() &&
+                                  number == qint32(number);
             if (arg == QLatin1String("--edition")) {
                 if (!isNumber || !FindEdition(qint32(number)))
                     return usageError(
