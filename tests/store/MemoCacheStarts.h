@@ -371,4 +371,7 @@ protected:
 
 inline const QString kConversionDone = u"変換作業が完了しました\r『TavelorViewer』を起動します"_s;
 
+// The tests of MemoCacheProof_test.cpp and MemoCacheDamageFinds_test.cpp.
+class MemoCacheProof : public MemoCacheStarts {};
+
 } // namespace tavelor::test
