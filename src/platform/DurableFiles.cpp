@@ -244,10 +244,6 @@ bool IsWriterLeftover(const QString& name, const std::function<bool(const QStrin
     return own(name.left(stem));
 }
 
-bool IsWriterLeftover(const QString& name, const QStringList& names) {
-    return IsWriterLeftover(name, [&](const QString& stem) { return names.contains(stem); });
-}
-
 QStringList RemoveWriterLeftovers(const QString& folder,
                                   const std::function<bool(const QString&)>& own) {
     QStringList removed;
@@ -263,10 +259,6 @@ QStringList RemoveWriterLeftovers(const QString& folder,
     if (!removed.isEmpty())
         SyncFolder(folder);
     return removed;
-}
-
-QStringList RemoveWriterLeftovers(const QString& folder, const QStringList& names) {
-    return RemoveWriterLeftovers(folder, [&](const QString& stem) { return names.contains(stem); });
 }
 
 } // namespace tavelor

@@ -55,16 +55,13 @@ bool SyncFolder(const QString& folder);
 // The folder of a path (without a trailing slash).
 QString FolderOfPath(const QString& path);
 
-// Whether name is a temporary file of the whole-file writer for one of the
-// given names: "<one of names>.XXXXXX" with six letters or digits.
-bool IsWriterLeftover(const QString& name, const QStringList& names);
-// The same for the names that own() says are written by the whole-file
-// writer (own() is given the name without ".XXXXXX").
+// Whether name is a temporary file of the whole-file writer for a file that
+// own() names as written by it: "<name>.XXXXXX" with six letters or digits
+// (own() is given the name without ".XXXXXX").
 bool IsWriterLeftover(const QString& name, const std::function<bool(const QString&)>& own);
 
 // Removes the whole-file writer's temporary files left in folder for the
-// given names (and nothing else); returns the names removed.
-QStringList RemoveWriterLeftovers(const QString& folder, const QStringList& names);
+// names own() accepts (and nothing else); returns the names removed.
 QStringList RemoveWriterLeftovers(const QString& folder,
                                   const std::function<bool(const QString&)>& own);
 

@@ -287,6 +287,32 @@ void keepFinding(CorpusStore& s, TableId id, MemoCacheProof& proof, const QStrin
     }
 }
 
+// The proof a kept finding stands for (keepFinding the other way round), for
+// the same bytes; a damaged file's rows move out of the finding.
+void takeFinding(CorpusStore::MemoCacheFinding& found, const QByteArray& bytes,
+                 MemoCacheProof& proof) {
+    proof.fileHash = found.fileHash;
+    proof.fileSize = found.fileSize;
+    proof.ownForm = found.ownForm;
+    proof.fingerprinted = found.fingerprinted;
+    if (found.kind != CorpusStore::MemoCacheFinding::Damaged) {
+        proof.verdict = found.kind == CorpusStore::MemoCacheFinding::Proven
+                            ? MemoCacheProof::Verdict::Whole
+                            : MemoCacheProof::Verdict::Unproven;
+        proof.rowsDiffering = found.rowsDiffering;
+        proof.text = CanonicalCacheText(bytes);
+    } else {
+        proof.verdict = MemoCacheProof::Verdict::Damaged;
+        proof.damage = found.damage;
+        proof.named = found.named;
+        proof.allKept = found.allKept;
+        proof.cells = std::move(*found.cells);
+        proof.lastRow = found.lastRow;
+        proof.colMax = found.colMax;
+        found.cells.reset();
+    }
+}
+
 bool proveAndRead(CorpusStore& s, TableId id, const QByteArray& bytes,
                   const MemoCacheProofOptions& options, QString* error);
 
@@ -570,30 +596,10 @@ bool SalvageCache(TableId id, CacheSalvage& result, QString* error, const Salvag
         CacheFileHash(bytes.constData(), bytes.size()) == found.fileHash &&
         (found.kind != CorpusStore::MemoCacheFinding::Damaged || found.cells != nullptr);
     MemoCacheProof proof;
-    if (loaded) {
-        proof.fileHash = found.fileHash;
-        proof.fileSize = found.fileSize;
-        proof.ownForm = found.ownForm;
-        proof.fingerprinted = found.fingerprinted;
-        if (found.kind != CorpusStore::MemoCacheFinding::Damaged) {
-            proof.verdict = found.kind == CorpusStore::MemoCacheFinding::Proven
-                                ? MemoCacheProof::Verdict::Whole
-                                : MemoCacheProof::Verdict::Unproven;
-            proof.rowsDiffering = found.rowsDiffering;
-            proof.text = CanonicalCacheText(bytes);
-        } else {
-            proof.verdict = MemoCacheProof::Verdict::Damaged;
-            proof.damage = found.damage;
-            proof.named = found.named;
-            proof.allKept = found.allKept;
-            proof.cells = std::move(*found.cells);
-            proof.lastRow = found.lastRow;
-            proof.colMax = found.colMax;
-            found.cells.reset();
-        }
-    } else {
+    if (loaded)
+        takeFinding(found, bytes, proof);
+    else
         proveBytes(id, bytes, folder, options.corrections, MemoCacheProofOptions(), proof);
-    }
     bytes = QByteArray();
     if (proof.verdict != MemoCacheProof::Verdict::Damaged) {
         ParsedCache parsed;

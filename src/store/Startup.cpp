@@ -385,7 +385,7 @@ bool adoptProvenMemoCaches(StartupDisplay& display) {
         if (found.kind != CorpusStore::MemoCacheFinding::Proven)
             continue;
         const QString path = CachePath(id);
-        if (found.fingerprinted && found.rowsDiffering > 0) {
+        if (found.differs()) {
             QString copy;
             if (!found.ownForm) {
                 QByteArray bytes;
@@ -522,6 +522,20 @@ StartResult RunStartup(StartupDisplay& display, const StartupServices& given) {
             QString question = msg::cacheUnloadableRebuild(failedPath, causeOf(reason, failedPath));
             const bool exportsThere = MissingExportFiles(s.DataPath).isEmpty();
             std::optional<TableId> damagedMemoCache;
+            // A damaged memo cache: the question names the memos the rebuild
+            // keeps (all of them, or only those) and the copy left as found.
+            const auto askAboutDamaged = [&](TableId id, const QString& damage, bool allKept,
+                                             int memos) {
+                reason = damage;
+                QByteArray bytes;
+                ReadFileBytes(failedPath, bytes, nullptr);
+                const QString copy = DamagedCopyName(failedPath, bytes);
+                const QString cause = causeOf(reason, failedPath);
+                question =
+                    allKept ? msg::cacheUnloadableRebuildAllMemos(failedPath, cause, memos, copy)
+                            : msg::cacheUnloadableRebuildSomeMemos(failedPath, cause, memos, copy);
+                damagedMemoCache = id;
+            };
             for (TableId id : kMemoCaches) {
                 if (!exportsThere || failedPath != CachePath(id))
                     continue;
@@ -535,33 +549,13 @@ StartResult RunStartup(StartupDisplay& display, const StartupServices& given) {
                 if (!QFileInfo::exists(failedPath)) {
                     question = msg::cacheUnloadableRebuildMemosMissing(failedPath, cause);
                 } else if (found.kind == CorpusStore::MemoCacheFinding::Damaged) {
-                    reason = found.damage;
-                    QByteArray bytes;
-                    ReadFileBytes(failedPath, bytes, nullptr);
-                    const QString copy = DamagedCopyName(failedPath, bytes);
-                    const QString foundCause = causeOf(reason, failedPath);
-                    question = found.allKept
-                                   ? msg::cacheUnloadableRebuildAllMemos(failedPath, foundCause,
-                                                                         found.memos, copy)
-                                   : msg::cacheUnloadableRebuildSomeMemos(failedPath, foundCause,
-                                                                          found.memos, copy);
-                    damagedMemoCache = id;
+                    askAboutDamaged(id, found.damage, found.allKept, found.memos);
                 } else if (!CheckReadableFile(failedPath, nullptr) ||
                            !SalvageCache(id, salvage, nullptr, options)) {
                     question = msg::cacheUnloadableRebuildMemosLost(failedPath, cause);
                     agreed.unreadable.append(id);
                 } else if (!salvage.damage.isEmpty()) {
-                    reason = salvage.damage;
-                    QByteArray bytes;
-                    ReadFileBytes(failedPath, bytes, nullptr);
-                    const QString copy = DamagedCopyName(failedPath, bytes);
-                    const int memos = memosIn(id);
-                    question = salvage.damaged
-                                   ? msg::cacheUnloadableRebuildSomeMemos(
-                                         failedPath, causeOf(reason, failedPath), memos, copy)
-                                   : msg::cacheUnloadableRebuildAllMemos(
-                                         failedPath, causeOf(reason, failedPath), memos, copy);
-                    damagedMemoCache = id;
+                    askAboutDamaged(id, salvage.damage, !salvage.damaged, memosIn(id));
                 }
             }
             if (!exportsThere) {

@@ -230,6 +230,10 @@ public:
         std::shared_ptr<Table::Cells> cells;
         int lastRow = 0;
         qint32 colMax = 0;
+
+        // Proven whole, but not what the program last wrote: the start asks
+        // before it takes the file.
+        bool differs() const { return kind == Proven && fingerprinted && rowsDiffering > 0; }
     };
     std::array<MemoCacheFinding, 12> MemoCacheFindings{};
     int KiriVer = 0;

@@ -136,8 +136,9 @@ TEST(DurableFiles, OnlyTheWritersOwnTemporaryNamesAreLeftovers) {
         {u"御書本文.dax", false},          {u"memo-journal.dat.damaged", false},
         {u".a1B2c3", false},
     };
+    const auto own = [&](const QString& stem) { return names.contains(stem); };
     for (const auto& c : cases)
-        EXPECT_EQ(IsWriterLeftover(QString::fromUtf16(c.name), names), c.leftover)
+        EXPECT_EQ(IsWriterLeftover(QString::fromUtf16(c.name), own), c.leftover)
             << QString::fromUtf16(c.name).toStdString();
 }
 

@@ -88,13 +88,9 @@ protected:
         // fingerprints in a folder of their own, then today's.
         ScratchDir olderFolder;
         setMemos(older);
-        for (TableId id : kMemoCaches) {
-            const QString name = QString::fromUtf16(Def(id).stem) + u".dax"_s;
-            QString error;
-            ASSERT_TRUE(WriteCacheFile(id, olderFolder.file(name), &error)) << error.toStdString();
-            olderLayouts[id] = layoutOf(id, name, ReadBytes(olderFolder.file(name)));
-            olderFingerprints[id] = ReadBytes(olderFolder.file(name + u".sum"_s));
-        }
+        writeCaches(olderFolder, olderLayouts, &olderFingerprints);
+        if (HasFatalFailure())
+            return;
         setMemos(planted);
         for (TableId id : kMemoCaches) {
             QString error;
@@ -170,14 +166,12 @@ protected:
         }
         ScratchDir folder;
         setMemos(olderSharing);
-        for (TableId id : kMemoCaches) {
-            const QString name = QString::fromUtf16(Def(id).stem) + u".dax"_s;
-            QString error;
-            ASSERT_TRUE(WriteCacheFile(id, folder.file(name), &error)) << error.toStdString();
-            sharingLayouts[id] = layoutOf(id, name, ReadBytes(folder.file(name)));
-            sharingFingerprints[id] = ReadBytes(folder.file(name + u".sum"_s));
-            ASSERT_NE(sharingLayouts[id].bytes, layouts[id].bytes) << name.toStdString();
-        }
+        writeCaches(folder, sharingLayouts, &sharingFingerprints);
+        if (HasFatalFailure())
+            return;
+        for (TableId id : kMemoCaches)
+            ASSERT_NE(sharingLayouts[id].bytes, layouts[id].bytes)
+                << layouts[id].name.toStdString();
         ResetStore();
     }
 
@@ -243,12 +237,22 @@ protected:
                 olderExportPlanting[{file, key}] = p;
             }
         }
+        writeCaches(caches, olderExportLayouts);
+        ResetStore();
+    }
+
+    // The memo caches of the store written into folder with the program's
+    // writer: their layouts, and their fingerprints where asked for.
+    void writeCaches(const ScratchDir& folder, std::map<TableId, CacheLayout>& written,
+                     std::map<TableId, QByteArray>* fingerprints = nullptr) {
         for (TableId id : kMemoCaches) {
             const QString name = QString::fromUtf16(Def(id).stem) + u".dax"_s;
-            ASSERT_TRUE(WriteCacheFile(id, caches.file(name), &error)) << error.toStdString();
-            olderExportLayouts[id] = layoutOf(id, name, ReadBytes(caches.file(name)));
+            QString error;
+            ASSERT_TRUE(WriteCacheFile(id, folder.file(name), &error)) << error.toStdString();
+            written[id] = layoutOf(id, name, ReadBytes(folder.file(name)));
+            if (fingerprints)
+                (*fingerprints)[id] = ReadBytes(folder.file(name + u".sum"_s));
         }
-        ResetStore();
     }
 
     void setMemos(const Planting& planting) {

@@ -59,7 +59,7 @@ int TellMemoCacheFindings(const QString& command) {
         const CorpusStore::MemoCacheFinding& found = s.MemoCacheFindings[static_cast<size_t>(id)];
         if (found.kind != CorpusStore::MemoCacheFinding::Proven)
             continue;
-        if (found.fingerprinted && found.rowsDiffering > 0) {
+        if (found.differs()) {
             Fail(QStringLiteral("%1: %2").arg(
                      command,
                      msg::memoCacheDiffersFinding(CachePath(id), found.rowsDiffering, found.memos)),

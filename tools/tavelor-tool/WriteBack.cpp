@@ -88,9 +88,8 @@ int TellMemoCacheFindingsBeforeWriting() {
     CorpusStore& s = Store();
     int refused = 0;
     for (TableId id : {TableId::Dat, TableId::Hok, TableId::SDat}) {
-        const CorpusStore::MemoCacheFinding found = s.MemoCacheFindings[static_cast<size_t>(id)];
-        if (found.kind == CorpusStore::MemoCacheFinding::Proven && found.fingerprinted &&
-            found.rowsDiffering > 0) {
+        const CorpusStore::MemoCacheFinding& found = s.MemoCacheFindings[static_cast<size_t>(id)];
+        if (found.differs()) {
             Fail(QStringLiteral("writeback: %1%2")
                      .arg(msg::memoCacheDiffersFinding(CachePath(id), found.rowsDiffering,
                                                        found.memos),
