@@ -18,6 +18,14 @@ bool LineBreakIn(QStringView line) {
     return line.contains(QLatin1Char('\r')) || line.contains(QLatin1Char('\n'));
 }
 
+bool NoLineBreakInLines(const CacheReading& r) {
+    for (qsizetype i = 0; i < r.count(); ++i) {
+        if (LineBreakIn(r.line(i)))
+            return false;
+    }
+    return true;
+}
+
 namespace {
 
 // The UTF-16LE text of bytes from a byte on: a view of them where they

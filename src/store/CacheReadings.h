@@ -91,6 +91,10 @@ private:
     std::vector<quint64> m_hashes;
 };
 
+// Whether no line of a reading (its torn rest aside) holds a line break of
+// its own.
+bool NoLineBreakInLines(const CacheReading& r);
+
 // The text of a cache in the program's own form (lines ended by CR LF) as
 // the loader parses it: the home reading's lines (the reading whose first
 // line is the file's first line). ownForm: the reading is the aligned one of

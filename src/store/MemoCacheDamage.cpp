@@ -68,12 +68,8 @@ bool cutShort(const ProofInputs& in, const RowProver* rows, const Proof& proof) 
     if (!StartsWithUtf16Mark(in.bytes))
         return false;
     const CacheReading& r = in.reading(0);
-    if (r.lf() || LineBreakIn(r.torn()))
+    if (r.lf() || LineBreakIn(r.torn()) || !NoLineBreakInLines(r))
         return false;
-    for (qsizetype i = 0; i < r.count(); ++i) {
-        if (LineBreakIn(r.line(i)))
-            return false;
-    }
     const CacheFingerprint* print = rows ? rows->print() : nullptr;
     // Cut short: fewer bytes than the file the fingerprint knows.
     if (print && in.bytes.size() >= print->fileSize)
@@ -81,8 +77,7 @@ bool cutShort(const ProofInputs& in, const RowProver* rows, const Proof& proof) 
     if (r.count() == 0)
         return IsDigits(r.torn()) && in.home == 0;
     const qint32 header = in.headerColMax();
-    if (header < std::max(in.def.firstCachedField, in.lastMemo) || header > ListColMax(in.id) ||
-        !rows || header != rows->colMax())
+    if (!in.tableWidth(header) || !rows || header != rows->colMax())
         return false;
     const qsizetype perRow = rows->perRow();
     const qsizetype body = r.count() - 1;
@@ -182,9 +177,7 @@ QString causeOf(const ProofInputs& in, const RowProver* rows, const Proof& proof
         // names it.
         const CacheReading& r = in.reading(0);
         const qint32 header = in.headerColMax();
-        bool breaks = LineBreakIn(r.torn());
-        for (qsizetype i = 0; i < r.count() && !breaks; ++i)
-            breaks = LineBreakIn(r.line(i));
+        const bool breaks = LineBreakIn(r.torn()) || !NoLineBreakInLines(r);
         if (r.lf() || breaks || header < std::max(in.def.firstCachedField, in.lastMemo))
             return msg::fileMalformed(in.path);
         const qsizetype perRow = header - in.def.firstCachedField + 1;

@@ -27,46 +27,38 @@ bool lineEndAtAnOddByte(const QByteArray& bytes) {
     return false;
 }
 
+// The rows of a reading's grid of perRow lines a row under its first line,
+// or -1 when its lines are not whole rows or more rows than the table holds.
+qsizetype wholeRows(const ProofInputs& in, const CacheReading& r, qsizetype perRow) {
+    if (!r.torn().isEmpty() || r.count() == 0)
+        return -1;
+    const qsizetype body = r.count() - 1;
+    if (body % perRow != 0)
+        return -1;
+    const qsizetype n = body / perRow;
+    if ((n == 0 && in.def.firstCachedRow == 0) ||
+        in.def.firstCachedRow + n - 1 > in.def.lastRecordRow)
+        return -1;
+    return n;
+}
+
 // A file that an entry describes is taken whole only when its form is a
 // cache's: its first line a ColMax of the table, whole rows of it, no lone
 // line break, no more rows than the table holds.
 bool wholeAsWritten(const ProofInputs& in, const CacheFingerprint& e) {
     const CacheReading& r = in.reading(0);
     const qint32 w = in.headerColMax();
-    if (w < std::max(in.def.firstCachedField, in.lastMemo) || w > ListColMax(in.id) ||
-        !r.torn().isEmpty() || r.count() == 0 || in.oddBytes())
+    if (!in.tableWidth(w) || in.oddBytes() || (e.hasRows() && e.colMax != w))
         return false;
-    if (e.hasRows() && e.colMax != w)
-        return false;
-    const qsizetype perRow = w - in.def.firstCachedField + 1;
-    const qsizetype body = r.count() - 1;
-    if (body % perRow != 0)
-        return false;
-    const qsizetype rows = body / perRow;
-    if ((rows == 0 && in.def.firstCachedRow == 0) ||
-        in.def.firstCachedRow + rows - 1 > in.def.lastRecordRow)
-        return false;
-    for (qsizetype i = 0; i < r.count(); ++i) {
-        if (LineBreakIn(r.line(i)))
-            return false;
-    }
-    return true;
+    return wholeRows(in, r, w - in.def.firstCachedField + 1) >= 0 && NoLineBreakInLines(r);
 }
 
 // The grid of the home reading at this width: its rows, or -1 when its
 // lines are not whole rows under the first line.
 qsizetype gridRows(const ProofInputs& in, const RowProver& rows) {
-    const CacheReading& r = in.reading(in.home);
-    if (!r.torn().isEmpty() || r.count() == 0 || in.headerColMax() != rows.colMax())
+    if (in.headerColMax() != rows.colMax())
         return -1;
-    const qsizetype body = r.count() - 1;
-    if (body % rows.perRow() != 0)
-        return -1;
-    const qsizetype n = body / rows.perRow();
-    if ((n == 0 && in.def.firstCachedRow == 0) ||
-        in.def.firstCachedRow + n - 1 > in.def.lastRecordRow)
-        return -1;
-    return n;
+    return wholeRows(in, in.reading(in.home), rows.perRow());
 }
 
 // Every row of the home reading's grid proven at its own place: the file
@@ -159,13 +151,8 @@ bool wholeAt(ProofInputs& in, const RowProver& rp, MemoCacheProof& out) {
 bool unprovenWhole(ProofInputs& in, const RowProver& rp, MemoCacheProof& out) {
     if (in.home != 0 || !StartsWithUtf16Mark(in.bytes) || in.reading(0).lf() || in.oddBytes())
         return false;
-    if (gridRows(in, rp) < 0)
+    if (gridRows(in, rp) < 0 || !NoLineBreakInLines(in.reading(0)))
         return false;
-    const CacheReading& r = in.reading(0);
-    for (qsizetype i = 0; i < r.count(); ++i) {
-        if (LineBreakIn(r.line(i)))
-            return false;
-    }
     out.verdict = MemoCacheProof::Verdict::Unproven;
     return true;
 }
@@ -211,8 +198,7 @@ void prove(ProofInputs& in, const MemoCacheProofOptions& options, MemoCacheProof
     // knows it, as the program writes it.
     std::vector<qint32> widths;
     const auto addWidth = [&](qint32 w) {
-        if (w >= std::max(in.def.firstCachedField, in.lastMemo) && w <= ListColMax(in.id) &&
-            std::find(widths.begin(), widths.end(), w) == widths.end())
+        if (in.tableWidth(w) && std::find(widths.begin(), widths.end(), w) == widths.end())
             widths.push_back(w);
     };
     addWidth(in.headerColMax());

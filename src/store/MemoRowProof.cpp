@@ -65,6 +65,10 @@ qint32 ProofInputs::headerColMax() const {
     return ValInt(r.line(0));
 }
 
+bool ProofInputs::tableWidth(qint32 w) const {
+    return w >= std::max(def.firstCachedField, lastMemo) && w <= ListColMax(id);
+}
+
 bool ProofInputs::oddBytes() const {
     if (home < 0)
         return false;

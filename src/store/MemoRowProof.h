@@ -55,6 +55,8 @@ struct ProofInputs {
     const CacheReading& reading(int i) const { return readings[static_cast<size_t>(i)]; }
     // The ColMax the first line of the home reading names (0: none).
     qint32 headerColMax() const;
+    // Whether w (a ColMax) can be the table's: within it, its memos in it.
+    bool tableWidth(qint32 w) const;
     // The home reading is UTF-16LE and the file holds an odd count of bytes
     // after the byte-order mark: no file the writer writes does.
     bool oddBytes() const;
