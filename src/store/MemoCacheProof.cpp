@@ -108,7 +108,7 @@ bool wholeAt(ProofInputs& in, const RowProver& rp, MemoCacheProof& out) {
                 first ? std::nullopt : std::optional<Who>(whos[static_cast<size_t>(t) - 1]);
             const std::optional<Who> next =
                 last ? std::nullopt : std::optional<Who>(whos[static_cast<size_t>(t) + 1]);
-            if (!in.built || !rp.betweenShaped(r, s) ||
+            if (!in.built || !rp.rowShaped(r, s) ||
                 (!in.byRow && !rp.keyLike(rp.lineAt(r, s, rp.keyAt()))) || (prev && !prev->known) ||
                 (next && !next->known) || !rp.noRoomBetween(prev, next))
                 return false;

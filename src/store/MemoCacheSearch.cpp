@@ -219,7 +219,7 @@ void rowsBetween(ProofInputs& in, const RowProver& rows, Proof& proof) {
         for (const auto& [at, id] : provenAt[ri])
             candidates.push_back(at + perRow);
         for (const qsizetype at : candidates) {
-            if (at + perRow > n || provenAt[ri].count(at) || !rows.betweenShaped(r, at))
+            if (at + perRow > n || provenAt[ri].count(at) || !rows.rowShaped(r, at))
                 continue;
             if (in.byRow && (at - 1) % perRow != 0)
                 continue;

@@ -138,10 +138,7 @@ Who RowProver::identify(QStringView key, quint64 h) const {
             return Who();
         return atRow(row);
     }
-    const auto hit = m_printRowOfKey.find(h);
-    if (hit != m_printRowOfKey.end() &&
-        QStringView(m_print->keys[static_cast<size_t>(hit->second)]) == key)
-        who.printRow = hit->second;
+    who.printRow = printRowOfKey(key, h);
     who.known = who.builtRow > 0 || who.printRow >= 0;
     if (who.known)
         who.id = key.toString();
@@ -174,9 +171,13 @@ QString RowProver::printIdentity(size_t i) const {
 }
 
 int RowProver::printRowOfKey(QStringView key) const {
+    return printRowOfKey(key, CacheLineHash(key));
+}
+
+int RowProver::printRowOfKey(QStringView key, quint64 hash) const {
     if (!m_print)
         return -1;
-    const auto hit = m_printRowOfKey.find(CacheLineHash(key));
+    const auto hit = m_printRowOfKey.find(hash);
     if (hit == m_printRowOfKey.end() || m_print->keys[static_cast<size_t>(hit->second)] != key)
         return -1;
     return hit->second;
@@ -208,9 +209,10 @@ bool RowProver::noLineBreaks(const CacheReading& r, qsizetype s) const {
     return true;
 }
 
-// A row whose key is not (or no longer) in the table, at its place between
-// two rows: only its form can be checked.
-bool RowProver::betweenShaped(const CacheReading& r, qsizetype s) const {
+// The form of a row: no line breaks inside its lines, its memos memos, its
+// orders numbers (all that a row whose key is not, or no longer, in the
+// table can be checked for).
+bool RowProver::rowShaped(const CacheReading& r, qsizetype s) const {
     return noLineBreaks(r, s) && memosShaped(r, s) && ordersShaped(r, s);
 }
 
@@ -426,8 +428,7 @@ std::optional<How> RowProver::proveWindowAt(CacheReading& r, qsizetype s, const 
     }
     // By its structure: a row that some version wrote, from whatever export,
     // with whatever memos.
-    if (!m_in.built || who.builtRow <= 0 || !noLineBreaks(r, s) || !memosShaped(r, s) ||
-        !ordersShaped(r, s))
+    if (!m_in.built || who.builtRow <= 0 || !rowShaped(r, s))
         return std::nullopt;
     bool ambiguous = false;
     if (!alignedWithBuilt(r, s, who.builtRow, true, -1, agreement, &ambiguous))

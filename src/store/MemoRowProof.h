@@ -117,8 +117,9 @@ public:
     Who atSlot(const CacheReading& r, qsizetype s, int row) const;
     // The identity of the fingerprint's row i.
     QString printIdentity(size_t i) const;
-    // The row of the fingerprint a key names, or -1.
+    // The row of the fingerprint a key names, or -1 (its line hash given).
     int printRowOfKey(QStringView key) const;
+    int printRowOfKey(QStringView key, quint64 hash) const;
 
     // --- One row
     QStringView lineAt(const CacheReading& r, qsizetype s, qsizetype k) const {
@@ -138,7 +139,7 @@ public:
                      bool unknownTaken = false) const;
     bool rowEndsAt(CacheReading& r, qsizetype e, const Who& who) const;
     bool noRoomBetween(const std::optional<Who>& prev, const std::optional<Who>& next) const;
-    bool betweenShaped(const CacheReading& r, qsizetype s) const;
+    bool rowShaped(const CacheReading& r, qsizetype s) const;
     bool countsRow(CacheReading& r, qsizetype s) const;
     bool ordersWithinFile(const CacheReading& r, qsizetype rows) const;
     bool memosShaped(const CacheReading& r, qsizetype s) const;
