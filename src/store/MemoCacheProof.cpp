@@ -3,7 +3,6 @@
 #include "store/MemoProofSteps.h"
 #include "store/Store.h"
 
-#include <QElapsedTimer>
 #include <QSet>
 #include <algorithm>
 #include <atomic>
@@ -78,13 +77,9 @@ bool wholeAt(ProofInputs& in, const RowProver& rp, MemoCacheProof& out) {
     for (qsizetype t = 0; t < rows; ++t)
         whos[static_cast<size_t>(t)] =
             rp.atSlot(r, 1 + t * perRow, in.def.firstCachedRow + static_cast<int>(t));
-    QElapsedTimer sinceProgress;
-    sinceProgress.start();
+    Progress progress(in.progress, 1);
     for (qsizetype t = 0; t < rows; ++t) {
-        if (in.progress && sinceProgress.elapsed() >= 100) {
-            in.progress();
-            sinceProgress.restart();
-        }
+        progress.tick();
         const qsizetype s = 1 + t * perRow;
         const int row = in.def.firstCachedRow + static_cast<int>(t);
         if (row == 0) {
@@ -99,18 +94,14 @@ bool wholeAt(ProofInputs& in, const RowProver& rp, MemoCacheProof& out) {
             if (!how)
                 return false;
         } else {
-            // A row the export no longer has (nor the fingerprint, when there
-            // is one): the rows around it are known, with no room for a
-            // known row between them, and its count of lines is right.
+            // A row the export no longer has, its count of lines right.
             const bool first = row == std::max(1, in.def.firstCachedRow);
             const bool last = t == rows - 1;
             const std::optional<Who> prev =
                 first ? std::nullopt : std::optional<Who>(whos[static_cast<size_t>(t) - 1]);
             const std::optional<Who> next =
                 last ? std::nullopt : std::optional<Who>(whos[static_cast<size_t>(t) + 1]);
-            if (!in.built || !rp.rowShaped(r, s) ||
-                (!in.byRow && !rp.keyLike(rp.lineAt(r, s, rp.keyAt()))) || (prev && !prev->known) ||
-                (next && !next->known) || !rp.noRoomBetween(prev, next))
+            if (!rp.unknownRowBetween(r, s, prev, next))
                 return false;
             how = How::Between;
         }

@@ -8,7 +8,6 @@
 
 #include "store/Table.h"
 
-#include <QElapsedTimer>
 #include <QSet>
 #include <algorithm>
 #include <limits>
@@ -43,26 +42,6 @@ void place(const ProofInputs& in, const RowProver& rows, Proof& proof, const QSt
         }
     }
 }
-
-// Calls progress at most every tenth of a second.
-class Progress {
-public:
-    explicit Progress(const std::function<void()>& progress)
-        : m_progress(progress) {
-        m_timer.start();
-    }
-    void tick() {
-        if (m_progress && (++m_ticks & 1023) == 0 && m_timer.elapsed() >= 100) {
-            m_progress();
-            m_timer.restart();
-        }
-    }
-
-private:
-    const std::function<void()>& m_progress;
-    QElapsedTimer m_timer;
-    quint32 m_ticks = 0;
-};
 
 // By the fingerprint's hashes of whole rows, in every reading.
 void byRowHashes(ProofInputs& in, const RowProver& rows, Proof& proof) {
@@ -134,7 +113,7 @@ void byKeys(ProofInputs& in, const RowProver& rows, Proof& proof) {
         if (static_cast<int>(ri) != in.home)
             order.push_back(ri);
     }
-    Progress progress(in.progress);
+    Progress progress(in.progress, 1024);
     for (size_t ri : order) {
         CacheReading& r = in.readings[ri];
         const qsizetype n = r.count();
@@ -219,7 +198,7 @@ void rowsBetween(ProofInputs& in, const RowProver& rows, Proof& proof) {
         for (const auto& [at, id] : provenAt[ri])
             candidates.push_back(at + perRow);
         for (const qsizetype at : candidates) {
-            if (at + perRow > n || provenAt[ri].count(at) || !rows.rowShaped(r, at))
+            if (at + perRow > n || provenAt[ri].count(at))
                 continue;
             if (in.byRow && (at - 1) % perRow != 0)
                 continue;
@@ -232,13 +211,13 @@ void rowsBetween(ProofInputs& in, const RowProver& rows, Proof& proof) {
             const int row = in.def.firstCachedRow + static_cast<int>((at - 1) / perRow);
             const Who who =
                 in.byRow ? rows.atRow(row) : rows.identify(rows.lineAt(r, at, rows.keyAt()));
-            if (who.known || (!in.byRow && !rows.keyLike(rows.lineAt(r, at, rows.keyAt()))))
+            if (who.known)
                 continue;
             const std::optional<Who> prev =
                 first ? std::nullopt : std::optional<Who>(whoOf(before->second));
             const std::optional<Who> next =
                 last ? std::nullopt : std::optional<Who>(whoOf(after->second));
-            if (!rows.noRoomBetween(prev, next))
+            if (!rows.unknownRowBetween(r, at, prev, next))
                 continue;
             const QString id =
                 in.byRow ? RowText(row) : rows.lineAt(r, at, rows.keyAt()).toString();

@@ -8,12 +8,37 @@
 #include "store/MemoCacheProof.h"
 #include "store/MemoRowProof.h"
 
+#include <QElapsedTimer>
 #include <QString>
+#include <functional>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 namespace tavelor::proof {
+
+// Calls progress at most every tenth of a second, the clock read every
+// `every` ticks (a power of two).
+class Progress {
+public:
+    Progress(const std::function<void()>& progress, quint32 every)
+        : m_progress(progress)
+        , m_mask(every - 1) {
+        m_timer.start();
+    }
+    void tick() {
+        if (m_progress && (++m_ticks & m_mask) == 0 && m_timer.elapsed() >= 100) {
+            m_progress();
+            m_timer.restart();
+        }
+    }
+
+private:
+    const std::function<void()>& m_progress;
+    quint32 m_mask;
+    QElapsedTimer m_timer;
+    quint32 m_ticks = 0;
+};
 
 // Where a row was proven.
 struct Place {

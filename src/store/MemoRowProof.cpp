@@ -381,6 +381,16 @@ bool RowProver::noRoomBetween(const std::optional<Who>& prev,
     return true;
 }
 
+// A row the export no longer has (nor the fingerprint, when there is one):
+// the rows around it are known, with no room for a known row between them,
+// and it has a row's form (and a key's, but for the sutra).
+bool RowProver::unknownRowBetween(const CacheReading& r, qsizetype s,
+                                  const std::optional<Who>& prev,
+                                  const std::optional<Who>& next) const {
+    return m_in.built && rowShaped(r, s) && (m_in.byRow || keyLike(lineAt(r, s, m_keyAt))) &&
+           noRoomBetween(prev, next);
+}
+
 // --- The proof of a window -----------------------------------------------------------
 
 std::optional<How> RowProver::proveWindow(CacheReading& r, qsizetype s, const Who& who,

@@ -139,6 +139,11 @@ public:
                      bool unknownTaken = false) const;
     bool rowEndsAt(CacheReading& r, qsizetype e, const Who& who) const;
     bool noRoomBetween(const std::optional<Who>& prev, const std::optional<Who>& next) const;
+    // Whether the window at s, whose key neither the built table nor the
+    // fingerprint knows, is a row of a unit the export no longer has between
+    // prev and next (either the file's edge: empty).
+    bool unknownRowBetween(const CacheReading& r, qsizetype s, const std::optional<Who>& prev,
+                           const std::optional<Who>& next) const;
     bool rowShaped(const CacheReading& r, qsizetype s) const;
     bool countsRow(CacheReading& r, qsizetype s) const;
     bool ordersWithinFile(const CacheReading& r, qsizetype rows) const;
