@@ -18,6 +18,16 @@ bool LineBreakIn(QStringView line) {
     return line.contains(QLatin1Char('\r')) || line.contains(QLatin1Char('\n'));
 }
 
+bool LineEndOffAlignment(const QByteArray& bytes, qsizetype from, qsizetype aligned) {
+    const QByteArray lineEnd("\r\0\n\0", 4);
+    for (qsizetype at = bytes.indexOf(lineEnd, from); at >= 0;
+         at = bytes.indexOf(lineEnd, at + 1)) {
+        if ((at - aligned) % 2 != 0)
+            return true;
+    }
+    return false;
+}
+
 bool NoLineBreakInLines(const CacheReading& r) {
     for (qsizetype i = 0; i < r.count(); ++i) {
         if (LineBreakIn(r.line(i)))

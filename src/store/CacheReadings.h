@@ -91,6 +91,11 @@ private:
     std::vector<quint64> m_hashes;
 };
 
+// Whether a UTF-16LE line end (CR LF) stands at or after byte `from` of bytes
+// at an odd count of bytes from byte `aligned`: the text read from one byte
+// further has a line end there.
+bool LineEndOffAlignment(const QByteArray& bytes, qsizetype from, qsizetype aligned);
+
 // Whether no line of a reading (its torn rest aside) holds a line break of
 // its own.
 bool NoLineBreakInLines(const CacheReading& r);

@@ -117,12 +117,8 @@ bool cutShort(const ProofInputs& in, const RowProver* rows, const Proof& proof) 
     const qsizetype from = rest > 0 ? r.lineStart(1 + whole * perRow) : r.lineStart(r.count());
     if (r.text().sliced(from).contains(QChar(0)))
         return false;
-    const qsizetype tailAt = r.byteFrom() + 2 * from;
-    for (qsizetype at = in.bytes.indexOf(QByteArray("\r\0\n\0", 4), tailAt); at >= 0;
-         at = in.bytes.indexOf(QByteArray("\r\0\n\0", 4), at + 1)) {
-        if ((at - r.byteFrom()) % 2 != 0)
-            return false;
-    }
+    if (LineEndOffAlignment(in.bytes, r.byteFrom() + 2 * from, r.byteFrom()))
+        return false;
     // What stands of the next row begins as a row begins.
     const qsizetype s = 1 + whole * perRow;
     if (row == 0) {

@@ -15,17 +15,6 @@ using namespace proof;
 
 std::atomic<int> g_proofsMade{0};
 
-// Whether a UTF-16LE line end (CR LF) begins at an odd byte of the file: the
-// file read from one byte further has lines.
-bool lineEndAtAnOddByte(const QByteArray& bytes) {
-    const QByteArray lineEnd("\r\0\n\0", 4);
-    for (qsizetype at = bytes.indexOf(lineEnd, 1); at >= 0; at = bytes.indexOf(lineEnd, at + 1)) {
-        if (at % 2 != 0)
-            return true;
-    }
-    return false;
-}
-
 // The rows of a reading's grid of perRow lines a row under its first line,
 // or -1 when its lines are not whole rows or more rows than the table holds.
 qsizetype wholeRows(const ProofInputs& in, const CacheReading& r, qsizetype perRow) {
@@ -214,7 +203,7 @@ void prove(ProofInputs& in, const MemoCacheProofOptions& options, MemoCacheProof
     // Damaged: each row where it is proven, also in the file read from one
     // byte further, where a line end stands a byte off (a lost or added odd
     // count of bytes before it).
-    if (in.bytes.size() > 2 && lineEndAtAnOddByte(in.bytes))
+    if (in.bytes.size() > 2 && LineEndOffAlignment(in.bytes, 1, 0))
         in.readings.push_back(CacheReading::shifted(in.bytes));
     out.verdict = MemoCacheProof::Verdict::Damaged;
     out.named = in.built.has_value() || !in.prints.empty();
