@@ -183,8 +183,9 @@ QString causeOf(const ProofInputs& in, const RowProver* rows, const Proof& proof
     return msg::fileMalformed(in.path);
 }
 
-// The 法華No. (field 5) of every row of an outline cache: the largest.
-int largestSutraNumberIn(const QString& path) {
+} // namespace
+
+int LargestSutraNumberIn(const QString& path) {
     LineFileText file;
     if (!QFileInfo(path).isFile() || !ReadLineFileTextAsIs(path, file, nullptr) || !file.hasMark())
         return 0;
@@ -207,8 +208,6 @@ int largestSutraNumberIn(const QString& path) {
     return largest;
 }
 
-} // namespace
-
 bool OutlinesPastTheEnd(const ProofInputs& in, const RowProver& rows) {
     if (in.id != TableId::Hok || in.home < 0)
         return false;
@@ -224,7 +223,7 @@ bool OutlinesPastTheEnd(const ProofInputs& in, const RowProver& rows) {
     for (TableId outline : {TableId::Sok, TableId::Kam}) {
         const QString path =
             folder.filePath(QString::fromUtf16(Def(outline).stem) + QStringLiteral(".dax"));
-        if (largestSutraNumberIn(path) > largest)
+        if (LargestSutraNumberIn(path) > largest)
             return true;
     }
     return false;

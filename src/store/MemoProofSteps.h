@@ -74,6 +74,11 @@ bool IsOwnPlace(const ProofInputs& in, const RowProver& rows, const QString& id,
 void AssembleDamaged(ProofInputs& in, const RowProver* rows, const Proof& proof,
                      MemoCacheProof& out);
 
+// The largest 法華No. (field 5, at most six digits) of the rows of an
+// outline cache (法華経総科.dax, 法華経科文.dax); 0 for a file that is not
+// there or not one.
+int LargestSutraNumberIn(const QString& path);
+
 // The sutra's outline caches (beside the cache) name a 法華No. past the last
 // one of the file's rows (a sutra cache that lost its last rows).
 bool OutlinesPastTheEnd(const ProofInputs& in, const RowProver& rows);

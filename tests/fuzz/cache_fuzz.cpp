@@ -16,7 +16,9 @@
 //    makes it, damaged texts and all: a lone surrogate is no fault) and the
 //    end's write-back of edited memos run; every hit of the search names a
 //    listed unit, every memo table is written, and reading those files again
-//    gives the cells written.
+//    gives the cells written;
+//  - a damaged outline cache of the sutra (法華経総科.dax, 法華経科文.dax)
+//    gives the sutra cache's proof a 法華No. of six digits at the most.
 
 #include "FuzzSupport.h"
 
@@ -24,6 +26,7 @@
 #include "platform/Settings.h"
 #include "store/CacheFiles.h"
 #include "store/Loader.h"
+#include "store/MemoProofSteps.h"
 #include "store/Store.h"
 #include "text/Refresh.h"
 #include "viewer/WritingsSearch.h"
@@ -144,6 +147,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const TableId damaged = cachedTables()[data[0] % cachedTables().size()];
     placeInput(damaged, InputBytes(data + 1, size - 1));
     removeWrittenBack();
+
+    // The proof of a sutra cache reads its outline caches too, for the
+    // largest 法華No. they name: whatever they hold, a number of six digits
+    // at the most.
+    if (damaged == TableId::Sok || damaged == TableId::Kam) {
+        const int largest = proof::LargestSutraNumberIn(dataFolder() + fileName(damaged));
+        FUZZ_CHECK(largest >= 0 && largest <= 999999, QString::number(largest));
+    }
 
     ResetStore();
     CorpusStore& s = Store();
