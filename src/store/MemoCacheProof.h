@@ -48,6 +48,8 @@
 #include <QByteArray>
 #include <QString>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace tavelor {
 
@@ -83,8 +85,17 @@ struct MemoCacheProof {
     bool ownForm = true;
     // Whole: rows whose lines the fingerprint does not know as they stand.
     int rowsDiffering = 0;
-    // Damaged: every row of the table was proven (no memo is lost).
+    // Lines of the file (of its text in the program's form) that were
+    // exchanged with each other and are put back, in this order, in text
+    // and cells.
+    std::vector<std::pair<qsizetype, qsizetype>> putBack;
+    // Damaged: every memo the file holds is kept, at its own unit and field
+    // (every row proven, or known by the fingerprint to hold no memo, and no
+    // memo left in a value line).
     bool allKept = false;
+    // Damaged: a row whose memos were edited by hand is taken (the user is
+    // asked first, even when every memo is kept).
+    bool edited = false;
     // Damaged: what is wrong, as a message naming the file.
     QString damage;
     // Damaged: the damage was found by a fingerprint or the export files

@@ -327,6 +327,9 @@ struct Reproduction {
     // What the program and the tool name; empty when every memo of the file
     // comes back and a new version's rebuild has nothing to ask.
     QString cause;
+    // The cache's fingerprint removed first (a folder of an older version):
+    // beside it, lines exchanged are put back (MemoExchanges_test.cpp).
+    bool withoutFingerprint = false;
 };
 
 // The text of a cache without its mark, changed, and back to bytes.
@@ -421,7 +424,7 @@ TEST_F(DamagedMemoCache, TheReviewsDamagesAreAskedAboutAndMoveNoMemo) {
                  t.replace(k, kn, memo);
              });
          },
-         only({8}), malformed},
+         only({8}), malformed, true},
         {"a line break inside the last row's memo, the file's last line end cut", TableId::Hok,
          [&](const QByteArray& b, int rows) {
              return inText(b, [&, rows](QString& t) {
@@ -465,6 +468,14 @@ TEST_F(DamagedMemoCache, TheReviewsDamagesAreAskedAboutAndMoveNoMemo) {
             if (normal)
                 setVersion(VersionText().toUtf8() + "\r\n");
             const QString path = cachePath(c.id);
+            if (c.withoutFingerprint) {
+                ASSERT_TRUE(QFile::remove(path + u".sum"_s));
+                // Without it, the unit the export renumbered would find no
+                // place either: here the export keeps it.
+                QString dat = DecodeExportText(ReadBytes(data() + u"御書本文.dat"_s));
+                dat.replace(u"\n5,5,19105,"_s, u"\n5,5,10105,"_s);
+                WriteBytes(data() + u"御書本文.dat"_s, cp932::encode(dat));
+            }
             const QByteArray damaged = c.damage(ReadBytes(path), rows[c.id]);
             ASSERT_NE(damaged, ReadBytes(path));
             WriteBytes(path, damaged);
