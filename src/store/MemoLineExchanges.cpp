@@ -1,5 +1,6 @@
 #include "store/MemoLineExchanges.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -28,6 +29,8 @@ public:
         , m_empty(CacheLineHash(QStringView())) {}
 
     std::vector<std::pair<qsizetype, qsizetype>> find() {
+        for (size_t g = 0; g < m_grid.size(); ++g)
+            putBackMovedLine(g);
         looseMemoLines();
         if (!m_loose.empty()) {
             indexHolders();
@@ -176,6 +179,56 @@ private:
         }
         if (found >= 0)
             pair(a, found);
+    }
+
+    // A line of a row moved to another place in it (the lines between one
+    // line off): a memo the fingerprint knows stands at another line of its
+    // row, and moving one line back makes the row the fingerprint's.
+    void putBackMovedLine(size_t g) {
+        const Who& who = whoOf(g);
+        if (who.printRow < 0)
+            return;
+        const size_t i = static_cast<size_t>(who.printRow);
+        const qsizetype s = m_grid[g].at, P = m_rows.perRow();
+        const std::vector<quint64>& all = m_r.lineHashes();
+        std::vector<quint64> lines(all.begin() + s, all.begin() + s + P);
+        if (HashRow(lines, 0, P, m_rows.memoSlots()).row == m_print.rows[i])
+            return;
+        bool memoElsewhere = false;
+        for (qsizetype k = 0; k < P && !memoElsewhere; ++k) {
+            const int m = m_rows.memoSlots()[static_cast<size_t>(k)];
+            if (m < 0 || lines[static_cast<size_t>(k)] == m_print.memoHash(i, m))
+                continue;
+            const quint64 memo = m_print.memoHash(i, m);
+            memoElsewhere =
+                memo != m_empty && std::find(lines.begin(), lines.end(), memo) != lines.end();
+        }
+        if (!memoElsewhere)
+            return;
+        std::vector<quint64> moved(lines.size());
+        for (qsizetype a = 0; a < P; ++a) {
+            for (qsizetype b = a + 1; b < P; ++b) {
+                for (const bool back : {true, false}) {
+                    // back: line a goes to b (the lines after it one up);
+                    // else line b goes to a.
+                    moved = lines;
+                    if (back)
+                        std::rotate(moved.begin() + a, moved.begin() + a + 1,
+                                    moved.begin() + b + 1);
+                    else
+                        std::rotate(moved.begin() + a, moved.begin() + b, moved.begin() + b + 1);
+                    if (HashRow(moved, 0, P, m_rows.memoSlots()).row != m_print.rows[i])
+                        continue;
+                    for (qsizetype k = a; k < b; ++k) {
+                        const qsizetype x = back ? k : a + b - 1 - k;
+                        m_pairs.emplace_back(s + x, s + x + 1);
+                    }
+                    for (qsizetype k = a; k <= b; ++k)
+                        m_used.insert(s + k);
+                    return;
+                }
+            }
+        }
     }
 
     // Two rows' key lines exchanged: each row known by its place and its

@@ -6,10 +6,13 @@
 // export) places at the other: the fingerprint knows each memo line's text
 // by its hash, each row's key, and each row's lines without its memos by one
 // hash, which tells whether a value line holds a given text when the row's
-// other lines are as written. Such lines are put back; a line whose text
-// belongs elsewhere while that other place does not hold its own text (a
-// memo typed twice, a number or a table value typed as a memo, a backup's
-// memo) is one-ended and stays as it is.
+// other lines are as written. Such lines are put back, and so is a line
+// moved within its row (the lines between one line off) when a memo stands
+// at another line of its row and moving one line back makes the row what
+// the fingerprint knows. A line whose text belongs elsewhere while that
+// other place does not hold its own text (a memo typed twice, a number or a
+// table value typed as a memo, a backup's memo) is one-ended and stays as it
+// is.
 
 #include "store/MemoRowProof.h"
 
@@ -32,10 +35,11 @@ struct GridRow {
 // otherwise (also for the sutra, whose rows are known by their places).
 Who RowOfSlotWithAnotherKey(const RowProver& rows, CacheReading& r, qsizetype s, int printRow);
 
-// The pairs of lines of the grid's rows (lines of r) that were exchanged
-// with each other, each pair told by both its ends; a line is in one pair
-// at most, and a line whose other end is not found, or could be any of two,
-// is in none.
+// The pairs of lines of the grid's rows (lines of r) to exchange, in order,
+// to put them back: lines exchanged with each other, each pair told by both
+// its ends, and the steps that move a moved line back. A line is put back
+// once at most, and a line whose other end is not found, or could be any of
+// two, is not.
 std::vector<std::pair<qsizetype, qsizetype>> FindExchangedLines(const ProofInputs& in,
                                                                 const RowProver& rows,
                                                                 CacheReading& r,

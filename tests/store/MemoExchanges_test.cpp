@@ -295,3 +295,92 @@ TEST_F(MemoExchanges, AByteInAndAByteOutRowsApartMoveNoSutraMemo) {
         }
     }
 }
+
+// ---------------------------------------------------------------------------
+// A line moved within a row.
+
+// Field 53 put before field 42 of a writings row (fields 42-52 one line
+// on): beside the fingerprint the line is put back and every memo kept;
+// without it no memo goes to another field, the row's memos are not kept
+// and the question says so, counting those kept.
+TEST_F(MemoExchanges, ALineMovedWithinARowMovesNoMemo) {
+    const QString path = cachePath(TableId::Dat);
+    for (const int row : {kBothMemosRow, 7, 8}) {
+        const auto moveLine = [&] {
+            WriteBytes(path, changed(ReadBytes(path), [&](QString& t) {
+                           const auto [from, n] =
+                               lineSpan(t, firstCachedLine(TableId::Dat, row, 53));
+                           const QString moved = t.mid(from, n);
+                           t.remove(from - 2, n + 2); // with the line end before it
+                           const auto [to, m] = lineSpan(t, firstCachedLine(TableId::Dat, row, 42));
+                           t.insert(to, moved + u"\r\n"_s);
+                       }));
+        };
+        {
+            SCOPED_TRACE("row " + std::to_string(row) + ", beside the fingerprint");
+            restore(original);
+            moveLine();
+            expectPutBack({"", TableId::Dat, row, 42, row, 53});
+        }
+        {
+            SCOPED_TRACE("row " + std::to_string(row) + ", without it");
+            restore(original);
+            ASSERT_TRUE(QFile::remove(printPath(TableId::Dat)));
+            moveLine();
+            const auto prepared = FolderBytes(data());
+            int rowMemos = 0;
+            for (const Planted& p : planted)
+                rowMemos += p.table == TableId::Dat && p.row == row ? 1 : 0;
+            for (const bool rebuild : {false, true}) {
+                SCOPED_TRACE(rebuild ? "new version" : "normal start");
+                restore(prepared);
+                if (rebuild)
+                    newVersion();
+                startAskingOnceAboutDamage(path, rebuild);
+                if (HasFatalFailure())
+                    return;
+                expectOnlyOwnMemos();
+                const int kept = static_cast<int>(only(storeMemos(), u"memo2.dat"_s).size() +
+                                                  only(storeMemos(), u"memo3.dat"_s).size());
+                EXPECT_EQ(kept, memosOf(TableId::Dat) - rowMemos);
+                const QString question = display.questions.value(0);
+                EXPECT_TRUE(
+                    question.contains(u"読み取れた "_s + QString::number(kept) + u" 件"_s) &&
+                    question.contains(u"だけ"_s))
+                    << question.toStdString();
+            }
+        }
+    }
+}
+
+// A line end lost in a writings row without a memo (and another added in
+// the next one), beside the fingerprint, which knows that row's memos as
+// empty: the question says every memo of the file is kept, and it is.
+TEST_F(MemoExchanges, ADamagedRowWithoutAMemoBesideTheFingerprintKeepsEveryMemo) {
+    restore(original);
+    plant([](const MemoFileDef& def, const Table& t, int row) {
+        return row == 9 || row == 10 ? QString() : onePerRow(def, t, row);
+    });
+    const QString path = cachePath(TableId::Dat);
+    WriteBytes(path, changed(ReadBytes(path), [&](QString& t) {
+                   const auto [at, n] = lineSpan(t, firstCachedLine(TableId::Dat, 10, 20));
+                   t.insert(at + n / 2, u"\r\n"_s);
+                   const auto [lost, m] = lineSpan(t, firstCachedLine(TableId::Dat, 9, 30));
+                   t.remove(lost + m, 2);
+               }));
+    const auto prepared = FolderBytes(data());
+    for (const bool rebuild : {false, true}) {
+        SCOPED_TRACE(rebuild ? "new version" : "normal start");
+        restore(prepared);
+        if (rebuild)
+            newVersion();
+        const StartResult r = startAnswering({true, true, true});
+        ASSERT_TRUE(r.started) << joined(display.messages).toStdString();
+        const int memos = memosOf(TableId::Dat);
+        const QString told = (rebuild ? display.messages : display.questions).join(u" | "_s);
+        EXPECT_TRUE(told.contains(u"メモ "_s + QString::number(memos) + u" 件はすべて読み取れた"_s))
+            << told.toStdString();
+        EXPECT_FALSE(told.contains(u"だけ"_s)) << told.toStdString();
+        EXPECT_EQ(storeMemos(), plantedMemos());
+    }
+}
