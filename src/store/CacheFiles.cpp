@@ -520,7 +520,8 @@ bool WriteCache(TableId id, QString* error) {
     return WriteCacheFile(id, CachePath(id), error);
 }
 
-bool WriteCacheFile(TableId id, const QString& path, QString* error, const QString& replacing) {
+bool WriteCacheFile(TableId id, const QString& path, QString* error, const QString& replacing,
+                    bool describeReplaced) {
     CorpusStore& s = Store();
     const TableDef& def = Def(id);
     const Table& table = s.table(id);
@@ -569,8 +570,10 @@ bool WriteCacheFile(TableId id, const QString& path, QString* error, const QStri
                           path == CachePath(id);
     if (HasFingerprint(id) && !unproven) {
         const CacheFingerprint print = fingerprintOfTable(s, id, colMax, bytes);
-        if (!WriteFingerprintedCache(id, path, bytes, print, replacing.isEmpty() ? path : replacing,
-                                     error))
+        const QString replaced = !describeReplaced     ? QString()
+                                 : replacing.isEmpty() ? path
+                                                       : replacing;
+        if (!WriteFingerprintedCache(id, path, bytes, print, replaced, error))
             return false;
     } else if (!WriteFileAtomically(path, bytes, error)) {
         return false;
@@ -685,8 +688,10 @@ bool AdoptProvenMemoCache(TableId id, QString* keptAs, QString* error) {
             return false;
     } else {
         // Written again in the program's own form (its lines put back), the
-        // file as found kept.
-        if (!KeepDamagedCopy(path, keptAs, error) || !WriteCache(id, error))
+        // file as found kept. Until the new cache stands, no fingerprint
+        // describes the file as found: a start after a kill proves it again.
+        if (!KeepDamagedCopy(path, keptAs, error) ||
+            !WriteCacheFile(id, path, error, QString(), false))
             return false;
     }
     found = CorpusStore::MemoCacheFinding();

@@ -156,7 +156,10 @@ void ForgetLoadedGroups();
 bool WriteCache(TableId id, QString* error = nullptr);
 // The same into another file (the cache build writes into a staging folder);
 // replacing names the cache that this one will replace (path when empty).
+// describeReplaced false: the cache on the disk is not described meanwhile
+// (one that is written again because it is not what the program wrote: a
+// start after a kill proves it again).
 bool WriteCacheFile(TableId id, const QString& path, QString* error = nullptr,
-                    const QString& replacing = QString());
+                    const QString& replacing = QString(), bool describeReplaced = true);
 
 } // namespace tavelor

@@ -50,9 +50,10 @@ qsizetype gridRows(const ProofInputs& in, const RowProver& rows) {
     return wholeRows(in, in.reading(in.home), rows.perRow());
 }
 
-// Every row of the home reading's grid proven at its own place: the file
-// is whole (a sound file of some version, from some export, whatever its
-// memos say), and its memos are taken as they stand.
+// Every row of the home reading's grid proven at its own place, once lines
+// exchanged with each other are put back: the file is whole (a sound file of
+// some version, from some export, whatever its memos say), and its memos are
+// taken as they stand.
 bool wholeAtPlaces(ProofInputs& in, const RowProver& rp, MemoCacheProof& out);
 
 // Lines put back stay only in a file proven whole with them: in any other,

@@ -6,6 +6,7 @@
 // count kept; and no value that was never a memo becomes one.
 
 #include "PlantedMemoCaches.h"
+#include "TracedChild.h"
 
 #include "store/DataFolder.h"
 #include "store/Version.h"
@@ -72,26 +73,15 @@ protected:
         PlantedMemoCaches::SetUp();
     }
 
-    // The calls at which the kill tests kill their child.
-    const QString kKilledCalls = u"rename,renameat,renameat2,unlink,unlinkat"_s;
     QString tracePath() const { return scratch.path() + u"/trace"_s; }
 
-    // This binary's test `test` of this fixture in a child under strace,
-    // which traces kKilledCalls into tracePath() and kills the child
-    // (SIGKILL) at the `when`th call of `kill` (none when it is empty). The
-    // child finds the data folder in the variable `childData`; its temporary
-    // folders (left by a kill) stay in this test's own.
+    // This binary's test `test` of this fixture in a child under strace
+    // (TracedChild.h), tracing into tracePath(); its temporary folders stay
+    // in this test's own.
     ToolRun runTracedChild(const char* childData, const QString& test, const QString& kill,
                            int when) {
-        const QString temp = scratch.path() + u"/child-temp"_s;
-        EXPECT_TRUE(QDir().mkpath(temp));
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QString::fromLatin1(childData), data());
-        env.insert(u"TMPDIR"_s, temp);
-        QStringList args = StraceArguments(tracePath(), kKilledCalls, kill, when);
-        args << QFileInfo(u"/proc/self/exe"_s).canonicalFilePath()
-             << u"--gtest_filter=DamagedMemoCache."_s + test;
-        return RunProgram(StracePath(), args, env);
+        return RunTracedChild(childData, data(), u"DamagedMemoCache."_s + test, tracePath(),
+                              scratch.path() + u"/child-temp"_s, kill, when);
     }
 
     // Spoils row `row` of a cache before its memo and returns the bytes.
