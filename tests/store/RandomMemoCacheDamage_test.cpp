@@ -31,10 +31,11 @@
 //     knows from what it did: a memo line edited in place (its row still
 //     reads as a row: the writer's line ends, in their order, none between;
 //     each byte of the memo's text the writer's byte of that very line, or
-//     one the damage made up), once the user was asked where a fingerprint
-//     of the table could tell it; and, where the file has no fingerprint of
-//     its own, the text of the other memo line that a damage exchanged with
-//     this one (no program tells that from memos edited by hand without the
+//     one the damage made up) beside a fingerprint of the table, once the
+//     user was asked (the damages of a file without one edit no memo line
+//     in place); and, where the file has no fingerprint of its own, the text
+//     of the other memo line that a damage exchanged with this one (no
+//     program tells that from memos edited by hand without the
 //     fingerprint's memo hashes). Never a value moved into a memo line,
 //     whatever its text; never a memo moved to another field or row;
 //  b. every memo of a row the damage did not touch is back (without a
@@ -357,10 +358,10 @@ protected:
 
         // The texts that the user may have written at a unit's memo field,
         // as the test knows them from what it did (by the row and field of
-        // the file as written): memos edited in place, taken once the user
-        // was asked where a fingerprint of the table could tell them; and,
-        // where the file has no fingerprint of its own, memo lines exchanged
-        // with each other (moved is where each memo went then).
+        // the file as written): memos edited in place, beside a fingerprint
+        // of the table once the user was asked; and, where the file has no
+        // fingerprint of its own, memo lines exchanged with each other
+        // (moved is where each memo went then).
         const CacheLayout& l = *e.layout;
         using Place = std::pair<int, int>; // row, field
         const auto memoPlace = [&](int n) { return l.isMemoLine(n) && l.rowOfLine(n) >= 1; };
