@@ -261,6 +261,8 @@ void prove(ProofInputs& in, const MemoCacheProofOptions& options, MemoCacheProof
     }
     if (bestWidth) {
         const RowProver rows(in, *bestWidth);
+        PutBackAmongProvenRows(in, rows, best);
+        DropMemosFromUnprovenPlaces(in, rows, best);
         AssembleDamaged(in, &rows, best, out);
     } else {
         AssembleDamaged(in, nullptr, best, out);

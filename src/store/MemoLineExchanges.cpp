@@ -1,6 +1,10 @@
 #include "store/MemoLineExchanges.h"
 
+#include "store/MemoProofSteps.h"
+#include "store/Table.h"
+
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -89,6 +93,13 @@ private:
         }
         for (size_t g = 0; g < m_grid.size(); ++g) {
             const Who& who = whoOf(g);
+            // A row not as the fingerprint knows it without its memos: an
+            // empty line of it may be one that no table knows (a stored
+            // order) emptied by the exchange, told by the row's hash.
+            const bool unlike = !emptied.empty() && who.printRow >= 0 &&
+                                plainWith(m_rows, m_r, m_grid[g].at, 0,
+                                          m_r.hash(lineOf(g, 0))) !=
+                                    m_print.plains[static_cast<size_t>(who.printRow)];
             for (qsizetype k = 0; k < m_rows.perRow(); ++k) {
                 const quint64 h = m_r.hash(lineOf(g, k));
                 if (!m_holders.empty()) {
@@ -101,8 +112,16 @@ private:
                 // An empty line: what belongs here, if it is one of the
                 // emptied texts.
                 const quint64 own = ownHash(g, who, k);
-                if (own != m_empty && emptied.count(own))
+                if (own != m_empty && emptied.count(own)) {
                     m_emptyHolders[own].push_back({g, k});
+                } else if (own == m_empty && unlike &&
+                           m_rows.memoSlots()[static_cast<size_t>(k)] < 0) {
+                    for (const quint64 e : emptied) {
+                        if (plainWith(m_rows, m_r, m_grid[g].at, k, e) ==
+                            m_print.plains[static_cast<size_t>(who.printRow)])
+                            m_emptyHolders[e].push_back({g, k});
+                    }
+                }
             }
         }
     }
@@ -292,6 +311,116 @@ std::vector<std::pair<qsizetype, qsizetype>> FindExchangedLines(const ProofInput
     if (!rows.print())
         return {};
     return Finder(in, rows, r, grid).find();
+}
+
+void PutBackAmongProvenRows(ProofInputs& in, const RowProver& rows, const Proof& proof) {
+    if (!rows.print())
+        return;
+    std::vector<std::vector<GridRow>> grids(in.readings.size());
+    for (const auto& [id, p] : proof.places) {
+        if (proof.ambiguous.count(id))
+            continue;
+        GridRow g;
+        g.who = in.byRow ? rows.atRow(static_cast<int>(id.toLongLong())) : rows.identify(id);
+        g.at = p.at;
+        if (g.who.known)
+            grids[static_cast<size_t>(p.reading)].push_back(g);
+    }
+    for (size_t ri = 0; ri < grids.size(); ++ri) {
+        if (grids[ri].empty())
+            continue;
+        CacheReading& r = in.readings[ri];
+        for (const auto& [a, b] : FindExchangedLines(in, rows, r, grids[ri]))
+            r.exchange(a, b);
+    }
+}
+
+namespace {
+
+// The rows near a row of the fingerprint (two before, two after) whose
+// lines a memo line's text may have come from.
+constexpr int kNearRows = 2;
+
+} // namespace
+
+void DropMemosFromUnprovenPlaces(ProofInputs& in, const RowProver& rows, Proof& proof) {
+    const CacheFingerprint* print = rows.print();
+    if (!print)
+        return;
+    const int printRows = static_cast<int>(print->rows.size());
+    // Where each row of the fingerprint was proven.
+    std::vector<const Place*> placeOf(static_cast<size_t>(printRows), nullptr);
+    const auto whoIs = [&](const QString& id) {
+        return in.byRow ? rows.atRow(static_cast<int>(id.toLongLong())) : rows.identify(id);
+    };
+    std::vector<Who> whoOf(static_cast<size_t>(printRows));
+    for (int j = 0; j < printRows; ++j)
+        whoOf[static_cast<size_t>(j)] = whoIs(rows.printIdentity(static_cast<size_t>(j)));
+    for (const auto& [id, p] : proof.places) {
+        if (proof.ambiguous.count(id))
+            continue;
+        const Who who = whoIs(id);
+        if (who.printRow >= 0 && who.printRow < printRows)
+            placeOf[static_cast<size_t>(who.printRow)] = &p;
+    }
+    std::vector<QString> dropped;
+    for (int i = 0; i < printRows; ++i) {
+        // Only rows the fingerprint proved (its hash of the row without its
+        // memos): a fingerprint of another folder knows other memos.
+        const Place* p = placeOf[static_cast<size_t>(i)];
+        if (!p || p->how != How::Edited)
+            continue;
+        CacheReading& r = in.reading(p->reading);
+        // Line x of the fingerprint's row j: where that row was proven, else
+        // its place in the grid beside row i; null past the file.
+        const auto lineOf = [&](int j, qsizetype x) -> std::optional<QStringView> {
+            const Place* q = placeOf[static_cast<size_t>(j)];
+            const CacheReading& o = q ? in.reading(q->reading) : r;
+            const qsizetype at = (q ? q->at : p->at + (j - i) * rows.perRow()) + x;
+            if (at < 0 || at >= o.count())
+                return std::nullopt;
+            return o.line(at);
+        };
+        bool drop = false;
+        for (qsizetype k = 0; k < rows.perRow() && !drop; ++k) {
+            const int m = rows.memoSlots()[static_cast<size_t>(k)];
+            if (m < 0)
+                continue;
+            const QStringView text = r.line(p->at + k);
+            const quint64 hash = r.hash(p->at + k);
+            const quint64 own = print->memoHash(static_cast<size_t>(i), m);
+            if (text.isEmpty() || hash == own)
+                continue;
+            for (int j = std::max(0, i - kNearRows); j <= std::min(printRows - 1, i + kNearRows);
+                 ++j) {
+                const Who& who = whoOf[static_cast<size_t>(j)];
+                for (qsizetype x = 0; x < rows.perRow() && !drop; ++x) {
+                    // (Memo lines exchanged with each other were put back;
+                    // a memo line's text elsewhere is one-ended, a memo
+                    // typed twice or another folder's fingerprint's.)
+                    if (rows.memoSlots()[static_cast<size_t>(x)] >= 0)
+                        continue;
+                    const std::optional<QStringView> other = lineOf(j, x);
+                    if (!other || *other == text || CacheLineHash(*other) != own)
+                        continue;
+                    // The other end holds this row's memo, and its own text
+                    // is the one in the memo line.
+                    if (x == rows.keyAt() && !in.byRow)
+                        drop = print->keys[static_cast<size_t>(j)] == text;
+                    else if (in.built && who.builtRow > 0 && rows.kind(x) == Field::Compared)
+                        drop = in.built->value(in.def.firstCachedField + static_cast<int>(x),
+                                               who.builtRow) == text;
+                    else if (rows.kind(x) == Field::Order)
+                        // No table knows a stored order.
+                        drop = OrderShaped(text);
+                }
+            }
+        }
+        if (drop)
+            dropped.push_back(rows.printIdentity(static_cast<size_t>(i)));
+    }
+    for (const QString& id : dropped)
+        proof.places.erase(id);
 }
 
 } // namespace tavelor::proof

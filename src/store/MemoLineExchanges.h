@@ -45,4 +45,18 @@ std::vector<std::pair<qsizetype, qsizetype>> FindExchangedLines(const ProofInput
                                                                 CacheReading& r,
                                                                 const std::vector<GridRow>& grid);
 
+struct Proof;
+
+// In a damaged file: the lines exchanged among the rows proven in each
+// reading put back (in that reading), beside a fingerprint.
+void PutBackAmongProvenRows(ProofInputs& in, const RowProver& rows, const Proof& proof);
+
+// In a damaged file, beside a fingerprint: a row proven whose memo line
+// holds, not the memo the fingerprint knows there, but a text that the
+// fingerprint or the export places at another line of its row or of a row
+// near it, where that line is not proven to hold it (its row not proven, or
+// holding another text), is not taken: that memo line may hold what the
+// damage moved there.
+void DropMemosFromUnprovenPlaces(ProofInputs& in, const RowProver& rows, Proof& proof);
+
 } // namespace tavelor::proof

@@ -193,7 +193,9 @@ private:
                           QStringView value, bool far) const;
     Stray strayText(const CacheReading& r, qsizetype s, int builtRow) const;
     bool builtColumnHolds(int field, QStringView text) const;
+    qsizetype placeBesideNeighbours(const CacheReading& r, int builtRow) const;
     qsizetype placeOfBuiltRow(const CacheReading& r, int builtRow) const;
+    const std::vector<qsizetype>* placesOfBuiltRow(const CacheReading& r, int builtRow) const;
     bool builtRowHolds(int row, QStringView text) const;
     QStringView built(int field, int row) const { return m_in.built->value(field, row); }
 
@@ -208,7 +210,8 @@ private:
     std::unordered_map<quint64, int> m_printRowOfKey; // by the key's line hash
     std::unordered_set<quint64> m_printKeys;          // the same hashes
     // Where the built table's rows begin in a reading (placeOfBuiltRow).
-    mutable std::unordered_map<const CacheReading*, std::unordered_map<int, qsizetype>>
+    mutable std::unordered_map<const CacheReading*,
+                               std::unordered_map<int, std::vector<qsizetype>>>
         m_placesOfRows;
 };
 

@@ -95,10 +95,25 @@ bool RowProver::builtRowHolds(int row, QStringView text) const {
 }
 
 // Where the row of the built table `builtRow` begins in reading r, by its
-// key (the first place), or -1.
+// key: the first place whose values are the row's (a memo may hold the key
+// too), else the first place; or -1.
 qsizetype RowProver::placeOfBuiltRow(const CacheReading& r, int builtRow) const {
+    const std::vector<qsizetype>* all = placesOfBuiltRow(r, builtRow);
+    if (!all)
+        return -1;
+    for (const qsizetype at : *all) {
+        if (alignedWithBuilt(r, at, builtRow, true))
+            return at;
+    }
+    return all->front();
+}
+
+// Every place where a line holds the key of the row of the built table
+// `builtRow`, taken as its key line (null: none).
+const std::vector<qsizetype>* RowProver::placesOfBuiltRow(const CacheReading& r,
+                                                          int builtRow) const {
     auto [it, added] = m_placesOfRows.try_emplace(&r);
-    std::unordered_map<int, qsizetype>& places = it->second;
+    std::unordered_map<int, std::vector<qsizetype>>& places = it->second;
     if (added) {
         CacheReading& reading = const_cast<CacheReading&>(r);
         for (qsizetype j = m_keyAt; j < r.count(); ++j) {
@@ -106,11 +121,30 @@ qsizetype RowProver::placeOfBuiltRow(const CacheReading& r, int builtRow) const 
                 continue;
             const int row = identify(r.line(j), reading.hash(j)).builtRow;
             if (row > 0 && j - m_keyAt + m_perRow <= r.count())
-                places.try_emplace(row, j - m_keyAt);
+                places[row].push_back(j - m_keyAt);
         }
     }
     const auto hit = places.find(builtRow);
-    return hit == places.end() ? -1 : hit->second;
+    return hit == places.end() ? nullptr : &hit->second;
+}
+
+// Where the row of the built table `builtRow` begins in reading r by the
+// rows before and after it (its own key line may hold another text), or -1.
+qsizetype RowProver::placeBesideNeighbours(const CacheReading& r, int builtRow) const {
+    const std::vector<qsizetype>* before =
+        builtRow > 1 ? placesOfBuiltRow(r, builtRow - 1) : nullptr;
+    const std::vector<qsizetype>* after =
+        builtRow < m_in.built->rows() ? placesOfBuiltRow(r, builtRow + 1) : nullptr;
+    if (before && after) {
+        for (const qsizetype b : *before) {
+            if (std::find(after->begin(), after->end(), b + 2 * m_perRow) != after->end())
+                return b + m_perRow;
+        }
+        return -1;
+    }
+    if (before)
+        return placeOfBuiltRow(r, builtRow - 1) + m_perRow;
+    return after ? placeOfBuiltRow(r, builtRow + 1) - m_perRow : -1;
 }
 
 // Whether the line of field x of the row `row` (its window at `at`) holds,
@@ -125,15 +159,19 @@ qsizetype RowProver::placeOfBuiltRow(const CacheReading& r, int builtRow) const 
 bool RowProver::holdsTheOtherEnd(const CacheReading& r, qsizetype at, int row, qsizetype x,
                                  QStringView value, bool far) const {
     const QStringView line = lineAt(r, at, x);
-    if (line == value || !MemoShaped(line) || nearlyTheSame(line, value) || resembles(line, value))
+    if (line == value || !MemoShaped(line) || nearlyTheSame(line, value) ||
+        (!(line.isEmpty() && x == m_keyAt) && resembles(line, value)))
         return false;
-    if (x == m_keyAt && keyLike(line))
+    // (The sutra's rows stand by their numbers: its key line holding another
+    // number is no key of this row.)
+    if (x == m_keyAt && keyLike(line) && !m_in.byRow)
         return false;
     if (!line.isEmpty() && builtRowHolds(row, line))
         return false;
     // Far off, an empty line or a value that the export gives this field
-    // elsewhere may be the export's change since.
-    if (far &&
+    // elsewhere may be the export's change since (not so a key line, which
+    // no row is without).
+    if (far && x != m_keyAt &&
         (line.isEmpty() || builtColumnHolds(m_in.def.firstCachedField + static_cast<int>(x), line)))
         return false;
     if (!alignedWithBuilt(r, at, row, x != m_keyAt))
@@ -197,8 +235,12 @@ bool RowProver::valueInMemoLine(const CacheReading& r, qsizetype s, int builtRow
             const QStringView value = built(it->field, it->row);
             if (value != memo)
                 continue;
-            const qsizetype at = placeOfBuiltRow(r, it->row);
-            if (at >= 0 && lineAt(r, at, x) != value &&
+            // The sutra's rows stand by their numbers: the place in the grid
+            // (its key line may be the very line that was exchanged).
+            const qsizetype at = m_in.byRow ? s + (it->row - builtRow) * m_perRow
+                                 : x == m_keyAt ? placeBesideNeighbours(r, it->row)
+                                                : placeOfBuiltRow(r, it->row);
+            if (at >= (r.header() ? 1 : 0) && at + m_perRow <= r.count() && lineAt(r, at, x) != value &&
                 holdsTheOtherEnd(r, at, it->row, x, value, true))
                 return true;
         }

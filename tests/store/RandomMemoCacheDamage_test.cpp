@@ -462,6 +462,23 @@ protected:
         // b. The memos of untouched rows are back, and every memo of the
         // other files; c. the count stated is the count kept.
         const std::set<int> untouched = untouchedRows(*e.layout, *e.file, !e.ownFingerprint);
+        // Where no fingerprint tells the memos, a memo that is the text of a
+        // value line the damage took away from it reads as that value moved
+        // into the memo line (a file the same byte for byte as one where
+        // that row's memo line was exchanged with the value line): it may be
+        // asked about and left in the .damaged copy.
+        std::set<QString> movedValues;
+        if (!e.usableFingerprint) {
+            const auto at = e.file->positions();
+            for (int n = 1; n < l.lines(); ++n) {
+                if (!l.isMemoLine(n) && l.end(n) - 4 > l.start(n) &&
+                    e.file->find(at, l.start(n) - 4, l.end(n)) < 0)
+                    movedValues.insert(textOf(n));
+            }
+        }
+        const auto likeAMovedValue = [&](const QString& memo) {
+            return movedValues.count(memo) > 0;
+        };
         // A sutra cache without a fingerprint of its table that ends where
         // one of its rows ends, every later row gone, is a whole file of
         // fewer rows, as one written before the export grew: nothing tells
@@ -494,7 +511,7 @@ protected:
                 continue;
             ++memos;
             lostOrChanged = lostOrChanged || (!isBack && !went(p) && p.row <= lastWholeRow);
-            if (!isBack && untouched.count(p.row))
+            if (!isBack && untouched.count(p.row) && !likeAMovedValue(p.text))
                 problem("untouched",
                         u"%1 %2 of untouched row %3 is lost"_s.arg(p.file, p.key).arg(p.row));
         }
