@@ -278,6 +278,13 @@ void AssembleDamaged(ProofInputs& in, const RowProver* rows, const Proof& proof,
         if (in.def.firstCachedRow == 0 && rowsThere > 0)
             --rowsThere; // the counts row
         everyRow = rowsThere <= provenRows + emptyRows;
+        // Beside a fingerprint that knows every row (each proven or known to
+        // hold no memo), lines left over that are fewer than a row are lines
+        // the damage put in, no row of their own.
+        const size_t written = ids.size() + (in.def.firstCachedRow == 0 ? 1 : 0);
+        if (!everyRow && print && provenRows + emptyRows == static_cast<int>(ids.size()) &&
+            written == print->rows.size())
+            everyRow = body - static_cast<qsizetype>(written) * proof.perRow < proof.perRow;
     }
     out.allKept = !ids.empty() && provenRows + emptyRows == static_cast<int>(ids.size()) &&
                   everyRow && !stray;
