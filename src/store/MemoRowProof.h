@@ -194,6 +194,7 @@ private:
     Stray strayText(const CacheReading& r, qsizetype s, int builtRow) const;
     bool builtColumnHolds(int field, QStringView text) const;
     qsizetype placeBesideNeighbours(const CacheReading& r, int builtRow) const;
+    bool orderTakenAway(const CacheReading& r, qsizetype s, qsizetype x, QStringView value) const;
     qsizetype placeOfBuiltRow(const CacheReading& r, int builtRow) const;
     const std::vector<qsizetype>* placesOfBuiltRow(const CacheReading& r, int builtRow) const;
     bool builtRowHolds(int row, QStringView text) const;

@@ -24,14 +24,15 @@ bool nearlyTheSame(QStringView line, QStringView value) {
 }
 
 // Whether a line is the value with a piece of it changed, lost or added
-// (damage of that line): what the two share at their start and end is at
-// least half of the longer one, or one holds the other.
+// (damage of that line): what the two share at their start and end, or the
+// one the other holds, is at least half of the longer one.
 bool resembles(QStringView line, QStringView value) {
     if (line.isEmpty() || value.isEmpty())
         return false;
-    if (line.contains(value) || value.contains(line))
-        return true;
     const qsizetype shorter = std::min(line.size(), value.size());
+    if ((line.contains(value) || value.contains(line)) &&
+        2 * shorter >= std::max(line.size(), value.size()))
+        return true;
     qsizetype head = 0;
     while (head < shorter && line[head] == value[head])
         ++head;
@@ -160,7 +161,7 @@ bool RowProver::holdsTheOtherEnd(const CacheReading& r, qsizetype at, int row, q
                                  QStringView value, bool far) const {
     const QStringView line = lineAt(r, at, x);
     if (line == value || !MemoShaped(line) || nearlyTheSame(line, value) ||
-        (!(line.isEmpty() && x == m_keyAt) && resembles(line, value)))
+        resembles(line, value))
         return false;
     // (The sutra's rows stand by their numbers: its key line holding another
     // number is no key of this row.)
@@ -181,6 +182,34 @@ bool RowProver::holdsTheOtherEnd(const CacheReading& r, qsizetype at, int row, q
     return rowEndsAt(const_cast<CacheReading&>(r), at + m_perRow, who);
 }
 
+// Whether the number `value` is missing from the stored order of field x
+// while one line of that order holds a text no order is, its lines read in
+// the grid of the window at s, every row of it at its place (its key line a
+// key): an order of every row names each row of the file once, by its
+// number, and the line that held this number holds another text.
+bool RowProver::orderTakenAway(const CacheReading& r, qsizetype s, qsizetype x,
+                               QStringView value) const {
+    const qint64 wanted = value.toLongLong();
+    const qsizetype first = r.header() ? 1 : 0;
+    const qsizetype firstRow = first + (m_in.def.firstCachedRow == 0 ? m_perRow : 0);
+    qint64 rows = 0, numbered = 0, others = 0;
+    for (qsizetype at = s % m_perRow; at + m_perRow <= r.count(); at += m_perRow) {
+        if (at < firstRow)
+            continue;
+        if (!m_in.byRow && !keyLike(lineAt(r, at, m_keyAt)))
+            return false; // a row off its place: the grid tells nothing
+        const QStringView line = lineAt(r, at, x);
+        if (line == value)
+            return false;
+        ++rows;
+        numbered += line.isEmpty() ? 0 : 1;
+        others += OrderShaped(line) ? 0 : 1;
+    }
+    // Only an order of every row tells which number is gone (an edition's
+    // order names only the rows of that edition).
+    return others == 1 && numbered == rows && wanted >= 1 && wanted <= rows;
+}
+
 // Whether a memo line of the window at s holds what the build makes of
 // another field, of its row, of the row before or after it or of a row far
 // off, while that field's line holds a text the build does not make there:
@@ -197,6 +226,14 @@ bool RowProver::valueInMemoLine(const CacheReading& r, qsizetype s, int builtRow
         const QStringView memo = lineAt(r, s, k);
         if (memo.isEmpty() || knownAtItsPlace(r, s, k, printRow))
             continue;
+        // A stored order no table knows: a number in the memo line that the
+        // order lacks while a line of it holds a text no order is.
+        if (IsDigits(memo) && OrderShaped(memo)) {
+            for (qsizetype x = 0; x < m_perRow; ++x) {
+                if (kind(x) == Field::Order && orderTakenAway(r, s, x, memo))
+                    return true;
+            }
+        }
         std::vector<int> near;
         for (const int d : {0, -1, 1}) {
             const qsizetype at = s + d * m_perRow;
@@ -216,8 +253,9 @@ bool RowProver::valueInMemoLine(const CacheReading& r, qsizetype s, int builtRow
                 const QStringView value = built(first + static_cast<int>(x), row);
                 if (value != memo || lineAt(r, at, x) == value)
                     continue;
-                if (d == 0 || holdsTheOtherEnd(r, at, row, x, value, false))
+                if (d == 0 || holdsTheOtherEnd(r, at, row, x, value, false)) {
                     return true;
+                }
             }
         }
         // A row far off whose field holds another text than this value.
@@ -241,8 +279,9 @@ bool RowProver::valueInMemoLine(const CacheReading& r, qsizetype s, int builtRow
                                  : x == m_keyAt ? placeBesideNeighbours(r, it->row)
                                                 : placeOfBuiltRow(r, it->row);
             if (at >= (r.header() ? 1 : 0) && at + m_perRow <= r.count() && lineAt(r, at, x) != value &&
-                holdsTheOtherEnd(r, at, it->row, x, value, true))
+                holdsTheOtherEnd(r, at, it->row, x, value, true)) {
                 return true;
+            }
         }
     }
     return false;

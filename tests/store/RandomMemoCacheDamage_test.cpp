@@ -466,7 +466,7 @@ protected:
         // value line the damage took away from it reads as that value moved
         // into the memo line (a file the same byte for byte as one where
         // that row's memo line was exchanged with the value line): it may be
-        // asked about and left in the .damaged copy.
+        // asked about and left in the .damaged copy, with its row.
         std::set<QString> movedValues;
         if (!e.usableFingerprint) {
             const auto at = e.file->positions();
@@ -476,9 +476,11 @@ protected:
                     movedValues.insert(textOf(n));
             }
         }
-        const auto likeAMovedValue = [&](const QString& memo) {
-            return movedValues.count(memo) > 0;
-        };
+        std::set<int> likeAMovedValue; // rows, by such a memo of theirs
+        for (const auto& [fileKey, p] : planting) {
+            if (p.table == damaged && movedValues.count(p.text))
+                likeAMovedValue.insert(p.row);
+        }
         // A sutra cache without a fingerprint of its table that ends where
         // one of its rows ends, every later row gone, is a whole file of
         // fewer rows, as one written before the export grew: nothing tells
@@ -511,7 +513,7 @@ protected:
                 continue;
             ++memos;
             lostOrChanged = lostOrChanged || (!isBack && !went(p) && p.row <= lastWholeRow);
-            if (!isBack && untouched.count(p.row) && !likeAMovedValue(p.text))
+            if (!isBack && untouched.count(p.row) && !likeAMovedValue.count(p.row))
                 problem("untouched",
                         u"%1 %2 of untouched row %3 is lost"_s.arg(p.file, p.key).arg(p.row));
         }
