@@ -261,7 +261,10 @@ void prove(ProofInputs& in, const MemoCacheProofOptions& options, MemoCacheProof
     }
     if (bestWidth) {
         const RowProver rows(in, *bestWidth);
-        PutBackAmongProvenRows(in, rows, best);
+        // Lines put back may prove rows that were not: the rows proven
+        // again (a few times at most: each time puts back more lines).
+        for (int again = 0; again < 3 && PutBackAmongProvenRows(in, rows, best); ++again)
+            best = ProveEverywhere(in, rows);
         DropMemosFromUnprovenPlaces(in, rows, best);
         AssembleDamaged(in, &rows, best, out);
     } else {

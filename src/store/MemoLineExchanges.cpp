@@ -146,6 +146,11 @@ private:
     // k of grid row g.
     bool placedAt(size_t g, qsizetype k, QStringView text, quint64 hash) const {
         const Who& who = whoOf(g);
+        // A row not proven: only where the text makes it the row written.
+        if (!m_grid[g].proven)
+            return who.printRow >= 0 && m_rows.memoSlots()[static_cast<size_t>(k)] < 0 &&
+                   plainWith(m_rows, m_r, m_grid[g].at, k, hash) ==
+                       m_print.plains[static_cast<size_t>(who.printRow)];
         const int m = m_rows.memoSlots()[static_cast<size_t>(k)];
         if (m >= 0)
             return who.printRow >= 0 &&
@@ -313,26 +318,64 @@ std::vector<std::pair<qsizetype, qsizetype>> FindExchangedLines(const ProofInput
     return Finder(in, rows, r, grid).find();
 }
 
-void PutBackAmongProvenRows(ProofInputs& in, const RowProver& rows, const Proof& proof) {
+bool PutBackAmongProvenRows(ProofInputs& in, const RowProver& rows, const Proof& proof) {
     if (!rows.print())
-        return;
+        return false;
+    const auto whoIs = [&](const QString& id) {
+        return in.byRow ? rows.atRow(static_cast<int>(id.toLongLong())) : rows.identify(id);
+    };
     std::vector<std::vector<GridRow>> grids(in.readings.size());
+    std::vector<std::unordered_set<qsizetype>> taken(in.readings.size());
     for (const auto& [id, p] : proof.places) {
         if (proof.ambiguous.count(id))
             continue;
         GridRow g;
-        g.who = in.byRow ? rows.atRow(static_cast<int>(id.toLongLong())) : rows.identify(id);
+        g.who = whoIs(id);
         g.at = p.at;
-        if (g.who.known)
+        if (g.who.known) {
             grids[static_cast<size_t>(p.reading)].push_back(g);
+            taken[static_cast<size_t>(p.reading)].insert(p.at);
+        }
     }
+    // The rows not proven right before and after proven rows, where their
+    // key (the sutra's: their place) says they stand: a line exchanged with
+    // another row's may be what keeps such a row from being proven.
+    for (size_t ri = 0; ri < grids.size(); ++ri) {
+        const CacheReading& r = in.readings[ri];
+        const size_t proven = grids[ri].size();
+        for (size_t g = 0; g < proven; ++g) {
+            for (const qsizetype at : {grids[ri][g].at - rows.perRow(),
+                                       grids[ri][g].at + rows.perRow()}) {
+                if (at < (r.header() ? 1 : 0) || at + rows.perRow() > r.count() ||
+                    taken[ri].count(at))
+                    continue;
+                GridRow n;
+                if (in.byRow) {
+                    const int beside = grids[ri][g].who.id.toInt();
+                    n.who = rows.atRow(beside + (at < grids[ri][g].at ? -1 : 1));
+                } else {
+                    n.who = rows.identify(rows.lineAt(r, at, rows.keyAt()));
+                }
+                if (!n.who.known || n.who.printRow < 0 || proof.places.count(n.who.id))
+                    continue;
+                n.at = at;
+                n.proven = false;
+                grids[ri].push_back(n);
+                taken[ri].insert(at);
+            }
+        }
+    }
+    bool exchanged = false;
     for (size_t ri = 0; ri < grids.size(); ++ri) {
         if (grids[ri].empty())
             continue;
         CacheReading& r = in.readings[ri];
-        for (const auto& [a, b] : FindExchangedLines(in, rows, r, grids[ri]))
+        for (const auto& [a, b] : FindExchangedLines(in, rows, r, grids[ri])) {
             r.exchange(a, b);
+            exchanged = true;
+        }
     }
+    return exchanged;
 }
 
 namespace {

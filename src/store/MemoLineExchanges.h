@@ -28,6 +28,9 @@ struct GridRow {
     // Who the fingerprint says stands at this place when its key line is
     // put back (the key line holds another text); unknown otherwise.
     Who bySlot;
+    // Proven at this place (else a row beside proven ones, where its key
+    // says it stands).
+    bool proven = true;
 };
 
 // Who the fingerprint's row `printRow` is, when the window of r at s holds
@@ -48,8 +51,9 @@ std::vector<std::pair<qsizetype, qsizetype>> FindExchangedLines(const ProofInput
 struct Proof;
 
 // In a damaged file: the lines exchanged among the rows proven in each
-// reading put back (in that reading), beside a fingerprint.
-void PutBackAmongProvenRows(ProofInputs& in, const RowProver& rows, const Proof& proof);
+// reading, and the rows right beside them, put back (in that reading),
+// beside a fingerprint; whether any were.
+bool PutBackAmongProvenRows(ProofInputs& in, const RowProver& rows, const Proof& proof);
 
 // In a damaged file, beside a fingerprint: a row proven whose memo line
 // holds, not the memo the fingerprint knows there, but a text that the
