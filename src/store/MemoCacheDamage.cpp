@@ -277,6 +277,17 @@ void AssembleDamaged(ProofInputs& in, const RowProver* rows, const Proof& proof,
             ++rowsThere;
         if (in.def.firstCachedRow == 0 && rowsThere > 0)
             --rowsThere; // the counts row
+        // Rows of the table past the end of a file that ends whole at a
+        // row's end, its stored orders naming no row past it: units the
+        // export gained since the file was written, which held no memo.
+        if (rows && !in.byRow && in.def.firstCachedRow == 0 && body % proof.perRow == 0 &&
+            r.torn().isEmpty() && rows->ordersWithinFile(r, rowsThere + 1)) {
+            for (size_t i = static_cast<size_t>(rowsThere); i < ids.size(); ++i) {
+                if (!proof.places.count(ids[i]) &&
+                    !(print && rows->memosKnownEmpty(ids[i])))
+                    ++emptyRows;
+            }
+        }
         everyRow = rowsThere <= provenRows + emptyRows;
         // Beside a fingerprint that knows every row (each proven or known to
         // hold no memo), lines left over that are fewer than a row are lines

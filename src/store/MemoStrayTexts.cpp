@@ -274,13 +274,20 @@ bool RowProver::valueInMemoLine(const CacheReading& r, qsizetype s, int builtRow
             if (value != memo)
                 continue;
             // The sutra's rows stand by their numbers: the place in the grid
-            // (its key line may be the very line that was exchanged).
-            const qsizetype at = m_in.byRow ? s + (it->row - builtRow) * m_perRow
-                                 : x == m_keyAt ? placeBesideNeighbours(r, it->row)
-                                                : placeOfBuiltRow(r, it->row);
-            if (at >= (r.header() ? 1 : 0) && at + m_perRow <= r.count() && lineAt(r, at, x) != value &&
-                holdsTheOtherEnd(r, at, it->row, x, value, true)) {
-                return true;
+            // (its key line may be the very line that was exchanged), or
+            // where its number stands, a line end lost or added between.
+            qsizetype places[2] = {-1, -1};
+            if (m_in.byRow) {
+                places[0] = s + (it->row - builtRow) * m_perRow;
+                places[1] = placeOfBuiltRow(r, it->row);
+            } else {
+                places[0] = x == m_keyAt ? placeBesideNeighbours(r, it->row)
+                                         : placeOfBuiltRow(r, it->row);
+            }
+            for (const qsizetype at : places) {
+                if (at >= (r.header() ? 1 : 0) && at + m_perRow <= r.count() &&
+                    lineAt(r, at, x) != value && holdsTheOtherEnd(r, at, it->row, x, value, true))
+                    return true;
             }
         }
     }
