@@ -406,11 +406,46 @@ void DropMemosFromUnprovenPlaces(ProofInputs& in, const RowProver& rows, Proof& 
         if (who.printRow >= 0 && who.printRow < printRows)
             placeOf[static_cast<size_t>(who.printRow)] = &p;
     }
+    // A row proven by its values alone (damaged where the fingerprint knew
+    // it) whose memo line holds, not its own memo, but one the fingerprint
+    // knows in a row that is not proven anywhere: the damage may have run
+    // that row's lines into this one's.
+    std::unordered_multimap<quint64, int> rowsOfMemo;
+    const quint64 empty = CacheLineHash(QStringView());
+    for (int j = 0; j < printRows; ++j) {
+        if (placeOf[static_cast<size_t>(j)])
+            continue;
+        for (const int m : rows.memoSlots()) {
+            if (m >= 0 && print->memoHash(static_cast<size_t>(j), m) != empty)
+                rowsOfMemo.emplace(print->memoHash(static_cast<size_t>(j), m), j);
+        }
+    }
+    const auto holdsAMemoOfARowNotProven = [&](int i, const Place& p) {
+        const CacheReading& r = in.reading(p.reading);
+        for (qsizetype k = 0; k < rows.perRow(); ++k) {
+            const int m = rows.memoSlots()[static_cast<size_t>(k)];
+            if (m < 0 || p.at + k >= r.count())
+                continue;
+            const quint64 hash = CacheLineHash(r.line(p.at + k));
+            if (hash == empty || hash == print->memoHash(static_cast<size_t>(i), m))
+                continue;
+            const auto [from, to] = rowsOfMemo.equal_range(hash);
+            for (auto it = from; it != to; ++it) {
+                if (it->second != i)
+                    return true;
+            }
+        }
+        return false;
+    };
     std::vector<QString> dropped;
     for (int i = 0; i < printRows; ++i) {
+        const Place* p = placeOf[static_cast<size_t>(i)];
+        if (p && p->how == How::Structure && holdsAMemoOfARowNotProven(i, *p)) {
+            dropped.push_back(rows.printIdentity(static_cast<size_t>(i)));
+            continue;
+        }
         // Only rows the fingerprint proved (its hash of the row without its
         // memos): a fingerprint of another folder knows other memos.
-        const Place* p = placeOf[static_cast<size_t>(i)];
         if (!p || p->how != How::Edited)
             continue;
         CacheReading& r = in.reading(p->reading);

@@ -55,12 +55,13 @@ struct Proof;
 // beside a fingerprint; whether any were.
 bool PutBackAmongProvenRows(ProofInputs& in, const RowProver& rows, const Proof& proof);
 
-// In a damaged file, beside a fingerprint: a row proven whose memo line
-// holds, not the memo the fingerprint knows there, but a text that the
-// fingerprint or the export places at another line of its row or of a row
-// near it, where that line is not proven to hold it (its row not proven, or
-// holding another text), is not taken: that memo line may hold what the
-// damage moved there.
+// In a damaged file, beside a fingerprint, rows proven are not taken where
+// a memo line may hold what the damage moved there: a row the fingerprint
+// proved whose memo line holds, not the memo the fingerprint knows there,
+// but a text that the fingerprint or the export places at a value line of
+// its row or of a row near it, while that line holds this row's memo (the
+// two exchanged); and a row proven by its values alone whose memo line
+// holds a memo the fingerprint knows in a row that is proven nowhere.
 void DropMemosFromUnprovenPlaces(ProofInputs& in, const RowProver& rows, Proof& proof);
 
 } // namespace tavelor::proof
