@@ -280,8 +280,9 @@ void AssembleDamaged(ProofInputs& in, const RowProver* rows, const Proof& proof,
         // Rows of the table past the end of a file that ends whole at a
         // row's end, its stored orders naming no row past it: units the
         // export gained since the file was written, which held no memo.
-        if (rows && !in.byRow && in.def.firstCachedRow == 0 && body % proof.perRow == 0 &&
-            r.torn().isEmpty() && rows->ordersWithinFile(r, rowsThere + 1)) {
+        if (rows && !in.byRow && in.def.firstCachedRow == 0 && body >= proof.perRow &&
+            body % proof.perRow == 0 && r.torn().isEmpty() &&
+            rows->ordersWithinFile(r, rowsThere + 1)) {
             for (size_t i = static_cast<size_t>(rowsThere); i < ids.size(); ++i) {
                 if (!proof.places.count(ids[i]) &&
                     !(print && rows->memosKnownEmpty(ids[i])))

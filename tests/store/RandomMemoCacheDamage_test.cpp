@@ -461,7 +461,21 @@ protected:
 
         // b. The memos of untouched rows are back, and every memo of the
         // other files; c. the count stated is the count kept.
-        const std::set<int> untouched = untouchedRows(*e.layout, *e.file, !e.ownFingerprint);
+        std::set<int> untouched = untouchedRows(*e.layout, *e.file, !e.ownFingerprint);
+        // A row of a unit the export no longer has is known by its place
+        // alone, between the rows before and after it: untouched only where
+        // they are too.
+        for (const Damage& d : *e.damages) {
+            if (d.kind != Kind::ExportUnitRemoved || d.edits.isEmpty())
+                continue;
+            const QString key = d.edits.front().section(u' ', 1, 1);
+            for (const auto& [fileKey, p] : planting) {
+                if (p.table == damaged && p.key == key &&
+                    ((p.row > std::max(1, l.firstRow) && !untouched.count(p.row - 1)) ||
+                     (p.row < l.lastRow && !untouched.count(p.row + 1))))
+                    untouched.erase(p.row);
+            }
+        }
         // Where no fingerprint tells the memos, a memo that is the text of a
         // value line the damage took away from it reads as that value moved
         // into the memo line (a file the same byte for byte as one where
