@@ -140,7 +140,11 @@ void byKeys(ProofInputs& in, const RowProver& rows, Proof& proof) {
                 continue;
             int score = 0;
             bool stray = false;
-            if (const std::optional<How> how = rows.proveWindow(r, s, who, &score, &stray)) {
+            // (A text where the build makes none: in a damaged file, a line
+            // moved or exchanged; the row's memos may stand off their
+            // fields, and the row is not taken.)
+            if (const std::optional<How> how = rows.proveWindow(r, s, who, &score, &stray);
+                how && !stray) {
                 const Place p{static_cast<int>(ri), s, *how, score, stray};
                 place(in, rows, proof, who.id, p, IsOwnPlace(in, rows, who.id, p));
             }
@@ -164,7 +168,8 @@ void sutraRowsInPlace(ProofInputs& in, const RowProver& rows, Proof& proof) {
             continue;
         int score = 0;
         bool stray = false;
-        if (const std::optional<How> how = rows.proveWindow(r, s, who, &score, &stray)) {
+        if (const std::optional<How> how = rows.proveWindow(r, s, who, &score, &stray);
+            how && !stray) {
             const Place p{in.home, s, *how, score, stray};
             place(in, rows, proof, who.id, p, true);
         }
