@@ -183,31 +183,41 @@ bool RowProver::holdsTheOtherEnd(const CacheReading& r, qsizetype at, int row, q
 }
 
 // Whether the number `value` is missing from the stored order of field x
-// while one line of that order holds a text no order is, its lines read in
-// the grid of the window at s, every row of it at its place (its key line a
-// key): an order of every row names each row of the file once, by its
-// number, and the line that held this number holds another text.
+// while one line of that order holds a text no order is (or none), its lines
+// read in the grid of the window at s, every row of it at its place (its
+// key line a key): an order names rows of the file by their numbers, each
+// once, in the lines of its first rows (as many as the counts row says),
+// and the line that held this number holds another text.
 bool RowProver::orderTakenAway(const CacheReading& r, qsizetype s, qsizetype x,
                                QStringView value) const {
+    if (m_in.def.firstCachedRow != 0)
+        return false; // no counts row
     const qint64 wanted = value.toLongLong();
-    const qsizetype first = r.header() ? 1 : 0;
-    const qsizetype firstRow = first + (m_in.def.firstCachedRow == 0 ? m_perRow : 0);
-    qint64 rows = 0, numbered = 0, others = 0;
-    for (qsizetype at = s % m_perRow; at + m_perRow <= r.count(); at += m_perRow) {
-        if (at < firstRow)
-            continue;
+    const qsizetype counts = r.header() ? 1 : 0;
+    if ((s - counts) % m_perRow != 0 || counts + m_perRow > r.count())
+        return false; // the grid is not the file's
+    const QStringView count = lineAt(r, counts, x);
+    if (!IsDigits(count))
+        return false;
+    const qint64 listed = count.toLongLong();
+    qint64 rows = 0, others = 0;
+    bool own = false;
+    for (qsizetype at = counts + m_perRow; at + m_perRow <= r.count(); at += m_perRow) {
         if (!m_in.byRow && !keyLike(lineAt(r, at, m_keyAt)))
             return false; // a row off its place: the grid tells nothing
         const QStringView line = lineAt(r, at, x);
         if (line == value)
             return false;
         ++rows;
-        numbered += line.isEmpty() ? 0 : 1;
-        others += OrderShaped(line) ? 0 : 1;
+        if (rows <= listed && (line.isEmpty() || !OrderShaped(line))) {
+            ++others;
+            own = at == s;
+        }
     }
-    // Only an order of every row tells which number is gone (an edition's
-    // order names only the rows of that edition).
-    return others == 1 && numbered == rows && wanted >= 1 && wanted <= rows;
+    // An order of only some rows lacks many numbers: there only a line of
+    // the memo's own row tells.
+    return others == 1 && listed <= rows && (listed == rows || own) && wanted >= 1 &&
+           wanted <= rows;
 }
 
 // Whether a memo line of the window at s holds what the build makes of
