@@ -143,6 +143,10 @@ void byKeys(ProofInputs& in, const RowProver& rows, Proof& proof) {
             // (A text where the build makes none: in a damaged file, a line
             // moved or exchanged; the row's memos may stand off their
             // fields, and the row is not taken.)
+            // (A window that spans a stretch this reading reads a byte off
+            // holds lines of other rows read back in line.)
+            if (in.spansOffAlignment(r, s, rows.perRow()))
+                continue;
             if (const std::optional<How> how = rows.proveWindow(r, s, who, &score, &stray);
                 how && !stray) {
                 const Place p{static_cast<int>(ri), s, *how, score, stray};
@@ -168,6 +172,8 @@ void sutraRowsInPlace(ProofInputs& in, const RowProver& rows, Proof& proof) {
             continue;
         int score = 0;
         bool stray = false;
+        if (in.spansOffAlignment(r, s, rows.perRow()))
+            continue;
         if (const std::optional<How> how = rows.proveWindow(r, s, who, &score, &stray);
             how && !stray) {
             const Place p{in.home, s, *how, score, stray};

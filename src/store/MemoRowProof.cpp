@@ -56,6 +56,20 @@ ProofInputs::ProofInputs(TableId table, const QString& file, const QByteArray& c
     }
 }
 
+bool ProofInputs::spansOffAlignment(const CacheReading& r, qsizetype s, qsizetype n) {
+    if (r.byteFrom() < 0 || s < 0 || s + n > r.count())
+        return false;
+    if (!m_lineEndsMade) {
+        m_lineEndsMade = true;
+        const QByteArray lineEnd("\r\0\n\0", 4);
+        for (qsizetype at = bytes.indexOf(lineEnd); at >= 0; at = bytes.indexOf(lineEnd, at + 1))
+            m_lineEnds[at % 2].push_back(at);
+    }
+    const std::vector<qsizetype>& other = m_lineEnds[(r.byteFrom() + 1) % 2];
+    const auto hit = std::lower_bound(other.begin(), other.end(), r.byteOf(s));
+    return hit != other.end() && *hit < r.byteOf(s + n);
+}
+
 qint32 ProofInputs::headerColMax() const {
     if (home < 0)
         return 0;

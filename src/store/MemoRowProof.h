@@ -70,10 +70,17 @@ struct ProofInputs {
     // The built table's values that say something of their row (not a memo,
     // an order or a label, not empty), by hash; made when first asked for.
     const std::vector<BuiltValue>& builtValues();
+    // Whether lines [s, s + n) of a UTF-16 reading span a line end of the
+    // other byte alignment: a stretch of the file that this reading reads
+    // a byte off (a lost or added odd count of bytes around it).
+    bool spansOffAlignment(const CacheReading& r, qsizetype s, qsizetype n);
 
 private:
     std::vector<BuiltValue> m_builtValues;
     bool m_builtValuesMade = false;
+    // The bytes at which a line end stands, by their alignment (even, odd).
+    std::vector<qsizetype> m_lineEnds[2];
+    bool m_lineEndsMade = false;
 };
 
 // What kind of value a line of a row holds.

@@ -272,8 +272,10 @@ TEST_F(MemoExchanges, TwoRowsKeysExchangedMoveNoMemo) {
 TEST_F(MemoExchanges, AByteInAndAByteOutRowsApartMoveNoSutraMemo) {
     for (const bool print : {true, false}) {
         for (const auto& [in, out] : {std::pair{15, 16}, std::pair{14, 17}, std::pair{15, 18}}) {
+          for (const int field : {9, 20, 30}) {
             SCOPED_TRACE(std::string(print ? "beside the fingerprint" : "without it") + ", rows " +
-                         std::to_string(in) + " and " + std::to_string(out));
+                         std::to_string(in) + " and " + std::to_string(out) + ", field " +
+                         std::to_string(field));
             restore(original);
             if (!print) {
                 ASSERT_TRUE(QFile::remove(printPath(TableId::Hok)));
@@ -281,10 +283,12 @@ TEST_F(MemoExchanges, AByteInAndAByteOutRowsApartMoveNoSutraMemo) {
             const QString path = cachePath(TableId::Hok);
             QByteArray bytes = ReadBytes(path);
             const QString t = cacheText(bytes);
-            // In the middle of row `out`'s title, and of row `in`'s.
+            // In the middle of a line of row `out`, and of the same line of
+            // row `in`.
             const qsizetype outAt =
-                2 + 2 * lineSpan(t, firstCachedLine(TableId::Hok, out, 9)).first;
-            const qsizetype inAt = 2 + 2 * lineSpan(t, firstCachedLine(TableId::Hok, in, 9)).first;
+                2 + 2 * lineSpan(t, firstCachedLine(TableId::Hok, out, field)).first;
+            const qsizetype inAt =
+                2 + 2 * lineSpan(t, firstCachedLine(TableId::Hok, in, field)).first;
             bytes.remove(outAt + 1, 1);
             bytes.insert(inAt + 1, 'x');
             WriteBytes(path, bytes);
@@ -292,6 +296,7 @@ TEST_F(MemoExchanges, AByteInAndAByteOutRowsApartMoveNoSutraMemo) {
             ASSERT_TRUE(r.started) << joined(display.messages).toStdString();
             EXPECT_FALSE(display.questions.isEmpty());
             expectOnlyOwnMemos();
+          }
         }
     }
 }
