@@ -201,6 +201,8 @@ private:
     Stray strayText(const CacheReading& r, qsizetype s, int builtRow) const;
     bool builtColumnHolds(int field, QStringView text) const;
     qsizetype placeBesideNeighbours(const CacheReading& r, int builtRow) const;
+    bool builtRowHoldsElsewhere(const CacheReading& r, qsizetype at, int row,
+                                QStringView text) const;
     bool orderTakenAway(const CacheReading& r, qsizetype s, qsizetype x, QStringView value) const;
     qsizetype placeOfBuiltRow(const CacheReading& r, int builtRow) const;
     const std::vector<qsizetype>* placesOfBuiltRow(const CacheReading& r, int builtRow) const;

@@ -95,6 +95,20 @@ bool RowProver::builtRowHolds(int row, QStringView text) const {
     return false;
 }
 
+// Whether the built row holds this text in one of its compared fields
+// whose line (the row's window at `at`) does not: a value standing off its
+// field (a value the row holds at its own place as well says nothing of it).
+bool RowProver::builtRowHoldsElsewhere(const CacheReading& r, qsizetype at, int row,
+                                       QStringView text) const {
+    for (qsizetype x = 0; x < m_perRow; ++x) {
+        if (kind(x) == Field::Compared &&
+            built(m_in.def.firstCachedField + static_cast<int>(x), row) == text &&
+            lineAt(r, at, x) != text)
+            return true;
+    }
+    return false;
+}
+
 // Where the row of the built table `builtRow` begins in reading r, by its
 // key: the first place whose values are the row's (a memo may hold the key
 // too), else the first place; or -1.
@@ -167,7 +181,7 @@ bool RowProver::holdsTheOtherEnd(const CacheReading& r, qsizetype at, int row, q
     // number is no key of this row.)
     if (x == m_keyAt && keyLike(line) && !m_in.byRow)
         return false;
-    if (!line.isEmpty() && builtRowHolds(row, line))
+    if (!line.isEmpty() && builtRowHoldsElsewhere(r, at, row, line))
         return false;
     // Far off, an empty line or a value that the export gives this field
     // elsewhere may be the export's change since (not so a key line, which
