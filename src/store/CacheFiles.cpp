@@ -9,9 +9,12 @@
 #include "store/MemoCacheProof.h"
 #include "store/MemoTransfer.h"
 #include "store/StoreMessages.h"
+#include "store/WorkWhileWaiting.h"
 
 #include <QFileInfo>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <future>
 #include <optional>
@@ -229,6 +232,9 @@ int memosInCells(TableId id, const Table::Cells& cells, int lastRow) {
     return memos;
 }
 
+// How often a window is told while a file is proven.
+constexpr std::chrono::milliseconds kProofProgressEvery{100};
+
 // A memo cache's bytes proven, against the export files of exportFolder
 // (resolved) and the corrections of the proof settings, with their progress.
 void proveBytes(TableId id, const QByteArray& bytes, const QString& exportFolder,
@@ -238,18 +244,33 @@ void proveBytes(TableId id, const QByteArray& bytes, const QString& exportFolder
     options.exportFolder = exportFolder;
     options.corrections = corrections;
     const MemoProofSettings& settings = g_proofSettings;
-    bool begun = false;
-    if (settings.progress || settings.begin) {
-        options.progress = [&] {
-            if (!begun && settings.begin)
-                settings.begin(options.path);
-            begun = true;
-            if (settings.progress)
-                settings.progress();
-        };
+    if (!settings.progress && !settings.begin) {
+        ProveMemoCache(id, bytes, options, proof);
+        return;
     }
-    // (A file its fingerprint describes is taken at once: no word of it.)
-    ProveMemoCache(id, bytes, options, proof);
+    // A window waits: the file is proven on a thread of its own (in a store
+    // of its own, with nothing of this thread's but what it is given here),
+    // and the window is told on this thread, once the rows begin to be
+    // proven and then every tenth of a second until they are, whatever part
+    // of the proof is running. A file its fingerprint describes is taken at
+    // once: no word of it.
+    std::atomic<bool> begun{false};
+    options.progress = [&begun] { begun.store(true); };
+    const QString path = options.path;
+    bool told = false;
+    const auto tell = [&] {
+        if (!begun.load())
+            return;
+        if (!told && settings.begin)
+            settings.begin(path);
+        told = true;
+        if (settings.progress)
+            settings.progress();
+    };
+    RunWhileWaiting([&] { ProveMemoCache(id, bytes, options, proof); }, tell, kProofProgressEvery);
+    // Proven before the first look: the window says so all the same.
+    if (!told)
+        tell();
 }
 
 // What a proof found, kept for the start and for the memo save.
