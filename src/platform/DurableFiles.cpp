@@ -18,6 +18,9 @@ namespace {
 
 constexpr int kLeftoverSuffixLength = 6;
 const char kSuffixCharacters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+// What stands between a file's name and the six random letters or digits of
+// its temporary file: a name no user gives a copy by chance.
+constexpr QLatin1StringView kTemporaryMark(".tavelor-write-");
 
 bool fail(QString* error, const QString& message) {
     if (error)
@@ -132,7 +135,7 @@ bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* 
     QString temp;
     int raw = -1;
     for (int attempt = 0; attempt < 100 && raw < 0; ++attempt) {
-        temp = path + QLatin1Char('.') + randomSuffix();
+        temp = path + kTemporaryMark + randomSuffix();
         raw = ::open(encoded(temp).constData(),
                      O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (raw < 0 && errno != EEXIST)
@@ -231,16 +234,29 @@ bool RenameDurably(const QString& from, const QString& to, QString* error) {
 }
 
 bool IsWriterLeftover(const QString& name, const std::function<bool(const QString&)>& own) {
-    const qsizetype stem = name.size() - kLeftoverSuffixLength - 1;
-    if (stem <= 0 || name[stem] != QLatin1Char('.'))
+    const qsizetype random = name.size() - kLeftoverSuffixLength;
+    if (random <= 0)
         return false;
-    for (qsizetype i = stem + 1; i < name.size(); ++i) {
+    bool letter = false, digit = false;
+    for (qsizetype i = random; i < name.size(); ++i) {
         const char16_t c = name[i].unicode();
-        const bool alnum =
-            (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
-        if (!alnum)
+        if ((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'))
+            letter = true;
+        else if (c >= u'0' && c <= u'9')
+            digit = true;
+        else
             return false;
     }
+    // This writer's own temporary file.
+    if (QStringView(name).left(random).endsWith(kTemporaryMark)) {
+        const qsizetype stem = random - kTemporaryMark.size();
+        return stem > 0 && own(name.left(stem));
+    }
+    // An earlier version's "<name>.XXXXXX": told from a user's ".backup" or
+    // ".171226" only where letters and digits mix.
+    const qsizetype stem = random - 1;
+    if (stem <= 0 || name[stem] != QLatin1Char('.') || !letter || !digit)
+        return false;
     return own(name.left(stem));
 }
 

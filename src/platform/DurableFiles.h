@@ -7,12 +7,19 @@
 //   AppendDurably(path, header, bytes, &error); // a record added at the end
 //   RemoveDurably(path, &error);                // gone, also after a crash
 //
-// The whole-file writer puts the bytes into "<name>.XXXXXX" beside the file
-// (six letters or digits), syncs them, renames that over the name and syncs
-// the folder. A name that is a symbolic link is replaced by a regular file:
-// the link's target is never written. A process killed half way leaves the
-// old file and, at most, its "<name>.XXXXXX"; RemoveWriterLeftovers takes
-// those away.
+// The whole-file writer puts the bytes into "<name>.tavelor-write-XXXXXX"
+// beside the file (XXXXXX six random letters or digits: a name no user gives
+// a copy of a file by chance), syncs them, renames that over the name and
+// syncs the folder. A name that is a symbolic link is replaced by a regular
+// file: the link's target is never written. A process killed half way leaves
+// the old file and, at most, its "<name>.tavelor-write-XXXXXX";
+// RemoveWriterLeftovers takes those away, and nothing a user may have put
+// beside them ("<name>.backup", "<name>.171226").
+//
+// Earlier versions named the temporary file "<name>.XXXXXX". Such a
+// leftover is told from a user's copy only where its six letters or digits
+// mix letters and digits ("a1B2c3"); six letters alone or six digits alone
+// ("before", "171226") may be a user's name, and stay.
 
 #include <QByteArray>
 #include <QString>
@@ -56,12 +63,14 @@ bool SyncFolder(const QString& folder);
 QString FolderOfPath(const QString& path);
 
 // Whether name is a temporary file of the whole-file writer for a file that
-// own() names as written by it: "<name>.XXXXXX" with six letters or digits
-// (own() is given the name without ".XXXXXX").
+// own() names as written by it: "<name>.tavelor-write-XXXXXX", or an older
+// version's "<name>.XXXXXX" whose six letters or digits hold both a letter
+// and a digit (own() is given the name without either ending).
 bool IsWriterLeftover(const QString& name, const std::function<bool(const QString&)>& own);
 
-// Removes the whole-file writer's temporary files left in folder for the
-// names own() accepts (and nothing else); returns the names removed.
+// Removes the whole-file writer's temporary files (IsWriterLeftover) left
+// in folder for the names own() accepts, and nothing else; returns the names
+// removed.
 QStringList RemoveWriterLeftovers(const QString& folder,
                                   const std::function<bool(const QString&)>& own);
 

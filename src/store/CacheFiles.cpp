@@ -281,6 +281,7 @@ void keepFinding(CorpusStore& s, TableId id, MemoCacheProof& proof, const QStrin
     found.fileHash = proof.fileHash;
     found.fileSize = proof.fileSize;
     found.ownForm = proof.ownForm;
+    found.putBack = proof.putBack;
     found.fingerprinted = proof.fingerprinted;
     found.exportFolder = exportFolder;
     found.corrections = corrections;
@@ -300,6 +301,7 @@ void keepFinding(CorpusStore& s, TableId id, MemoCacheProof& proof, const QStrin
         found.damage = proof.damage;
         found.named = proof.named;
         found.allKept = proof.allKept;
+        found.edited = proof.edited;
         found.lastRow = proof.lastRow;
         found.colMax = proof.colMax;
         found.memos = memosInCells(id, proof.cells, proof.lastRow);
@@ -315,18 +317,20 @@ void takeFinding(CorpusStore::MemoCacheFinding& found, const QByteArray& bytes,
     proof.fileHash = found.fileHash;
     proof.fileSize = found.fileSize;
     proof.ownForm = found.ownForm;
+    proof.putBack = found.putBack;
     proof.fingerprinted = found.fingerprinted;
     if (found.kind != CorpusStore::MemoCacheFinding::Damaged) {
         proof.verdict = found.kind == CorpusStore::MemoCacheFinding::Proven
                             ? MemoCacheProof::Verdict::Whole
                             : MemoCacheProof::Verdict::Unproven;
         proof.rowsDiffering = found.rowsDiffering;
-        proof.text = CanonicalCacheText(bytes);
+        proof.text = CanonicalCacheText(bytes, found.putBack);
     } else {
         proof.verdict = MemoCacheProof::Verdict::Damaged;
         proof.damage = found.damage;
         proof.named = found.named;
         proof.allKept = found.allKept;
+        proof.edited = found.edited;
         proof.cells = std::move(*found.cells);
         proof.lastRow = found.lastRow;
         proof.colMax = found.colMax;
@@ -537,7 +541,8 @@ bool WriteCache(TableId id, QString* error) {
     return WriteCacheFile(id, CachePath(id), error);
 }
 
-bool WriteCacheFile(TableId id, const QString& path, QString* error, const QString& replacing) {
+bool WriteCacheFile(TableId id, const QString& path, QString* error, const QString& replacing,
+                    bool describeReplaced) {
     CorpusStore& s = Store();
     const TableDef& def = Def(id);
     const Table& table = s.table(id);
@@ -586,8 +591,10 @@ bool WriteCacheFile(TableId id, const QString& path, QString* error, const QStri
                           path == CachePath(id);
     if (HasFingerprint(id) && !unproven) {
         const CacheFingerprint print = fingerprintOfTable(s, id, colMax, bytes);
-        if (!WriteFingerprintedCache(id, path, bytes, print, replacing.isEmpty() ? path : replacing,
-                                     error))
+        const QString replaced = !describeReplaced     ? QString()
+                                 : replacing.isEmpty() ? path
+                                                       : replacing;
+        if (!WriteFingerprintedCache(id, path, bytes, print, replaced, error))
             return false;
     } else if (!WriteFileAtomically(path, bytes, error)) {
         return false;
@@ -630,8 +637,9 @@ bool SalvageCache(TableId id, CacheSalvage& result, QString* error, const Salvag
             table.loadIncomplete = false;
             keepFinding(s, id, proof, folder, options.corrections);
             result.ownForm = proof.ownForm;
+            result.rewritten = !proof.ownForm || !proof.putBack.empty();
             result.differs = proof.verdict == MemoCacheProof::Verdict::Whole &&
-                             (proof.fingerprinted || !proof.ownForm);
+                             (proof.fingerprinted || result.rewritten);
             result.rowsDiffering = proof.rowsDiffering;
             return true;
         }
@@ -650,6 +658,7 @@ bool SalvageCache(TableId id, CacheSalvage& result, QString* error, const Salvag
     s.itemCount(id) = proof.lastRow;
     // A salvaged table is never written back, even when every row is in it.
     result.damaged = !proof.allKept;
+    result.edited = proof.edited;
     table.loadIncomplete = true;
     result.damage = proof.damage;
     result.proven = proof.named;
@@ -694,13 +703,16 @@ bool AdoptProvenMemoCache(TableId id, QString* keptAs, QString* error) {
     if (bytes.size() != found.fileSize ||
         CacheFileHash(bytes.constData(), bytes.size()) != found.fileHash)
         return fail(error, msg::fileChangedSinceLoad(path));
-    if (found.ownForm) {
+    if (!found.rewritten()) {
         // The file stays as it is: its fingerprint describes it from now on.
         if (!WriteFingerprintOnly(id, path, fingerprintOfTable(s, id, s.colMax(id), bytes), error))
             return false;
     } else {
-        // Written again in the program's own form, the file as found kept.
-        if (!KeepDamagedCopy(path, keptAs, error) || !WriteCache(id, error))
+        // Written again in the program's own form (its lines put back), the
+        // file as found kept. Until the new cache stands, no fingerprint
+        // describes the file as found: a start after a kill proves it again.
+        if (!KeepDamagedCopy(path, keptAs, error) ||
+            !WriteCacheFile(id, path, error, QString(), false))
             return false;
     }
     found = CorpusStore::MemoCacheFinding();

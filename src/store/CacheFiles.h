@@ -101,6 +101,9 @@ struct CacheSalvage {
     // Whether the damage was found and named by a fingerprint or the export
     // files (else only by the file's form).
     bool proven = false;
+    // A damaged file's memos edited by hand were taken: the user is asked
+    // first, even when every memo is kept.
+    bool edited = false;
     // A whole file that is not the one the program last wrote: its
     // fingerprint is there and does not describe it, or it is in another
     // form (UTF-8, big-endian, LF line ends). rowsDiffering rows are not as
@@ -108,6 +111,9 @@ struct CacheSalvage {
     bool differs = false;
     int rowsDiffering = 0;
     bool ownForm = true;
+    // Taking it writes it again, the file as found kept: another form, or
+    // lines exchanged with each other put back.
+    bool rewritten = false;
 };
 struct SalvageOptions {
     QString exportFolder; // the store's DataPath when empty
@@ -119,8 +125,9 @@ bool SalvageCache(TableId id, CacheSalvage& result, QString* error = nullptr,
 
 // A memo cache that a load proved whole though no fingerprint described it
 // (Store().MemoCacheFindings): its fingerprint is written for it, and, for
-// a file in another form than the program's, the cache is written again in
-// its form, the file as found kept first ("<file>.damaged", its name in
+// a file in another form than the program's or whose exchanged lines were
+// put back, the cache is written again in its form, the file as found kept
+// first ("<file>.damaged", its name in
 // keptAs). False with a message when a file could not be written (the
 // cache is as it was) or the file changed since it was loaded.
 bool AdoptProvenMemoCache(TableId id, QString* keptAs, QString* error);
@@ -149,7 +156,10 @@ void ForgetLoadedGroups();
 bool WriteCache(TableId id, QString* error = nullptr);
 // The same into another file (the cache build writes into a staging folder);
 // replacing names the cache that this one will replace (path when empty).
+// describeReplaced false: the cache on the disk is not described meanwhile
+// (one that is written again because it is not what the program wrote: a
+// start after a kill proves it again).
 bool WriteCacheFile(TableId id, const QString& path, QString* error = nullptr,
-                    const QString& replacing = QString());
+                    const QString& replacing = QString(), bool describeReplaced = true);
 
 } // namespace tavelor

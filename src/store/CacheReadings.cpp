@@ -121,6 +121,27 @@ void CacheReading::split() {
     }
 }
 
+void CacheReading::exchange(qsizetype i, qsizetype j) {
+    if (i == j || i < 0 || j < 0 || i >= count() || j >= count())
+        return;
+    const qsizetype atI = placed(i), atJ = placed(j);
+    m_placed[i] = atJ;
+    m_placed[j] = atI;
+    if (!m_hashes.empty())
+        std::swap(m_hashes[static_cast<size_t>(i)], m_hashes[static_cast<size_t>(j)]);
+    m_exchanges.emplace_back(i, j);
+}
+
+void CacheReading::undoExchanges() {
+    if (!m_hashes.empty()) {
+        for (auto it = m_exchanges.rbegin(); it != m_exchanges.rend(); ++it)
+            std::swap(m_hashes[static_cast<size_t>(it->first)],
+                      m_hashes[static_cast<size_t>(it->second)]);
+    }
+    m_placed.clear();
+    m_exchanges.clear();
+}
+
 const std::vector<quint64>& CacheReading::lineHashes() {
     if (m_hashes.empty() && count() > 0) {
         m_hashes.resize(static_cast<size_t>(count()));
@@ -131,7 +152,7 @@ const std::vector<quint64>& CacheReading::lineHashes() {
 }
 
 LineFileText CanonicalText(const CacheReading& home, bool ownForm) {
-    if (ownForm)
+    if (ownForm && home.exchanges().empty())
         return LineFileText::fromText(home.text());
     qsizetype chars = 0;
     for (qsizetype i = 0; i < home.count(); ++i)
@@ -145,12 +166,18 @@ LineFileText CanonicalText(const CacheReading& home, bool ownForm) {
     return LineFileText::fromText(text);
 }
 
-LineFileText CanonicalCacheText(const QByteArray& bytes) {
+LineFileText CanonicalCacheText(const QByteArray& bytes,
+                                const std::vector<std::pair<qsizetype, qsizetype>>& exchanges) {
     if (!StartsWithUtf16Mark(bytes)) {
-        if (std::optional<CacheReading> other = CacheReading::otherEncoding(bytes))
+        if (std::optional<CacheReading> other = CacheReading::otherEncoding(bytes)) {
+            for (const auto& [i, j] : exchanges)
+                other->exchange(i, j);
             return CanonicalText(*other, false);
+        }
     }
-    const CacheReading aligned = CacheReading::aligned(bytes);
+    CacheReading aligned = CacheReading::aligned(bytes);
+    for (const auto& [i, j] : exchanges)
+        aligned.exchange(i, j);
     return CanonicalText(aligned, StartsWithUtf16Mark(bytes) && !aligned.lf());
 }
 

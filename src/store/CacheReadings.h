@@ -21,6 +21,8 @@
 #include <QString>
 #include <QStringView>
 #include <optional>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace tavelor {
@@ -60,10 +62,22 @@ public:
 
     QStringView text() const { return m_text; }
     qsizetype count() const { return static_cast<qsizetype>(m_starts.size()) - 1; }
+    // Line i's text: where lines were put back (exchange()), the text that
+    // stands at its place now.
     QStringView line(qsizetype i) const {
+        if (!m_placed.empty())
+            i = placed(i);
         const qsizetype from = m_starts[static_cast<size_t>(i)];
         return m_text.sliced(from, m_starts[static_cast<size_t>(i) + 1] - m_ending - from);
     }
+    // Puts the texts of lines i and j each at the other's place (two lines
+    // of the file that were exchanged): line(), hash() and lineHashes() tell
+    // them so from then on; the text, the places of lines and bytes do not.
+    void exchange(qsizetype i, qsizetype j);
+    // Every line back as the file holds it.
+    void undoExchanges();
+    // The pairs of lines exchanged, in the order they were.
+    const std::vector<std::pair<qsizetype, qsizetype>>& exchanges() const { return m_exchanges; }
     // What follows the last line end.
     QStringView torn() const { return m_text.sliced(m_starts.back()); }
     // Where line i begins in the text (i up to count(): the torn rest).
@@ -89,6 +103,13 @@ private:
     // Where each line begins, and after the last line end (count() + 1).
     std::vector<quint32> m_starts{0};
     std::vector<quint64> m_hashes;
+    // The lines put back: the line whose text stands at a line's place.
+    qsizetype placed(qsizetype i) const {
+        const auto hit = m_placed.find(i);
+        return hit == m_placed.end() ? i : hit->second;
+    }
+    std::unordered_map<qsizetype, qsizetype> m_placed;
+    std::vector<std::pair<qsizetype, qsizetype>> m_exchanges;
 };
 
 // Whether a UTF-16LE line end (CR LF) stands at or after byte `from` of bytes
@@ -107,6 +128,8 @@ bool NoLineBreakInLines(const CacheReading& r);
 LineFileText CanonicalText(const CacheReading& home, bool ownForm);
 // The same for bytes: the aligned reading of a file with the byte-order
 // mark, else the other encoding's, else the aligned one.
-LineFileText CanonicalCacheText(const QByteArray& bytes);
+// The lines given exchanged first (CacheReading::exchange), in order.
+LineFileText CanonicalCacheText(const QByteArray& bytes,
+                                const std::vector<std::pair<qsizetype, qsizetype>>& exchanges = {});
 
 } // namespace tavelor

@@ -37,8 +37,9 @@ QStringList RemoveDataFolderLeftovers(const QString& folder) {
     // A cache build killed while it replaced the caches: the old ones back.
     FinishInterruptedCommit(folder);
     // Also what a start killed while it kept a file as found left: the
-    // unfinished "<name>.damaged" (or "-2", "-3"...) of one of the folder's
-    // own files (the file itself is still there as it was).
+    // temporary file of the unfinished "<name>.damaged" (or "-2", "-3"...)
+    // of one of the folder's own files (the file itself is still there as it
+    // was).
     const QStringList names = DataFolderOwnFiles();
     static const QRegularExpression damagedCopy(QStringLiteral("^(.+)\\.damaged(-[0-9]+)?$"));
     return RemoveWriterLeftovers(folder, [&](const QString& stem) {

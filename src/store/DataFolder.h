@@ -18,7 +18,12 @@ QStringList DataFolderOwnFiles();
 
 // Undoes a cache build's commit that was killed half way (the old caches
 // back: StagedFiles.h), then removes the whole-file writer's temporary files
-// "<name>.XXXXXX" of those files (nothing else); returns the names removed.
+// (DurableFiles.h) of those files and of the copies the start keeps of
+// damaged ones ("<name>.damaged", "<name>.damaged-2"...):
+// "<name>.tavelor-write-XXXXXX", and an earlier version's "<name>.XXXXXX"
+// where XXXXXX mixes letters and digits. Nothing else: a user's copy beside
+// them ("御書本文.dax.backup", "memo2.dat.171226", "<name>.damaged.before")
+// stays. Returns the names removed.
 QStringList RemoveDataFolderLeftovers(const QString& folder);
 
 enum class DataFolderClaim {

@@ -240,7 +240,9 @@ void AssembleDamaged(ProofInputs& in, const RowProver* rows, const Proof& proof,
     out.lastRow = ids.empty() ? 0 : firstRow + static_cast<int>(ids.size()) - 1;
     out.cells.clear();
     out.cells.resize(static_cast<size_t>(out.lastRow + 1) * fields);
-    int provenRows = 0;
+    int provenRows = 0, emptyRows = 0;
+    bool stray = false, edited = false;
+    const CacheFingerprint* print = rows ? rows->print() : nullptr;
     for (size_t i = 0; i < ids.size(); ++i) {
         const int row = firstRow + static_cast<int>(i);
         QString* cell = out.cells.data() + static_cast<size_t>(row) * fields;
@@ -248,11 +250,16 @@ void AssembleDamaged(ProofInputs& in, const RowProver* rows, const Proof& proof,
         if (!in.byRow)
             cell[in.keyField] = ids[i];
         const auto hit = proof.places.find(ids[i]);
-        if (hit == proof.places.end() || proof.ambiguous.count(ids[i]))
+        if (hit == proof.places.end() || proof.ambiguous.count(ids[i])) {
+            // A row not proven whose memos the fingerprint knows as empty
+            // held none.
+            emptyRows += print && rows->memosKnownEmpty(ids[i]) ? 1 : 0;
             continue;
-        // A memo edited in the file is taken only once the user agrees.
-        if (hit->second.how != How::Edited)
-            ++provenRows;
+        }
+        stray = stray || hit->second.stray;
+        // A memo edited in the file is kept, once the user agrees.
+        edited = edited || hit->second.how == How::Edited;
+        ++provenRows;
         const CacheReading& r = in.reading(hit->second.reading);
         for (qsizetype k = 0; k < proof.perRow; ++k)
             cell[in.def.firstCachedField + static_cast<int>(k)] =
@@ -270,9 +277,11 @@ void AssembleDamaged(ProofInputs& in, const RowProver* rows, const Proof& proof,
             ++rowsThere;
         if (in.def.firstCachedRow == 0 && rowsThere > 0)
             --rowsThere; // the counts row
-        everyRow = rowsThere <= provenRows;
+        everyRow = rowsThere <= provenRows + emptyRows;
     }
-    out.allKept = !ids.empty() && provenRows == static_cast<int>(ids.size()) && everyRow;
+    out.allKept = !ids.empty() && provenRows + emptyRows == static_cast<int>(ids.size()) &&
+                  everyRow && !stray;
+    out.edited = edited;
     out.damage = rows ? causeOf(in, rows, proof) : causeOf(in, nullptr, proof);
 }
 

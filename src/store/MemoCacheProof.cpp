@@ -1,5 +1,6 @@
 #include "store/MemoCacheProof.h"
 
+#include "store/MemoLineExchanges.h"
 #include "store/MemoProofSteps.h"
 #include "store/Store.h"
 
@@ -49,10 +50,23 @@ qsizetype gridRows(const ProofInputs& in, const RowProver& rows) {
     return wholeRows(in, in.reading(in.home), rows.perRow());
 }
 
-// Every row of the home reading's grid proven at its own place: the file
-// is whole (a sound file of some version, from some export, whatever its
-// memos say), and its memos are taken as they stand.
+// Every row of the home reading's grid proven at its own place, once lines
+// exchanged with each other are put back: the file is whole (a sound file of
+// some version, from some export, whatever its memos say), and its memos are
+// taken as they stand.
+bool wholeAtPlaces(ProofInputs& in, const RowProver& rp, MemoCacheProof& out);
+
+// Lines put back stay only in a file proven whole with them: in any other,
+// the grid the exchanges were told by is no grid of rows.
 bool wholeAt(ProofInputs& in, const RowProver& rp, MemoCacheProof& out) {
+    if (wholeAtPlaces(in, rp, out))
+        return true;
+    if (in.home >= 0)
+        in.reading(in.home).undoExchanges();
+    return false;
+}
+
+bool wholeAtPlaces(ProofInputs& in, const RowProver& rp, MemoCacheProof& out) {
     if ((!in.built && in.prints.empty()) || in.oddBytes())
         return false;
     const qsizetype rows = gridRows(in, rp);
@@ -66,6 +80,33 @@ bool wholeAt(ProofInputs& in, const RowProver& rp, MemoCacheProof& out) {
     for (qsizetype t = 0; t < rows; ++t)
         whos[static_cast<size_t>(t)] =
             rp.atSlot(r, 1 + t * perRow, in.def.firstCachedRow + static_cast<int>(t));
+    // Beside a fingerprint, lines exchanged with each other are put back
+    // first (the rows they were in differ from what the program wrote).
+    std::vector<bool> putBack(static_cast<size_t>(rows), false);
+    if (const CacheFingerprint* print = rp.print()) {
+        std::vector<GridRow> grid(static_cast<size_t>(rows));
+        for (qsizetype t = 0; t < rows; ++t) {
+            GridRow& g = grid[static_cast<size_t>(t)];
+            g.at = 1 + t * perRow;
+            g.who = whos[static_cast<size_t>(t)];
+            if (in.byRow || in.def.firstCachedRow + t < 1)
+                continue;
+            const bool asWritten = g.who.printRow >= 0 &&
+                                   HashRow(r.lineHashes(), g.at, perRow, rp.memoSlots()).plain ==
+                                       print->plains[static_cast<size_t>(g.who.printRow)];
+            if (!asWritten)
+                g.bySlot = RowOfSlotWithAnotherKey(rp, r, g.at, static_cast<int>(t));
+        }
+        for (const auto& [a, b] : FindExchangedLines(in, rp, r, grid)) {
+            r.exchange(a, b);
+            for (const qsizetype line : {a, b}) {
+                const qsizetype t = (line - 1) / perRow;
+                putBack[static_cast<size_t>(t)] = true;
+                whos[static_cast<size_t>(t)] =
+                    rp.atSlot(r, 1 + t * perRow, in.def.firstCachedRow + static_cast<int>(t));
+            }
+        }
+    }
     Progress progress(in.progress, 1);
     for (qsizetype t = 0; t < rows; ++t) {
         progress.tick();
@@ -79,8 +120,9 @@ bool wholeAt(ProofInputs& in, const RowProver& rp, MemoCacheProof& out) {
         const Who& who = whos[static_cast<size_t>(t)];
         std::optional<How> how;
         if (who.known) {
-            how = rp.proveWindow(r, s, who);
-            if (!how)
+            bool stray = false;
+            how = rp.proveWindow(r, s, who, nullptr, &stray);
+            if (!how || stray)
                 return false;
         } else {
             // A row the export no longer has, its count of lines right.
@@ -99,7 +141,7 @@ bool wholeAt(ProofInputs& in, const RowProver& rp, MemoCacheProof& out) {
         if (!id.isEmpty() && seen.contains(id))
             return false;
         seen.insert(id);
-        differing += *how == How::Exact ? 0 : 1;
+        differing += *how == How::Exact && !putBack[static_cast<size_t>(t)] ? 0 : 1;
     }
     // The stored orders name rows of the file only: a file that lost its
     // last rows (cut at a row's end) leaves them naming rows it has not.
@@ -247,6 +289,8 @@ void ProveMemoCache(TableId id, const QByteArray& bytes, const MemoCacheProofOpt
             }
             text = CanonicalText(in.reading(std::max(in.home, 0)), out.ownForm);
         }
+        if (in.home >= 0)
+            out.putBack = in.reading(in.home).exchanges();
     }
     out.text = std::move(text);
 }

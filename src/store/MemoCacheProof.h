@@ -2,6 +2,19 @@
 // What the bytes of a memo cache (the writings, the sutra, the documents)
 // prove, row by row, when no fingerprint describes them.
 //
+// What a memo taken by the proof is: a text that stood in this unit's memo
+// field when some version of the program wrote the file, or one the user
+// put there by hand (a backup's, another folder's, an edit), at that unit
+// and field; never a text that the file or the fingerprint places in a value
+// line or in another memo line. Every rule below serves that statement:
+// beside a fingerprint the memo lines' hashes tell each memo at its place,
+// and two lines exchanged are put back where each holds what the
+// fingerprint places at the other; without one, a memo line that holds what
+// the build makes of another line while that line holds another text is no
+// memo, and a text in a value line where the build makes none is a memo not
+// kept. (tests/store/MemoExchanges_test.cpp and MemoBackupsAcrossExports_test.cpp
+// check it.)
+//
 // A cache holds one value per line. Its fingerprint (CacheFingerprint.h)
 // describes it as the program wrote it: when an entry has the file's hash,
 // the file is sound. Otherwise each row is proven by itself, wherever it
@@ -14,8 +27,8 @@
 //    written with;
 //  - by its fingerprint without its memo lines: the row's key stands where
 //    it starts and its lines but the memos hash as written: its memos were
-//    edited by hand and are taken as they stand, whatever they say, unless
-//    only a line end moved between two of them;
+//    edited by hand (or are a backup's) and are taken as they stand,
+//    whatever they say;
 //  - by its structure, where the fingerprint does not prove it or there is
 //    none: its key (a key of the table that the build makes of today's
 //    export files, or of the fingerprint) stands where its row starts, its
@@ -26,20 +39,27 @@
 //    over the table prove nothing, they are only checked to be numbers). Its
 //    memos are taken whatever they say (another memo's text, a number, a
 //    key), but for a memo line that holds what the build makes of another
-//    field of its row or a neighbour's while that field holds a text the
-//    build does not make there (lines exchanged). A row whose key is not
-//    there any more stands between two proven rows, a row apart.
+//    field of its row, a neighbour's or a row's far off (its key line
+//    included) while that field holds a text the build does not make there
+//    (lines exchanged), unless the fingerprint knows that very memo there
+//    (MemoStrayTexts.cpp). A row whose key is not there any more stands
+//    between two proven rows, a row apart.
+// Before the rows of a file whose lines make whole rows are proven, lines
+// exchanged with each other, and a line moved within its row, are put back
+// where the fingerprint tells both ends (MemoLineExchanges.h); they stay
+// put back only when the file is then whole.
 // A memo holding a line break, NUL or a lone surrogate is never taken.
 //
 // The file is whole when every row of its grid is proven at its own place
 // (the sutra's rows in their order, the others' keys each once), its stored
 // orders and the sutra's outline caches name rows it has, its count of bytes
-// is even, and nothing else is there: it is then taken as it stands, all its
-// memos (a file written by some version of the program from some export,
-// whatever fingerprint stands beside it; where the fingerprint knows rows
-// otherwise, the start asks first). Otherwise it is damaged: each row of the
-// table gets the values of the place that proves it, and a row that is not
-// proven gives nothing.
+// is even, no value line holds a text where the build makes none (without a
+// fingerprint that knows the row), and nothing else is there: it is then
+// taken with all its memos (a file written by some version of the program
+// from some export, whatever fingerprint stands beside it; where the
+// fingerprint knows rows otherwise, or lines were put back, the start asks
+// first). Otherwise it is damaged: each row of the table gets the values of
+// the place that proves it, and a row that is not proven gives nothing.
 
 #include "platform/LineFile.h"
 #include "store/Table.h"
@@ -48,6 +68,8 @@
 #include <QByteArray>
 #include <QString>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace tavelor {
 
@@ -83,8 +105,17 @@ struct MemoCacheProof {
     bool ownForm = true;
     // Whole: rows whose lines the fingerprint does not know as they stand.
     int rowsDiffering = 0;
-    // Damaged: every row of the table was proven (no memo is lost).
+    // Lines of the file (of its text in the program's form) that were
+    // exchanged with each other and are put back, in this order, in text
+    // and cells.
+    std::vector<std::pair<qsizetype, qsizetype>> putBack;
+    // Damaged: every memo the file holds is kept, at its own unit and field
+    // (every row proven, or known by the fingerprint to hold no memo, and no
+    // memo left in a value line).
     bool allKept = false;
+    // Damaged: a row whose memos were edited by hand is taken (the user is
+    // asked first, even when every memo is kept).
+    bool edited = false;
     // Damaged: what is wrong, as a message naming the file.
     QString damage;
     // Damaged: the damage was found by a fingerprint or the export files

@@ -139,8 +139,9 @@ void byKeys(ProofInputs& in, const RowProver& rows, Proof& proof) {
             if (have != proof.places.end() && have->second.how == How::Exact)
                 continue;
             int score = 0;
-            if (const std::optional<How> how = rows.proveWindow(r, s, who, &score)) {
-                const Place p{static_cast<int>(ri), s, *how, score};
+            bool stray = false;
+            if (const std::optional<How> how = rows.proveWindow(r, s, who, &score, &stray)) {
+                const Place p{static_cast<int>(ri), s, *how, score, stray};
                 place(in, rows, proof, who.id, p, IsOwnPlace(in, rows, who.id, p));
             }
         }
@@ -162,8 +163,9 @@ void sutraRowsInPlace(ProofInputs& in, const RowProver& rows, Proof& proof) {
         if (have != proof.places.end() && IsOwnPlace(in, rows, who.id, have->second))
             continue;
         int score = 0;
-        if (const std::optional<How> how = rows.proveWindow(r, s, who, &score)) {
-            const Place p{in.home, s, *how, score};
+        bool stray = false;
+        if (const std::optional<How> how = rows.proveWindow(r, s, who, &score, &stray)) {
+            const Place p{in.home, s, *how, score, stray};
             place(in, rows, proof, who.id, p, true);
         }
     }

@@ -168,6 +168,26 @@ bool RowProver::alignedWithBuilt(const CacheReading& r, qsizetype s, int builtRo
             }
         }
     }
+    // A line moved within the row: the value of field a stands at line b
+    // (no memo line), the lines between one line off (toward a), the rest as
+    // they are. The moved line counts for it, whatever kind of field its new
+    // place is.
+    for (qsizetype b = 0; b < there; ++b) {
+        // (A memo that is another field's value is the user's, or told by
+        // valueInMemoLine.)
+        const QStringView moved = w(b);
+        if (moved.isEmpty() || kind(b) == Field::Memo)
+            continue;
+        for (qsizetype a = 0; a < P; ++a) {
+            if (a == b || !known(a) || built(a).size() != moved.size() || built(a) != moved)
+                continue;
+            const int score =
+                a < b ? sum(eq, 0, a - 1) + sum(up, a, b - 1) + 1 + sum(eq, b + 1, P - 1)
+                      : sum(eq, 0, b - 1) + 1 + sum(down, b + 1, a) + sum(eq, a + 1, P - 1);
+            if (score > whole)
+                return false;
+        }
+    }
     // The pieces that depend on one line only, once each.
     std::vector<int> pairAt(static_cast<size_t>(P)), mergedHere(static_cast<size_t>(P)),
         mergedAfter(static_cast<size_t>(P)), splitBefore(static_cast<size_t>(P)),

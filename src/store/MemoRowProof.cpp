@@ -170,6 +170,21 @@ QString RowProver::printIdentity(size_t i) const {
     return i < m_print->keys.size() ? m_print->keys[i] : QString();
 }
 
+bool RowProver::memosKnownEmpty(const QString& id) const {
+    if (!m_print || m_print->memoCount <= 0)
+        return false;
+    const int i = m_in.byRow ? static_cast<int>(id.toLongLong()) - m_in.def.firstCachedRow
+                             : printRowOfKey(id);
+    if (i < 0 || static_cast<size_t>(i) >= m_print->rows.size())
+        return false;
+    const quint64 empty = CacheLineHash(QStringView());
+    for (int m = 0; m < m_print->memoCount; ++m) {
+        if (m_print->memoHash(static_cast<size_t>(i), m) != empty)
+            return false;
+    }
+    return true;
+}
+
 int RowProver::printRowOfKey(QStringView key) const {
     return printRowOfKey(key, CacheLineHash(key));
 }
@@ -393,17 +408,20 @@ bool RowProver::unknownRowBetween(const CacheReading& r, qsizetype s,
 
 // --- The proof of a window -----------------------------------------------------------
 
-std::optional<How> RowProver::proveWindow(CacheReading& r, qsizetype s, const Who& who,
-                                          int* score) const {
+std::optional<How> RowProver::proveWindow(CacheReading& r, qsizetype s, const Who& who, int* score,
+                                          bool* stray) const {
     int agreement = 0;
-    const std::optional<How> how = proveWindowAt(r, s, who, &agreement);
+    bool strayHere = false;
+    const std::optional<How> how = proveWindowAt(r, s, who, &agreement, &strayHere);
+    if (stray)
+        *stray = how && strayHere;
     if (how && score)
         *score = *how == How::Exact ? kExactScore : *how == How::Edited ? kEditedScore : agreement;
     return how;
 }
 
 std::optional<How> RowProver::proveWindowAt(CacheReading& r, qsizetype s, const Who& who,
-                                            int* agreement) const {
+                                            int* agreement, bool* stray) const {
     if (s < (r.header() ? 1 : 0) || s + m_perRow > r.count() || who.id.isEmpty())
         return std::nullopt;
     const bool memoLast = m_lastMemoAt == m_perRow - 1;
@@ -413,25 +431,17 @@ std::optional<How> RowProver::proveWindowAt(CacheReading& r, qsizetype s, const 
         if (h.row == m_print->rows[i])
             return How::Exact;
         if (h.plain == m_print->plains[i]) {
-            // The row as written but for its memos: memos edited by hand are
-            // taken as they stand, whatever they say, unless only a line end
-            // moved between them (their texts run together the same).
-            int changed = 0;
-            std::vector<QStringView> memos(static_cast<size_t>(m_print->memoCount));
+            // The row as written but for its memos: memos edited by hand (or
+            // a backup's, another folder's) are taken as they stand, whatever
+            // they say; lines exchanged with other lines were put back
+            // before (MemoLineExchanges.cpp).
             for (qsizetype k = 0; k < m_perRow; ++k) {
                 const int m = m_memoSlots[static_cast<size_t>(k)];
-                if (m < 0)
-                    continue;
-                memos[static_cast<size_t>(m)] = lineAt(r, s, k);
-                if (r.hash(s + k) == m_print->memoHash(i, m))
-                    continue;
-                ++changed;
-                if (!MemoShaped(lineAt(r, s, k)))
+                if (m >= 0 && r.hash(s + k) != m_print->memoHash(i, m) &&
+                    !MemoShaped(lineAt(r, s, k)))
                     return std::nullopt;
             }
-            const bool moved =
-                changed > 1 && (m_print->joins.empty() || MemoJoinHash(memos) == m_print->joins[i]);
-            if (moved || (memoLast && !rowEndsAt(r, s + m_perRow, who)))
+            if (memoLast && !rowEndsAt(r, s + m_perRow, who))
                 return std::nullopt;
             return How::Edited;
         }
@@ -446,14 +456,22 @@ std::optional<How> RowProver::proveWindowAt(CacheReading& r, qsizetype s, const 
     // The values are another row's more than this one's: the key line holds
     // another row's key.
     if (*agreement < sayingSomething(r, s, who.builtRow)) {
-        for (int other : {who.builtRow - 1, who.builtRow + 1}) {
+        for (int other : {who.builtRow - 2, who.builtRow - 1, who.builtRow + 1, who.builtRow + 2}) {
             if (other >= 1 && other <= m_in.built->rows() &&
                 agreementWith(r, s, other) > *agreement)
                 return std::nullopt;
         }
     }
-    if (valueInMemoLine(r, s, who.builtRow))
+    if (valueInMemoLine(r, s, who.builtRow, who.printRow))
         return std::nullopt;
+    // Without a fingerprint that knows the row's memos, a text where the
+    // build makes none may be a memo exchanged with that line.
+    if (who.printRow < 0) {
+        const Stray found = strayText(r, s, who.builtRow);
+        if (found == Stray::Shifted)
+            return std::nullopt;
+        *stray = found == Stray::Stray;
+    }
     // Where a line taken out and one put in would read the memos otherwise,
     // the next row has to begin where this one ends.
     const bool ends = (!memoLast && !ambiguous && tailAgrees(r, s, who.builtRow)) ||
@@ -461,6 +479,13 @@ std::optional<How> RowProver::proveWindowAt(CacheReading& r, qsizetype s, const 
     if (!ends)
         return std::nullopt;
     return How::Structure;
+}
+
+bool RowProver::knownAtItsPlace(const CacheReading& r, qsizetype s, qsizetype k,
+                                int printRow) const {
+    const int m = m_memoSlots[static_cast<size_t>(k)];
+    return m >= 0 && m_print && printRow >= 0 &&
+           CacheLineHash(lineAt(r, s, k)) == m_print->memoHash(static_cast<size_t>(printRow), m);
 }
 
 // Of the compared lines of the window at s, those that are the built row's
@@ -489,85 +514,6 @@ int RowProver::sayingSomething(const CacheReading& r, qsizetype s, int builtRow)
                  : 0;
     }
     return n;
-}
-
-namespace {
-
-// Whether a line is a value of the same length with at most two letters
-// changed (written over in place).
-bool nearlyTheSame(QStringView line, QStringView value) {
-    if (line.size() != value.size())
-        return false;
-    int changed = 0;
-    for (qsizetype i = 0; i < line.size() && changed <= 2; ++i)
-        changed += line[i] != value[i] ? 1 : 0;
-    return changed <= 2;
-}
-
-} // namespace
-
-// Whether the built row holds this text in one of its compared fields.
-bool RowProver::builtRowHolds(int row, QStringView text) const {
-    for (qsizetype x = 0; x < m_perRow; ++x) {
-        if (kind(x) == Field::Compared &&
-            built(m_in.def.firstCachedField + static_cast<int>(x), row) == text)
-            return true;
-    }
-    return false;
-}
-
-// Whether a memo line of the window at s holds what the build makes of
-// another field, of its row or of the row before or after it, while that
-// field's line holds a text the build does not make there: the lines were
-// exchanged, and the value is no memo. (A memo that is a value of the table
-// while that value stands in its own line is the user's.)
-bool RowProver::valueInMemoLine(const CacheReading& r, qsizetype s, int builtRow) const {
-    const int first = m_in.def.firstCachedField;
-    for (qsizetype k = 0; k < m_perRow; ++k) {
-        if (kind(k) != Field::Memo)
-            continue;
-        const QStringView memo = lineAt(r, s, k);
-        if (memo.isEmpty())
-            continue;
-        for (const int d : {0, -1, 1}) {
-            const qsizetype at = s + d * m_perRow;
-            if (at < (r.header() ? 1 : 0) || at + m_perRow > r.count())
-                continue;
-            int row = builtRow + d;
-            if (d != 0 && !m_in.byRow) {
-                const int named = identify(lineAt(r, at, m_keyAt)).builtRow;
-                row = named > 0 ? named : row;
-            }
-            if (row < 1 || row > m_in.built->rows())
-                continue;
-            for (qsizetype x = 0; x < m_perRow; ++x) {
-                if (kind(x) != Field::Compared)
-                    continue;
-                const QStringView value = built(first + static_cast<int>(x), row);
-                const QStringView line = lineAt(r, at, x);
-                if (value != memo || line == value)
-                    continue;
-                if (d == 0)
-                    return true;
-                // In a neighbour, the memo's text stands in the field's line.
-                // (Its key line names it: damage there is its own. An empty
-                // line, one no memo could be, one that holds a value of that
-                // row, or the value with a letter or two changed, says
-                // nothing; and a neighbour whose values stand off their fields
-                // or that does not end where the next row begins is damaged
-                // itself: its lines say nothing of this row's memo.)
-                if (x == m_keyAt || line.isEmpty() || !MemoShaped(line) ||
-                    builtRowHolds(row, line) || nearlyTheSame(line, value) ||
-                    !alignedWithBuilt(r, at, row, true))
-                    continue;
-                Who neighbour;
-                neighbour.builtRow = row;
-                if (rowEndsAt(const_cast<CacheReading&>(r), at + m_perRow, neighbour))
-                    return true;
-            }
-        }
-    }
-    return false;
 }
 
 } // namespace tavelor::proof

@@ -28,6 +28,13 @@ struct CorrectionSteps;
 
 namespace proof {
 
+// A value of the built table: its line's hash, its row and field.
+struct BuiltValue {
+    quint64 hash;
+    int row;
+    int field;
+};
+
 // What the proof works with: the table, the file's bytes and readings, the
 // usable fingerprint entries that do not describe it, and the built table.
 struct ProofInputs {
@@ -60,6 +67,13 @@ struct ProofInputs {
     // The home reading is UTF-16LE and the file holds an odd count of bytes
     // after the byte-order mark: no file the writer writes does.
     bool oddBytes() const;
+    // The built table's values that say something of their row (not a memo,
+    // an order or a label, not empty), by hash; made when first asked for.
+    const std::vector<BuiltValue>& builtValues();
+
+private:
+    std::vector<BuiltValue> m_builtValues;
+    bool m_builtValuesMade = false;
 };
 
 // What kind of value a line of a row holds.
@@ -70,6 +84,13 @@ enum class How {
     Edited,    // the fingerprint's hash without the memo lines: memos edited
     Structure, // key, ends and values against the built row
     Between,   // a key not there any more, between two proven rows
+};
+
+// A text in a value line where the build makes none (MemoStrayTexts.cpp).
+enum class Stray {
+    None,
+    Stray,   // a memo exchanged with an empty value line, it seems
+    Shifted, // next to a memo line: the row's memos stand a line off
 };
 
 constexpr int kExactScore = 1 << 20;
@@ -117,6 +138,9 @@ public:
     Who atSlot(const CacheReading& r, qsizetype s, int row) const;
     // The identity of the fingerprint's row i.
     QString printIdentity(size_t i) const;
+    // Whether the fingerprint knows every memo of the row of this identity
+    // as empty.
+    bool memosKnownEmpty(const QString& id) const;
     // The row of the fingerprint a key names, or -1 (its line hash given).
     int printRowOfKey(QStringView key) const;
     int printRowOfKey(QStringView key, quint64 hash) const;
@@ -128,8 +152,11 @@ public:
     // How the window of reading r at s proves the row `who` (with its
     // score: the fingerprint's hashes above all, else the count of values
     // that are the built row's); nullopt when it does not.
+    // A row proven by its structure, with no fingerprint that knows its
+    // memos, whose value line holds a text where the build makes none sets
+    // *stray (when given).
     std::optional<How> proveWindow(CacheReading& r, qsizetype s, const Who& who,
-                                   int* score = nullptr) const;
+                                   int* score = nullptr, bool* stray = nullptr) const;
     // Whether the values of the window at s stand as in the built row: no
     // value a line off its field (MemoRowAlignment.cpp).
     bool alignedWithBuilt(const CacheReading& r, qsizetype s, int builtRow, bool withKey,
@@ -150,15 +177,23 @@ public:
     bool memosShaped(const CacheReading& r, qsizetype s) const;
     bool ordersShaped(const CacheReading& r, qsizetype s) const;
     bool noLineBreaks(const CacheReading& r, qsizetype s) const;
+    // Whether memo line k of the window at s holds the text the fingerprint
+    // knows there for its row printRow.
+    bool knownAtItsPlace(const CacheReading& r, qsizetype s, qsizetype k, int printRow) const;
 
 private:
-    std::optional<How> proveWindowAt(CacheReading& r, qsizetype s, const Who& who,
-                                     int* agreement) const;
+    std::optional<How> proveWindowAt(CacheReading& r, qsizetype s, const Who& who, int* agreement,
+                                     bool* stray) const;
     int prefixMatch(const CacheReading& r, qsizetype e, int shift, int row, bool withKey) const;
     bool tailAgrees(const CacheReading& r, qsizetype s, int builtRow) const;
     int agreementWith(const CacheReading& r, qsizetype s, int builtRow) const;
     int sayingSomething(const CacheReading& r, qsizetype s, int builtRow) const;
-    bool valueInMemoLine(const CacheReading& r, qsizetype s, int builtRow) const;
+    bool valueInMemoLine(const CacheReading& r, qsizetype s, int builtRow, int printRow) const;
+    bool holdsTheOtherEnd(const CacheReading& r, qsizetype at, int row, qsizetype x,
+                          QStringView value, bool far) const;
+    Stray strayText(const CacheReading& r, qsizetype s, int builtRow) const;
+    bool builtColumnHolds(int field, QStringView text) const;
+    qsizetype placeOfBuiltRow(const CacheReading& r, int builtRow) const;
     bool builtRowHolds(int row, QStringView text) const;
     QStringView built(int field, int row) const { return m_in.built->value(field, row); }
 
@@ -172,6 +207,9 @@ private:
     const CacheFingerprint* m_print = nullptr;
     std::unordered_map<quint64, int> m_printRowOfKey; // by the key's line hash
     std::unordered_set<quint64> m_printKeys;          // the same hashes
+    // Where the built table's rows begin in a reading (placeOfBuiltRow).
+    mutable std::unordered_map<const CacheReading*, std::unordered_map<int, qsizetype>>
+        m_placesOfRows;
 };
 
 } // namespace proof

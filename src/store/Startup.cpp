@@ -172,7 +172,7 @@ bool saveMemos(StartupDisplay& display, const QString& exportFolder,
             }
             continue;
         }
-        if (!salvage.damage.isEmpty() || (salvage.differs && !salvage.ownForm)) {
+        if (!salvage.damage.isEmpty() || (salvage.differs && salvage.rewritten)) {
             QByteArray bytes;
             ReadFileBytes(CachePath(id), bytes, nullptr);
             const QString copy = DamagedCopyName(CachePath(id), bytes);
@@ -203,11 +203,14 @@ bool saveMemos(StartupDisplay& display, const QString& exportFolder,
         }
     }
     for (const Found& f : damaged) {
-        if (!f.salvage.damaged || agreed.damaged.contains(f.id))
+        if ((!f.salvage.damaged && !f.salvage.edited) || agreed.damaged.contains(f.id))
             continue;
         const QString path = CachePath(f.id);
-        if (!display.ask(msg::memoCacheDamaged(path, causeOf(f.salvage.damage, path), memosIn(f.id),
-                                               f.copy))) {
+        const QString cause = causeOf(f.salvage.damage, path);
+        if (!display.ask(
+                f.salvage.damaged
+                    ? msg::memoCacheDamaged(path, cause, memosIn(f.id), f.copy)
+                    : msg::memoCacheDamagedEditedAllKept(path, cause, memosIn(f.id), f.copy))) {
             *error = msg::memoSaveDeclined(givenUp(agreed, lossy));
             return false;
         }
@@ -387,7 +390,7 @@ bool adoptProvenMemoCaches(StartupDisplay& display) {
         const QString path = CachePath(id);
         if (found.differs()) {
             QString copy;
-            if (!found.ownForm) {
+            if (found.rewritten()) {
                 QByteArray bytes;
                 ReadFileBytes(path, bytes, nullptr);
                 copy = DamagedCopyName(path, bytes);

@@ -165,6 +165,20 @@ inline QString memoCacheDamagedAllKept(const QString& path, const QString& cause
         .arg(copy);
 }
 
+// A memo cache of the old data is damaged, every memo of it is kept, but
+// some were edited by hand (they differ from what the program wrote): the
+// user decides whether they are used.
+inline QString memoCacheDamagedEditedAllKept(const QString& path, const QString& cause, int memos,
+                                             const QString& copy) {
+    return QStringLiteral(
+               "%1 は壊れていましたが（%2）、メモ %3 件はすべて読み取れました。"
+               "このプログラムが最後に書き込んだ内容と違うメモ（手で直したメモなど）も"
+               "そのまま引き継ぎます。見つかったときのままのファイルを %4 に残します。続けますか？")
+        .arg(path, cause)
+        .arg(memos)
+        .arg(copy);
+}
+
 // A memo cache whose every row is proven, but whose rows are not all what
 // the program last wrote (a backup put back, a memo edited by hand, another
 // folder's fingerprint): the user decides whether its memos are used. rows:

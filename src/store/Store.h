@@ -214,7 +214,10 @@ public:
         // CR LF): its fingerprint alone is written, else the cache too.
         bool ownForm = true;
         int rowsDiffering = 0; // rows its fingerprint does not know as they stand
-        int memos = 0;         // of the file (Proven), or that can be kept (Damaged)
+        // Lines exchanged with each other that the proof put back (lines of
+        // the file's text, in order): the table holds them at their places.
+        std::vector<std::pair<qsizetype, qsizetype>> putBack;
+        int memos = 0; // of the file (Proven), or that can be kept (Damaged)
         // The file's hash and size when it was read (the fingerprint is
         // written for exactly those bytes).
         quint64 fileHash = 0;
@@ -229,6 +232,7 @@ public:
         QString damage;
         bool named = false;
         bool allKept = false;
+        bool edited = false;
         std::shared_ptr<Table::Cells> cells;
         int lastRow = 0;
         qint32 colMax = 0;
@@ -236,6 +240,9 @@ public:
         // Proven whole, but not what the program last wrote: the start asks
         // before it takes the file.
         bool differs() const { return kind == Proven && fingerprinted && rowsDiffering > 0; }
+        // Taking it writes the cache again (the file as found kept): it is in
+        // another form, or lines were put back.
+        bool rewritten() const { return !ownForm || !putBack.empty(); }
     };
     std::array<MemoCacheFinding, 12> MemoCacheFindings{};
     int KiriVer = 0;

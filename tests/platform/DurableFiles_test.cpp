@@ -123,14 +123,39 @@ TEST(DurableFiles, RemovingAndRenamingAreDoneOnceTheyReturn) {
     EXPECT_TRUE(entries(dir.path()).isEmpty());
 }
 
+// The writer's temporary files are "<name>.tavelor-write-XXXXXX"; an earlier
+// version's were "<name>.XXXXXX", taken for its only where letters and
+// digits mix: six letters or six digits may be a user's copy.
 TEST(DurableFiles, OnlyTheWritersOwnTemporaryNamesAreLeftovers) {
     const QStringList names = {u"御書本文.dax"_s, u"vovaz.ini"_s, u"memo-journal.dat"_s};
     const struct {
         const char16_t* name;
         bool leftover;
     } cases[] = {
+        // This writer's, whatever its six letters or digits.
+        {u"御書本文.dax.tavelor-write-a1B2c3", true},
+        {u"vovaz.ini.tavelor-write-backup", true},
+        {u"memo-journal.dat.tavelor-write-171226", true},
+        {u"御書本文.dax.tavelor-write-ABCDEF", true},
+        {u"御書本文.dax.tavelor-write-a1B2c", false},
+        {u"御書本文.dax.tavelor-write-a1B2c3d", false},
+        {u"御書本文.dax.tavelor-write-a1-2c3", false},
+        {u"御書本文.dax.tavelor-write-", false},
+        {u"御書本文.daxtavelor-write-a1B2c3", false},
+        {u"御書本文.dax.tavelor-writ-a1B2c3", false},
+        {u"notes.txt.tavelor-write-a1B2c3", false},
+        {u"御書本文.dax.backup.tavelor-write-a1B2c3", false},
+        {u".tavelor-write-a1B2c3", false},
+        // An earlier writer's: letters and digits mixed.
         {u"御書本文.dax.a1B2c3", true},   {u"vovaz.ini.Zz9Yy8", true},
-        {u"memo-journal.dat.000000", true}, {u"notes.txt.a1B2c3", false},
+        {u"memo-journal.dat.q0w9e8", true}, {u"御書本文.dax.123abc", true},
+        // A user's copy may be named so.
+        {u"memo-journal.dat.000000", false}, {u"御書本文.dax.171226", false},
+        {u"御書本文.dax.backup", false},     {u"御書本文.dax.before", false},
+        {u"御書本文.dax.BACKUP", false},     {u"御書本文.dax.Backup", false},
+        {u"御書本文.dax.bak2026", false},
+        // No leftover's form.
+        {u"notes.txt.a1B2c3", false},
         {u"御書本文.dax.bak", false},      {u"御書本文.dax.a1B2c", false},
         {u"御書本文.dax.a1B2c3d", false},  {u"御書本文.dax.a1-2c3", false},
         {u"御書本文.dax", false},          {u"memo-journal.dat.damaged", false},

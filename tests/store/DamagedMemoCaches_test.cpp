@@ -6,6 +6,7 @@
 // count kept; and no value that was never a memo becomes one.
 
 #include "PlantedMemoCaches.h"
+#include "TracedChild.h"
 
 #include "store/DataFolder.h"
 #include "store/Version.h"
@@ -72,26 +73,15 @@ protected:
         PlantedMemoCaches::SetUp();
     }
 
-    // The calls at which the kill tests kill their child.
-    const QString kKilledCalls = u"rename,renameat,renameat2,unlink,unlinkat"_s;
     QString tracePath() const { return scratch.path() + u"/trace"_s; }
 
-    // This binary's test `test` of this fixture in a child under strace,
-    // which traces kKilledCalls into tracePath() and kills the child
-    // (SIGKILL) at the `when`th call of `kill` (none when it is empty). The
-    // child finds the data folder in the variable `childData`; its temporary
-    // folders (left by a kill) stay in this test's own.
+    // This binary's test `test` of this fixture in a child under strace
+    // (TracedChild.h), tracing into tracePath(); its temporary folders stay
+    // in this test's own.
     ToolRun runTracedChild(const char* childData, const QString& test, const QString& kill,
                            int when) {
-        const QString temp = scratch.path() + u"/child-temp"_s;
-        EXPECT_TRUE(QDir().mkpath(temp));
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QString::fromLatin1(childData), data());
-        env.insert(u"TMPDIR"_s, temp);
-        QStringList args = StraceArguments(tracePath(), kKilledCalls, kill, when);
-        args << QFileInfo(u"/proc/self/exe"_s).canonicalFilePath()
-             << u"--gtest_filter=DamagedMemoCache."_s + test;
-        return RunProgram(StracePath(), args, env);
+        return RunTracedChild(childData, data(), u"DamagedMemoCache."_s + test, tracePath(),
+                              scratch.path() + u"/child-temp"_s, kill, when);
     }
 
     // Spoils row `row` of a cache before its memo and returns the bytes.
@@ -327,6 +317,9 @@ struct Reproduction {
     // What the program and the tool name; empty when every memo of the file
     // comes back and a new version's rebuild has nothing to ask.
     QString cause;
+    // The cache's fingerprint removed first (a folder of an older version):
+    // beside it, lines exchanged are put back (MemoExchanges_test.cpp).
+    bool withoutFingerprint = false;
 };
 
 // The text of a cache without its mark, changed, and back to bytes.
@@ -421,7 +414,7 @@ TEST_F(DamagedMemoCache, TheReviewsDamagesAreAskedAboutAndMoveNoMemo) {
                  t.replace(k, kn, memo);
              });
          },
-         only({8}), malformed},
+         only({8}), malformed, true},
         {"a line break inside the last row's memo, the file's last line end cut", TableId::Hok,
          [&](const QByteArray& b, int rows) {
              return inText(b, [&, rows](QString& t) {
@@ -465,6 +458,14 @@ TEST_F(DamagedMemoCache, TheReviewsDamagesAreAskedAboutAndMoveNoMemo) {
             if (normal)
                 setVersion(VersionText().toUtf8() + "\r\n");
             const QString path = cachePath(c.id);
+            if (c.withoutFingerprint) {
+                ASSERT_TRUE(QFile::remove(path + u".sum"_s));
+                // Without it, the unit the export renumbered would find no
+                // place either: here the export keeps it.
+                QString dat = DecodeExportText(ReadBytes(data() + u"御書本文.dat"_s));
+                dat.replace(u"\n5,5,19105,"_s, u"\n5,5,10105,"_s);
+                WriteBytes(data() + u"御書本文.dat"_s, cp932::encode(dat));
+            }
             const QByteArray damaged = c.damage(ReadBytes(path), rows[c.id]);
             ASSERT_NE(damaged, ReadBytes(path));
             WriteBytes(path, damaged);

@@ -350,6 +350,12 @@ protected:
                u"このファイルのメモ "_s +
                QString::number(memos) + u" 件をそのまま使って続けますか？"_s;
     }
+    // The same question about a file whose exchanged lines are put back: the
+    // file as found is kept beside it.
+    QString differsKeeping(const QString& path, int rows, int memos) const {
+        return differs(path, rows, memos) + u"元のファイルは "_s + path +
+               u".damaged に残します。"_s;
+    }
     // The stop after such a question was declined.
     QString differsDeclined(const QString& path) const {
         return u"起動を中止しました。データフォルダーは何も変更していません。"
@@ -358,6 +364,113 @@ protected:
                u" を使わない場合は、このプログラムが最後に書き込んだファイルに戻してから"
                u"起動し直してください。"_s;
     }
+    // One memo on every row (PlantedMemoCaches), but for the writings' rows
+    // and fields given, which hold the texts given (an empty text: none).
+    void plantWritings(const std::map<std::pair<int, int>, QString>& writings) {
+        plant([&](const MemoFileDef& def, const Table& t, int row) {
+            if (def.table == TableId::Dat) {
+                const auto hit = writings.find({row, def.memoField});
+                if (hit != writings.end())
+                    return hit->second;
+            }
+            return onePerRow(def, t, row);
+        });
+    }
+    // The memo field of a writings row that onePerRow fills.
+    static int ownField(int row) { return row % 2 == 0 ? 48 : 49; }
+
+    // The writings cache written again with one change to its table.
+    void writeWritings(const std::function<void(Table& dat)>& change) {
+        ResetStore();
+        Store().DataPath = data();
+        ASSERT_TRUE(ReadData(0));
+        change(Store().Dat);
+        ASSERT_TRUE(WriteCache(TableId::Dat));
+        ResetStore();
+    }
+
+    // What the tools say about a file that the start would ask about.
+    QString toolsFinding(const QString& path, int rows, int memos) const {
+        return path + u" は、このプログラムが最後に書き込んだ内容と "_s + QString::number(rows) +
+               u" 行が違います（バックアップから戻したファイルや手で直したファイルなど）。"
+               u"このファイルのメモ "_s +
+               QString::number(memos) + u" 件をそのまま使うかどうかは、起動したときに尋ねます。"_s;
+    }
+
+    // `load` and `memos` list the memos and say what the start would ask
+    // (each finding a line); `writeback` refuses with the same words and
+    // writes nothing.
+    void expectToolsTell(const Memos& memos, const QStringList& findings) {
+        const auto said = [&](const QString& command, const QString& more) {
+            QStringList lines;
+            for (const QString& finding : findings)
+                lines << command + u": "_s + finding + more;
+            return lines.join(u"\n"_s).toStdString();
+        };
+        const auto before = folderFiles(data());
+        const ToolRun load = RunTool({u"load"_s, data()});
+        EXPECT_EQ(load.exitCode, 0) << load.err.toStdString();
+        EXPECT_EQ(load.err.trimmed().toStdString(), said(u"load"_s, QString()));
+        const ToolRun listed = RunTool({u"memos"_s, data()});
+        EXPECT_EQ(listed.exitCode, 0) << listed.err.toStdString();
+        EXPECT_EQ(listed.err.trimmed().toStdString(), said(u"memos"_s, QString()));
+        EXPECT_EQ(toolMemos(listed), memos);
+        const ToolRun writeback = RunTool({u"writeback"_s, data()});
+        EXPECT_EQ(writeback.exitCode, 1) << writeback.out.toStdString();
+        EXPECT_EQ(writeback.err.trimmed().toStdString(),
+                  said(u"writeback"_s, u"それまでメモのファイルには何も書き込みません。"_s));
+        EXPECT_EQ(folderFiles(data()), before) << "the tools changed the folder";
+    }
+    void expectToolsTell(const Memos& memos, const QString& finding) {
+        expectToolsTell(memos, QStringList{finding});
+    }
+
+    // A normal start and a new version's rebuild of the folder as it is:
+    // declined, nothing changes; agreed, every memo of `memos` is back, in
+    // the store and in the caches, and the next start asks nothing.
+    void expectAskedThenKept(const QStringList& questions, const Memos& memos,
+                             const QString& declinedPath) {
+        const auto prepared = FolderBytes(data());
+        const auto preparedFiles = folderFiles(data());
+        StartResult r = startAnswering({false});
+        EXPECT_FALSE(r.started);
+        EXPECT_EQ(display.questions, questions.mid(0, 1));
+        EXPECT_EQ(display.messages, QStringList{differsDeclined(declinedPath)});
+        EXPECT_EQ(folderFiles(data()), preparedFiles);
+        for (const bool rebuild : {false, true}) {
+            SCOPED_TRACE(rebuild ? "new version" : "normal start");
+            restore(prepared);
+            if (rebuild)
+                newVersion();
+            r = startAnswering({true, true, true});
+            ASSERT_TRUE(r.started) << joined(display.messages).toStdString();
+            EXPECT_EQ(display.questions, questions);
+            for (const QString& m : std::as_const(display.messages))
+                EXPECT_FALSE(m.contains(u"形式"_s)) << m.toStdString();
+            EXPECT_EQ(storeMemos(), memos);
+            EXPECT_EQ(memosOnDisk(), memos);
+            normalStart();
+            r = startAnswering({});
+            ASSERT_TRUE(r.started) << joined(display.messages).toStdString();
+            EXPECT_EQ(display.questions, QStringList());
+        }
+    }
+
+    // The rows of two caches of one table whose lines differ (the counts
+    // row of the writings and the documents left out).
+    static int rowsDiffering(TableId id, const QByteArray& a, const QByteArray& b) {
+        const TableDef& def = Def(id);
+        const int perRow = def.fields - def.firstCachedField;
+        const QStringList x = cacheLines(a), y = cacheLines(b);
+        const qsizetype rows = (std::max(x.size(), y.size()) - 1 + perRow - 1) / perRow;
+        int differing = 0;
+        for (qsizetype row = def.firstCachedRow == 0 ? 1 : 0; row < rows; ++row) {
+            const qsizetype at = 1 + row * perRow;
+            differing += x.mid(at, perRow) != y.mid(at, perRow) ? 1 : 0;
+        }
+        return differing;
+    }
+
     // The notice about a cache in another form whose memos were all read.
     QString anotherForm(const QString& path, int memos) const {
         return path +

@@ -241,6 +241,99 @@ protected:
         ResetStore();
     }
 
+    // A backup across the sample's export change: the memo caches written
+    // from the previous release's sample export with memos of their own (a
+    // mix as today's; about half of the units whose values the new export
+    // changed hold in a memo field a value it gives another of their fields:
+    // a memo typed then, which that export agrees with), and the
+    // fingerprints of the caches that a new version's rebuild from this
+    // release's sample wrote with the same memos.
+    struct Backup {
+        Planting planting;
+        std::map<TableId, CacheLayout> layouts;
+        std::map<TableId, QByteArray> fingerprints;
+        std::map<TableId, int> rowsDiffering; // each backup's rows against the rebuilt cache's
+    };
+    void backupAcrossExportChange(std::uint64_t seed, Backup& b) {
+        ScratchDir today, previous;
+        for (const auto& [name, bytes] : pristine)
+            WriteBytes(today.file(name), bytes);
+        const auto load = [&](const ScratchDir& folder) {
+            ResetStore();
+            Store().DataPath = folder.path() + u"/"_s;
+            return ReadData(0) && ReadData(2) && ReadData(6);
+        };
+        // What this release's export gives each unit, field by field.
+        ASSERT_TRUE(load(today));
+        std::map<std::pair<QString, QString>, QStringList> now;
+        for (const MemoFileDef& def : MemoFiles()) {
+            const Table& t = Store().table(def.table);
+            const QString file = QString::fromUtf16(def.name);
+            for (int row = 1; row <= Store().itemCount(def.table); ++row) {
+                QStringList values;
+                for (int field = 1; field <= ListColMax(def.table); ++field)
+                    values << QStringView(t(field, row)).toString();
+                now[{file, QStringView(MemoKeyOf(def, t, row)).toString()}] = values;
+            }
+        }
+        // The previous release's caches and their memos.
+        ResetStore();
+        Store().DataPath = previous.path() + u"/"_s;
+        CacheBuildOptions options;
+        options.exportFolder = QStringLiteral(TAVELOR_FIXTURES_DIR) + u"/store/previous-sample"_s;
+        options.cacheFolder = previous.path();
+        QString error;
+        ASSERT_TRUE(ReadDataFirst(options, &error)) << error.toStdString();
+        std::mt19937_64 mix(seed);
+        b.planting.clear();
+        for (const MemoFileDef& def : MemoFiles()) {
+            Table& t = Store().table(def.table);
+            const QString file = QString::fromUtf16(def.name);
+            const std::vector<int> memoFields = MemoFieldsOf(def.table);
+            const int rows = Store().itemCount(def.table);
+            for (int row = 1; row <= rows; ++row) {
+                const QString key = QStringView(MemoKeyOf(def, t, row)).toString();
+                auto [text, sort] =
+                    plantedText(def, t, row, rows, memoFields, ListColMax(def.table),
+                                backupMemoText(file, key), mix);
+                QStringList changed;
+                if (const auto values = now.find({file, key}); values != now.end()) {
+                    for (int field = 1; field <= ListColMax(def.table); ++field) {
+                        const QString& v = values->second.at(field - 1);
+                        if (std::find(memoFields.begin(), memoFields.end(), field) ==
+                                memoFields.end() &&
+                            !v.isEmpty() && v != t(field, row))
+                            changed << v;
+                    }
+                }
+                if (!changed.isEmpty() && mix() % 2 == 0) {
+                    text = changed.at(
+                        static_cast<qsizetype>(mix() % static_cast<std::uint64_t>(changed.size())));
+                    sort = u"a value the new export gives its unit"_s;
+                }
+                ASSERT_TRUE(t.set(def.memoField, row, text));
+                b.planting[{file, key}] = {def.table, file, key, row, def.memoField, text, sort};
+            }
+        }
+        writeCaches(previous, b.layouts);
+        if (HasFatalFailure())
+            return;
+        // The rebuild's: this release's tables with the same memos.
+        ASSERT_TRUE(load(today));
+        for (const auto& [fileKey, p] : b.planting) {
+            Table& t = Store().table(p.table);
+            const qint32 row =
+                MemoRowOfKey(*MemoFileOf(p.table, p.field), p.key, t, Store().itemCount(p.table));
+            ASSERT_GT(row, 0) << p.file.toStdString() << " " << p.key.toStdString();
+            ASSERT_TRUE(t.set(p.field, row, p.text));
+        }
+        std::map<TableId, CacheLayout> rebuilt;
+        writeCaches(today, rebuilt, &b.fingerprints);
+        for (TableId id : kMemoCaches)
+            b.rowsDiffering[id] = rowsDiffering(b.layouts.at(id), rebuilt.at(id).bytes);
+        ResetStore();
+    }
+
     // The memo caches of the store written into folder with the program's
     // writer: their layouts, and their fingerprints where asked for.
     void writeCaches(const ScratchDir& folder, std::map<TableId, CacheLayout>& written,
@@ -448,6 +541,10 @@ protected:
             d.variant = u"its table's, memos that are this file's texts at other places"_s;
             folder[name] = sharingFingerprints.at(id);
             break;
+        case Kind::BackupAcrossExportChange:
+            d.variant = u"beside the rebuild's fingerprint"_s;
+            folder[name] = backup.fingerprints.at(id);
+            break;
         case Kind::FingerprintOfAnotherTable: {
             TableId other = id;
             while (other == id)
@@ -473,6 +570,7 @@ protected:
     std::map<TableId, QByteArray> sharingFingerprints;
     Planting olderExportPlanting; // the memos of the caches of an older export
     std::map<TableId, CacheLayout> olderExportLayouts;
+    Backup backup; // the case's backup across the sample's export change
     std::map<QString, QByteArray> pristine;
 };
 

@@ -12,8 +12,8 @@ namespace tavelor::test::random_damage {
 using namespace Qt::StringLiterals;
 
 // Makes damages on a file; `clean` keeps every memo line as it is (see
-// memoLinesKept) and never moves one, but for a memo line broken (in a row
-// that had no damage before, and the case's last damage).
+// memoLinesKept) and never moves one, but for the kinds that move or break
+// memo lines (the case's last damage then).
 class DamageMaker {
 public:
     // sortOf(row, field): what the memo field holds as written, named in
@@ -40,7 +40,12 @@ public:
         d.kind = kind;
         const qsizetype editsBefore = f.edits.size();
         const DamagedFile before = f;
-        if (!apply(d) || (clean && kind != Kind::MemoLineBroken && !memoLinesKept())) {
+        // The kinds that move memo lines are made clean too; those made new
+        // change the file or are not made.
+        const bool made =
+            apply(d) && (!clean || isMemoMovingKind(kind) || memoLinesKept()) &&
+            (!isMemoMovingKind(kind) || kind == Kind::MemoLineBroken || f.bytes != before.bytes);
+        if (!made) {
             f = before;
             return std::nullopt;
         }
@@ -157,19 +162,21 @@ private:
         return lost ? loseLineEnd(n, how) : addLineEnd(n, how);
     }
 
-    bool swapLines(int a, int b) {
+    // Lines a and b exchanged, with their line ends, or their texts alone,
+    // each line end left where it was.
+    bool swapLines(Damage& d, int a, int b, bool keepLineEnds = false) {
         if (a > b)
             std::swap(a, b);
         const auto at = f.positions();
         const qsizetype pa = lineNow(at, a), pb = lineNow(at, b);
         if (pa < 0 || pb < 0 || pa > pb)
             return false;
-        // Their texts change places; each line end stays where it was.
-        const QByteArray la = lineBytes(a).chopped(4), lb = lineBytes(b).chopped(4);
-        f.remove(pb, lb.size());
-        f.insert(pb, la);
-        f.remove(pa, la.size());
-        f.insert(pa, lb);
+        const qsizetype ends = keepLineEnds ? 4 : 0;
+        f.remove(pb, l.end(b) - ends - l.start(b));
+        f.insertCopy(pb, l.start(a), l.end(a) - ends);
+        f.remove(pa, l.end(a) - ends - l.start(a));
+        f.insertCopy(pa, l.start(b), l.end(b) - ends);
+        d.exchanged.emplace_back(a, b);
         return true;
     }
     // Line n taken out and put back before line `before` (or at the end of
@@ -183,11 +190,11 @@ private:
         if (target < 0)
             return false;
         const qsizetype p = lineNow(at, n);
-        const QByteArray bytes = lineBytes(n);
-        f.remove(p, bytes.size());
+        const qsizetype size = l.end(n) - l.start(n);
+        f.remove(p, size);
         if (target > p)
-            target -= bytes.size();
-        f.insert(target, bytes);
+            target -= size;
+        f.insertCopy(target, l.start(n), l.end(n));
         return true;
     }
 
@@ -238,7 +245,7 @@ private:
             const qsizetype p = lineNow(at, n);
             if (p < 0)
                 return false;
-            f.insert(p + lineBytes(n).size(), lineBytes(n));
+            f.insertCopy(p + lineBytes(n).size(), l.start(n), l.end(n));
             return true;
         }
         default: {
@@ -259,16 +266,194 @@ private:
             const qsizetype q = at[static_cast<size_t>(l.start(before))];
             if (q < 0)
                 return false;
-            f.insert(q, lineBytes(n));
+            f.insertCopy(q, l.start(n), l.end(n));
             return true;
         }
         }
+    }
+
+    // The text of line n as written, without its line end.
+    QByteArray textOf(int n) const { return l.bytes.mid(l.start(n), l.end(n) - 4 - l.start(n)); }
+    bool emptyLine(int n) const { return l.end(n) - 4 == l.start(n); }
+    int memoLine(int row) {
+        return l.line(row, l.memoFields[static_cast<size_t>(pick(0, l.memoFields.size() - 1))]);
+    }
+    // A line of the row that holds a value: no memo line, not its key line.
+    int valueLine(int row) {
+        for (;;) {
+            const int field = static_cast<int>(pick(l.firstField, l.lastField));
+            if (!l.isMemoField(field) && field != l.keyField)
+                return l.line(row, field);
+        }
+    }
+    // The next row (way 0), the previous (1) or one three rows off or more
+    // (2); -1 where there is none.
+    int rowBeside(int row, qsizetype way) {
+        const int first = std::max(1, l.firstRow);
+        if (way == 0)
+            return row < l.lastRow ? row + 1 : -1;
+        if (way == 1)
+            return row > first ? row - 1 : -1;
+        if (l.lastRow - first < 3)
+            return -1;
+        for (;;) {
+            const int other = memoRow();
+            if (std::abs(other - row) >= 3)
+                return other;
+        }
+    }
+    // One of the lines whose text as written is empty (or is not), at
+    // random; -1 where there is none.
+    int lineWhoseText(const std::vector<int>& lines, bool empty) {
+        std::vector<int> fit;
+        for (int n : lines) {
+            if (emptyLine(n) == empty)
+                fit.push_back(n);
+        }
+        return fit.empty() ? -1 : fit[static_cast<size_t>(pick(0, fit.size() - 1))];
+    }
+    // The lines of the rows row - d .. row + d whose fields are memo fields
+    // (or are not), but line n.
+    std::vector<int> linesAround(int row, int d, bool memo, int n) const {
+        std::vector<int> lines;
+        for (int r = std::max(std::max(1, l.firstRow), row - d); r <= std::min(l.lastRow, row + d);
+             ++r) {
+            for (int field = l.firstField; field <= l.lastField; ++field) {
+                if (l.isMemoField(field) == memo && l.line(r, field) != n)
+                    lines.push_back(l.line(r, field));
+            }
+        }
+        return lines;
+    }
+
+    // A memo line and a value line exchanged, whole lines; their texts
+    // differ.
+    bool exchangeMemoWithValue(Damage& d) {
+        int row = memoRow();
+        int memo = memoLine(row);
+        int value = -1;
+        const qsizetype way = pick(0, 7);
+        switch (way) {
+        case 0:
+            d.variant = u"a value of its row"_s;
+            value = valueLine(row);
+            break;
+        case 1:
+        case 2:
+        case 3: {
+            d.variant = way == 1   ? u"a value of the next row"_s
+                        : way == 2 ? u"a value of the previous row"_s
+                                   : u"a value of a row far off"_s;
+            const int other = rowBeside(row, way - 1);
+            if (other < 0)
+                return false;
+            value = valueLine(other);
+            break;
+        }
+        case 4:
+            d.variant = u"its row's key line"_s;
+            value = l.line(row, l.keyField);
+            break;
+        case 5: {
+            d.variant = u"another row's key line"_s;
+            const int other = rowBeside(row, pick(0, 2));
+            if (other < 0)
+                return false;
+            value = l.line(other, l.keyField);
+            break;
+        }
+        default: {
+            // Of its row or a neighbour.
+            const bool memoEmpty = way == 7;
+            d.variant = memoEmpty ? u"an empty memo line with a value"_s
+                                  : u"a memo with an empty value line"_s;
+            std::vector<int> memos;
+            for (int r = std::max(1, l.firstRow); r <= l.lastRow; ++r) {
+                for (int field : l.memoFields)
+                    memos.push_back(l.line(r, field));
+            }
+            memo = lineWhoseText(memos, memoEmpty);
+            if (memo < 0)
+                return false;
+            row = l.rowOfLine(memo);
+            value = lineWhoseText(linesAround(row, 1, false, memo), !memoEmpty);
+            if (value < 0)
+                return false;
+            break;
+        }
+        }
+        if (textOf(memo) == textOf(value))
+            return false;
+        d.target = l.where(memo) + u" and "_s + l.where(value);
+        return swapLines(d, memo, value);
+    }
+
+    // Two memo lines exchanged, whole lines; their texts differ.
+    bool exchangeMemoLines(Damage& d) {
+        const int row = memoRow();
+        const int a = memoLine(row);
+        int b = -1;
+        // A row's two memo lines, where it has two, often.
+        const qsizetype way = l.memoFields.size() == 2 && chance(40) ? 0 : pick(1, 4);
+        if (way == 0) {
+            d.variant = u"the row's two memo lines"_s;
+            const int first = l.line(row, l.memoFields[0]);
+            b = a == first ? l.line(row, l.memoFields[1]) : first;
+        } else if (way <= 3) {
+            d.variant = way == 1   ? u"a memo line of the next row"_s
+                        : way == 2 ? u"a memo line of the previous row"_s
+                                   : u"a memo line of a row far off"_s;
+            const int other = rowBeside(row, way - 1);
+            if (other < 0)
+                return false;
+            b = memoLine(other);
+        } else {
+            d.variant = u"a memo with an empty memo line"_s;
+            if (emptyLine(a))
+                return false;
+            b = lineWhoseText(linesAround(row, 2, true, a), true);
+            if (b < 0)
+                return false;
+        }
+        if (textOf(a) == textOf(b))
+            return false;
+        d.target = l.where(a) + u" and "_s + l.where(b);
+        return swapLines(d, a, b);
+    }
+
+    // A line of a row taken out and put back elsewhere in its row, so that
+    // the lines between, a memo line among them (or the memo line itself),
+    // stand a line off their fields.
+    bool runOneLineOff(Damage& d) {
+        const int row = memoRow();
+        const int memo = l.memoFields[static_cast<size_t>(pick(0, l.memoFields.size() - 1))];
+        const int length = static_cast<int>(pick(1, std::min(12, l.perRow() - 1)));
+        const int lo = std::max(l.firstField, memo - length);
+        const int hi = std::min(memo, l.lastField - length);
+        if (lo > hi)
+            return false;
+        const int a = static_cast<int>(pick(lo, hi));
+        const int b = a + length;
+        if (chance(50)) {
+            d.variant = u"a later line put before an earlier one"_s;
+            d.target = l.where(l.line(row, b)) + u" before "_s + l.where(l.line(row, a));
+            return moveLine(l.line(row, b), l.line(row, a));
+        }
+        d.variant = u"an earlier line put after a later one"_s;
+        d.target = l.where(l.line(row, a)) + u" after "_s + l.where(l.line(row, b));
+        return moveLine(l.line(row, a), l.line(row, b) + 1);
     }
 
     bool apply(Damage& d) {
         switch (d.kind) {
         case Kind::MemoLineBroken:
             return breakMemoLine(d);
+        case Kind::MemoExchangedWithValue:
+            return exchangeMemoWithValue(d);
+        case Kind::MemoLinesExchanged:
+            return exchangeMemoLines(d);
+        case Kind::LineRunOneOff:
+            return runOneLineOff(d);
         case Kind::LineEndLost: {
             const int n = anyLine();
             d.target = l.where(n);
@@ -380,7 +565,7 @@ private:
                 return false;
             if (chance(50)) {
                 d.variant = u"after itself"_s;
-                f.insert(p + lineBytes(n).size(), lineBytes(n));
+                f.insertCopy(p + lineBytes(n).size(), l.start(n), l.end(n));
             } else {
                 d.variant = u"elsewhere"_s;
                 const int before = anyLine();
@@ -388,11 +573,12 @@ private:
                 const qsizetype q = at[static_cast<size_t>(l.start(before))];
                 if (q < 0)
                     return false;
-                f.insert(q, lineBytes(n));
+                f.insertCopy(q, l.start(n), l.end(n));
             }
             return true;
         }
-        case Kind::LinesSwapped: {
+        case Kind::LinesSwapped:
+        case Kind::LinesSwappedLineEndsKept: {
             int a, b;
             // The writings' two memo lines side by side are swapped often.
             int way = static_cast<int>(pick(0, clean ? 1 : 2));
@@ -425,7 +611,7 @@ private:
                 while (l.isMemoLine(b));
             }
             d.target = l.where(a) + u" and "_s + l.where(b);
-            return swapLines(a, b);
+            return swapLines(d, a, b, d.kind == Kind::LinesSwappedLineEndsKept);
         }
         case Kind::LineMoved: {
             int n, before;
@@ -484,7 +670,7 @@ private:
             if (p < 0 || other < 1)
                 return false;
             f.remove(p, l.end(n) - 4 - l.start(n));
-            f.insert(p, l.bytes.mid(l.start(from), l.end(from) - 4 - l.start(from)));
+            f.insertCopy(p, l.start(from), l.end(from) - 4);
             return true;
         }
         case Kind::FirstLineDamaged: {

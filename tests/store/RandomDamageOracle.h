@@ -35,6 +35,11 @@ inline QString olderMemoText(const QString& file, const QString& key) {
     return u"%1の旧注記「%2」"_s.arg(file, key);
 }
 
+// A memo of a backup written from the previous release's sample export.
+inline QString backupMemoText(const QString& file, const QString& key) {
+    return u"%1の前版の注記「%2」"_s.arg(file, key);
+}
+
 // The seed of the mix of memos planted (the same in every case).
 inline constexpr std::uint64_t kPlantingSeed = 20240082;
 
@@ -172,15 +177,15 @@ private:
     QStringList m_header;
 };
 
-// The texts of a row's memo lines in the damaged file when the row still
-// reads as a row: the line end before it and each of its line ends are the
-// writer's own bytes, in their order, and what stands between two of them
-// (a line's text, whatever it says now) holds no line end. What changed in
-// the row then changed inside its lines: a value or a memo edited by hand,
-// or written over in place. Only the memo lines whose text changed are
-// given.
-inline std::map<int, QString> memosAsTheRowHoldsThem(const CacheLayout& l, const DamagedFile& f,
-                                                     const std::vector<qsizetype>& at, int row) {
+// The texts a user wrote in a row's memo lines, as the damage made them: the
+// row still reads as a row (the line end before it and each of its line
+// ends are the writer's own bytes, in their order, and no line end stands
+// between two of them), and each byte of a memo line's text is the
+// writer's byte of that very line or one the damage made up (a memo edited
+// in place, by hand or by an editor's slip); no byte copied there from
+// another line. Only the memo lines whose text changed are given.
+inline std::map<int, QString> handEditedMemos(const CacheLayout& l, const DamagedFile& f,
+                                              const std::vector<qsizetype>& at, int row) {
     std::map<int, QString> texts;
     qsizetype from = f.find(at, l.rowStart(row) - 4, l.rowStart(row));
     if (from < 0)
@@ -196,54 +201,41 @@ inline std::map<int, QString> memosAsTheRowHoldsThem(const CacheLayout& l, const
             if (text.mid(k, 4) == kLineEnd)
                 return {};
         }
-        if (l.isMemoField(field) && text != l.bytes.mid(l.start(n), l.end(n) - 4 - l.start(n)))
-            texts[field] =
-                QString(reinterpret_cast<const QChar*>(text.constData()), text.size() / 2);
+        if (l.isMemoField(field) && text != l.bytes.mid(l.start(n), l.end(n) - 4 - l.start(n))) {
+            bool inPlace = true;
+            for (qsizetype i = from; i < lineEnd && inPlace; ++i) {
+                const qsizetype s = f.source[static_cast<size_t>(i)];
+                inPlace = s < 0 || (s >= l.start(n) && s < l.end(n) - 4);
+            }
+            if (inPlace)
+                texts[field] =
+                    QString(reinterpret_cast<const QChar*>(text.constData()), text.size() / 2);
+        }
         from = lineEnd + 4;
     }
     return texts;
 }
 
-// The texts of a row's memo lines in the damaged file when the row reads as
-// the writer's row but for the texts of its memo lines (whatever damage made
-// it so, it cannot be told from memos edited by hand): the line end before
-// the row and the row's lines up to its first memo line stand as written, in
-// one piece; each memo line's text runs to the next line end; and from there
-// the row reads as written up to the next memo line's text, and after the
-// last one to its end. Only the memo lines whose text changed are given.
-inline std::map<int, QString> memosEditedInTheRow(const CacheLayout& l, const DamagedFile& f,
-                                                  const std::vector<qsizetype>& at, int row) {
-    std::vector<int> memoLines;
-    for (int field = l.firstField; field <= l.lastField; ++field) {
-        if (l.isMemoField(field))
-            memoLines.push_back(l.line(row, field));
+// The count of rows (the stored counts of row 0 are none) whose lines in
+// `bytes` differ from the file as written, when `bytes` has as many lines;
+// -1 when it has not.
+inline int rowsDiffering(const CacheLayout& l, const QByteArray& bytes) {
+    const std::vector<qsizetype> starts = lineStartsOf(bytes);
+    if (starts.size() != l.lineStarts.size())
+        return -1;
+    int rows = 0;
+    for (int row = std::max(1, l.firstRow); row <= l.lastRow; ++row) {
+        for (int field = l.firstField; field <= l.lastField; ++field) {
+            const int n = l.line(row, field);
+            const qsizetype at = starts[static_cast<size_t>(n)];
+            if (bytes.mid(at, starts[static_cast<size_t>(n) + 1] - at) !=
+                l.bytes.mid(l.start(n), l.end(n) - l.start(n))) {
+                ++rows;
+                break;
+            }
+        }
     }
-    std::map<int, QString> texts;
-    if (memoLines.empty())
-        return texts;
-    const qsizetype from = l.rowStart(row) - 4;
-    const qsizetype head = f.find(at, from, l.start(memoLines[0]));
-    if (head < 0)
-        return texts;
-    qsizetype cursor = head + (l.start(memoLines[0]) - from);
-    for (size_t i = 0; i < memoLines.size(); ++i) {
-        const int n = memoLines[i];
-        qsizetype lineEnd = cursor;
-        while (lineEnd + 4 <= f.size() && f.bytes.mid(lineEnd, 4) != kLineEnd)
-            lineEnd += 2;
-        if (lineEnd + 4 > f.size())
-            return {};
-        const QByteArray text = f.bytes.mid(cursor, lineEnd - cursor);
-        const qsizetype next = i + 1 < memoLines.size() ? l.start(memoLines[i + 1]) : l.rowEnd(row);
-        const QByteArray piece = l.bytes.mid(l.end(n) - 4, next - (l.end(n) - 4));
-        if (f.bytes.mid(lineEnd, piece.size()) != piece)
-            return {};
-        if (text != l.bytes.mid(l.start(n), l.end(n) - 4 - l.start(n)))
-            texts[l.fieldOfLine(n)] =
-                QString(reinterpret_cast<const QChar*>(text.constData()), text.size() / 2);
-        cursor = lineEnd + piece.size();
-    }
-    return texts;
+    return rows;
 }
 
 // Whether the file lost its end, cut or written over with zero bytes (what
@@ -341,9 +333,16 @@ struct Expected {
     const CacheLayout* layout = nullptr; // of the file as written
     const DamagedFile* file = nullptr;
     const Planting* planted = nullptr; // the memos of the files as written
-    bool ownFingerprint = false;       // the cache's own fingerprint, as written
-    bool usableFingerprint = false;    // a fingerprint of this table (maybe of other memos)
-    bool mustAsk = false;              // an older cache, or another folder's fingerprint
+    const std::vector<Damage>* damages = nullptr;
+    bool ownFingerprint = false;    // the cache's own fingerprint, as written
+    bool usableFingerprint = false; // a fingerprint of this table (maybe of other memos)
+    bool mustAsk = false;           // an older cache, or another folder's fingerprint
+    // The file is sound and every memo of it is to come back at its own
+    // place, the start asking "N 行が違います" with N this count: lines
+    // exchanged beside the file's own fingerprint, and nothing else; a
+    // backup across the sample's export change, and nothing else. -1: no
+    // such case.
+    int rowsToPutBack = -1;
 };
 
 } // namespace tavelor::test::random_damage

@@ -20,7 +20,8 @@ using namespace Qt::StringLiterals;
 inline constexpr TableId kMemoCaches[] = {TableId::Dat, TableId::Hok, TableId::SDat};
 
 inline constexpr std::uint64_t kDefaultSeed = 20240078;
-// Twice every kind as the first damage at each start and file (see runCase).
+// Every kind at least once as the first damage at each start and file, most
+// twice (see runCase).
 inline constexpr int kDefaultCases = 348;
 inline constexpr int kDefaultCasesWithoutFingerprints = 252;
 
@@ -83,6 +84,24 @@ struct CacheLayout {
     }
 };
 
+// The lines of a memo cache's bytes: where each begins (after the byte
+// order mark; a line end is a CR LF at an even offset), and one more, the
+// end.
+inline std::vector<qsizetype> lineStartsOf(const QByteArray& bytes) {
+    std::vector<qsizetype> starts;
+    for (qsizetype at = 2; at < bytes.size();) {
+        starts.push_back(at);
+        qsizetype next = bytes.indexOf(kLineEnd, at);
+        while (next >= 0 && next % 2 != 0)
+            next = bytes.indexOf(kLineEnd, next + 1);
+        if (next < 0)
+            break;
+        at = next + 4;
+    }
+    starts.push_back(bytes.size());
+    return starts;
+}
+
 inline CacheLayout layoutOf(TableId id, const QString& name, const QByteArray& bytes) {
     CacheLayout l;
     l.id = id;
@@ -97,16 +116,7 @@ inline CacheLayout layoutOf(TableId id, const QString& name, const QByteArray& b
         if (memo.table == id)
             l.memoFields.push_back(memo.memoField);
     }
-    for (qsizetype at = 2; at < bytes.size();) {
-        l.lineStarts.push_back(at);
-        qsizetype next = bytes.indexOf(kLineEnd, at);
-        while (next >= 0 && next % 2 != 0)
-            next = bytes.indexOf(kLineEnd, next + 1);
-        if (next < 0)
-            break;
-        at = next + 4;
-    }
-    l.lineStarts.push_back(bytes.size());
+    l.lineStarts = lineStartsOf(bytes);
     l.lastRow = l.firstRow + (l.lines() - 1) / l.perRow() - 1;
     return l;
 }
@@ -129,9 +139,11 @@ class DamagedFile {
 public:
     explicit DamagedFile(const QByteArray& pristine)
         : bytes(pristine)
-        , origin(static_cast<size_t>(pristine.size())) {
+        , origin(static_cast<size_t>(pristine.size()))
+        , written(pristine) {
         for (size_t i = 0; i < origin.size(); ++i)
             origin[i] = static_cast<qsizetype>(i);
+        source = origin;
         pristineSize = pristine.size();
     }
 
@@ -142,11 +154,26 @@ public:
         edits << u"delete %1 at %2"_s.arg(n).arg(at);
         bytes.remove(at, n);
         origin.erase(origin.begin() + at, origin.begin() + at + n);
+        source.erase(source.begin() + at, source.begin() + at + n);
     }
+    // New bytes: none of the writer's.
     void insert(qsizetype at, const QByteArray& more) {
         edits << u"insert %1 at %2 (%3)"_s.arg(more.size()).arg(at).arg(hex(more));
         bytes.insert(at, more);
         origin.insert(origin.begin() + at, static_cast<size_t>(more.size()), -1);
+        source.insert(source.begin() + at, static_cast<size_t>(more.size()), -1);
+    }
+    // A copy of the writer's bytes [from, to) put in at `at`: new bytes
+    // where they stand (their origin is -1, as for any byte put in), whose
+    // source is known.
+    void insertCopy(qsizetype at, qsizetype from, qsizetype to) {
+        edits << u"insert %1 at %2 (the bytes written at %3)"_s.arg(to - from).arg(at).arg(from);
+        bytes.insert(at, written.mid(from, to - from));
+        origin.insert(origin.begin() + at, static_cast<size_t>(to - from), -1);
+        std::vector<qsizetype> copied(static_cast<size_t>(to - from));
+        for (size_t i = 0; i < copied.size(); ++i)
+            copied[i] = from + static_cast<qsizetype>(i);
+        source.insert(source.begin() + at, copied.begin(), copied.end());
     }
     // A byte written over with its own value stays the writer's byte.
     void overwrite(qsizetype at, const QByteArray& over) {
@@ -155,6 +182,7 @@ public:
             if (bytes[at + i] != over[i]) {
                 bytes[at + i] = over[i];
                 origin[static_cast<size_t>(at + i)] = -1;
+                source[static_cast<size_t>(at + i)] = -1;
             }
         }
     }
@@ -162,6 +190,7 @@ public:
         edits << u"cut at %1 (of %2)"_s.arg(at).arg(size());
         bytes.truncate(at);
         origin.resize(static_cast<size_t>(at));
+        source.resize(static_cast<size_t>(at));
     }
 
     // Where each of the writer's bytes stands now, or -1.
@@ -196,8 +225,31 @@ public:
         return true;
     }
 
+    // Where the writer's bytes [from, to) stand in one piece, at their own
+    // place or copied to another (a line moved or exchanged); -1 when they
+    // stand nowhere.
+    qsizetype findCopy(qsizetype from, qsizetype to) const {
+        if (from < 0 || to > pristineSize || from >= to)
+            return -1;
+        for (qsizetype p = 0; p + (to - from) <= size(); ++p) {
+            if (source[static_cast<size_t>(p)] != from)
+                continue;
+            qsizetype k = 1;
+            while (k < to - from && source[static_cast<size_t>(p + k)] == from + k)
+                ++k;
+            if (k == to - from)
+                return p;
+        }
+        return -1;
+    }
+
     QByteArray bytes;
     std::vector<qsizetype> origin;
+    // For each byte, the offset in the writer's file of the byte it is or
+    // was copied from; -1 for a byte the damage made up (put in, or written
+    // over with another value).
+    std::vector<qsizetype> source;
+    QByteArray written; // the writer's file
     qsizetype pristineSize = 0;
     QStringList edits;
 };
@@ -214,15 +266,30 @@ enum class Kind {
     BytesInserted,
     Cut,
     LineDuplicated,
+    // Two whole lines exchanged, each with its line end.
     LinesSwapped,
+    // Two lines' texts exchanged, each line end left where it was (the same
+    // bytes; what the test follows of them differs).
+    LinesSwappedLineEndsKept,
     LineMoved,
     RowDeleted,
     KeyOverwritten,
     FirstLineDamaged,
     RangeZeroed,
-    // A memo line's line end lost or added, or the line deleted, duplicated
-    // or moved to another row, in a row that had no other damage.
+    // The damages that move or break memo lines, made in files without a
+    // fingerprint of their own too (there as the case's last damage):
+    // a memo line's line end lost or added, or the line deleted, duplicated
+    // or moved to another row, in a row that had no other damage;
     MemoLineBroken,
+    // a memo line exchanged with a value line (of its row, the next, the
+    // previous, a row far off; a key line; an empty line on either end);
+    MemoExchangedWithValue,
+    // two memo lines exchanged (a row's two, one field of two rows; an empty
+    // one on either end);
+    MemoLinesExchanged,
+    // a line of a row taken out and put back elsewhere in its row, the lines
+    // between a line off their fields, a memo line among them.
+    LineRunOneOff,
     // What changed beside the cache since it was written: the export files
     // or the build's corrections,
     ExportValueChanged,
@@ -243,11 +310,25 @@ enum class Kind {
     // that has changed since (a unit's place in an order, a unit added or
     // removed), restored beside today's fingerprint.
     OlderCacheOfAnOlderExport,
+    // A cache written from the previous release's sample export, restored
+    // beside the fingerprint of the cache that a new version's rebuild from
+    // this release's sample wrote with the same memos; some of its memos are
+    // what the new export gives another field of their unit.
+    BackupAcrossExportChange,
 };
-// The kinds up to MemoLineBroken damage the bytes of the cache file.
-inline constexpr int kFileKindCount = 17;
-inline constexpr int kKindCount = 29;
+// The kinds up to RangeZeroed damage the bytes of the cache file and keep
+// every memo line as it stands where they are made clean; those up to
+// LineRunOneOff damage the file.
+inline constexpr int kKeepingKindCount = 17;
+inline constexpr int kFileKindCount = 21;
+inline constexpr int kKindCount = 34;
 
+inline bool isMemoMovingKind(Kind k) {
+    return k >= Kind::MemoLineBroken && k <= Kind::LineRunOneOff;
+}
+inline bool isExchangeKind(Kind k) {
+    return k == Kind::MemoExchangedWithValue || k == Kind::MemoLinesExchanged;
+}
 inline bool isExportKind(Kind k) {
     return k >= Kind::ExportValueChanged && k <= Kind::CorrectionChanged;
 }
@@ -279,6 +360,8 @@ inline const char* kindName(Kind k) {
         return "line duplicated";
     case Kind::LinesSwapped:
         return "lines swapped";
+    case Kind::LinesSwappedLineEndsKept:
+        return "lines swapped, line ends kept";
     case Kind::LineMoved:
         return "line moved";
     case Kind::RowDeleted:
@@ -291,6 +374,12 @@ inline const char* kindName(Kind k) {
         return "range zeroed";
     case Kind::MemoLineBroken:
         return "memo line broken";
+    case Kind::MemoExchangedWithValue:
+        return "memo line exchanged with a value line";
+    case Kind::MemoLinesExchanged:
+        return "memo lines exchanged";
+    case Kind::LineRunOneOff:
+        return "line moved within its row, a run one off";
     case Kind::ExportValueChanged:
         return "export: a value changed";
     case Kind::ExportUnitAdded:
@@ -315,6 +404,8 @@ inline const char* kindName(Kind k) {
         return "older cache restored, its memos other memos' texts";
     case Kind::OlderCacheOfAnOlderExport:
         return "older cache of an older export restored";
+    case Kind::BackupAcrossExportChange:
+        return "backup across the sample's export change restored";
     }
     return "?";
 }
@@ -325,6 +416,9 @@ struct Damage {
     QString target;
     QStringList edits;
     QString memoSort; // of a memo line broken: what its field held
+    // The lines (of the file as written) whose whole lines this damage
+    // exchanged, each pair once.
+    std::vector<std::pair<int, int>> exchanged;
 
     QString text() const {
         return QString::fromLatin1(kindName(kind)) + u" ("_s + variant + u")"_s +

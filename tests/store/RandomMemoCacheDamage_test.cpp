@@ -5,42 +5,67 @@
 // full ones, some hold another row's key, a neighbouring field's value or
 // another row's value. Each damage is a few deletions, insertions and
 // overwrites of bytes, and every byte the writer wrote is followed through
-// them: a row is untouched when all its bytes, from its first one through
-// the line end of its last line, are still there, unchanged and in one
-// piece, right after a line end (CR LF in UTF-16LE, at an even offset or an
-// odd one: the bytes before may have lost or gained one). Beside the damage
-// of the cache file, or instead of it, a case may change what stands around
-// it: the export files (a value, a unit added or removed) or a correction of
-// the build since the caches were written; and the fingerprint, deleted,
-// damaged, another folder's or another table's, or the cache itself an older
-// one restored beside today's fingerprint (its memos are then the ones
-// planted). After the start:
-//  a. every memo there (in the tables and in memo-orphans.txt) is its own:
-//     the very text planted for its file and key, at its own unit and field;
-//     or, with a fingerprint, the text its memo line holds in the damaged
-//     file when the row still reads as a row (its line ends the writer's,
-//     in their order: whatever changed in it changed inside its lines, as a
-//     memo or a value edited by hand does), or reads as the writer's row but
-//     for its memo lines' texts (which no program can tell from memos edited
-//     by hand), and the user was asked about the file: no memo is taken
-//     where the file does not hold it in its row's memo line;
+// them: where it stands, and where a byte put in was copied from (a line
+// moved, duplicated or exchanged); a row is untouched when all its bytes,
+// from its first one through the line end of its last line, are still
+// there, unchanged and in one piece, right after a line end (CR LF in
+// UTF-16LE, at an even offset or an odd one: the bytes before may have lost
+// or gained one). Lines are exchanged whole (each with its line end) or by
+// their texts (each line end left where it was); a memo line with a value
+// line (of its row, the next, the previous, a row far off, a key line, an
+// empty line on either end), two memo lines (a row's two, one field of two
+// rows, an empty one); a line is moved within its row, the lines between a
+// line off their fields. Beside the damage of the cache file, or instead of
+// it, a case may change what stands around it: the export files (a value, a
+// unit added or removed) or a correction of the build since the caches were
+// written; and the fingerprint, deleted, damaged, another folder's or
+// another table's, or the cache itself an older one restored beside today's
+// fingerprint (its memos are then the ones planted), also one written from
+// the previous release's sample export, restored beside the fingerprint of
+// the cache a new version's rebuild from this release's sample wrote with
+// the same memos (some of them what the new export gives another field of
+// their unit). After the start:
+//  a. every memo there (in the tables and in memo-orphans.txt) is its own,
+//     at its own unit and field: the very text planted for its file and key
+//     in the file as written; or a text the user wrote there, as the test
+//     knows from what it did: a memo line edited in place (its row still
+//     reads as a row: the writer's line ends, in their order, none between;
+//     each byte of the memo's text the writer's byte of that very line, or
+//     one the damage made up) beside a fingerprint of the table, once the
+//     user was asked (the damages of a file without one edit no memo line
+//     in place); and, where the file has no fingerprint of its own, the text
+//     of the other memo line that a damage exchanged with this one (no
+//     program tells that from memos edited by hand without the
+//     fingerprint's memo hashes). Never a value moved into a memo line,
+//     whatever its text; never a memo moved to another field or row;
 //  b. every memo of a row the damage did not touch is back (without a
 //     fingerprint, a row of a table whose memo is its last field is untouched
 //     only when the next row's first line or the file's end follows it: a
 //     line inserted there cannot be told from a memo that a line end split);
 //  c. a question or notice about the damaged file that states a count states
 //     the count of its memos that came back; the other files' memos all come
-//     back;
+//     back. It says "すべて" only where every memo the damaged file holds is
+//     back at its own unit and field (a memo whose text stands in one piece
+//     anywhere in the file, at the place a memo line exchange of the user's
+//     puts it; a memo edited in place); "だけ" beside the file's own
+//     fingerprint only where some memo planted in it is not back, and
+//     elsewhere also where the damage touched a row;
 //  d. a start that loses or changes a memo of the damaged file asks about
 //     that file (but for the memos of the rows a sutra cache without a
 //     fingerprint of its table lost whole at its end: it reads as a whole
-//     file of fewer rows);
+//     file of fewer rows); so does one whose file had a memo line exchanged
+//     with a value line, with or without a fingerprint;
 //  e. a start with an older cache or another folder's fingerprint asks about
 //     the file (tells about it, when the file is damaged too); a start says
 //     nothing about a cache file that is as it was written and has its own
 //     fingerprint or none that it could use;
 //  f. the cause "ファイルが途中で切れています" is named only for a file that lost
-//     its end (cut, or its end written over with zero bytes).
+//     its end (cut, or its end written over with zero bytes);
+//  g. a file whose only damage is lines exchanged with memo lines, beside its
+//     own fingerprint, and a backup across the sample's export change with no
+//     other change, keep every memo at its own unit and field: the start asks
+//     once, "N 行が違います" with N the rows whose lines differ from the
+//     fingerprint's file, and never calls the file malformed.
 //
 // TAVELOR_DAMAGE_SEED sets the seed, TAVELOR_DAMAGE_CASES the number of
 // cases, TAVELOR_DAMAGE_CASE runs that case alone and TAVELOR_DAMAGE_VERBOSE=1
@@ -102,7 +127,7 @@ protected:
             print = first;
         else if (withFingerprints && chance(rng, 10))
             print = static_cast<Kind>(pick(rng, static_cast<int>(Kind::FingerprintDeleted),
-                                           static_cast<int>(Kind::OlderCacheOfAnOlderExport)));
+                                           static_cast<int>(Kind::BackupAcrossExportChange)));
         if (isExportKind(first))
             change = first;
         else if (chance(rng, 10))
@@ -111,18 +136,25 @@ protected:
         // A correction changes with a new version.
         if (change == Kind::CorrectionChanged)
             normal = false;
+        if (print == Kind::BackupAcrossExportChange) {
+            backupAcrossExportChange(rng(), backup);
+            if (HasFatalFailure())
+                return;
+        }
         // The file as written, and the memos planted in the files as they
         // were written: an older cache holds the older ones.
         const Planting* olderPlanting = print == Kind::OlderCacheRestored       ? &older
                                         : print == Kind::OlderCacheSharingTexts ? &olderSharing
                                         : print == Kind::OlderCacheOfAnOlderExport
                                             ? &olderExportPlanting
-                                            : nullptr;
-        const CacheLayout& layout = print == Kind::OlderCacheRestored       ? olderLayouts.at(id)
-                                    : print == Kind::OlderCacheSharingTexts ? sharingLayouts.at(id)
-                                    : print == Kind::OlderCacheOfAnOlderExport
-                                        ? olderExportLayouts.at(id)
-                                        : layouts.at(id);
+                                        : print == Kind::BackupAcrossExportChange ? &backup.planting
+                                                                                  : nullptr;
+        const CacheLayout& layout =
+            print == Kind::OlderCacheRestored          ? olderLayouts.at(id)
+            : print == Kind::OlderCacheSharingTexts    ? sharingLayouts.at(id)
+            : print == Kind::OlderCacheOfAnOlderExport ? olderExportLayouts.at(id)
+            : print == Kind::BackupAcrossExportChange  ? backup.layouts.at(id)
+                                                       : layouts.at(id);
         Planting casePlanted = planted;
         if (olderPlanting) {
             for (auto it = casePlanted.begin(); it != casePlanted.end();)
@@ -141,7 +173,8 @@ protected:
         // The damages of the file: the first kind's, then others at random
         // (half the time none, when the first change is beside the file);
         // without the cache's own fingerprint, only those that keep every
-        // memo line as it is but one memo line broken, which comes last.
+        // memo line as it is but one that breaks or moves memo lines, which
+        // comes last; a memo line broken comes last wherever.
         const bool clean = !withFingerprints || print.has_value();
         DamagedFile file(layout.bytes);
         DamageMaker maker(layout, file, rng, clean, [&](int row, int field) {
@@ -155,21 +188,25 @@ protected:
             plan.push_back(first);
         while (static_cast<int>(plan.size()) < count)
             plan.push_back(static_cast<Kind>(maker.pick(0, kFileKindCount - 1)));
-        const auto broken = std::stable_partition(plan.begin(), plan.end(),
-                                                  [](Kind k) { return k != Kind::MemoLineBroken; });
-        if (broken != plan.end())
-            plan.erase(broken + 1, plan.end());
+        const auto last = std::stable_partition(plan.begin(), plan.end(), [clean](Kind k) {
+            return clean ? !isMemoMovingKind(k) : k != Kind::MemoLineBroken;
+        });
+        if (last != plan.end())
+            plan.erase(last + 1, plan.end());
         std::vector<Damage> damages;
         for (Kind kind : plan) {
             std::optional<Damage> d;
             for (int attempt = 0; !d && attempt < 400; ++attempt) {
                 if (attempt > 0 && attempt % 100 == 0)
-                    kind = static_cast<Kind>(maker.pick(0, kFileKindCount - 2));
+                    kind = static_cast<Kind>(maker.pick(0, kKeepingKindCount - 1));
                 d = maker.make(kind);
             }
             if (d)
                 damages.push_back(*d);
         }
+        const bool onlyExchanges =
+            !damages.empty() && std::all_of(damages.begin(), damages.end(),
+                                            [](const Damage& d) { return isExchangeKind(d.kind); });
         const bool fileAsWritten = file.bytes == layout.bytes;
 
         // The folder as written, and what changed beside the cache.
@@ -228,8 +265,14 @@ protected:
         e.mustAsk =
             print == Kind::OlderCacheRestored || print == Kind::FingerprintOfAnotherFolder ||
             print == Kind::FingerprintOfAnotherFolderSharingTexts ||
-            print == Kind::OlderCacheSharingTexts || print == Kind::OlderCacheOfAnOlderExport;
+            print == Kind::OlderCacheSharingTexts || print == Kind::OlderCacheOfAnOlderExport ||
+            print == Kind::BackupAcrossExportChange;
         e.usableFingerprint = withFingerprints && (!print || e.mustAsk);
+        e.damages = &damages;
+        if (e.ownFingerprint && !change && onlyExchanges)
+            e.rowsToPutBack = rowsDiffering(layout, file.bytes);
+        if (print == Kind::BackupAcrossExportChange && !change && fileAsWritten)
+            e.rowsToPutBack = backup.rowsDiffering.at(id);
 
         QStringList problems;
         std::set<QString> checks;
@@ -313,32 +356,66 @@ protected:
         const QStringList asked = said(damaged, false);
         const QStringList told = said(damaged, true);
 
-        // Memos that the file holds in their rows' memo lines, changed in
-        // place, may be taken as they stand where a fingerprint of the table
-        // is there, once the user is asked.
-        std::map<std::pair<QString, QString>, std::set<QString>> edited;
-        if (e.usableFingerprint && !asked.isEmpty()) {
+        // The texts that the user may have written at a unit's memo field,
+        // as the test knows them from what it did (by the row and field of
+        // the file as written): memos edited in place, beside a fingerprint
+        // of the table once the user was asked; and, where the file has no
+        // fingerprint of its own, memo lines exchanged with each other
+        // (moved is where each memo went then).
+        const CacheLayout& l = *e.layout;
+        using Place = std::pair<int, int>; // row, field
+        const auto memoPlace = [&](int n) { return l.isMemoLine(n) && l.rowOfLine(n) >= 1; };
+        const auto placeOf = [&](int n) { return Place{l.rowOfLine(n), l.fieldOfLine(n)}; };
+        const auto textOf = [&](int n) {
+            return QString(reinterpret_cast<const QChar*>(l.bytes.constData() + l.start(n)),
+                           (l.end(n) - 4 - l.start(n)) / 2);
+        };
+        std::map<Place, QString> handEdited;
+        {
             const auto at = e.file->positions();
-            for (const auto& [fileKey, p] : planting) {
-                if (p.table != damaged)
-                    continue;
-                for (const auto& texts : {memosAsTheRowHoldsThem(*e.layout, *e.file, at, p.row),
-                                          memosEditedInTheRow(*e.layout, *e.file, at, p.row)}) {
-                    if (const auto hit = texts.find(p.field); hit != texts.end())
-                        edited[fileKey].insert(hit->second);
-                }
+            for (int row = std::max(1, l.firstRow); row <= l.lastRow; ++row) {
+                for (const auto& [field, text] : handEditedMemos(l, *e.file, at, row))
+                    handEdited[{row, field}] = text;
             }
+        }
+        std::map<Place, std::set<QString>> users;
+        std::map<Place, Place> moved;
+        if (e.usableFingerprint && !asked.isEmpty()) {
+            for (const auto& [place, text] : handEdited)
+                users[place].insert(text);
+        }
+        bool valueExchanged = false;
+        for (const Damage& d : *e.damages) {
+            for (const auto& [a, b] : d.exchanged) {
+                valueExchanged = valueExchanged || memoPlace(a) != memoPlace(b);
+                if (e.ownFingerprint || !memoPlace(a) || !memoPlace(b))
+                    continue;
+                users[placeOf(a)].insert(textOf(b));
+                users[placeOf(b)].insert(textOf(a));
+                moved[placeOf(a)] = placeOf(b);
+                moved[placeOf(b)] = placeOf(a);
+            }
+        }
+        std::map<Place, std::pair<QString, QString>> keyAt; // the file and key of a memo field
+        for (const auto& [fileKey, p] : planting) {
+            if (p.table == damaged)
+                keyAt[{p.row, p.field}] = fileKey;
         }
         const auto own = [&](const QString& name, const QString& key, const QString& memo) {
             const auto p = planting.find({name, key});
             if (p == planting.end())
                 return false;
-            const auto hand = edited.find({name, key});
-            return memo == p->second.text || (hand != edited.end() && hand->second.count(memo));
+            if (memo == p->second.text)
+                return true;
+            if (p->second.table != damaged)
+                return false;
+            const auto user = users.find({p->second.row, p->second.field});
+            return user != users.end() && user->second.count(memo) > 0;
         };
 
         // a. Every memo there is its own, at its own unit and field.
         std::set<std::pair<QString, QString>> back;
+        std::map<std::pair<QString, QString>, QString> found; // the memo there, by file and key
         const CorpusStore& s = Store();
         for (const MemoFileDef& def : MemoFiles()) {
             const Table& t = s.table(def.table);
@@ -348,6 +425,7 @@ protected:
                 if (memo.isEmpty())
                     continue;
                 const QString key = MemoKeyOf(def, t, row);
+                found[{name, key}] = memo;
                 if (own(name, key, memo))
                     back.insert({name, key});
                 else
@@ -363,12 +441,23 @@ protected:
                 QString key, memo;
                 const QString name = line.left(comma);
                 if (comma > 0 && ParseMemoLine(QStringView(line).mid(comma + 1), key, memo) &&
-                    !memo.isEmpty() && own(name, key, memo))
+                    !memo.isEmpty() && own(name, key, memo)) {
                     back.insert({name, key});
-                else
+                    found[{name, key}] = memo;
+                } else {
                     problem("own", u"an orphan that is not its own: "_s + line.left(80));
+                }
             }
         }
+
+        // A memo that the user's exchange of memo lines moved is back where
+        // it went.
+        const auto went = [&](const Planted& p) {
+            const auto to = moved.find({p.row, p.field});
+            const auto there = to != moved.end() ? keyAt.find(to->second) : keyAt.end();
+            return there != keyAt.end() && found.count(there->second) &&
+                   found.at(there->second) == p.text;
+        };
 
         // b. The memos of untouched rows are back, and every memo of the
         // other files; c. the count stated is the count kept.
@@ -379,7 +468,6 @@ protected:
         // that those rows are gone, nor asks for their memos (d). The
         // writings and the documents name their rows in their stored orders,
         // the sutra does not.
-        const CacheLayout& l = *e.layout;
         int lastWholeRow = l.lastRow;
         if (damaged == TableId::Hok && !e.usableFingerprint && e.file->size() > 0) {
             const qsizetype end = e.file->origin.back();
@@ -405,7 +493,7 @@ protected:
             if (p.text.isEmpty())
                 continue;
             ++memos;
-            lostOrChanged = lostOrChanged || (!isBack && p.row <= lastWholeRow);
+            lostOrChanged = lostOrChanged || (!isBack && !went(p) && p.row <= lastWholeRow);
             if (!isBack && untouched.count(p.row))
                 problem("untouched",
                         u"%1 %2 of untouched row %3 is lost"_s.arg(p.file, p.key).arg(p.row));
@@ -434,12 +522,82 @@ protected:
                         u"the start stated %1 memos, %2 came back"_s.arg(m.captured(1)).arg(kept));
             }
         }
-        // d. A memo lost or changed was asked about.
+        // "すべて" only where every memo the file holds (its text there in one
+        // piece, wherever the damage put it; a memo edited in place) is back
+        // at its unit and field; beside the file's own fingerprint, "だけ"
+        // only where some memo is not back, and elsewhere only where besides
+        // the damage touched a row, whose memos nothing may tell.
+        static const QRegularExpression allKept(u"件はすべて読み取れた"_s);
+        static const QRegularExpression onlySome(u"読み取れた \\d+ 件(のメモ)?だけ"_s);
+        std::set<Place> held;
+        for (const auto& [fileKey, p] : planting) {
+            if (p.table != damaged || p.text.isEmpty())
+                continue;
+            const int n = l.line(p.row, p.field);
+            if (e.file->findCopy(l.start(n), l.end(n) - 4) < 0)
+                continue;
+            const auto to = moved.find({p.row, p.field});
+            held.insert(to != moved.end() ? to->second : Place{p.row, p.field});
+        }
+        for (const auto& [place, text] : handEdited) {
+            if (!text.isEmpty())
+                held.insert(place);
+        }
+        bool allBack = true;
+        for (const auto& [fileKey, p] : planting)
+            allBack = allBack &&
+                      (p.table != damaged || p.text.isEmpty() || back.count(fileKey) || went(p));
+        const int rows = l.lastRow - std::max(1, l.firstRow) + 1;
+        for (const QString& q : told) {
+            if (allKept.match(q).hasMatch()) {
+                for (const Place& place : held) {
+                    const auto key = keyAt.find(place);
+                    if (key != keyAt.end() && !back.count(key->second))
+                        problem("all", u"said all were kept, and %1 %2 (row %3 field %4) that "
+                                       u"the file holds is not back"_s
+                                           .arg(key->second.first, key->second.second)
+                                           .arg(place.first)
+                                           .arg(place.second));
+                }
+            }
+            if (onlySome.match(q).hasMatch() && allBack &&
+                (e.ownFingerprint || static_cast<int>(untouched.size()) == rows))
+                problem("only", u"said only some were kept, and every memo is back"_s);
+        }
+        // d. A memo lost or changed was asked about; so was a memo line
+        // exchanged with a value line.
         if (lostOrChanged && asked.isEmpty())
             problem(
                 "asked",
                 u"%1 of %2 memos of the file came back, and nothing asked about it"_s.arg(kept).arg(
                     memos));
+        if (valueExchanged && asked.isEmpty())
+            problem("asked", u"a memo line exchanged with a value line, and nothing asked"_s);
+        // g. A sound file whose memos are all to come back (lines exchanged
+        // beside its own fingerprint, a backup across the export's change):
+        // each is back at its own unit and field, the start asks how many
+        // rows differ, and the file is not called malformed.
+        if (e.rowsToPutBack >= 0) {
+            for (const auto& [fileKey, p] : planting) {
+                if (p.table == damaged && !p.text.isEmpty() && !back.count(fileKey))
+                    problem("put back",
+                            u"%1 %2 (row %3 field %4) is not back at its place"_s.arg(p.file, p.key)
+                                .arg(p.row)
+                                .arg(p.field));
+            }
+            const QString differs = cachePath(damaged) +
+                                    u" は、このプログラムが最後に書き込んだ内容と "_s +
+                                    QString::number(e.rowsToPutBack) +
+                                    u" 行が違います（バックアップから戻したファイルや手で直した"
+                                    u"ファイルなど）。このファイルのメモ "_s;
+            if (asked.size() != 1 || !asked[0].startsWith(differs))
+                problem("put back", u"not asked once whether %1 rows that differ are used"_s.arg(
+                                        e.rowsToPutBack));
+            for (const QString& q : told) {
+                if (q.contains(u"ファイルの形式が正しくありません"_s))
+                    problem("put back", u"called malformed: "_s + q.left(120));
+            }
+        }
         // e. A file that is not the one its fingerprint describes is asked
         // about; one as written, beside its own fingerprint or none that
         // could be used, and the other files are not spoken of.

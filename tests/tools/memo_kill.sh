@@ -137,7 +137,8 @@ check() {
   fi
   lost=$((lost + bad))
   local left
-  left=$(find "$data" -maxdepth 1 -regextype posix-extended \( -regex '.*\.[A-Za-z0-9]{6}' \
+  left=$(find "$data" -maxdepth 1 -regextype posix-extended \
+           \( -regex '.*\.(tavelor-write-)?[A-Za-z0-9]{6}' \
            -o -name memo-journal.dat \) | wc -l)
   leftovers=$((leftovers + left))
   if ((left > 0)); then note+=" LEFTOVERS($left)"; fi

@@ -86,7 +86,7 @@ for ((i = 1; i <= runs; i++)); do
   done
   echo "$line"
   # What a killed writer leaves beside the caches is its temporary file.
-  rm -f "$data"/*.dax.??????
+  rm -f "$data"/*.dax.tavelor-write-??????
 done
 
 if "$tool" load "$data" >/dev/null; then

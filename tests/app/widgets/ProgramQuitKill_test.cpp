@@ -156,9 +156,9 @@ QStringList FileNames(const QString& folder) {
 
 // SIGKILL inside the quit's writing, whatever the machine's load: SIGTERM,
 // then the child paced in steps until the folder shows the writing begun (a
-// memo cache replaced, or the writer's "<cache>.XXXXXX" beside one) or over
-// (the journal gone); killed then. False when the writing was over before a
-// step saw it in progress, or did not begin in time.
+// memo cache replaced, or the writer's "<cache>.tavelor-write-XXXXXX" beside
+// one) or over (the journal gone); killed then. False when the writing was
+// over before a step saw it in progress, or did not begin in time.
 bool KillInsideTheWriting(QProcess& child, const QString& data, const QString& journal) {
     std::map<QString, quint64> inodes;
     for (const QString& name : kMemoCaches)
@@ -166,7 +166,7 @@ bool KillInsideTheWriting(QProcess& child, const QString& data, const QString& j
     auto begun = [&] {
         for (const QString& name : kMemoCaches) {
             if (Inode(data + name) != inodes[name] ||
-                !QDir(data).entryList({name + u".??????"_s}, QDir::Files).isEmpty())
+                !QDir(data).entryList({name + u".tavelor-write-??????"_s}, QDir::Files).isEmpty())
                 return true;
         }
         return false;

@@ -32,6 +32,7 @@
 #include "viewer/widgets/MemoEditor.h"
 #include "viewer/widgets/ViewerPanes.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -41,7 +42,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QAbstractButton>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSysInfo>
@@ -189,7 +189,8 @@ struct ProgramProcess {
         ASSERT_TRUE(process.waitForStarted(Scaled(30000)));
         ASSERT_TRUE(WaitFor([&] { return QFile::exists(data + u"vovaz.ini"_s); }, 30000))
             << process.readAllStandardError().toStdString();
-        ASSERT_TRUE(WaitUntilIdle(process.processId())) << process.readAllStandardError().toStdString();
+        ASSERT_TRUE(WaitUntilIdle(process.processId()))
+            << process.readAllStandardError().toStdString();
     }
 };
 
@@ -261,8 +262,9 @@ TEST(Program, AMemoTypedInTheViewerIsInTheJournalAndComesBackAfterTheProgramDied
     {
         InProcessProgram program(data);
         ASSERT_EQ(program.start(), -1) << program.messages.join(u" | "_s).toStdString();
-        EXPECT_EQ(program.messages,
-                  QStringList{u"前回の終了時に保存されていなかったメモ 1 件を記録から戻しました。"_s});
+        EXPECT_EQ(
+            program.messages,
+            QStringList{u"前回の終了時に保存されていなかったメモ 1 件を記録から戻しました。"_s});
         EXPECT_FALSE(QFile::exists(journal));
         EXPECT_EQ(Store().Dat(48, row), memo);
         // The viewer shows it on its unit.
@@ -270,10 +272,8 @@ TEST(Program, AMemoTypedInTheViewerIsInTheJournalAndComesBackAfterTheProgramDied
         auto* f = dynamic_cast<Form2*>(WindowRegistry::instance().find(WindowKind::Form2));
         ASSERT_NE(f, nullptr);
         ASSERT_TRUE(f->panes()->waitWritten());
-        EXPECT_TRUE(f->Web(5)
-                        ->runScriptAndWait(u"document.body.textContent"_s)
-                        .toString()
-                        .contains(memo));
+        EXPECT_TRUE(
+            f->Web(5)->runScriptAndWait(u"document.body.textContent"_s).toString().contains(memo));
         SaveScreenshot(f, u"program_memo_from_journal"_s);
         program.end();
     }
@@ -357,8 +357,9 @@ TEST(Program, ASutraMemoIsInTheJournalAndComesBackAfterTheProgramDied) {
     {
         InProcessProgram program(data);
         ASSERT_EQ(program.start(), -1) << program.messages.join(u" | "_s).toStdString();
-        EXPECT_EQ(program.messages,
-                  QStringList{u"前回の終了時に保存されていなかったメモ 1 件を記録から戻しました。"_s});
+        EXPECT_EQ(
+            program.messages,
+            QStringList{u"前回の終了時に保存されていなかったメモ 1 件を記録から戻しました。"_s});
         EXPECT_EQ(Store().Hok(36, row), memo);
         program.end();
     }
@@ -405,12 +406,13 @@ TEST(Program, ADamagedJournalIsToldKeptAndGivesEveryMemoItCanRead) {
 
         InProcessProgram program(data);
         ASSERT_EQ(program.start(), -1) << program.messages.join(u" | "_s).toStdString();
-        EXPECT_EQ(program.messages,
-                  QStringList{u"メモの記録の一部が読めませんでした。読めた %1 件を戻し、"
-                              u"読めなかった %2 件を含む元の記録を次の名前で残しました: "_s.arg(c.read)
-                                  .arg(c.unreadable) +
-                              kept +
-                              u"\n（読めなかった記録は、新しいものから 3 つまで同じ場所に残します）"_s});
+        EXPECT_EQ(
+            program.messages,
+            QStringList{u"メモの記録の一部が読めませんでした。読めた %1 件を戻し、"
+                        u"読めなかった %2 件を含む元の記録を次の名前で残しました: "_s.arg(c.read)
+                            .arg(c.unreadable) +
+                        kept +
+                        u"\n（読めなかった記録は、新しいものから 3 つまで同じ場所に残します）"_s});
         EXPECT_FALSE(QFileInfo::exists(journal));
         if (c.bytes.isEmpty())
             EXPECT_TRUE(QFileInfo(kept).isDir());
@@ -498,10 +500,11 @@ TEST(Program, AFolderHeldFromAnotherSessionIsNamedAndTheStartEndsWithStatus1) {
 
     InProcessProgram second(program.data);
     EXPECT_EQ(second.start(), 1);
-    EXPECT_EQ(second.messages,
-              QStringList{u"このデータフォルダーは別のプログラム（"_s + holder +
-                          u"）が使用中のため起動できません。そちらを終了してから起動してください: "_s +
-                          program.data});
+    EXPECT_EQ(
+        second.messages,
+        QStringList{u"このデータフォルダーは別のプログラム（"_s + holder +
+                    u"）が使用中のため起動できません。そちらを終了してから起動してください: "_s +
+                    program.data});
     EXPECT_EQ(WidgetOf(WindowKind::Form0), nullptr);
     EXPECT_EQ(FolderBytes(program.data), before);
     // It gave its own instance lock back.
@@ -700,8 +703,9 @@ TEST(Program, AMemoCacheWhoseLinesWentOutOfStepIsAskedAboutAndNoStopsTheStart) {
     for (int n = 0; n < 200; ++n)
         at = text.indexOf(u"\r\n"_s, at) + 2;
     text.remove(at - 2, 2);
-    const QByteArray damaged = QByteArray("\xFF\xFE", 2) +
-                               QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    const QByteArray damaged =
+        QByteArray("\xFF\xFE", 2) +
+        QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
     ASSERT_EQ(damaged.size(), sound.size());
     WriteBytes(cache, damaged);
     const auto before = FolderBytes(data);
@@ -733,9 +737,10 @@ TEST(Program, AMemoCacheWhoseLinesWentOutOfStepIsAskedAboutAndNoStopsTheStart) {
     }
     EXPECT_TRUE(questionSeen->seen);
     ASSERT_TRUE(stopSeen && WaitFor([&] { return stopSeen->seen; }, 10000));
-    EXPECT_TRUE(question.startsWith(cache + u" を読み込めません（ファイルの途中で行がずれています）。"
-                                            u"書き出しファイル（.dat）からデータを作り直しますか？"
-                                            u"このファイルのメモは、読み取れた 4 件だけを引き継ぎます。"_s))
+    EXPECT_TRUE(question.startsWith(
+        cache + u" を読み込めません（ファイルの途中で行がずれています）。"
+                u"書き出しファイル（.dat）からデータを作り直しますか？"
+                u"このファイルのメモ 4 件はすべて読み取れたので引き継ぎます。"_s))
         << question.toStdString();
     EXPECT_TRUE(stop.startsWith(u"データを読み込めないため、起動を中止しました:\n"
                                 u"ファイルの途中で行がずれています: "_s +

@@ -1,0 +1,386 @@
+// Two lines of a memo cache exchanged (a memo line with a value line, with
+// the key line or with another memo line; of one row or of two rows, near or
+// far), two rows' keys exchanged, and two odd byte changes rows apart:
+//  - beside the folder's own fingerprint, which knows each memo line's text,
+//    an exchange is told by both its ends: the two texts go back to their
+//    places, every memo is kept, and the start asks how many rows differ;
+//  - without a fingerprint the start asks about the damaged file, no value
+//    becomes a memo and no memo goes to another unit or field.
+
+#include "MemoCacheStarts.h"
+
+using namespace tavelor;
+using namespace tavelor::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A writings row with a memo in both its fields.
+constexpr int kBothMemosRow = 10;
+
+// Lines i and j of a cache's text exchanged (their texts: the line ends
+// stay where they are, as when lines are exchanged in an editor).
+void exchangeLines(QString& t, int i, int j) {
+    const auto [a, n] = lineSpan(t, std::min(i, j));
+    const auto [b, m] = lineSpan(t, std::max(i, j));
+    const QString first = t.mid(a, n), second = t.mid(b, m);
+    t.replace(b, m, first);
+    t.replace(a, n, second);
+}
+
+class MemoExchanges : public MemoCacheStarts {
+protected:
+    void SetUp() override {
+        MemoCacheStarts::SetUp();
+        if (qEnvironmentVariableIsSet(kChildData))
+            return;
+        // One memo a row, and a writings row with two.
+        plant([](const MemoFileDef& def, const Table& t, int row) {
+            if (def.table == TableId::Dat && row == kBothMemosRow)
+                return def.memoField == 48 ? u"一つ目の注記"_s : u"二つ目の注記"_s;
+            return onePerRow(def, t, row);
+        });
+        original = FolderBytes(data());
+    }
+
+    // The text of line n of a cache.
+    static QString lineText(const QByteArray& bytes, int n) {
+        const QString t = cacheText(bytes);
+        const auto [at, len] = lineSpan(t, n);
+        return t.mid(at, len);
+    }
+
+    // The first field of a row after `from` whose line holds a value (or is
+    // empty), that is neither a memo nor the key.
+    int valueField(TableId id, int row, bool empty, int from = 3) const {
+        const QByteArray bytes = ReadBytes(cachePath(id));
+        const std::vector<int> memos = MemoFieldsOf(id);
+        for (int f = from; f < Def(id).fields; ++f) {
+            if (std::find(memos.begin(), memos.end(), f) != memos.end())
+                continue;
+            if (id == TableId::Dat && (f == 5 || f == 16 || f == 17 || (f >= 41 && f <= 47)))
+                continue; // the editions' orders
+            if (lineText(bytes, firstCachedLine(id, row, f)).isEmpty() == empty)
+                return f;
+        }
+        ADD_FAILURE() << "no such field in row " << row;
+        return 0;
+    }
+
+    // Every memo of the store is the one planted for its file and key.
+    void expectOnlyOwnMemos() {
+        const Memos mine = plantedMemos();
+        for (const auto& [at, text] : storeMemos()) {
+            const auto hit = mine.find(at);
+            EXPECT_TRUE(hit != mine.end() && hit->second == text)
+                << at.first.toStdString() << " " << at.second.toStdString() << ": "
+                << text.toStdString();
+        }
+    }
+
+    struct Exchange {
+        const char* what;
+        TableId id;
+        int rowA, fieldA, rowB, fieldB;
+    };
+
+    // The cache of an exchange, from the folder as planted.
+    void makeExchange(const Exchange& x) {
+        const QString path = cachePath(x.id);
+        WriteBytes(path, changed(ReadBytes(path), [&](QString& t) {
+                       const int a = firstCachedLine(x.id, x.rowA, x.fieldA);
+                       const int b = firstCachedLine(x.id, x.rowB, x.fieldB);
+                       const auto [i, n] = lineSpan(t, a);
+                       const auto [j, m] = lineSpan(t, b);
+                       ASSERT_NE(t.mid(i, n), t.mid(j, m)) << "an exchange that changes nothing";
+                       exchangeLines(t, a, b);
+                   }));
+    }
+
+    // Beside the own fingerprint: a normal start and a new version's rebuild
+    // ask how many rows differ; declined, the folder is as it was; agreed,
+    // every memo is back at its place, in the store and the caches, and the
+    // next start asks nothing.
+    void expectPutBack(const Exchange& x) {
+        const QString path = cachePath(x.id);
+        const int rowsChanged = x.rowA == x.rowB ? 1 : 2;
+        const QString asked = differsKeeping(path, rowsChanged, memosOf(x.id));
+        const auto prepared = FolderBytes(data());
+        StartResult r = startAnswering({false});
+        EXPECT_FALSE(r.started);
+        EXPECT_EQ(display.questions, QStringList{asked});
+        EXPECT_EQ(FolderBytes(data()), prepared);
+        for (const bool rebuild : {false, true}) {
+            SCOPED_TRACE(rebuild ? "new version" : "normal start");
+            restore(prepared);
+            if (rebuild)
+                newVersion();
+            r = startAnswering({true, true, true});
+            ASSERT_TRUE(r.started) << joined(display.messages).toStdString();
+            EXPECT_EQ(display.questions, QStringList{asked});
+            EXPECT_EQ(storeMemos(), plantedMemos());
+            EXPECT_EQ(memosOnDisk(), plantedMemos());
+            // The file as found is kept beside it.
+            EXPECT_EQ(ReadBytes(path + u".damaged"_s), prepared.at(QFileInfo(path).fileName()));
+            normalStart();
+            r = startAnswering({});
+            ASSERT_TRUE(r.started) << joined(display.messages).toStdString();
+            EXPECT_EQ(display.questions, QStringList());
+        }
+    }
+
+    // Without a fingerprint: the tools refuse the file, a normal start and
+    // a new version's rebuild ask once about it, and every memo kept is its
+    // own; the other tables' memos are all back.
+    void expectAskedAboutDamage(TableId id) {
+        const QString path = cachePath(id);
+        const auto prepared = FolderBytes(data());
+        for (const bool rebuild : {false, true}) {
+            SCOPED_TRACE(rebuild ? "new version" : "normal start");
+            restore(prepared);
+            if (rebuild)
+                newVersion();
+            else
+                expectToolsRefuseNaming(path);
+            startAskingOnceAboutDamage(path, rebuild);
+            if (HasFatalFailure())
+                return;
+            expectOnlyOwnMemos();
+            EXPECT_EQ(without(storeMemos(), id), without(plantedMemos(), id));
+        }
+    }
+
+    std::map<QString, QByteArray> original;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// A memo line exchanged with another line.
+
+TEST_F(MemoExchanges, AMemoLineExchangedWithAnotherLineIsPutBackBesideTheFingerprint) {
+    const int title = 6;
+    const Exchange cases[] = {
+        {"the writings, with the next row's title", TableId::Dat, 7, 49, 8, title},
+        {"the writings, with the previous row's title", TableId::Dat, 7, 49, 6, title},
+        {"the writings, with a title far off", TableId::Dat, 3, 49, 20, title},
+        {"the writings, with the row's own title", TableId::Dat, 7, 49, 7, title},
+        {"the writings, with the row's key", TableId::Dat, 7, 49, 7, 2},
+        {"the writings, with the next row's key", TableId::Dat, 7, 49, 8, 2},
+        {"the writings, an empty memo line with the next row's title", TableId::Dat, 7, 48, 8,
+         title},
+        {"the sutra, with the next row's 法華No.", TableId::Hok, 1, 36, 2, 1},
+        {"the sutra, with the next row's 蔵経頁行", TableId::Hok, 1, 36, 2, 10},
+        {"the documents, with the next row's title", TableId::SDat, 3, 8, 4, title},
+        {"the writings, memo 48 with memo 49 of one row", TableId::Dat, kBothMemosRow, 48,
+         kBothMemosRow, 49},
+        {"the writings, a memo moved to the row's other memo field", TableId::Dat, 7, 48, 7, 49},
+        {"the writings, memo 48 of two rows", TableId::Dat, 4, 48, 12, 48},
+        {"the documents, the memos of two rows", TableId::SDat, 2, 8, 5, 8},
+    };
+    for (const Exchange& x : cases) {
+        SCOPED_TRACE(x.what);
+        restore(original);
+        makeExchange(x);
+        expectPutBack(x);
+    }
+}
+
+TEST_F(MemoExchanges, AMemoLineExchangedWithAnEmptyValueLineIsPutBackBesideTheFingerprint) {
+    restore(original);
+    const Exchange x{"the writings, with the next row's empty line",
+                     TableId::Dat,
+                     7,
+                     49,
+                     8,
+                     valueField(TableId::Dat, 8, true)};
+    makeExchange(x);
+    expectPutBack(x);
+}
+
+TEST_F(MemoExchanges, WithoutAFingerprintAMemoLineExchangedWithAValueLineMakesNoValueAMemo) {
+    const int title = 6;
+    const Exchange cases[] = {
+        {"the writings, with the next row's title", TableId::Dat, 7, 49, 8, title},
+        {"the writings, with the previous row's title", TableId::Dat, 7, 49, 6, title},
+        {"the writings, with a title far off", TableId::Dat, 3, 49, 20, title},
+        {"the writings, with the row's key", TableId::Dat, 7, 49, 7, 2},
+        {"the writings, with the next row's key", TableId::Dat, 7, 49, 8, 2},
+        {"the writings, an empty memo line with the next row's title", TableId::Dat, 7, 48, 8,
+         title},
+        {"the writings, an empty memo line with the previous row's title", TableId::Dat, 8, 49, 7,
+         title},
+        {"the sutra, with the next row's 法華No.", TableId::Hok, 1, 36, 2, 1},
+        {"the sutra, with the previous row's 法華No.", TableId::Hok, 3, 36, 2, 1},
+        {"the documents, with the next row's title", TableId::SDat, 3, 8, 4, title},
+        {"the documents, with a title far off", TableId::SDat, 2, 8, 12, title},
+    };
+    for (const Exchange& x : cases) {
+        SCOPED_TRACE(x.what);
+        restore(original);
+        ASSERT_TRUE(QFile::remove(printPath(x.id)));
+        makeExchange(x);
+        expectAskedAboutDamage(x.id);
+    }
+}
+
+TEST_F(MemoExchanges, WithoutAFingerprintAMemoExchangedWithANeighboursEmptyLineIsAsked) {
+    for (const int neighbour : {8, 6}) {
+        SCOPED_TRACE(neighbour);
+        restore(original);
+        ASSERT_TRUE(QFile::remove(printPath(TableId::Dat)));
+        makeExchange(
+            {"", TableId::Dat, 7, 49, neighbour, valueField(TableId::Dat, neighbour, true)});
+        expectAskedAboutDamage(TableId::Dat);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Keys exchanged, and bytes put in and taken out rows apart.
+
+// The keys of documents rows 7 and 9 exchanged: no memo goes to the other
+// unit, with the fingerprint or without.
+TEST_F(MemoExchanges, TwoRowsKeysExchangedMoveNoMemo) {
+    for (const bool print : {true, false}) {
+        SCOPED_TRACE(print ? "beside the fingerprint" : "without it");
+        restore(original);
+        if (!print) {
+            ASSERT_TRUE(QFile::remove(printPath(TableId::SDat)));
+        }
+        const QString path = cachePath(TableId::SDat);
+        ASSERT_EQ(lineText(ReadBytes(path), firstCachedLine(TableId::SDat, 7, 2)), u"50202"_s);
+        ASSERT_EQ(lineText(ReadBytes(path), firstCachedLine(TableId::SDat, 9, 2)), u"50204"_s);
+        makeExchange({"", TableId::SDat, 7, 2, 9, 2});
+        const auto prepared = FolderBytes(data());
+        for (const bool rebuild : {false, true}) {
+            SCOPED_TRACE(rebuild ? "new version" : "normal start");
+            restore(prepared);
+            if (rebuild)
+                newVersion();
+            const StartResult r = startAnswering({true, true, true});
+            ASSERT_TRUE(r.started) << joined(display.messages).toStdString();
+            EXPECT_FALSE(display.questions.isEmpty());
+            expectOnlyOwnMemos();
+            EXPECT_EQ(without(storeMemos(), TableId::SDat), without(plantedMemos(), TableId::SDat));
+        }
+    }
+}
+
+// One byte put into sutra row 15 and one taken out of row 16 (the rows
+// between in the other byte alignment), and so for rows 14 and 17: no row's
+// memo goes to another row.
+TEST_F(MemoExchanges, AByteInAndAByteOutRowsApartMoveNoSutraMemo) {
+    for (const bool print : {true, false}) {
+        for (const auto& [in, out] : {std::pair{15, 16}, std::pair{14, 17}, std::pair{15, 18}}) {
+            SCOPED_TRACE(std::string(print ? "beside the fingerprint" : "without it") + ", rows " +
+                         std::to_string(in) + " and " + std::to_string(out));
+            restore(original);
+            if (!print) {
+                ASSERT_TRUE(QFile::remove(printPath(TableId::Hok)));
+            }
+            const QString path = cachePath(TableId::Hok);
+            QByteArray bytes = ReadBytes(path);
+            const QString t = cacheText(bytes);
+            // In the middle of row `out`'s title, and of row `in`'s.
+            const qsizetype outAt =
+                2 + 2 * lineSpan(t, firstCachedLine(TableId::Hok, out, 9)).first;
+            const qsizetype inAt = 2 + 2 * lineSpan(t, firstCachedLine(TableId::Hok, in, 9)).first;
+            bytes.remove(outAt + 1, 1);
+            bytes.insert(inAt + 1, 'x');
+            WriteBytes(path, bytes);
+            const StartResult r = startAnswering({true, true, true});
+            ASSERT_TRUE(r.started) << joined(display.messages).toStdString();
+            EXPECT_FALSE(display.questions.isEmpty());
+            expectOnlyOwnMemos();
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// A line moved within a row.
+
+// Field 53 put before field 42 of a writings row (fields 42-52 one line
+// on): beside the fingerprint the line is put back and every memo kept;
+// without it no memo goes to another field, the row's memos are not kept
+// and the question says so, counting those kept.
+TEST_F(MemoExchanges, ALineMovedWithinARowMovesNoMemo) {
+    const QString path = cachePath(TableId::Dat);
+    for (const int row : {kBothMemosRow, 7, 8}) {
+        const auto moveLine = [&] {
+            WriteBytes(path, changed(ReadBytes(path), [&](QString& t) {
+                           const auto [from, n] =
+                               lineSpan(t, firstCachedLine(TableId::Dat, row, 53));
+                           const QString moved = t.mid(from, n);
+                           t.remove(from - 2, n + 2); // with the line end before it
+                           const auto [to, m] = lineSpan(t, firstCachedLine(TableId::Dat, row, 42));
+                           t.insert(to, moved + u"\r\n"_s);
+                       }));
+        };
+        {
+            SCOPED_TRACE("row " + std::to_string(row) + ", beside the fingerprint");
+            restore(original);
+            moveLine();
+            expectPutBack({"", TableId::Dat, row, 42, row, 53});
+        }
+        {
+            SCOPED_TRACE("row " + std::to_string(row) + ", without it");
+            restore(original);
+            ASSERT_TRUE(QFile::remove(printPath(TableId::Dat)));
+            moveLine();
+            const auto prepared = FolderBytes(data());
+            int rowMemos = 0;
+            for (const Planted& p : planted)
+                rowMemos += p.table == TableId::Dat && p.row == row ? 1 : 0;
+            for (const bool rebuild : {false, true}) {
+                SCOPED_TRACE(rebuild ? "new version" : "normal start");
+                restore(prepared);
+                if (rebuild)
+                    newVersion();
+                startAskingOnceAboutDamage(path, rebuild);
+                if (HasFatalFailure())
+                    return;
+                expectOnlyOwnMemos();
+                const int kept = static_cast<int>(only(storeMemos(), u"memo2.dat"_s).size() +
+                                                  only(storeMemos(), u"memo3.dat"_s).size());
+                EXPECT_EQ(kept, memosOf(TableId::Dat) - rowMemos);
+                const QString question = display.questions.value(0);
+                EXPECT_TRUE(
+                    question.contains(u"読み取れた "_s + QString::number(kept) + u" 件"_s) &&
+                    question.contains(u"だけ"_s))
+                    << question.toStdString();
+            }
+        }
+    }
+}
+
+// A line end lost in a writings row without a memo (and another added in
+// the next one), beside the fingerprint, which knows that row's memos as
+// empty: the question says every memo of the file is kept, and it is.
+TEST_F(MemoExchanges, ADamagedRowWithoutAMemoBesideTheFingerprintKeepsEveryMemo) {
+    restore(original);
+    plant([](const MemoFileDef& def, const Table& t, int row) {
+        return row == 9 || row == 10 ? QString() : onePerRow(def, t, row);
+    });
+    const QString path = cachePath(TableId::Dat);
+    WriteBytes(path, changed(ReadBytes(path), [&](QString& t) {
+                   const auto [at, n] = lineSpan(t, firstCachedLine(TableId::Dat, 10, 20));
+                   t.insert(at + n / 2, u"\r\n"_s);
+                   const auto [lost, m] = lineSpan(t, firstCachedLine(TableId::Dat, 9, 30));
+                   t.remove(lost + m, 2);
+               }));
+    const auto prepared = FolderBytes(data());
+    for (const bool rebuild : {false, true}) {
+        SCOPED_TRACE(rebuild ? "new version" : "normal start");
+        restore(prepared);
+        if (rebuild)
+            newVersion();
+        const StartResult r = startAnswering({true, true, true});
+        ASSERT_TRUE(r.started) << joined(display.messages).toStdString();
+        const int memos = memosOf(TableId::Dat);
+        const QString told = (rebuild ? display.messages : display.questions).join(u" | "_s);
+        EXPECT_TRUE(told.contains(u"メモ "_s + QString::number(memos) + u" 件はすべて読み取れた"_s))
+            << told.toStdString();
+        EXPECT_FALSE(told.contains(u"だけ"_s)) << told.toStdString();
+        EXPECT_EQ(storeMemos(), plantedMemos());
+    }
+}
