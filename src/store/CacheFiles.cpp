@@ -16,6 +16,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <future>
 #include <optional>
 #include <system_error>
@@ -665,18 +666,49 @@ bool SalvageCache(TableId id, CacheSalvage& result, QString* error, const Salvag
     return true;
 }
 
-QString DamagedCopyName(const QString& path, const QByteArray& bytes) {
+namespace {
+
+// The first of "<file>.damaged", "-2", "-3"... that is free or a regular
+// file whose bytes sameBytes(copy, size) finds equal to the file's.
+QString damagedCopyName(const QString& path,
+                        const std::function<bool(const QString&, qint64)>& sameBytes) {
     const QString base = path + QStringLiteral(".damaged");
     QString copy = base;
     for (int n = 2; QFileInfo::exists(copy) || QFileInfo(copy).isSymLink(); ++n) {
         // A start stopped after the copy finds it again.
-        QByteArray kept;
-        if (QFileInfo(copy).isFile() && QFileInfo(copy).size() == bytes.size() &&
-            ReadFileBytes(copy, kept, nullptr) && kept == bytes)
+        const QFileInfo kept(copy);
+        if (kept.isFile() && sameBytes(copy, kept.size()))
             return copy;
         copy = base + QLatin1Char('-') + QString::number(n);
     }
     return copy;
+}
+
+bool fileHolds(const QString& path, const QByteArray& bytes) {
+    QByteArray held;
+    return ReadFileBytes(path, held, nullptr) && held == bytes;
+}
+
+} // namespace
+
+QString DamagedCopyName(const QString& path, const QByteArray& bytes) {
+    return damagedCopyName(path, [&](const QString& copy, qint64 size) {
+        return size == bytes.size() && fileHolds(copy, bytes);
+    });
+}
+
+QString DamagedCopyName(const QString& path) {
+    const qint64 size = QFileInfo(path).size();
+    std::optional<QByteArray> bytes;
+    return damagedCopyName(path, [&](const QString& copy, qint64 copySize) {
+        if (copySize != size)
+            return false;
+        if (!bytes) {
+            bytes.emplace();
+            ReadFileBytes(path, *bytes, nullptr);
+        }
+        return fileHolds(copy, *bytes);
+    });
 }
 
 bool KeepDamagedCopy(const QString& path, QString* keptAs, QString* error) {
