@@ -4,6 +4,7 @@
 
 #include "store/Loader.h"
 #include "store/Store.h"
+#include "store/TableBuild.h"
 #include "support/StartupFixtures.h"
 #include "support/TestSupport.h"
 #include "support/widgets/WindowTestSupport.h"
@@ -25,8 +26,11 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <vector>
 
 using namespace tavelor;
@@ -165,7 +169,11 @@ TEST(Form0, ANormalStartSaysWhichMemoFileItIsProving) {
 // is painted again at least every half second, and its progress marks move.
 // A window over it that goes leaves no hole: the window paints within half
 // a second after it went (the window system then asks it to, as the update
-// here does), and the screen shows what the window paints. Picture in
+// here does), and the screen shows what the window paints. The proof first
+// builds the export's table, and the build's correction step holds it there
+// until the window has been covered, uncovered and pictured (or a few
+// seconds have passed), so that the proof lasts as long as the test needs on
+// a fast machine too; then it works through the 64 MB. Picture in
 // <build>/screenshots/startup-proving-a-large-memo-cache.png.
 TEST(Form0, AWindowProvingALargeMemoCacheIsPaintedAtLeastEveryHalfSecond) {
     ScratchDir scratch;
@@ -184,10 +192,20 @@ TEST(Form0, AWindowProvingALargeMemoCacheIsPaintedAtLeastEveryHalfSecond) {
             large += rowsOnce;
         WriteBytes(path, large);
     }
-    // Without the writings' export (nothing to rebuild from) the start stops
-    // with its word as soon as the file is proven.
-    ASSERT_TRUE(QFile::remove(data + u"御書本文.dat"_s));
     const qint64 halfSecond = Scaled(500);
+    // The build's correction step of the writings, on the proof's thread:
+    // it waits for the picture (released), at most holdAtMost.
+    const int holdAtMost = Scaled(3000);
+    std::mutex holdLock;
+    std::condition_variable holdEnds;
+    bool released = false, heldToTheEnd = false;
+    const auto release = [&] {
+        {
+            const std::lock_guard<std::mutex> lock(holdLock);
+            released = true;
+        }
+        holdEnds.notify_all();
+    };
 
     auto* form0 = new Form0;
     QElapsedTimer clock;
@@ -239,6 +257,7 @@ TEST(Form0, AWindowProvingALargeMemoCacheIsPaintedAtLeastEveryHalfSecond) {
             painted = form0->grab().toImage();
             shot = SavePicture(QPixmap::fromImage(shown), u"startup-proving-a-large-memo-cache"_s);
             shotDue = false;
+            release();
         } else if (coverGoes >= 0 && clock.elapsed() >= coverGoes) {
             // Gone when it was to go, whatever the window does.
             cover.hide();
@@ -267,15 +286,27 @@ TEST(Form0, AWindowProvingALargeMemoCacheIsPaintedAtLeastEveryHalfSecond) {
     StartupServices services;
     services.processNames = [] { return QStringList(); };
     services.loadLoader = [] { return true; };
+    services.corrections.FixVovaz = [&, program = services.corrections.FixVovaz](
+                                        const BuildFeedback& feedback) {
+        program(feedback);
+        std::unique_lock<std::mutex> lock(holdLock);
+        if (!holdEnds.wait_for(lock, std::chrono::milliseconds(holdAtMost),
+                               [&] { return released; }))
+            heldToTheEnd = true;
+    };
     const StartResult r = form0->Form_Load(services);
     turns.stop();
     over = true;
 
+    // The file is not whole (its rows repeat): the start asks about it, and
+    // stops at the answer いいえ.
     EXPECT_FALSE(r.started);
-    ASSERT_EQ(words.size(), 1) << words.join(u" | "_s).toStdString();
-    EXPECT_TRUE(words[0].startsWith(u"データを読み込めないため、起動を中止しました:\n"_s))
-        << words[0].toStdString();
-    EXPECT_TRUE(words[0].contains(path)) << words[0].toStdString();
+    ASSERT_FALSE(words.empty());
+    EXPECT_TRUE(words.front().contains(path)) << words.front().toStdString();
+    EXPECT_TRUE(words.back().startsWith(u"データを読み込めないため、起動を中止しました:\n"_s))
+        << words.join(u" | "_s).toStdString();
+    // The window was covered, uncovered and pictured while the proof waited.
+    EXPECT_FALSE(heldToTheEnd);
     ASSERT_FALSE(paints.empty());
     // The longest time without a paint, and without a new mark, up to the
     // start's word.
