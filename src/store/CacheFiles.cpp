@@ -9,10 +9,14 @@
 #include "store/MemoCacheProof.h"
 #include "store/MemoTransfer.h"
 #include "store/StoreMessages.h"
+#include "store/WorkWhileWaiting.h"
 
 #include <QFileInfo>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <functional>
 #include <future>
 #include <optional>
 #include <system_error>
@@ -229,6 +233,9 @@ int memosInCells(TableId id, const Table::Cells& cells, int lastRow) {
     return memos;
 }
 
+// How often a window is told while a file is proven.
+constexpr std::chrono::milliseconds kProofProgressEvery{100};
+
 // A memo cache's bytes proven, against the export files of exportFolder
 // (resolved) and the corrections of the proof settings, with their progress.
 void proveBytes(TableId id, const QByteArray& bytes, const QString& exportFolder,
@@ -238,18 +245,33 @@ void proveBytes(TableId id, const QByteArray& bytes, const QString& exportFolder
     options.exportFolder = exportFolder;
     options.corrections = corrections;
     const MemoProofSettings& settings = g_proofSettings;
-    bool begun = false;
-    if (settings.progress || settings.begin) {
-        options.progress = [&] {
-            if (!begun && settings.begin)
-                settings.begin(options.path);
-            begun = true;
-            if (settings.progress)
-                settings.progress();
-        };
+    if (!settings.progress && !settings.begin) {
+        ProveMemoCache(id, bytes, options, proof);
+        return;
     }
-    // (A file its fingerprint describes is taken at once: no word of it.)
-    ProveMemoCache(id, bytes, options, proof);
+    // A window waits: the file is proven on a thread of its own (in a store
+    // of its own, with nothing of this thread's but what it is given here),
+    // and the window is told on this thread, once the rows begin to be
+    // proven and then every tenth of a second until they are, whatever part
+    // of the proof is running. A file its fingerprint describes is taken at
+    // once: no word of it.
+    std::atomic<bool> begun{false};
+    options.progress = [&begun] { begun.store(true); };
+    const QString path = options.path;
+    bool told = false;
+    const auto tell = [&] {
+        if (!begun.load())
+            return;
+        if (!told && settings.begin)
+            settings.begin(path);
+        told = true;
+        if (settings.progress)
+            settings.progress();
+    };
+    RunWhileWaiting([&] { ProveMemoCache(id, bytes, options, proof); }, tell, kProofProgressEvery);
+    // Proven before the first look: the window says so all the same.
+    if (!told)
+        tell();
 }
 
 // What a proof found, kept for the start and for the memo save.
@@ -644,18 +666,49 @@ bool SalvageCache(TableId id, CacheSalvage& result, QString* error, const Salvag
     return true;
 }
 
-QString DamagedCopyName(const QString& path, const QByteArray& bytes) {
+namespace {
+
+// The first of "<file>.damaged", "-2", "-3"... that is free or a regular
+// file whose bytes sameBytes(copy, size) finds equal to the file's.
+QString damagedCopyName(const QString& path,
+                        const std::function<bool(const QString&, qint64)>& sameBytes) {
     const QString base = path + QStringLiteral(".damaged");
     QString copy = base;
     for (int n = 2; QFileInfo::exists(copy) || QFileInfo(copy).isSymLink(); ++n) {
         // A start stopped after the copy finds it again.
-        QByteArray kept;
-        if (QFileInfo(copy).isFile() && QFileInfo(copy).size() == bytes.size() &&
-            ReadFileBytes(copy, kept, nullptr) && kept == bytes)
+        const QFileInfo kept(copy);
+        if (kept.isFile() && sameBytes(copy, kept.size()))
             return copy;
         copy = base + QLatin1Char('-') + QString::number(n);
     }
     return copy;
+}
+
+bool fileHolds(const QString& path, const QByteArray& bytes) {
+    QByteArray held;
+    return ReadFileBytes(path, held, nullptr) && held == bytes;
+}
+
+} // namespace
+
+QString DamagedCopyName(const QString& path, const QByteArray& bytes) {
+    return damagedCopyName(path, [&](const QString& copy, qint64 size) {
+        return size == bytes.size() && fileHolds(copy, bytes);
+    });
+}
+
+QString DamagedCopyName(const QString& path) {
+    const qint64 size = QFileInfo(path).size();
+    std::optional<QByteArray> bytes;
+    return damagedCopyName(path, [&](const QString& copy, qint64 copySize) {
+        if (copySize != size)
+            return false;
+        if (!bytes) {
+            bytes.emplace();
+            ReadFileBytes(path, *bytes, nullptr);
+        }
+        return fileHolds(copy, *bytes);
+    });
 }
 
 bool KeepDamagedCopy(const QString& path, QString* keptAs, QString* error) {

@@ -135,6 +135,10 @@ bool AdoptProvenMemoCache(TableId id, QString* keptAs, QString* error);
 // The name under which a file is (or will be) kept as found: a copy beside
 // it with the same bytes, else "<file>.damaged" or "-2", "-3"... after it.
 QString DamagedCopyName(const QString& path, const QByteArray& bytes);
+// The same for the file as it stands, read only where a copy of its size
+// stands at one of those names: a start names the copy in its question
+// without reading a large cache again.
+QString DamagedCopyName(const QString& path);
 
 // The memos a table of `s` holds now (its non-empty memo fields).
 int MemosInTable(const CorpusStore& s, TableId id);

@@ -173,9 +173,7 @@ bool saveMemos(StartupDisplay& display, const QString& exportFolder,
             continue;
         }
         if (!salvage.damage.isEmpty() || (salvage.differs && salvage.rewritten)) {
-            QByteArray bytes;
-            ReadFileBytes(CachePath(id), bytes, nullptr);
-            const QString copy = DamagedCopyName(CachePath(id), bytes);
+            const QString copy = DamagedCopyName(CachePath(id));
             if (!salvage.damage.isEmpty())
                 damaged.push_back({id, salvage, copy});
             else
@@ -390,11 +388,8 @@ bool adoptProvenMemoCaches(StartupDisplay& display) {
         const QString path = CachePath(id);
         if (found.differs()) {
             QString copy;
-            if (found.rewritten()) {
-                QByteArray bytes;
-                ReadFileBytes(path, bytes, nullptr);
-                copy = DamagedCopyName(path, bytes);
-            }
+            if (found.rewritten())
+                copy = DamagedCopyName(path);
             if (!display.ask(msg::memoCacheDiffers(path, found.rowsDiffering, found.memos, copy))) {
                 display.message(msg::memoCacheDiffersDeclined(path), MessageKind::Stop);
                 return false;
@@ -530,9 +525,7 @@ StartResult RunStartup(StartupDisplay& display, const StartupServices& given) {
             const auto askAboutDamaged = [&](TableId id, const QString& damage, bool allKept,
                                              int memos) {
                 reason = damage;
-                QByteArray bytes;
-                ReadFileBytes(failedPath, bytes, nullptr);
-                const QString copy = DamagedCopyName(failedPath, bytes);
+                const QString copy = DamagedCopyName(failedPath);
                 const QString cause = causeOf(reason, failedPath);
                 question =
                     allKept ? msg::cacheUnloadableRebuildAllMemos(failedPath, cause, memos, copy)

@@ -32,6 +32,9 @@ std::unique_ptr<CorpusStore>& instance() {
     return store;
 }
 
+// The side store this thread works in (SideStore), or null: the process's.
+thread_local CorpusStore* t_side = nullptr;
+
 } // namespace
 
 const std::array<Edition, 11>& Editions() {
@@ -153,6 +156,8 @@ qint32 CorpusStore::itemCount(TableId id) const {
 }
 
 CorpusStore& Store() {
+    if (t_side)
+        return *t_side;
     auto& store = instance();
     if (!store)
         store = std::make_unique<CorpusStore>();
@@ -166,12 +171,11 @@ void ResetStore() {
 }
 
 SideStore::SideStore() {
-    auto& store = instance();
     const CorpusStore& before = Store();
-    auto side = std::make_unique<CorpusStore>();
-    side->DataPath = before.DataPath;
-    side->TestMode = before.TestMode;
-    m_before = std::exchange(store, std::move(side));
+    m_side = std::make_unique<CorpusStore>();
+    m_side->DataPath = before.DataPath;
+    m_side->TestMode = before.TestMode;
+    m_before = std::exchange(t_side, m_side.get());
 }
 
 SideStore::~SideStore() {
@@ -182,7 +186,8 @@ std::unique_ptr<CorpusStore> SideStore::finish() {
     if (!m_active)
         return nullptr;
     m_active = false;
-    return std::exchange(instance(), std::move(m_before));
+    t_side = m_before;
+    return std::move(m_side);
 }
 
 } // namespace tavelor

@@ -20,6 +20,8 @@
 // from Store() is not valid after ResetStore().
 //
 // One thread (the user-interface thread) owns the store; there are no locks.
+// A SideStore belongs to the thread that made it: the proof of a memo cache
+// builds its table in one on a thread of its own while the window waits.
 
 #include "store/Table.h"
 #include "store/Tables.h"
@@ -273,12 +275,14 @@ CorpusStore& Store();
 // benchmarks). References to the old store are no longer valid.
 void ResetStore();
 
-// A store of its own for a while: from its construction Store() gives a new,
-// empty store (with the DataPath and TestMode of the one before), and again
-// the one before once finish() is called or the object is destroyed. The
-// store before is not touched meanwhile, and references to it stay valid.
-// For work that fills tables the store must not keep (the proof of a cache
-// against its export).
+// A store of its own for a while, on this thread: from its construction
+// Store() gives this thread a new, empty store (with the DataPath and
+// TestMode of the one before), and again the one before once finish() is
+// called or the object is destroyed (on the same thread). The store before
+// is not touched meanwhile, references to it stay valid, and other threads
+// go on seeing it. For work that fills tables the store must not keep (the
+// proof of a cache against its export, on a thread of its own while the
+// start-up window waits).
 class SideStore {
 public:
     SideStore();
@@ -289,7 +293,8 @@ public:
     std::unique_ptr<CorpusStore> finish();
 
 private:
-    std::unique_ptr<CorpusStore> m_before;
+    std::unique_ptr<CorpusStore> m_side;
+    CorpusStore* m_before = nullptr; // this thread's side store before, if any
     bool m_active = true;
 };
 

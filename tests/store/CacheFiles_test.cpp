@@ -545,3 +545,69 @@ TEST_F(CacheFilesTest, SalvageKeepsTheRowsThatAreProvenEachByItself) {
     EXPECT_FALSE(SalvageCache(TableId::Hok, salvage, &error));
     EXPECT_EQ(error, QStringLiteral("通常のファイルではないため読み込めません: ") + p);
 }
+
+// The name a file as found is kept under, whether its bytes are given or
+// read from the file where a copy of its size stands: the first free one of
+// "<file>.damaged", "-2", "-3"..., or an earlier copy of the same bytes (a
+// start stopped after the copy finds it again); a copy of other bytes, of
+// the same size or not, a folder or a dangling link keeps its name taken.
+TEST(DamagedCopyName, IsTheFirstFreeNameOrAnEarlierCopyOfTheSameBytes) {
+    enum class Kind { SameBytes, OtherBytesSameSize, OtherSize, Folder, DanglingLink };
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, Kind>> there;
+        const char* name;
+    };
+    const std::vector<Case> cases = {
+        {"nothing there", {}, ".damaged"},
+        {"the same bytes kept", {{".damaged", Kind::SameBytes}}, ".damaged"},
+        {"other bytes of the same size", {{".damaged", Kind::OtherBytesSameSize}}, ".damaged-2"},
+        {"other bytes of another size", {{".damaged", Kind::OtherSize}}, ".damaged-2"},
+        {"a folder", {{".damaged", Kind::Folder}}, ".damaged-2"},
+        {"a dangling link", {{".damaged", Kind::DanglingLink}}, ".damaged-2"},
+        {"the same bytes after a folder",
+         {{".damaged", Kind::Folder}, {".damaged-2", Kind::SameBytes}},
+         ".damaged-2"},
+        {"the same bytes after others",
+         {{".damaged", Kind::OtherBytesSameSize},
+          {".damaged-2", Kind::OtherSize},
+          {".damaged-3", Kind::SameBytes}},
+         ".damaged-3"},
+        {"others only",
+         {{".damaged", Kind::OtherBytesSameSize}, {".damaged-2", Kind::OtherBytesSameSize}},
+         ".damaged-3"},
+    };
+    const QByteArray bytes("\xFF\xFE" "a\0b\0\r\0\n\0", 10);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDir scratch;
+        const QString path = scratch.file(QStringLiteral("御書本文.dax"));
+        WriteBytes(path, bytes);
+        for (const auto& [suffix, kind] : c.there) {
+            const QString copy = path + QString::fromLatin1(suffix);
+            switch (kind) {
+            case Kind::SameBytes:
+                WriteBytes(copy, bytes);
+                break;
+            case Kind::OtherBytesSameSize: {
+                QByteArray other = bytes;
+                other[2] = 'c';
+                WriteBytes(copy, other);
+                break;
+            }
+            case Kind::OtherSize:
+                WriteBytes(copy, bytes + bytes);
+                break;
+            case Kind::Folder:
+                ASSERT_TRUE(QDir().mkpath(copy));
+                break;
+            case Kind::DanglingLink:
+                ASSERT_TRUE(QFile::link(scratch.file(QStringLiteral("nowhere")), copy));
+                break;
+            }
+        }
+        const QString expected = path + QString::fromLatin1(c.name);
+        EXPECT_EQ(DamagedCopyName(path, bytes), expected);
+        EXPECT_EQ(DamagedCopyName(path), expected);
+    }
+}

@@ -1,6 +1,8 @@
 #include "store/Store.h"
 
+#include <future>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace tavelor;
 
@@ -39,6 +41,54 @@ TEST(Store, ResetGivesAFreshStore) {
     EXPECT_TRUE(Store().Dat(8, 5).isEmpty());
     EXPECT_EQ(Store().DatItemCount, 0);
     EXPECT_EQ(Store().Gk, 0);
+}
+
+// A side store is its own thread's (the proof of a memo cache builds its
+// export's table in one on a thread of its own while the window waits):
+// meanwhile every other thread's Store() is the process's store, as it was;
+// the side store starts empty with the process's DataPath and TestMode, and
+// its thread is back in the process's store after it.
+TEST(Store, ASideStoreIsItsOwnThreadsOnly) {
+    ResetStore();
+    CorpusStore& process = Store();
+    process.DataPath = QStringLiteral("/data/");
+    process.TestMode = 1;
+    process.Dat.set(8, 1, QStringLiteral("本文"));
+    process.DatItemCount = 1;
+    std::promise<void> filled, looked;
+    std::future<void> filledNow = filled.get_future(), lookedNow = looked.get_future();
+    const CorpusStore* side = nullptr;
+    const CorpusStore* after = nullptr;
+    QString sideData, sideText;
+    int sideTestMode = 0;
+    std::thread worker([&] {
+        {
+            SideStore scope;
+            CorpusStore& s = Store();
+            side = &s;
+            sideData = s.DataPath;
+            sideTestMode = s.TestMode;
+            sideText = s.Dat(8, 1);
+            s.Dat.set(8, 1, QStringLiteral("別の本文"));
+            s.DatItemCount = 7;
+            filled.set_value();
+            lookedNow.wait();
+        }
+        after = &Store();
+    });
+    filledNow.wait();
+    EXPECT_EQ(&Store(), &process);
+    EXPECT_EQ(Store().Dat(8, 1), QStringLiteral("本文"));
+    EXPECT_EQ(Store().DatItemCount, 1);
+    looked.set_value();
+    worker.join();
+    EXPECT_NE(side, &process);
+    EXPECT_EQ(sideData, QStringLiteral("/data/"));
+    EXPECT_EQ(sideTestMode, 1);
+    EXPECT_TRUE(sideText.isEmpty());
+    EXPECT_EQ(after, &process);
+    EXPECT_EQ(Store().Dat(8, 1), QStringLiteral("本文"));
+    ResetStore();
 }
 
 TEST(Store, CellsAreWrittenWithinTheCapacityOnly) {
