@@ -201,6 +201,10 @@ private:
     Stray strayText(const CacheReading& r, qsizetype s, int builtRow) const;
     bool builtColumnHolds(int field, QStringView text) const;
     qsizetype placeBesideNeighbours(const CacheReading& r, int builtRow) const;
+    bool orderLineEmptied(const CacheReading& r, qsizetype at, int row, qsizetype x,
+                          bool far) const;
+    bool orderValueInMemoLine(const CacheReading& r, qsizetype s, int builtRow,
+                              QStringView memo) const;
     bool builtRowHoldsElsewhere(const CacheReading& r, qsizetype at, int row,
                                 QStringView text) const;
     bool orderTakenAway(const CacheReading& r, qsizetype s, qsizetype x, QStringView value) const;

@@ -234,6 +234,49 @@ bool RowProver::orderTakenAway(const CacheReading& r, qsizetype s, qsizetype x,
            wanted <= rows;
 }
 
+// Whether the order line x of the window at `at` (the built row `row`) does
+// not hold the order the build makes there while the other order lines of
+// the row do (the export's orders as the file's): its number went
+// elsewhere. far: the line holds a text no order is besides.
+bool RowProver::orderLineEmptied(const CacheReading& r, qsizetype at, int row, qsizetype x,
+                                 bool far) const {
+    const int first = m_in.def.firstCachedField;
+    const QStringView line = lineAt(r, at, x);
+    if (line == built(first + static_cast<int>(x), row) || (far && OrderShaped(line)))
+        return false;
+    // (One other line may differ: the line that a run of lines one off
+    // moved into this one's place.)
+    int others = 0;
+    for (qsizetype y = 0; y < m_perRow; ++y) {
+        if (y != x && kind(y) == Field::Order &&
+            lineAt(r, at, y) != built(first + static_cast<int>(y), row) && ++others > 1)
+            return false;
+    }
+    return true;
+}
+
+// Whether a number in a memo line of the window at s (the built row
+// builtRow) is the order the build makes at an order line of its row while
+// that line does not hold it, or at an order line of another row while that
+// line holds a text no order is.
+bool RowProver::orderValueInMemoLine(const CacheReading& r, qsizetype s, int builtRow,
+                                     QStringView memo) const {
+    const int first = m_in.def.firstCachedField;
+    for (int row = 1; row <= m_in.built->rows(); ++row) {
+        for (qsizetype x = 0; x < m_perRow; ++x) {
+            if (kind(x) != Field::Order || built(first + static_cast<int>(x), row) != memo)
+                continue;
+            // Another row's order line holds a text no order is besides.
+            const bool far = row != builtRow;
+            const qsizetype at = far ? placeOfBuiltRow(r, row) : s;
+            if (at >= (r.header() ? 1 : 0) && at + m_perRow <= r.count() &&
+                orderLineEmptied(r, at, row, x, far))
+                return true;
+        }
+    }
+    return false;
+}
+
 // Whether a memo line of the window at s holds what the build makes of
 // another field, of its row, of the row before or after it or of a row far
 // off, while that field's line holds a text the build does not make there:
@@ -257,6 +300,8 @@ bool RowProver::valueInMemoLine(const CacheReading& r, qsizetype s, int builtRow
                 if (kind(x) == Field::Order && orderTakenAway(r, s, x, memo))
                     return true;
             }
+            if (orderValueInMemoLine(r, s, builtRow, memo))
+                return true;
         }
         std::vector<int> near;
         for (const int d : {0, -1, 1}) {
