@@ -8,6 +8,7 @@
 
 #include "store/Store.h"
 
+#include <QString>
 #include <QStringView>
 #include <memory>
 #include <optional>
@@ -28,6 +29,10 @@ public:
 
     int rows() const { return m_store->itemCount(m_id); }
     QStringView value(int field, int row) const { return m_store->table(m_id)(field, row); }
+    // Whether the export itself gives this text at (field, row) where the
+    // program's corrections make another: a cache written before such a
+    // correction (or by a version without it) holds the export's text there.
+    bool exportGives(int field, int row, QStringView text) const;
     // The first row whose key is this line (its hash given), or 0.
     int rowOfKey(QStringView key, quint64 hash) const;
     // Whether a line of this hash may be a key (false: it is none).
@@ -46,6 +51,8 @@ private:
     TableId m_id = TableId::Dat;
     int m_keyField = 1;
     std::unordered_map<quint64, int> m_rowOfKey;
+    // The export's text of each cell the corrections changed, by row and field.
+    std::unordered_map<quint64, QString> m_beforeCorrections;
     bool m_keysAreDigits = true;
     qsizetype m_shortestKey = 0, m_longestKey = 0;
     // A bit for each key's hash (its low bits): most lines that are no key

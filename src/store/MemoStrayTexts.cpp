@@ -373,8 +373,11 @@ Stray RowProver::strayText(const CacheReading& r, qsizetype s, int builtRow) con
         if (kind(k) != Field::Compared || k == m_keyAt)
             continue;
         const QStringView line = lineAt(r, s, k);
-        if (line.isEmpty() || !MemoShaped(line) ||
-            !built(m_in.def.firstCachedField + static_cast<int>(k), builtRow).isEmpty())
+        const int field = m_in.def.firstCachedField + static_cast<int>(k);
+        // (The export's own text where a correction of the program empties
+        // the field is this row's value, not a memo.)
+        if (line.isEmpty() || !MemoShaped(line) || !built(field, builtRow).isEmpty() ||
+            m_in.built->exportGives(field, builtRow, line))
             continue;
         const bool nextToMemo = (k > 0 && kind(k - 1) == Field::Memo) ||
                                 (k + 1 < m_perRow && kind(k + 1) == Field::Memo);

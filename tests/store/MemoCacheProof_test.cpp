@@ -19,6 +19,8 @@
 
 #include "MemoCacheStarts.h"
 
+#include "store/TableBuild.h"
+
 using namespace tavelor;
 using namespace tavelor::test;
 using namespace Qt::StringLiterals;
@@ -667,4 +669,42 @@ TEST_F(MemoCacheProof, DecliningTheFirstOfTwoDamagedCachesNamesBoth) {
     EXPECT_EQ(display.messages, QStringList{declinedNamingWritingsAndDocuments()});
     EXPECT_EQ(display.kinds, QList<MessageKind>{MessageKind::Stop});
     EXPECT_EQ(FolderBytes(data()), before);
+}
+
+// A writings cache written before a correction of the program emptied a
+// value (or by a version without it), in a folder without fingerprints: the
+// export's own text where the build now makes none is that row's value, not
+// a memo out of its place. Both starts keep every memo and ask nothing, and
+// the rebuilt cache holds the corrected value.
+TEST_F(MemoCacheProof, AValueACorrectionEmptiesSinceIsNoMemoOutOfPlace) {
+    ASSERT_TRUE(QFile::remove(printPath(TableId::Dat)));
+    const QStringList keys = {u"10102"_s, u"10103"_s, u"10104"_s};
+    const int field = 31; // "ﾅｼ" in every unit of the sample
+    const auto prepared = FolderBytes(data());
+    for (const bool rebuild : {false, true}) {
+        SCOPED_TRACE(rebuild ? "new version's rebuild" : "normal start");
+        restore(prepared);
+        if (rebuild)
+            newVersion();
+        StartupServices s = services();
+        const CorrectionSteps::Step program = s.corrections.FixVovaz;
+        s.corrections.FixVovaz = [program, keys](const BuildFeedback& feedback) {
+            if (program)
+                program(feedback);
+            CorpusStore& store = Store();
+            for (int row = 1; row <= store.DatItemCount; ++row) {
+                if (keys.contains(store.Dat(2, row)))
+                    store.Dat.set(field, row, QString());
+            }
+        };
+        ResetStore();
+        display = RecordingDisplay();
+        display.answers = {false};
+        mainWindow.clear();
+        const StartResult r = RunStartup(display, s);
+        ASSERT_TRUE(r.started) << joined(display.messages).toStdString();
+        EXPECT_EQ(display.questions, QStringList());
+        EXPECT_EQ(storeMemos(), plantedMemos());
+        EXPECT_EQ(memosOnDisk(), plantedMemos());
+    }
 }
