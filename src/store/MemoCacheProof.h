@@ -53,8 +53,8 @@
 // The file is whole when every row of its grid is proven at its own place
 // (the sutra's rows in their order, the others' keys each once), its stored
 // orders and the sutra's outline caches name rows it has, its count of bytes
-// is even, no value line holds a text where the build makes none (without a
-// fingerprint that knows the row), and nothing else is there: it is then
+// is even, no value line holds a text where the build makes none and the
+// export gives none (without a fingerprint that knows the row), and nothing else is there: it is then
 // taken with all its memos (a file written by some version of the program
 // from some export, whatever fingerprint stands beside it; where the
 // fingerprint knows rows otherwise, or lines were put back, the start asks
