@@ -63,7 +63,8 @@ std::vector<QString> referenceRows(const ProofInputs& in, const RowProver* rows,
 // rows from the first on each proven at its place, nothing else, and after
 // them less than a row that begins as a row of the table begins (or
 // nothing, where the fingerprint knew more rows, the file ends inside a
-// code unit, or the sutra's outline caches name rows past its end).
+// code unit, the sutra's outline caches name rows past its end, or the
+// stored orders of the writings or the documents do).
 bool cutShort(const ProofInputs& in, const RowProver* rows, const Proof& proof) {
     if (!StartsWithUtf16Mark(in.bytes))
         return false;
@@ -109,7 +110,8 @@ bool cutShort(const ProofInputs& in, const RowProver* rows, const Proof& proof) 
         return false;
     const qsizetype rest = body - whole * perRow;
     if (rest == 0 && r.torn().isEmpty())
-        return printKnewMore || in.oddBytes() || (in.byRow && OutlinesPastTheEnd(in, *rows));
+        return printKnewMore || in.oddBytes() || (in.byRow && OutlinesPastTheEnd(in, *rows)) ||
+               !rows->ordersWithinFile(r, whole);
     // What follows the whole rows is no row's beginning when it holds zeros
     // (a range of the file overwritten), or when the text goes on from one
     // byte further (a byte lost or added inside it: line ends stand there a
