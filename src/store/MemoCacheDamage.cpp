@@ -109,9 +109,19 @@ bool cutShort(const ProofInputs& in, const RowProver* rows, const Proof& proof) 
     if (in.built && row > in.built->rows() && !printKnewMore)
         return false;
     const qsizetype rest = body - whole * perRow;
+    // The rows the file holds are the export's first ones (no row taken
+    // out between them: that is no file cut short).
+    const auto theExportsFirstRows = [&] {
+        for (const auto& [id, p] : proof.places) {
+            const qsizetype slot = (p.at - 1) / perRow;
+            if (rows->identify(id).builtRow != in.def.firstCachedRow + slot)
+                return false;
+        }
+        return true;
+    };
     if (rest == 0 && r.torn().isEmpty())
         return printKnewMore || in.oddBytes() || (in.byRow && OutlinesPastTheEnd(in, *rows)) ||
-               !rows->ordersWithinFile(r, whole);
+               (!rows->ordersWithinFile(r, whole) && theExportsFirstRows());
     // What follows the whole rows is no row's beginning when it holds zeros
     // (a range of the file overwritten), or when the text goes on from one
     // byte further (a byte lost or added inside it: line ends stand there a

@@ -48,18 +48,20 @@ bool RowProver::alignedWithBuilt(const CacheReading& r, qsizetype s, int builtRo
     // Prefix sums (from 1) of: the line holds its field's value, the
     // next field's, the field before's (a line that holds something).
     std::vector<int> eq(static_cast<size_t>(P) + 1, 0), up(static_cast<size_t>(P) + 1, 0),
-        down(static_cast<size_t>(P) + 1, 0);
+        down(static_cast<size_t>(P) + 1, 0), off(static_cast<size_t>(P) + 1, 0);
     int nonEmpty = 0, agree = 0;
     for (qsizetype k = 0; k < P; ++k) {
         const size_t i = static_cast<size_t>(k) + 1;
         eq[i] = eq[i - 1];
         up[i] = up[i - 1];
         down[i] = down[i - 1];
+        off[i] = off[i - 1];
         if (k >= there)
             continue;
         const QStringView line = w(k);
         if (known(k)) {
             const bool same = line == built(k);
+            off[i] += same ? 0 : 1;
             if (!line.isEmpty() || !built(k).isEmpty()) {
                 ++nonEmpty;
                 agree += same ? 1 : 0;
@@ -161,9 +163,18 @@ bool RowProver::alignedWithBuilt(const CacheReading& r, qsizetype s, int builtRo
                 // in, the lines between holding something as shifted: a
                 // memo there may be another field's value. (A memo that
                 // is its neighbour's value does that in a sound row.)
-                if (ambiguous && !*ambiguous &&
-                    ((outIn == whole && sum(up, a, b - 1) > 0 && memoDiffers(a + 1, b, -1)) ||
-                     (inOut == whole && sum(down, a + 1, b) > 0 && memoDiffers(a, b - 1, +1))))
+                if (!ambiguous)
+                    continue;
+                const bool outInReadsMemo =
+                    outIn == whole && sum(up, a, b - 1) > 0 && memoDiffers(a + 1, b, -1);
+                const bool inOutReadsMemo =
+                    inOut == whole && sum(down, a + 1, b) > 0 && memoDiffers(a, b - 1, +1);
+                // And a value line between holds what its field does not:
+                // the line at the one taken out holds what followed it.
+                if ((outInReadsMemo && sum(off, a, b - 1) > 0) ||
+                    (inOutReadsMemo && sum(off, a + 1, b) > 0))
+                    return false;
+                if (!*ambiguous && (outInReadsMemo || inOutReadsMemo))
                     *ambiguous = true;
             }
         }

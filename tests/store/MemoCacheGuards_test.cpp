@@ -342,6 +342,12 @@ TEST_F(MemoCacheGuards, DamagedCachesAreAskedAboutAndMoveNoMemo) {
              });
          },
          only({7, 8}), kMalformed},
+        // The same with the next row as written: the lines between the two
+        // one off, a value line holding what its field did not hold.
+        {"a documents row's line taken out and another put in, the next row as written",
+         TableId::SDat, false,
+         [&](const QByteArray& b, int) { return inText(b, authorOutTextIn); }, only({7}),
+         kMalformed},
         {"a lone LF in a writings memo, beside the fingerprint", TableId::Dat, true,
          [&](const QByteArray& b, int) {
              return inText(b, [&](QString& t) {
@@ -367,6 +373,16 @@ TEST_F(MemoCacheGuards, DamagedCachesAreAskedAboutAndMoveNoMemo) {
          from(10), kCutShort},
         {"the writings cut one byte past a row", TableId::Dat, false,
          cutBefore(TableId::Dat, 12, 1), from(12), kCutShort},
+        // A row taken out between two others: its stored orders name rows
+        // past the end too, but the file is not cut.
+        {"a documents row taken out between two others", TableId::SDat, false,
+         [&](const QByteArray& b, int) {
+             const QString t = cacheText(b);
+             const qsizetype from = 2 + 2 * lineAt(t, line(TableId::SDat, 5, 1));
+             const qsizetype to = 2 + 2 * lineAt(t, line(TableId::SDat, 6, 1));
+             return b.left(from) + b.mid(to);
+         },
+         only({5}), kMalformed},
         {"the documents cut one byte past a row, beside the fingerprint", TableId::SDat, true,
          cutBefore(TableId::SDat, 10, 1), from(10), kCutShort},
         {"the sutra cut one byte past a row after every row its outline caches name",
