@@ -339,7 +339,8 @@ void takeFinding(CorpusStore::MemoCacheFinding& found, const QByteArray& bytes,
     }
 }
 
-bool proveAndRead(CorpusStore& s, TableId id, const QByteArray& bytes,
+// The bytes go once they are proven (the memory they take).
+bool proveAndRead(CorpusStore& s, TableId id, QByteArray& bytes,
                   const MemoCacheProofOptions& options, QString* error);
 
 // A memo cache: taken at once when its fingerprint describes it, else
@@ -350,8 +351,12 @@ bool readMemoTable(CorpusStore& s, TableId id, QString* error) {
     MemoCacheProofOptions options;
     {
         LineFileText file;
-        if (!ReadLineFileTextAsIs(path, file, error))
-            return false;
+        QString why;
+        if (!ReadLineFileTextAsIs(path, file, &why)) {
+            // A memo cache is not given up for want of memory.
+            ThrowWhenOutOfMemory(why, path);
+            return fail(error, why);
+        }
         // An odd last byte is not in the text: such a file is not as written.
         const bool allBytes = QFileInfo(path).size() == file.bytes().size();
         FileHashCheck check(id, path, file);
@@ -367,18 +372,22 @@ bool readMemoTable(CorpusStore& s, TableId id, QString* error) {
     }
     // Not as a fingerprint knows it: the rows are proven.
     QByteArray bytes;
-    if (!ReadFileBytes(path, bytes, error))
-        return false;
+    QString why;
+    if (!ReadFileBytes(path, bytes, &why)) {
+        ThrowWhenOutOfMemory(why, path);
+        return fail(error, why);
+    }
     if (options.fileHashKnown && bytes.size() % 2 != 0)
         options.fileHashKnown = false;
     return proveAndRead(s, id, bytes, options, error);
 }
 
-bool proveAndRead(CorpusStore& s, TableId id, const QByteArray& bytes,
+bool proveAndRead(CorpusStore& s, TableId id, QByteArray& bytes,
                   const MemoCacheProofOptions& options, QString* error) {
     const QString path = CachePath(id);
     MemoCacheProof proof;
     proveBytes(id, bytes, s.DataPath, g_proofSettings.corrections, options, proof);
+    bytes = QByteArray();
     if (proof.verdict == MemoCacheProof::Verdict::Damaged) {
         keepFinding(s, id, proof, s.DataPath, g_proofSettings.corrections);
         // Nothing told more than the form: the loader's own words.
@@ -611,8 +620,12 @@ bool SalvageCache(TableId id, CacheSalvage& result, QString* error, const Salvag
         return true;
     result.there = true;
     QByteArray bytes;
-    if (!ReadFileBytes(path, bytes, error))
-        return false;
+    QString why;
+    if (!ReadFileBytes(path, bytes, &why)) {
+        // Its memos are not given up for want of memory.
+        ThrowWhenOutOfMemory(why, path);
+        return fail(error, why);
+    }
     CorpusStore& s = Store();
     Table& table = s.table(id);
     const QString folder = options.exportFolder.isEmpty() ? s.DataPath : options.exportFolder;

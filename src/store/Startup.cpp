@@ -275,6 +275,8 @@ bool loadStartCaches(QString* failedPath, QString* reason) {
                 break;
             }
         }
+        // Memory that is not there is no reason to rebuild.
+        ThrowWhenOutOfMemory(*reason, *failedPath);
         return false;
     }
     return true;
