@@ -427,15 +427,15 @@ bool readTable(CorpusStore& s, TableId id, QString* error) {
 // The fingerprint entry of a memo table's rows as a cache of ColMax colMax
 // holds them, for the bytes of that cache.
 CacheFingerprint fingerprintOfTable(const CorpusStore& s, TableId id, qint32 colMax,
-                                    const QByteArray& bytes) {
+                                    quint64 fileHash, qint64 fileSize) {
     const TableDef& def = Def(id);
     const Table& table = s.table(id);
     const int keyField = FingerprintKeyField(id);
     const std::vector<int> memoSlotsOfRow = MemoSlotsOf(id, colMax);
     const qsizetype perRow = colMax - def.firstCachedField + 1;
     CacheFingerprint print;
-    print.fileHash = CacheFileHash(bytes.constData(), bytes.size());
-    print.fileSize = bytes.size();
+    print.fileHash = fileHash;
+    print.fileSize = fileSize;
     print.colMax = colMax;
     print.memoCount = static_cast<int>(MemoFieldsOf(id).size());
     std::vector<quint64> lines(static_cast<size_t>(perRow));
@@ -600,7 +600,8 @@ bool WriteCacheFile(TableId id, const QString& path, QString* error, const QStri
                               CorpusStore::MemoCacheFinding::Unproven &&
                           path == CachePath(id);
     if (HasFingerprint(id) && !unproven) {
-        const CacheFingerprint print = fingerprintOfTable(s, id, colMax, bytes);
+        const CacheFingerprint print = fingerprintOfTable(
+            s, id, colMax, CacheFileHash(bytes.constData(), bytes.size()), bytes.size());
         const QString replaced = !describeReplaced     ? QString()
                                  : replacing.isEmpty() ? path
                                                        : replacing;
@@ -742,15 +743,19 @@ bool AdoptProvenMemoCache(TableId id, QString* keptAs, QString* error) {
     if (found.kind != CorpusStore::MemoCacheFinding::Proven)
         return true;
     const QString path = CachePath(id);
-    QByteArray bytes;
-    if (!ReadFileBytes(path, bytes, error))
+    // Read a piece at a time: the start holds its tables already.
+    quint64 hash = 0;
+    qint64 size = 0;
+    if (!CheckReadableFile(path, error))
         return false;
-    if (bytes.size() != found.fileSize ||
-        CacheFileHash(bytes.constData(), bytes.size()) != found.fileHash)
+    if (!CacheFileHashOf(path, hash, size))
+        return fail(error, msg::fileUnreadable(path));
+    if (size != found.fileSize || hash != found.fileHash)
         return fail(error, msg::fileChangedSinceLoad(path));
     if (!found.rewritten()) {
         // The file stays as it is: its fingerprint describes it from now on.
-        if (!WriteFingerprintOnly(id, path, fingerprintOfTable(s, id, s.colMax(id), bytes), error))
+        if (!WriteFingerprintOnly(id, path, fingerprintOfTable(s, id, s.colMax(id), hash, size),
+                                  error))
             return false;
     } else {
         // Written again in the program's own form (its lines put back), the
