@@ -349,8 +349,10 @@ bool readMemoTable(CorpusStore& s, TableId id, QString* error) {
     const QString path = CachePath(id);
     s.MemoCacheFindings[static_cast<size_t>(id)] = CorpusStore::MemoCacheFinding();
     MemoCacheProofOptions options;
+    // The file as read: proven as it stands when nothing of it was left out.
+    LineFileText file;
+    bool allBytes = false;
     {
-        LineFileText file;
         QString why;
         if (!ReadLineFileTextAsIs(path, file, &why)) {
             // A memo cache is not given up for want of memory.
@@ -358,7 +360,7 @@ bool readMemoTable(CorpusStore& s, TableId id, QString* error) {
             return fail(error, why);
         }
         // An odd last byte is not in the text: such a file is not as written.
-        const bool allBytes = QFileInfo(path).size() == file.bytes().size();
+        allBytes = QFileInfo(path).size() == file.bytes().size();
         FileHashCheck check(id, path, file);
         if (check.fingerprinted() && file.hasMark() && allBytes) {
             ParsedCache parsed;
@@ -372,10 +374,16 @@ bool readMemoTable(CorpusStore& s, TableId id, QString* error) {
     }
     // Not as a fingerprint knows it: the rows are proven.
     QByteArray bytes;
-    QString why;
-    if (!ReadFileBytes(path, bytes, &why)) {
-        ThrowWhenOutOfMemory(why, path);
-        return fail(error, why);
+    if (allBytes && !file.bytes().isEmpty()) {
+        bytes = QByteArray::fromRawData(file.bytes().data(), file.bytes().size());
+        options.source = &file;
+    } else {
+        file = LineFileText();
+        QString why;
+        if (!ReadFileBytes(path, bytes, &why)) {
+            ThrowWhenOutOfMemory(why, path);
+            return fail(error, why);
+        }
     }
     if (options.fileHashKnown && bytes.size() % 2 != 0)
         options.fileHashKnown = false;

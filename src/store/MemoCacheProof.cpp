@@ -296,7 +296,12 @@ void ProveMemoCache(TableId id, const QByteArray& bytes, const MemoCacheProofOpt
                 if (&r != &in.reading(in.home))
                     r = CacheReading();
             }
-            text = CanonicalText(in.reading(std::max(in.home, 0)), out.ownForm);
+            const CacheReading& home = in.reading(std::max(in.home, 0));
+            if (options.source && out.ownForm && home.exchanges().empty() &&
+                options.source->bytes().size() == bytes.size())
+                text = std::move(*options.source);
+            else
+                text = CanonicalText(home, out.ownForm);
         }
         if (in.home >= 0)
             out.putBack = in.reading(in.home).exchanges();
