@@ -4,6 +4,7 @@
 // address space is limited: to 64 MiB and four times its writings cache the
 // proof fits; where memory runs out, the start and the tools end with a
 // message and leave the folder as it was, never with an uncaught exception.
+// And a rebuild that runs out of memory after it saved the memos.
 
 #include "MemoCacheStarts.h"
 
@@ -171,4 +172,33 @@ TEST_F(FullSizeMemory, RunningOutOfMemoryEndsWithAMessageAndChangesNothing) {
     const auto older = folderFiles(data());
     EXPECT_EQ(start(mebibytes), (QStringList{u"started 0"_s, u"message: "_s + message}));
     EXPECT_EQ(folderFiles(data()), older) << "the new version's start changed the folder";
+}
+
+// Memory running out in a new version's rebuild once the memo files are
+// written (the caches not yet replaced): the start says so and puts the
+// folder back as it was. Once the caches are replaced it says that the
+// memos come back at the next start, and they do.
+TEST_F(Rebuild, MemoryRunningOutInARebuildPutsTheMemoSaveBackOrLeavesItToTheNextStart) {
+    const auto runOutAt = [](StartupPoint at) {
+        return [at](StartupPoint reached) {
+            if (reached == at)
+                throw std::bad_alloc();
+            return true;
+        };
+    };
+    const auto before = FolderBytes(data());
+    StartResult r = start(services(runOutAt(StartupPoint::MemoFilesWritten)));
+    EXPECT_FALSE(r.started);
+    EXPECT_EQ(display.messages, QStringList{kMessage});
+    EXPECT_EQ(FolderBytes(data()), before);
+
+    r = start(services(runOutAt(StartupPoint::CachesBuilt)));
+    EXPECT_FALSE(r.started);
+    EXPECT_EQ(display.messages,
+              QStringList{u"メモリが足りないため、処理を続けられません。データは作り直してあり、"
+                          u"メモは次に起動したときに引き継ぎます。"_s});
+    EXPECT_TRUE(MemoRestorePending(data()));
+    r = start(services());
+    ASSERT_TRUE(r.started) << display.messages.join(u" | "_s).toStdString();
+    expectMemosBack();
 }
