@@ -17,4 +17,19 @@ namespace tavelor {
 
 quint64 ContentHash64(const void* data, std::size_t bytes, quint64 seed = 0);
 
+// The same hash of bytes given piece by piece (a large file read a piece at
+// a time, not whole).
+class ContentHasher {
+public:
+    explicit ContentHasher(quint64 seed = 0);
+    ~ContentHasher();
+    ContentHasher(const ContentHasher&) = delete;
+    ContentHasher& operator=(const ContentHasher&) = delete;
+    void add(const void* data, std::size_t bytes);
+    quint64 value() const;
+
+private:
+    void* m_state;
+};
+
 } // namespace tavelor

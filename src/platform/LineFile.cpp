@@ -178,6 +178,18 @@ LineFileText LineFileText::fromText(QStringView text) {
     return out;
 }
 
+LineFileText LineFileText::wholeText(QStringView text) {
+    LineFileText out = fromText(text);
+    if (out.text().size() != text.size())
+        throw std::bad_alloc();
+    return out;
+}
+
+void ThrowWhenOutOfMemory(const QString& message, const QString& path) {
+    if (message == msg::outOfMemory(path))
+        throw std::bad_alloc();
+}
+
 QStringView LineFileText::text() const {
     return m_units > 1 && hasMark() ? QStringView(m_block + 1, m_units - 1) : QStringView();
 }

@@ -31,6 +31,12 @@ constexpr qint64 kLargestLineFile = qint64(512) * 1024 * 1024;
 // read, after the same checks.
 bool ReadFileBytes(const QString& path, QByteArray& out, QString* error, qint64 maxBytes = -1);
 
+// Throws std::bad_alloc when a reader's message says that the memory for
+// the file at path was not there: where a file so refused would be taken
+// for an unreadable one (its memos given up, a rebuild offered), the work
+// stops instead.
+void ThrowWhenOutOfMemory(const QString& message, const QString& path);
+
 // The checks of ReadFileBytes without the read: false with the message when
 // the file is missing, no regular file, larger than kLargestLineFile or
 // cannot be opened.
@@ -72,8 +78,10 @@ public:
     bool hasMark() const { return m_units > 0 && m_block[0] == 0xFEFF; }
 
     // A text as if read from a line file with its mark (a file of another
-    // encoding, decoded). Empty when the memory is not there.
+    // encoding, decoded). Empty when the memory is not there (wholeText:
+    // std::bad_alloc then).
     static LineFileText fromText(QStringView text);
+    static LineFileText wholeText(QStringView text);
 
 private:
     friend bool ReadLineFileText(const QString&, LineFileText&, QString*);

@@ -1,6 +1,8 @@
 #include "store/BuiltMemoTable.h"
 
+#include "platform/LineFile.h"
 #include "store/CacheFingerprint.h"
+#include "store/ExportFiles.h"
 #include "store/TableBuild.h"
 
 #include <algorithm>
@@ -15,14 +17,10 @@ bool isDigits(QStringView v) {
     });
 }
 
-quint64 cellKey(int field, int row) {
-    return (static_cast<quint64>(static_cast<quint32>(row)) << 32) | static_cast<quint32>(field);
-}
-
 } // namespace
 
 bool BuiltMemoTable::exportGives(int field, int row, QStringView text) const {
-    const auto hit = m_beforeCorrections.find(cellKey(field, row));
+    const auto hit = m_beforeCorrections.find(Table::cellKey(field, row));
     return hit != m_beforeCorrections.end() && hit->second == text;
 }
 
@@ -31,38 +29,35 @@ std::optional<BuiltMemoTable> BuiltMemoTable::build(TableId id, const QString& f
                                                     int keyField) {
     SideStore side;
     CorrectionSteps steps = corrections ? *corrections : CorrectionSteps();
-    // The writings' texts as the export gives them, just before the
-    // corrections change some (shared copies: no text is copied).
-    std::vector<QString> before;
-    int fields = 0, rowsRead = 0;
+    // The writings' cells that the corrections write, as the export gives
+    // them (shared copies: no text is copied).
+    Table::WriteLog before;
     if (id == TableId::Dat && steps.FixVovaz) {
-        steps.FixVovaz = [&before, &fields, &rowsRead,
-                          fix = steps.FixVovaz](const BuildFeedback& feedback) {
-            const Table& t = Store().table(TableId::Dat);
-            fields = t.fieldCapacity();
-            rowsRead = t.rowsAllocated();
-            before.reserve(static_cast<size_t>(fields) * static_cast<size_t>(rowsRead));
-            for (int r = 0; r < rowsRead; ++r)
-                for (int f = 0; f < fields; ++f)
-                    before.push_back(t(f, r));
+        steps.FixVovaz = [&before, fix = steps.FixVovaz](const BuildFeedback& feedback) {
+            Table& t = Store().table(TableId::Dat);
+            t.logWrites(&before);
             fix(feedback);
+            t.logWrites(nullptr);
         };
     }
-    if (!BuildMemoTableAlone(id, folder, steps, nullptr))
+    QString error;
+    if (!BuildMemoTableAlone(id, folder, steps, &error)) {
+        // A cache is not proven without the export for want of memory.
+        ThrowWhenOutOfMemory(error, ExportPath(id, folder));
         return std::nullopt;
+    }
     BuiltMemoTable built;
     built.m_id = id;
     built.m_keyField = keyField;
     built.m_store = side.finish();
     built.m_keyBits.assign(kKeyBitWords, 0);
     const Table& t = built.m_store->table(id);
-    for (int r = 0; r < rowsRead; ++r) {
-        for (int f = 0; f < fields; ++f) {
-            QString& was = before[static_cast<size_t>(r) * static_cast<size_t>(fields) +
-                                  static_cast<size_t>(f)];
-            if (was != t(f, r))
-                built.m_beforeCorrections.emplace(cellKey(f, r), std::move(was));
-        }
+    // Of those, the cells they changed.
+    for (auto& [key, was] : before) {
+        const int row = static_cast<int>(key >> 32);
+        const int field = static_cast<int>(key & 0xffffffffu);
+        if (was != t(field, row))
+            built.m_beforeCorrections.emplace(key, std::move(was));
     }
     before = {};
     built.m_rowOfKey.reserve(static_cast<size_t>(built.rows()));

@@ -339,7 +339,8 @@ void takeFinding(CorpusStore::MemoCacheFinding& found, const QByteArray& bytes,
     }
 }
 
-bool proveAndRead(CorpusStore& s, TableId id, const QByteArray& bytes,
+// The bytes go once they are proven (the memory they take).
+bool proveAndRead(CorpusStore& s, TableId id, QByteArray& bytes,
                   const MemoCacheProofOptions& options, QString* error);
 
 // A memo cache: taken at once when its fingerprint describes it, else
@@ -348,12 +349,18 @@ bool readMemoTable(CorpusStore& s, TableId id, QString* error) {
     const QString path = CachePath(id);
     s.MemoCacheFindings[static_cast<size_t>(id)] = CorpusStore::MemoCacheFinding();
     MemoCacheProofOptions options;
+    // The file as read: proven as it stands when nothing of it was left out.
+    LineFileText file;
+    bool allBytes = false;
     {
-        LineFileText file;
-        if (!ReadLineFileTextAsIs(path, file, error))
-            return false;
+        QString why;
+        if (!ReadLineFileTextAsIs(path, file, &why)) {
+            // A memo cache is not given up for want of memory.
+            ThrowWhenOutOfMemory(why, path);
+            return fail(error, why);
+        }
         // An odd last byte is not in the text: such a file is not as written.
-        const bool allBytes = QFileInfo(path).size() == file.bytes().size();
+        allBytes = QFileInfo(path).size() == file.bytes().size();
         FileHashCheck check(id, path, file);
         if (check.fingerprinted() && file.hasMark() && allBytes) {
             ParsedCache parsed;
@@ -367,18 +374,28 @@ bool readMemoTable(CorpusStore& s, TableId id, QString* error) {
     }
     // Not as a fingerprint knows it: the rows are proven.
     QByteArray bytes;
-    if (!ReadFileBytes(path, bytes, error))
-        return false;
+    if (allBytes && !file.bytes().isEmpty()) {
+        bytes = QByteArray::fromRawData(file.bytes().data(), file.bytes().size());
+        options.source = &file;
+    } else {
+        file = LineFileText();
+        QString why;
+        if (!ReadFileBytes(path, bytes, &why)) {
+            ThrowWhenOutOfMemory(why, path);
+            return fail(error, why);
+        }
+    }
     if (options.fileHashKnown && bytes.size() % 2 != 0)
         options.fileHashKnown = false;
     return proveAndRead(s, id, bytes, options, error);
 }
 
-bool proveAndRead(CorpusStore& s, TableId id, const QByteArray& bytes,
+bool proveAndRead(CorpusStore& s, TableId id, QByteArray& bytes,
                   const MemoCacheProofOptions& options, QString* error) {
     const QString path = CachePath(id);
     MemoCacheProof proof;
     proveBytes(id, bytes, s.DataPath, g_proofSettings.corrections, options, proof);
+    bytes = QByteArray();
     if (proof.verdict == MemoCacheProof::Verdict::Damaged) {
         keepFinding(s, id, proof, s.DataPath, g_proofSettings.corrections);
         // Nothing told more than the form: the loader's own words.
@@ -418,15 +435,15 @@ bool readTable(CorpusStore& s, TableId id, QString* error) {
 // The fingerprint entry of a memo table's rows as a cache of ColMax colMax
 // holds them, for the bytes of that cache.
 CacheFingerprint fingerprintOfTable(const CorpusStore& s, TableId id, qint32 colMax,
-                                    const QByteArray& bytes) {
+                                    quint64 fileHash, qint64 fileSize) {
     const TableDef& def = Def(id);
     const Table& table = s.table(id);
     const int keyField = FingerprintKeyField(id);
     const std::vector<int> memoSlotsOfRow = MemoSlotsOf(id, colMax);
     const qsizetype perRow = colMax - def.firstCachedField + 1;
     CacheFingerprint print;
-    print.fileHash = CacheFileHash(bytes.constData(), bytes.size());
-    print.fileSize = bytes.size();
+    print.fileHash = fileHash;
+    print.fileSize = fileSize;
     print.colMax = colMax;
     print.memoCount = static_cast<int>(MemoFieldsOf(id).size());
     std::vector<quint64> lines(static_cast<size_t>(perRow));
@@ -591,7 +608,8 @@ bool WriteCacheFile(TableId id, const QString& path, QString* error, const QStri
                               CorpusStore::MemoCacheFinding::Unproven &&
                           path == CachePath(id);
     if (HasFingerprint(id) && !unproven) {
-        const CacheFingerprint print = fingerprintOfTable(s, id, colMax, bytes);
+        const CacheFingerprint print = fingerprintOfTable(
+            s, id, colMax, CacheFileHash(bytes.constData(), bytes.size()), bytes.size());
         const QString replaced = !describeReplaced     ? QString()
                                  : replacing.isEmpty() ? path
                                                        : replacing;
@@ -611,8 +629,12 @@ bool SalvageCache(TableId id, CacheSalvage& result, QString* error, const Salvag
         return true;
     result.there = true;
     QByteArray bytes;
-    if (!ReadFileBytes(path, bytes, error))
-        return false;
+    QString why;
+    if (!ReadFileBytes(path, bytes, &why)) {
+        // Its memos are not given up for want of memory.
+        ThrowWhenOutOfMemory(why, path);
+        return fail(error, why);
+    }
     CorpusStore& s = Store();
     Table& table = s.table(id);
     const QString folder = options.exportFolder.isEmpty() ? s.DataPath : options.exportFolder;
@@ -729,15 +751,19 @@ bool AdoptProvenMemoCache(TableId id, QString* keptAs, QString* error) {
     if (found.kind != CorpusStore::MemoCacheFinding::Proven)
         return true;
     const QString path = CachePath(id);
-    QByteArray bytes;
-    if (!ReadFileBytes(path, bytes, error))
+    // Read a piece at a time: the start holds its tables already.
+    quint64 hash = 0;
+    qint64 size = 0;
+    if (!CheckReadableFile(path, error))
         return false;
-    if (bytes.size() != found.fileSize ||
-        CacheFileHash(bytes.constData(), bytes.size()) != found.fileHash)
+    if (!CacheFileHashOf(path, hash, size))
+        return fail(error, msg::fileUnreadable(path));
+    if (size != found.fileSize || hash != found.fileHash)
         return fail(error, msg::fileChangedSinceLoad(path));
     if (!found.rewritten()) {
         // The file stays as it is: its fingerprint describes it from now on.
-        if (!WriteFingerprintOnly(id, path, fingerprintOfTable(s, id, s.colMax(id), bytes), error))
+        if (!WriteFingerprintOnly(id, path, fingerprintOfTable(s, id, s.colMax(id), hash, size),
+                                  error))
             return false;
     } else {
         // Written again in the program's own form (its lines put back), the

@@ -5,9 +5,11 @@
 #include "platform/LineFile.h"
 #include "store/MemoTransfer.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace tavelor {
 
@@ -253,6 +255,26 @@ int FingerprintKeyField(TableId id) {
 
 quint64 CacheFileHash(const char* bytes, qsizetype size) {
     return ContentHash64(bytes, static_cast<size_t>(size), kFileSeed);
+}
+
+bool CacheFileHashOf(const QString& path, quint64& hash, qint64& size) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    ContentHasher hasher(kFileSeed);
+    std::vector<char> piece(std::size_t(1) << 20);
+    size = 0;
+    for (;;) {
+        const qint64 n = file.read(piece.data(), static_cast<qint64>(piece.size()));
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        hasher.add(piece.data(), static_cast<std::size_t>(n));
+        size += n;
+    }
+    hash = hasher.value();
+    return true;
 }
 
 quint64 CacheLineHash(QStringView line) {

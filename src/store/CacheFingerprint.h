@@ -68,6 +68,9 @@ struct CacheFingerprint {
 
 // The hash of a cache file's bytes, and of one line's text.
 quint64 CacheFileHash(const char* bytes, qsizetype size);
+// The same of the file at path, read a piece at a time (not whole): false
+// when it cannot be read.
+bool CacheFileHashOf(const QString& path, quint64& hash, qint64& size);
 quint64 CacheLineHash(QStringView line);
 // What a memo line weighs in the hash of a row without its memo lines.
 constexpr quint64 kMemoSlotHash = 0x6d656d6f736c6f74ull;

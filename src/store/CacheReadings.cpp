@@ -153,7 +153,7 @@ const std::vector<quint64>& CacheReading::lineHashes() {
 
 LineFileText CanonicalText(const CacheReading& home, bool ownForm) {
     if (ownForm && home.exchanges().empty())
-        return LineFileText::fromText(home.text());
+        return LineFileText::wholeText(home.text());
     qsizetype chars = 0;
     for (qsizetype i = 0; i < home.count(); ++i)
         chars += home.line(i).size() + 2;
@@ -163,7 +163,7 @@ LineFileText CanonicalText(const CacheReading& home, bool ownForm) {
         text += home.line(i);
         text += QStringLiteral("\r\n");
     }
-    return LineFileText::fromText(text);
+    return LineFileText::wholeText(text);
 }
 
 LineFileText CanonicalCacheText(const QByteArray& bytes,

@@ -1,5 +1,7 @@
 #include "store/ExportFiles.h"
 
+#include "store/Table.h"
+
 #include "platform/Cp932.h"
 #include "platform/Messages.h"
 #include "platform/NumberText.h"
@@ -113,6 +115,12 @@ void ExportValues::skipLineEnd() {
     ++m_line;
 }
 
+QString ExportValues::take(const char16_t* start, const char16_t* end) const {
+    if (m_shared && end > start)
+        return QString::fromRawData(reinterpret_cast<const QChar*>(start), end - start);
+    return QStringView(start, end - start).toString();
+}
+
 bool ExportValues::next(QString& value) {
     value.clear();
     if (atEnd() || m_unclosed)
@@ -153,7 +161,7 @@ bool ExportValues::next(QString& value) {
         for (const char16_t* q = start; q < close && !breaks; ++q)
             breaks = isLineEnd(*q);
         if (!breaks) {
-            value = QStringView(start, close - start).toString();
+            value = take(start, close);
         } else {
             value.reserve(close - start);
             for (const char16_t* q = start; q < close; ++q) {
@@ -182,11 +190,14 @@ bool ExportValues::next(QString& value) {
         const QStringView text(start, last - start);
         double number = 0;
         if (isShortestWhole(text))
-            value = text.toString();
-        else if (mayBeNumber(text) && ReadsAsNumber(text, &number))
+            value = take(start, last);
+        else if (mayBeNumber(text) && ReadsAsNumber(text, &number)) {
             value = NumText(number);
-        else
-            value = text.toString();
+            // Most numbers are written as the program writes them.
+            if (m_shared && value == text)
+                value = take(start, last);
+        } else
+            value = take(start, last);
     }
 
     m_p = stop;
@@ -406,6 +417,12 @@ bool CheckExportHeaders(const QString& folder, QString* error) {
         }
     }
     return true;
+}
+
+void ExportFile::shareValues(Table& table) {
+    table.keep(m_bytes);
+    table.keep(m_text);
+    m_values.share();
 }
 
 bool ExportFile::readRecord(std::vector<QString>& values, QString* error) {

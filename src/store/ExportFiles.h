@@ -42,6 +42,8 @@
 
 namespace tavelor {
 
+class Table;
+
 // Header positions 0..100.
 constexpr int kExportMaxColumns = 101;
 
@@ -62,6 +64,9 @@ public:
     // here (atEnd) or a quoted value has no closing quote (unclosedQuote()).
     bool next(QString& value);
     bool unclosedQuote() const { return m_unclosed; }
+    // From here on a value that is the text as it stands shares the text
+    // (QString::fromRawData), which must outlive it.
+    void share() { m_shared = true; }
     // The line (from 1 of the text) at which the reader stands.
     int line() const { return m_line; }
 
@@ -69,11 +74,13 @@ private:
     void skipBlanks();
     bool atLineEnd() const;
     void skipLineEnd();
+    QString take(const char16_t* start, const char16_t* end) const;
 
     const char16_t* m_p = nullptr;
     const char16_t* m_end = nullptr;
     bool m_afterComma = false; // the last value ended with a comma
     bool m_unclosed = false;
+    bool m_shared = false;
     int m_line = 1;
 };
 
@@ -135,6 +142,9 @@ public:
     // Reads one record, one value per header column. Returns false with a
     // message naming the file when the file ends inside the record.
     bool readRecord(std::vector<QString>& values, QString* error);
+    // The values read from here on share the file's text, which the table
+    // keeps (ExportValues::share).
+    void shareValues(Table& table);
 
 private:
     QString m_path;

@@ -24,9 +24,9 @@ namespace {
 std::vector<QString> referenceRows(const ProofInputs& in, const RowProver* rows,
                                    const Proof& proof) {
     std::vector<QString> ids;
-    QSet<QString> listed;
+    std::unordered_set<QString> listed; // not Qt's: see MemoCacheProof.cpp
     const auto add = [&](const QString& id) {
-        if (!id.isEmpty() && !listed.contains(id)) {
+        if (!id.isEmpty() && listed.count(id) == 0) {
             listed.insert(id);
             ids.push_back(id);
         }

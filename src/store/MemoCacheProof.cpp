@@ -4,7 +4,7 @@
 #include "store/MemoProofSteps.h"
 #include "store/Store.h"
 
-#include <QSet>
+#include <unordered_set>
 #include <algorithm>
 #include <atomic>
 
@@ -74,7 +74,10 @@ bool wholeAtPlaces(ProofInputs& in, const RowProver& rp, MemoCacheProof& out) {
         return false;
     CacheReading& r = in.reading(in.home);
     const qsizetype perRow = rp.perRow();
-    QSet<QString> seen;
+    // (Qt's hashes end the process when memory runs out while they grow;
+    // the standard ones throw.)
+    std::unordered_set<QString> seen;
+    seen.reserve(static_cast<size_t>(rows));
     int differing = 0;
     std::vector<Who> whos(static_cast<size_t>(rows));
     for (qsizetype t = 0; t < rows; ++t)
@@ -138,7 +141,7 @@ bool wholeAtPlaces(ProofInputs& in, const RowProver& rp, MemoCacheProof& out) {
         }
         // A key stands once in the file.
         const QString id = in.byRow ? RowText(row) : rp.lineAt(r, s, rp.keyAt()).toString();
-        if (!id.isEmpty() && seen.contains(id))
+        if (!id.isEmpty() && seen.count(id) != 0)
             return false;
         seen.insert(id);
         differing += *how == How::Exact && !putBack[static_cast<size_t>(t)] ? 0 : 1;
@@ -159,7 +162,7 @@ bool wholeAtPlaces(ProofInputs& in, const RowProver& rp, MemoCacheProof& out) {
         // from before the export gained them) differ too.
         for (size_t i = 0; i < print->rows.size(); ++i) {
             const int row = in.def.firstCachedRow + static_cast<int>(i);
-            differing += row >= 1 && !seen.contains(rp.printIdentity(i)) ? 1 : 0;
+            differing += row >= 1 && seen.count(rp.printIdentity(i)) == 0 ? 1 : 0;
         }
     }
     out.verdict = MemoCacheProof::Verdict::Whole;
@@ -286,13 +289,19 @@ void ProveMemoCache(TableId id, const QByteArray& bytes, const MemoCacheProofOpt
         ProofInputs in(id, options.path, bytes);
         in.progress = options.progress;
         prove(in, options, out);
+        in.releaseBuilt();
         if (out.verdict != MemoCacheProof::Verdict::Damaged) {
             // The lines' places and hashes go before the text is copied.
             for (CacheReading& r : in.readings) {
                 if (&r != &in.reading(in.home))
                     r = CacheReading();
             }
-            text = CanonicalText(in.reading(std::max(in.home, 0)), out.ownForm);
+            const CacheReading& home = in.reading(std::max(in.home, 0));
+            if (options.source && out.ownForm && home.exchanges().empty() &&
+                options.source->bytes().size() == bytes.size())
+                text = std::move(*options.source);
+            else
+                text = CanonicalText(home, out.ownForm);
         }
         if (in.home >= 0)
             out.putBack = in.reading(in.home).exchanges();

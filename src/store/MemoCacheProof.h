@@ -87,6 +87,10 @@ struct MemoCacheProofOptions {
     // fingerprint describes), and now and then while they are (a window
     // repaints).
     std::function<void()> progress;
+    // The file's text as read whole, when the bytes proven are its bytes
+    // (ReadLineFileTextAsIs, no byte left out): a file in the program's
+    // form, its lines where they belong, is that text (moved, not copied).
+    LineFileText* source = nullptr;
 };
 
 struct MemoCacheProof {

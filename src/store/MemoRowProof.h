@@ -70,6 +70,13 @@ struct ProofInputs {
     // The built table's values that say something of their row (not a memo,
     // an order or a label, not empty), by hash; made when first asked for.
     const std::vector<BuiltValue>& builtValues();
+    // Once the rows are proven: the built table and what was made of it go
+    // (the memory they take).
+    void releaseBuilt() {
+        built.reset();
+        m_builtValues = {};
+        m_builtValuesMade = false;
+    }
     // Whether lines [s, s + n) of a UTF-16 reading span a line end of the
     // other byte alignment: a stretch of the file that this reading reads
     // a byte off (a lost or added odd count of bytes around it).

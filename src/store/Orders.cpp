@@ -8,6 +8,7 @@
 #include <QHash>
 #include <algorithm>
 #include <charconv>
+#include <unordered_map>
 
 namespace tavelor {
 
@@ -138,19 +139,21 @@ void clearMarks(std::vector<qint32>& list, qint32& count) {
 class FirstRowIndex {
 public:
     FirstRowIndex(const Table& table, int field, qint32 last) {
-        m_rows.reserve(std::max(0, last) + 64);
+        m_rows.reserve(static_cast<size_t>(std::max(0, last) + 64));
         for (qint32 r = 1; r <= last; ++r)
             add(table(field, r), r);
     }
-    void add(const QString& key, qint32 row) {
-        if (!m_rows.contains(key))
-            m_rows.insert(key, row);
-    }
+    void add(const QString& key, qint32 row) { m_rows.try_emplace(key, row); }
     // 0 when no row holds the text.
-    qint32 find(const QString& key) const { return m_rows.value(key, 0); }
+    qint32 find(const QString& key) const {
+        const auto hit = m_rows.find(key);
+        return hit == m_rows.end() ? 0 : hit->second;
+    }
 
 private:
-    QHash<QString, qint32> m_rows;
+    // Not Qt's hash, which ends the process when memory runs out while it
+    // grows: the proof's table is built where that must end in a message.
+    std::unordered_map<QString, qint32> m_rows;
 };
 
 // The Mok field of the start page in the edition Gk; 0 for the system order.

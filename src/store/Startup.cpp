@@ -21,6 +21,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <new>
+#include <optional>
 
 namespace tavelor {
 
@@ -273,6 +275,8 @@ bool loadStartCaches(QString* failedPath, QString* reason) {
                 break;
             }
         }
+        // Memory that is not there is no reason to rebuild.
+        ThrowWhenOutOfMemory(*reason, *failedPath);
         return false;
     }
     return true;
@@ -433,8 +437,20 @@ QStringList MissingExportFiles(const QString& dataFolder) {
     return missing;
 }
 
-StartResult RunStartup(StartupDisplay& display, const StartupServices& given) {
-    const StartupServices services = given.withDefaults();
+namespace {
+
+// What a start that runs out of memory undoes or says: the export it
+// converted, the data folder it created and the memo files it saved (until
+// the build replaced the caches: from then on the memo files hold the memos
+// that the next start restores).
+struct StartUndo {
+    StartDecision decision;
+    FirstRunResult firstRun;
+    std::optional<MemoSaveSnapshot> memoSave;
+    bool rebuilt = false;
+};
+
+StartResult runStartup(StartupDisplay& display, const StartupServices& services, StartUndo& undo) {
     CorpusStore& s = Store();
 
     s.TestMode = TestModeFromEnvironment() ? 1 : 0;
@@ -480,7 +496,8 @@ StartResult RunStartup(StartupDisplay& display, const StartupServices& given) {
         }
     }
 
-    StartDecision decision = DecideStart(s.DataPath);
+    StartDecision& decision = undo.decision;
+    decision = DecideStart(s.DataPath);
     if (!decision.unreadable.isEmpty()) {
         display.message(msg::versionFileUnreadable(decision.unreadable), MessageKind::Stop);
         return ended(decision.kind);
@@ -595,9 +612,9 @@ StartResult RunStartup(StartupDisplay& display, const StartupServices& given) {
 
     CacheBuildOptions options;
     options.cacheFolder = s.DataPath;
-    FirstRunResult firstRun;
+    FirstRunResult& firstRun = undo.firstRun;
     // The memo files as they were before this start saved the memos.
-    std::optional<MemoSaveSnapshot> memoSave;
+    std::optional<MemoSaveSnapshot>& memoSave = undo.memoSave;
     bool declined = false;
     if (decision.kind == StartKind::FirstRun) {
         if (memosBeforeFirstRun)
@@ -651,7 +668,11 @@ StartResult RunStartup(StartupDisplay& display, const StartupServices& given) {
                 declined = !why || why->isEmpty();
                 return false;
             }
-            return keepUnusableCachesAside(agreed, why);
+            if (!keepUnusableCachesAside(agreed, why))
+                return false;
+            // The commit follows: the memo files are the memos' home now.
+            undo.rebuilt = true;
+            return true;
         };
     }
     s.ConvBusy = 1;
@@ -678,6 +699,7 @@ StartResult RunStartup(StartupDisplay& display, const StartupServices& given) {
         }
         return stop(msg::conversionStopped(error));
     }
+    undo.rebuilt = true;
     // The loader reads every table again, from the new caches.
     ForgetLoadedGroups();
     if (!services.reached(StartupPoint::CachesBuilt))
@@ -693,6 +715,44 @@ StartResult RunStartup(StartupDisplay& display, const StartupServices& given) {
     r.started = !services.loadLoader || services.loadLoader();
     r.exitCode = r.started ? 0 : 1;
     return r;
+}
+
+} // namespace
+
+StartResult RunStartup(StartupDisplay& display, const StartupServices& given) {
+    const StartupServices services = given.withDefaults();
+    StartUndo undo;
+    try {
+        return runStartup(display, services, undo);
+    } catch (const std::bad_alloc&) {
+        // Below: the start stops, with what it wrote undone.
+    }
+    CorpusStore& s = Store();
+    s.ConvBusy = 0;
+    undo.firstRun.converted.reset();
+    // What the start read goes, so that the message can be shown.
+    {
+        const QString folder = s.DataPath;
+        const int testMode = s.TestMode;
+        ResetStore();
+        Store().DataPath = folder;
+        Store().TestMode = testMode;
+    }
+    QString message = msg::kOutOfMemoryStop;
+    if (undo.rebuilt) {
+        message = msg::kOutOfMemoryAfterRebuild;
+    } else {
+        if (undo.firstRun.createdDataFolder)
+            RemoveCreatedDataFolder(Store().DataPath);
+        QString error;
+        if (undo.memoSave && !undo.memoSave->restore(services, &error)) {
+            if (error.isEmpty())
+                return ended(undo.decision.kind);
+            message = msg::conversionStopped(error);
+        }
+    }
+    display.message(message, MessageKind::Stop);
+    return ended(undo.decision.kind);
 }
 
 } // namespace tavelor

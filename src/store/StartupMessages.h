@@ -87,6 +87,16 @@ inline QString rebuildExportsMissing(const QStringList& paths) {
         .arg(paths.join(QLatin1Char('\n')));
 }
 
+// Memory ran out while a start or a tool worked: it stops, and what it had
+// written is undone (the folder is as it was before it began).
+inline const QString kOutOfMemoryStop =
+    QStringLiteral("メモリが足りないため、処理を続けられません。データフォルダーは何も変更していません。");
+// Memory ran out once a rebuild had replaced the caches: the memos wait in
+// the memo files for the next start, which restores them.
+inline const QString kOutOfMemoryAfterRebuild =
+    QStringLiteral("メモリが足りないため、処理を続けられません。データは作り直してあり、"
+                   "メモは次に起動したときに引き継ぎます。");
+
 // A conversion or a build stopped; what it left is as before.
 inline QString conversionStopped(const QString& reason) {
     return QStringLiteral("データの変換を中止しました。元のデータはそのままです:\n%1").arg(reason);

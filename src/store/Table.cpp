@@ -54,6 +54,7 @@ bool Table::set(int field, int row, const QString& value) {
     QString kept = value;
     if (!ensureRows(row + 1))
         return false;
+    logWrite(field, row);
     m_cells[index(field, row)] = std::move(kept);
     ++m_stamps[static_cast<size_t>(field)];
     return true;
@@ -62,12 +63,17 @@ bool Table::set(int field, int row, const QString& value) {
 bool Table::set(int field, int row, QString&& value) {
     if (!inCapacity(field, row) || !ensureRows(row + 1))
         return false;
+    logWrite(field, row);
     m_cells[index(field, row)] = std::move(value);
     ++m_stamps[static_cast<size_t>(field)];
     return true;
 }
 
 void Table::clear() {
+    for (int row = 0; m_log && row < m_rows; ++row) {
+        for (int field = 0; field < m_fields; ++field)
+            logWrite(field, row);
+    }
     m_cells.clear();
     m_cells.shrink_to_fit();
     m_rows = 0;

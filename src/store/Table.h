@@ -11,7 +11,8 @@
 // cache file share the file's text (QString::fromRawData): the table keeps
 // every text it loaded until it is destroyed, so that a cell, and any copy
 // taken of it, stays valid for the life of the table, also after the cell is
-// overwritten or the table is filled again.
+// overwritten or the table is filled again. So do cells that share the text
+// of an export the table was read from (keep()).
 
 #include "platform/BigMemory.h"
 #include "platform/LineFile.h"
@@ -20,6 +21,7 @@
 #include <QString>
 #include <QStringView>
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 namespace tavelor {
@@ -64,6 +66,22 @@ public:
     // Empties every cell (the texts loaded so far stay kept, see above).
     void clear();
 
+    // Keeps a text (or the bytes of one) that cells share, for the life of
+    // the table.
+    void keep(const QString& text) { m_keptTexts.push_back(text); }
+    void keep(const QByteArray& bytes) { m_keptBytes.push_back(bytes); }
+
+    // While a log is given (null: none), the first write to each cell, and
+    // a clear, keep there what the cell held before, by
+    // (row << 32 | field): what some step changed, without a copy of the
+    // whole table.
+    using WriteLog = std::unordered_map<quint64, QString>;
+    void logWrites(WriteLog* log) { m_log = log; }
+    static quint64 cellKey(int field, int row) {
+        return (static_cast<quint64>(static_cast<quint32>(row)) << 32) |
+               static_cast<quint32>(field);
+    }
+
     // A count of the writes into a field that only grows while the table
     // lives (every write, clear and load counts), so that what was derived
     // from a field can tell whether the field changed since.
@@ -90,6 +108,10 @@ private:
                static_cast<size_t>(field);
     }
     bool inCapacity(int field, int row) const;
+    void logWrite(int field, int row) {
+        if (m_log && row < m_rows)
+            m_log->try_emplace(cellKey(field, row), m_cells[index(field, row)]);
+    }
     void stampAll();
 
     TableId m_id;
@@ -99,6 +121,9 @@ private:
     Cells m_cells;
     std::vector<quint64> m_stamps;     // per field, see stamp()
     std::vector<LineFileText> m_texts; // loaded file texts that cells point into
+    std::vector<QString> m_keptTexts;  // export texts that cells point into
+    std::vector<QByteArray> m_keptBytes;
+    WriteLog* m_log = nullptr;
 };
 
 // A view: row numbers (or positions) in display order, stored from element 1;

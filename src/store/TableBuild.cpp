@@ -118,8 +118,9 @@ void ShapeDat(CorpusStore& s, const CorrectionSteps& corrections, const BuildFee
         s.Gk = e.gk;
         ConvDat();
         d.set(e.orderField, 0, NumText(s.DatOrderCount));
+        // Row numbers: one shared text each, not one per edition.
         for (int i = 1; i <= s.DatOrderCount; ++i)
-            d.set(e.orderField, i, NumText(s.DatOrder(i)));
+            d.set(e.orderField, i, RowText(s.DatOrder(i)));
         feedback.mark();
     }
 }
@@ -142,7 +143,7 @@ void ShapeSDat(CorpusStore& s, const BuildFeedback& feedback) {
         d.set(14, r, kZero);
 }
 
-bool ReadExportTable(TableId id, const QString& folder, QString* error) {
+bool ReadExportTable(TableId id, const QString& folder, QString* error, ExportText text) {
     CorpusStore& s = Store();
     const TableDef& def = Def(id);
     const RecordRule& rule = ruleOf(id);
@@ -153,6 +154,8 @@ bool ReadExportTable(TableId id, const QString& folder, QString* error) {
     if (!file.ReadHeader(id, folder, error))
         return false;
     const int keepColumn = rule.keepsOnlyOutline ? file.columns().positionOf(kOutlineKeep) : -1;
+    if (text == ExportText::Shared)
+        file.shareValues(t);
 
     // Stale rows of an earlier fill must not outlive this one. Room for the
     // rows comes at once: grown row by row, every cell would move again.
@@ -248,7 +251,7 @@ bool BuildMemoTableAlone(TableId id, const QString& exportFolder,
     if (!HasFingerprint(id))
         return false;
     s.table(id).loadIncomplete = true;
-    if (!ReadExportTable(id, exportFolder, error))
+    if (!ReadExportTable(id, exportFolder, error, ExportText::Shared))
         return false;
     const BuildFeedback quiet;
     if (id == TableId::Dat)

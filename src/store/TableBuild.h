@@ -30,7 +30,8 @@ struct CorrectionSteps {
 // its export in exportFolder, with the given corrections, and nothing else:
 // the other tables are not read, no cache is written, no progress is shown.
 // Changes the store's orders of that table (the writings' edition Gk among
-// them). False with the message for another table or a bad export.
+// them). False with the message for another table or a bad export. Its
+// values share the export's text (ExportText::Shared).
 bool BuildMemoTableAlone(TableId id, const QString& exportFolder,
                          const CorrectionSteps& corrections, QString* error = nullptr);
 
@@ -48,7 +49,13 @@ void ShapeSDat(CorpusStore& s, const BuildFeedback& feedback);
 // Kam, only the records whose "科文" is not empty. The table is emptied
 // first; field 0 of every row filled holds its row number. Sets the table's
 // ColMax and ItemCount (and MokItemCount0).
-bool ReadExportTable(TableId id, const QString& folder, QString* error = nullptr);
+// Copied: each value a text of its own. Shared: a value that is the
+// export's text as it stands is that text, which the table keeps for its
+// life (no copy of each value, no allocation: the proof's table of a large
+// export costs the export's size and its cells).
+enum class ExportText { Copied, Shared };
+bool ReadExportTable(TableId id, const QString& folder, QString* error = nullptr,
+                     ExportText text = ExportText::Copied);
 
 // The addressee marks of a record's addressee (Mok field 13): "." becomes
 // "/女人女性", which is also appended to a woman's or nun's name that has

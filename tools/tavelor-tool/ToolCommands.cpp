@@ -1,10 +1,13 @@
 #include "ToolCommands.h"
 
 #include "corpus/StartViews.h"
+#include "store/StartupMessages.h"
+#include "store/Store.h"
 
 #include <QDir>
 #include <cstdio>
 #include <map>
+#include <new>
 
 namespace tavelor::tool {
 
@@ -34,7 +37,20 @@ int Run(const QString& command, const QStringList& args) {
     auto it = commands().find(command);
     if (it == commands().end())
         return Fail(QStringLiteral("unknown command: %1\n%2").arg(command, Usage()), 2);
-    return it->second.run(args);
+    // Written before the command runs: when memory runs out, the message
+    // needs none. What a command writes goes through temporary files that a
+    // stop leaves as they were.
+    const QByteArray outOfMemory = (command + QStringLiteral(": ") + msg::kOutOfMemoryStop +
+                                    QLatin1Char('\n'))
+                                       .toUtf8();
+    try {
+        return it->second.run(args);
+    } catch (const std::bad_alloc&) {
+        ResetStore();
+        std::fflush(stdout);
+        std::fwrite(outOfMemory.constData(), 1, static_cast<size_t>(outOfMemory.size()), stderr);
+        return 1;
+    }
 }
 
 void Out(const QString& line) {
