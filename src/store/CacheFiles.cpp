@@ -35,6 +35,16 @@ bool fail(QString* error, const QString& message) {
     return false;
 }
 
+// A memo cache's bytes read. Memory that is not there makes no unreadable
+// file (its memos are not given up for want of memory): std::bad_alloc.
+bool readMemoCacheBytes(const QString& path, QByteArray& bytes, QString* error) {
+    QString why;
+    if (ReadFileBytes(path, bytes, &why))
+        return true;
+    ThrowWhenOutOfMemory(why, path);
+    return fail(error, why);
+}
+
 bool isRulerField(int field) {
     return std::find(kNenRulerFields.begin(), kNenRulerFields.end(), field) !=
            kNenRulerFields.end();
@@ -379,11 +389,8 @@ bool readMemoTable(CorpusStore& s, TableId id, QString* error) {
         options.source = &file;
     } else {
         file = LineFileText();
-        QString why;
-        if (!ReadFileBytes(path, bytes, &why)) {
-            ThrowWhenOutOfMemory(why, path);
-            return fail(error, why);
-        }
+        if (!readMemoCacheBytes(path, bytes, error))
+            return false;
     }
     if (options.fileHashKnown && bytes.size() % 2 != 0)
         options.fileHashKnown = false;
@@ -629,12 +636,8 @@ bool SalvageCache(TableId id, CacheSalvage& result, QString* error, const Salvag
         return true;
     result.there = true;
     QByteArray bytes;
-    QString why;
-    if (!ReadFileBytes(path, bytes, &why)) {
-        // Its memos are not given up for want of memory.
-        ThrowWhenOutOfMemory(why, path);
-        return fail(error, why);
-    }
+    if (!readMemoCacheBytes(path, bytes, error))
+        return false;
     CorpusStore& s = Store();
     Table& table = s.table(id);
     const QString folder = options.exportFolder.isEmpty() ? s.DataPath : options.exportFolder;

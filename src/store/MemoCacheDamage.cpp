@@ -253,7 +253,7 @@ void AssembleDamaged(ProofInputs& in, const RowProver* rows, const Proof& proof,
     out.cells.clear();
     out.cells.resize(static_cast<size_t>(out.lastRow + 1) * fields);
     int provenRows = 0, emptyRows = 0;
-    bool stray = false, edited = false;
+    bool edited = false;
     const CacheFingerprint* print = rows ? rows->print() : nullptr;
     for (size_t i = 0; i < ids.size(); ++i) {
         const int row = firstRow + static_cast<int>(i);
@@ -268,7 +268,6 @@ void AssembleDamaged(ProofInputs& in, const RowProver* rows, const Proof& proof,
             emptyRows += print && rows->memosKnownEmpty(ids[i]) ? 1 : 0;
             continue;
         }
-        stray = stray || hit->second.stray;
         // A memo edited in the file is kept, once the user agrees.
         edited = edited || hit->second.how == How::Edited;
         ++provenRows;
@@ -311,7 +310,7 @@ void AssembleDamaged(ProofInputs& in, const RowProver* rows, const Proof& proof,
             everyRow = body - static_cast<qsizetype>(written) * proof.perRow < proof.perRow;
     }
     out.allKept = !ids.empty() && provenRows + emptyRows == static_cast<int>(ids.size()) &&
-                  everyRow && !stray;
+                  everyRow;
     out.edited = edited;
     out.damage = rows ? causeOf(in, rows, proof) : causeOf(in, nullptr, proof);
 }

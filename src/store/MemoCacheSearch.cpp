@@ -138,18 +138,18 @@ void byKeys(ProofInputs& in, const RowProver& rows, Proof& proof) {
             const auto have = proof.places.find(who.id);
             if (have != proof.places.end() && have->second.how == How::Exact)
                 continue;
-            int score = 0;
-            bool stray = false;
-            // (A text where the build makes none: in a damaged file, a line
-            // moved or exchanged; the row's memos may stand off their
-            // fields, and the row is not taken.)
             // (A window that spans a stretch this reading reads a byte off
             // holds lines of other rows read back in line.)
             if (in.spansOffAlignment(r, s, rows.perRow()))
                 continue;
+            int score = 0;
+            // (A text where the build makes none: in a damaged file, a line
+            // moved or exchanged; the row's memos may stand off their
+            // fields, and the row is not taken.)
+            bool stray = false;
             if (const std::optional<How> how = rows.proveWindow(r, s, who, &score, &stray);
                 how && !stray) {
-                const Place p{static_cast<int>(ri), s, *how, score, stray};
+                const Place p{static_cast<int>(ri), s, *how, score};
                 place(in, rows, proof, who.id, p, IsOwnPlace(in, rows, who.id, p));
             }
         }
@@ -176,7 +176,7 @@ void sutraRowsInPlace(ProofInputs& in, const RowProver& rows, Proof& proof) {
             continue;
         if (const std::optional<How> how = rows.proveWindow(r, s, who, &score, &stray);
             how && !stray) {
-            const Place p{in.home, s, *how, score, stray};
+            const Place p{in.home, s, *how, score};
             place(in, rows, proof, who.id, p, true);
         }
     }

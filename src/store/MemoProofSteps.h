@@ -48,9 +48,6 @@ struct Place {
     // How well the place proves the row: the fingerprint's hashes above all,
     // else the count of values that are the built row's.
     int score = 0;
-    // A value line holds a text where the build makes none (a memo
-    // exchanged with it, it seems): that memo is not kept.
-    bool stray = false;
     bool found() const { return reading >= 0; }
 };
 

@@ -217,7 +217,6 @@ private:
     bool orderTakenAway(const CacheReading& r, qsizetype s, qsizetype x, QStringView value) const;
     qsizetype placeOfBuiltRow(const CacheReading& r, int builtRow) const;
     const std::vector<qsizetype>* placesOfBuiltRow(const CacheReading& r, int builtRow) const;
-    bool builtRowHolds(int row, QStringView text) const;
     QStringView built(int field, int row) const { return m_in.built->value(field, row); }
 
     ProofInputs& m_in;

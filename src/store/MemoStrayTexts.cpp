@@ -85,16 +85,6 @@ bool RowProver::builtColumnHolds(int field, QStringView text) const {
     return false;
 }
 
-// Whether the built row holds this text in one of its compared fields.
-bool RowProver::builtRowHolds(int row, QStringView text) const {
-    for (qsizetype x = 0; x < m_perRow; ++x) {
-        if (kind(x) == Field::Compared &&
-            built(m_in.def.firstCachedField + static_cast<int>(x), row) == text)
-            return true;
-    }
-    return false;
-}
-
 // Whether the built row holds this text in one of its compared fields
 // whose line (the row's window at `at`) does not: a value standing off its
 // field (a value the row holds at its own place as well says nothing of it).
