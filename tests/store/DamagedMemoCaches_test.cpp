@@ -183,21 +183,10 @@ TEST_F(DamagedMemoCache, EveryMemoBackIsItsOwnAndTheCountAskedIsTheCountKept) {
                     EXPECT_EQ(display.questions, QStringList());
                 }
 
-                const auto back = memosBack();
-                int kept = 0;
-                for (const Planted& p : planted) {
-                    const bool isBack = back.count({p.file, p.key}) > 0;
-                    if (p.table != id) {
-                        EXPECT_TRUE(isBack) << "another file's memo " << p.file.toStdString() << " "
-                                            << p.key.toStdString();
-                        continue;
-                    }
-                    kept += isBack ? 1 : 0;
-                    const bool expected = p.row < damagedRow ||
-                                          (p.row == damagedRow && c.damagedRowKept) ||
-                                          (p.row > damagedRow && c.rowsAfterKept);
-                    EXPECT_EQ(isBack, expected) << "row " << p.row << " " << p.text.toStdString();
-                }
+                const int kept = expectBackWhere(id, [&](int row) {
+                    return row < damagedRow || (row == damagedRow && c.damagedRowKept) ||
+                           (row > damagedRow && c.rowsAfterKept);
+                });
                 if (detected) {
                     const QRegularExpressionMatch m = count.match(question);
                     EXPECT_TRUE(m.hasMatch()) << question.toStdString();
@@ -321,18 +310,6 @@ struct Reproduction {
     // beside it, lines exchanged are put back (MemoExchanges_test.cpp).
     bool withoutFingerprint = false;
 };
-
-// The text of a cache without its mark, changed, and back to bytes.
-QByteArray inText(const QByteArray& bytes, const std::function<void(QString&)>& change) {
-    QString text = cacheText(bytes);
-    change(text);
-    return cacheBytes(text);
-}
-
-// Where line n of the whole cache (line 0: ColMax) begins in its text.
-qsizetype lineAt(const QString& text, int n) {
-    return lineSpan(text, n).first;
-}
 
 } // namespace
 
@@ -507,20 +484,9 @@ TEST_F(DamagedMemoCache, TheReviewsDamagesAreAskedAboutAndMoveNoMemo) {
                 EXPECT_EQ(display.questions, QStringList());
             }
 
-            const auto back = memosBack(); // each its own, or the test fails there
-            int kept = 0;
-            for (const Planted& p : planted) {
-                const bool isBack = back.count({p.file, p.key}) > 0;
-                if (p.table != c.id) {
-                    EXPECT_TRUE(isBack) << "another file's memo " << p.file.toStdString();
-                    continue;
-                }
-                kept += isBack ? 1 : 0;
-                if (!touched.count(p.row))
-                    EXPECT_TRUE(isBack) << "row " << p.row << " " << p.text.toStdString();
-                else
-                    EXPECT_FALSE(isBack) << "a memo of a damaged row " << p.row;
-            }
+            // Each memo back is its own, or the test fails there.
+            const int kept =
+                expectBackWhere(c.id, [&](int row) { return touched.count(row) == 0; });
             if (lost) {
                 const QRegularExpressionMatch m = count.match(question);
                 EXPECT_TRUE(m.hasMatch()) << question.toStdString();

@@ -41,15 +41,6 @@ protected:
     }
 };
 
-// Lines i and j of a cache's text exchanged.
-void exchangeLines(QString& t, int i, int j) {
-    const auto [a, n] = lineSpan(t, std::min(i, j));
-    const auto [b, m] = lineSpan(t, std::max(i, j));
-    const QString first = t.mid(a, n), second = t.mid(b, m);
-    t.replace(b, m, first);
-    t.replace(a, n, second);
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------

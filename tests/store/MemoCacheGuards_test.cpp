@@ -31,28 +31,6 @@ namespace {
 const QString kMalformed = u"ファイルの形式が正しくありません"_s;
 const QString kCutShort = u"ファイルが途中で切れています"_s;
 
-// The text of a cache without its mark, changed, and back to bytes.
-QByteArray inText(const QByteArray& bytes, const std::function<void(QString&)>& change) {
-    QString text = cacheText(bytes);
-    change(text);
-    return cacheBytes(text);
-}
-
-// Where line n of a cache (line 0: ColMax) begins in its text.
-qsizetype lineAt(const QString& text, int n) {
-    return lineSpan(text, n).first;
-}
-
-// Lines i and j of a cache's text exchanged (their texts: the line ends
-// stay where they are).
-void exchangeLines(QString& t, int i, int j) {
-    const auto [a, n] = lineSpan(t, std::min(i, j));
-    const auto [b, m] = lineSpan(t, std::max(i, j));
-    const QString first = t.mid(a, n), second = t.mid(b, m);
-    t.replace(b, m, first);
-    t.replace(a, n, second);
-}
-
 // Lines [from, to] of row `source` written over the same lines of row
 // `target` (each line's text).
 void copyLines(QString& t, TableId id, int source, int target, int from, int to) {
@@ -142,20 +120,9 @@ protected:
             } else {
                 EXPECT_EQ(display.questions, QStringList());
             }
-            const auto back = memosBack(); // each its own, or the test fails there
-            int kept = 0;
-            for (const Planted& p : planted) {
-                const bool isBack = back.count({p.file, p.key}) > 0;
-                if (p.table != c.id) {
-                    EXPECT_TRUE(isBack) << "another file's memo " << p.file.toStdString();
-                    continue;
-                }
-                kept += isBack ? 1 : 0;
-                if (!touched.count(p.row))
-                    EXPECT_TRUE(isBack) << "row " << p.row << " " << p.text.toStdString();
-                else
-                    EXPECT_FALSE(isBack) << "a memo of a damaged row " << p.row;
-            }
+            // Each memo back is its own, or the test fails there.
+            const int kept =
+                expectBackWhere(c.id, [&](int row) { return touched.count(row) == 0; });
             const QString count = touched.empty()
                                       ? u"メモ "_s + QString::number(kept) + u" 件はすべて"_s
                                       : u"読み取れた "_s + QString::number(kept) + u" 件"_s;

@@ -18,16 +18,6 @@ namespace {
 // A writings row with a memo in both its fields.
 constexpr int kBothMemosRow = 10;
 
-// Lines i and j of a cache's text exchanged (their texts: the line ends
-// stay where they are, as when lines are exchanged in an editor).
-void exchangeLines(QString& t, int i, int j) {
-    const auto [a, n] = lineSpan(t, std::min(i, j));
-    const auto [b, m] = lineSpan(t, std::max(i, j));
-    const QString first = t.mid(a, n), second = t.mid(b, m);
-    t.replace(b, m, first);
-    t.replace(a, n, second);
-}
-
 class MemoExchanges : public MemoCacheStarts {
 protected:
     void SetUp() override {

@@ -9,6 +9,7 @@
 #include "store/MemoTransfer.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -53,6 +54,28 @@ inline std::pair<qsizetype, qsizetype> lineSpan(const QString& text, int n) {
     for (int i = 0; i < n; ++i)
         at = text.indexOf(u"\r\n"_s, at) + 2;
     return {at, text.indexOf(u"\r\n"_s, at) - at};
+}
+
+// Where line n of a cache's text (line 0: ColMax) begins.
+inline qsizetype lineAt(const QString& text, int n) {
+    return lineSpan(text, n).first;
+}
+
+// The text of a cache without its mark, changed, and back to bytes.
+inline QByteArray inText(const QByteArray& bytes, const std::function<void(QString&)>& change) {
+    QString text = cacheText(bytes);
+    change(text);
+    return cacheBytes(text);
+}
+
+// Lines i and j of a cache's text exchanged (their texts: the line ends
+// stay where they are, as when lines are exchanged in an editor).
+inline void exchangeLines(QString& t, int i, int j) {
+    const auto [a, n] = lineSpan(t, std::min(i, j));
+    const auto [b, m] = lineSpan(t, std::max(i, j));
+    const QString first = t.mid(a, n), second = t.mid(b, m);
+    t.replace(b, m, first);
+    t.replace(a, n, second);
 }
 
 // The planted memo of a file's row: its file and key in its text.
@@ -127,6 +150,25 @@ protected:
                 return p.field;
         }
         return 0;
+    }
+
+    // After the start: every memo back is its own (memosBack), every memo
+    // of the other tables is back, and a memo of table id is back where
+    // keptRow(its row) says. The count of id's memos back.
+    int expectBackWhere(TableId id, const std::function<bool(int row)>& keptRow) {
+        const auto back = memosBack();
+        int kept = 0;
+        for (const Planted& p : planted) {
+            const bool isBack = back.count({p.file, p.key}) > 0;
+            if (p.table != id) {
+                EXPECT_TRUE(isBack)
+                    << "another file's memo " << p.file.toStdString() << " " << p.key.toStdString();
+                continue;
+            }
+            kept += isBack ? 1 : 0;
+            EXPECT_EQ(isBack, keptRow(p.row)) << "row " << p.row << " " << p.text.toStdString();
+        }
+        return kept;
     }
 
     // After the start: every memo of the new tables is a planted one, at its

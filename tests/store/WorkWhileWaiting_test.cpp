@@ -97,17 +97,7 @@ TEST(WorkWhileWaiting, AStartTellsItsWindowOnItsOwnThreadWhileALargeCacheIsProve
     EnvVar dataDir("TAVELOR_DATA_DIR", data.toUtf8());
     BuildSampleData(data);
     const QString path = data + u"御書本文.dax"_s;
-    {
-        const QByteArray sound = ReadBytes(path);
-        const qsizetype body = sound.indexOf(QByteArray("\r\0\n\0", 4)) + 4;
-        const QByteArray rowsOnce = sound.mid(body);
-        QByteArray large = sound.left(body);
-        constexpr qsizetype kSize = 16 * 1024 * 1024;
-        large.reserve(kSize + rowsOnce.size());
-        while (large.size() < kSize)
-            large += rowsOnce;
-        WriteBytes(path, large);
-    }
+    GrowCacheByItsRows(path, 16 * 1024 * 1024);
     ASSERT_TRUE(QFile::remove(data + u"御書本文.dat"_s));
 
     ResetStore();

@@ -47,6 +47,18 @@ QString StandInScript() {
     return QStringLiteral(TAVELOR_SOURCE_DIR "/tools/kiri-standin/kiri-standin.sh");
 }
 
+void GrowCacheByItsRows(const QString& path, qsizetype size) {
+    const QByteArray sound = ReadBytes(path);
+    const qsizetype body = sound.indexOf(QByteArray("\r\0\n\0", 4)) + 4;
+    const QByteArray rowsOnce = sound.mid(body);
+    ASSERT_FALSE(rowsOnce.isEmpty()) << path.toStdString();
+    QByteArray large = sound.left(body);
+    large.reserve(size + rowsOnce.size());
+    while (large.size() < size)
+        large += rowsOnce;
+    WriteBytes(path, large);
+}
+
 void BuildSampleData(const QString& folder) {
     ResetStore();
     Store().DataPath = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');

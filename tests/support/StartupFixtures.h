@@ -62,6 +62,10 @@ QString SampleFolder();
 // is empty again afterwards.
 void BuildSampleData(const QString& folder);
 
+// The cache file at path made some `size` bytes large: its first line
+// (ColMax), then its rows over and over.
+void GrowCacheByItsRows(const QString& path, qsizetype size);
+
 // The progress marks of a build of the sample. Builds it in the store the
 // first time: call it before a test fills the store.
 int SampleBuildMarks();

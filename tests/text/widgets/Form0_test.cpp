@@ -181,17 +181,7 @@ TEST(Form0, AWindowProvingALargeMemoCacheIsPaintedAtLeastEveryHalfSecond) {
     EnvVar dataDir("TAVELOR_DATA_DIR", data.toUtf8());
     BuildSampleData(data);
     const QString path = data + u"御書本文.dax"_s;
-    {
-        const QByteArray sound = ReadBytes(path);
-        const qsizetype body = sound.indexOf(QByteArray("\r\0\n\0", 4)) + 4;
-        const QByteArray rowsOnce = sound.mid(body);
-        QByteArray large = sound.left(body);
-        constexpr qsizetype kSize = 64 * 1024 * 1024;
-        large.reserve(kSize + rowsOnce.size());
-        while (large.size() < kSize)
-            large += rowsOnce;
-        WriteBytes(path, large);
-    }
+    GrowCacheByItsRows(path, 64 * 1024 * 1024);
     const qint64 halfSecond = Scaled(500);
     // The build's correction step of the writings, on the proof's thread:
     // it waits for the picture (released), at most holdAtMost.
