@@ -21,6 +21,7 @@
 #include "store/ExportFiles.h"
 #include "store/Orders.h"
 #include "store/Store.h"
+#include "store/TableBuild.h"
 #include "strings/Query.h"
 
 #include <QFile>
@@ -98,6 +99,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             continue;
         }
         checkWritable(def.id);
+    }
+
+    // The memo tables read again with values that share the export's text,
+    // as the proof of a memo cache reads them: the same values.
+    for (const TableId id : {TableId::Dat, TableId::Hok, TableId::SDat}) {
+        if (!filled[static_cast<size_t>(id)])
+            continue;
+        const Table& t = Store().table(id);
+        std::vector<QString> copied;
+        const int fields = t.fieldCapacity(), rows = Store().itemCount(id) + 1;
+        for (int r = 0; r < rows; ++r)
+            for (int f = 0; f < fields; ++f)
+                copied.push_back(QString(t(f, r).constData(), t(f, r).size()));
+        QString error;
+        FUZZ_CHECK(ReadExportTable(id, exportFolder(), &error, ExportText::Shared), error);
+        FUZZ_CHECK(Store().itemCount(id) + 1 == rows, QStringLiteral("another count of rows"));
+        for (int r = 0; r < rows; ++r)
+            for (int f = 0; f < fields; ++f)
+                FUZZ_CHECK(t(f, r) == copied[static_cast<size_t>(r) * fields + f], t(f, r));
     }
 
     // The build's steps.
