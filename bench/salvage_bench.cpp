@@ -29,7 +29,7 @@
 #include "store/CacheFiles.h"
 #include "store/CacheFingerprint.h"
 #include "store/ExportFiles.h"
-#include "store/MemoCacheProof.h"
+#include "store/proof/MemoCacheProof.h"
 #include "store/Store.h"
 
 #include "PlantedSlowdown.h"

@@ -26,7 +26,7 @@
 #include "platform/Settings.h"
 #include "store/CacheFiles.h"
 #include "store/Loader.h"
-#include "store/MemoProofSteps.h"
+#include "store/proof/ProofSteps.h"
 #include "store/Store.h"
 #include "text/Refresh.h"
 #include "viewer/WritingsSearch.h"

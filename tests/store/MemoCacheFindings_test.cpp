@@ -11,7 +11,7 @@
 
 #include "MemoCacheStarts.h"
 
-#include "store/MemoCacheProof.h"
+#include "store/proof/MemoCacheProof.h"
 
 using namespace tavelor;
 using namespace tavelor::test;

@@ -1,4 +1,4 @@
-#include "store/BuiltMemoTable.h"
+#include "store/proof/BuiltMemoTable.h"
 
 #include "platform/LineFile.h"
 #include "store/CacheFingerprint.h"

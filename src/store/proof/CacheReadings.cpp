@@ -1,4 +1,4 @@
-#include "store/CacheReadings.h"
+#include "store/proof/CacheReadings.h"
 
 #include "platform/LineFile.h"
 #include "store/CacheFingerprint.h"

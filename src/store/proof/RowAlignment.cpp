@@ -1,4 +1,4 @@
-#include "store/MemoRowProof.h"
+#include "store/proof/RowProof.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "store/MemoRowProof.h"
+#include "store/proof/RowProof.h"
 
 #include "platform/NumberText.h"
 #include "store/MemoTransfer.h"
@@ -448,7 +448,7 @@ std::optional<How> RowProver::proveWindowAt(CacheReading& r, qsizetype s, const 
             // The row as written but for its memos: memos edited by hand (or
             // a backup's, another folder's) are taken as they stand, whatever
             // they say; lines exchanged with other lines were put back
-            // before (MemoLineExchanges.cpp).
+            // before (LineExchanges.cpp).
             for (qsizetype k = 0; k < m_perRow; ++k) {
                 const int m = m_memoSlots[static_cast<size_t>(k)];
                 if (m >= 0 && r.hash(s + k) != m_print->memoHash(i, m) &&

@@ -1,7 +1,7 @@
 // A damaged memo cache: the table of the rows proven, whether every memo is
 // kept, and what is wrong with the file, by where its rows were found.
 
-#include "store/MemoProofSteps.h"
+#include "store/proof/ProofSteps.h"
 
 #include "platform/LineFile.h"
 #include "platform/Messages.h"

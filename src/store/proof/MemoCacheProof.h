@@ -21,7 +21,7 @@
 // stands (a lost or added line end moves every value after it, a lost or
 // added odd count of bytes puts the rest in the other byte alignment, and
 // an editor may have saved the file as UTF-8, as big-endian UTF-16 or with
-// LF line ends; CacheReadings.h), row by row (MemoRowProof.h):
+// LF line ends; CacheReadings.h), row by row (RowProof.h):
 //  - by its fingerprint: the hash of a window of as many lines as a row
 //    holds is one of the rows' hashes: the row holds the very values it was
 //    written with;
@@ -42,11 +42,11 @@
 //    field of its row, a neighbour's or a row's far off (its key line
 //    included) while that field holds a text the build does not make there
 //    (lines exchanged), unless the fingerprint knows that very memo there
-//    (MemoStrayTexts.cpp). A row whose key is not there any more stands
+//    (StrayTexts.cpp). A row whose key is not there any more stands
 //    between two proven rows, a row apart.
 // Before the rows of a file whose lines make whole rows are proven, lines
 // exchanged with each other, and a line moved within its row, are put back
-// where the fingerprint tells both ends (MemoLineExchanges.h); they stay
+// where the fingerprint tells both ends (LineExchanges.h); they stay
 // put back only when the file is then whole.
 // A memo holding a line break, NUL or a lone surrogate is never taken.
 //

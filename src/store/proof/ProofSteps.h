@@ -2,11 +2,11 @@
 // The steps of the proof of a memo cache that no fingerprint describes
 // (MemoCacheProof.h) after its rows were tried at their places in the grid
 // of the file: a damaged file's rows are looked for wherever the damage
-// moved them (MemoCacheSearch.cpp), the table is assembled of the rows found,
-// and what is wrong with the file is named (MemoCacheDamage.cpp).
+// moved them (RowSearch.cpp), the table is assembled of the rows found,
+// and what is wrong with the file is named (DamagedFile.cpp).
 
-#include "store/MemoCacheProof.h"
-#include "store/MemoRowProof.h"
+#include "store/proof/MemoCacheProof.h"
+#include "store/proof/RowProof.h"
 
 #include <QElapsedTimer>
 #include <QString>

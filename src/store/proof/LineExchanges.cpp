@@ -1,6 +1,6 @@
-#include "store/MemoLineExchanges.h"
+#include "store/proof/LineExchanges.h"
 
-#include "store/MemoProofSteps.h"
+#include "store/proof/ProofSteps.h"
 #include "store/Table.h"
 
 #include <algorithm>

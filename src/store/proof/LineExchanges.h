@@ -14,7 +14,7 @@
 // table value typed as a memo, a backup's memo) is one-ended and stays as it
 // is.
 
-#include "store/MemoRowProof.h"
+#include "store/proof/RowProof.h"
 
 #include <utility>
 #include <vector>

@@ -8,9 +8,9 @@
 // ProofInputs; RowProver holds what depends on the width of a row (the
 // ColMax being tried) and proves rows at that width.
 
-#include "store/BuiltMemoTable.h"
+#include "store/proof/BuiltMemoTable.h"
 #include "store/CacheFingerprint.h"
-#include "store/CacheReadings.h"
+#include "store/proof/CacheReadings.h"
 #include "store/Tables.h"
 
 #include <QByteArray>
@@ -100,7 +100,7 @@ enum class How {
     Between,   // a key not there any more, between two proven rows
 };
 
-// A text in a value line where the build makes none (MemoStrayTexts.cpp).
+// A text in a value line where the build makes none (StrayTexts.cpp).
 enum class Stray {
     None,
     Stray,   // a memo exchanged with an empty value line, it seems
@@ -172,7 +172,7 @@ public:
     std::optional<How> proveWindow(CacheReading& r, qsizetype s, const Who& who,
                                    int* score = nullptr, bool* stray = nullptr) const;
     // Whether the values of the window at s stand as in the built row: no
-    // value a line off its field (MemoRowAlignment.cpp).
+    // value a line off its field (RowAlignment.cpp).
     bool alignedWithBuilt(const CacheReading& r, qsizetype s, int builtRow, bool withKey,
                           qsizetype count = -1, int* agreement = nullptr,
                           bool* ambiguous = nullptr) const;

@@ -4,7 +4,7 @@
 // another text, and a text that stands in a value line where the build
 // makes none.
 
-#include "store/MemoRowProof.h"
+#include "store/proof/RowProof.h"
 
 #include <algorithm>
 

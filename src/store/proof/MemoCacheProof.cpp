@@ -1,7 +1,7 @@
-#include "store/MemoCacheProof.h"
+#include "store/proof/MemoCacheProof.h"
 
-#include "store/MemoLineExchanges.h"
-#include "store/MemoProofSteps.h"
+#include "store/proof/LineExchanges.h"
+#include "store/proof/ProofSteps.h"
 #include "store/Store.h"
 
 #include <unordered_set>

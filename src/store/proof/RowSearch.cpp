@@ -4,7 +4,7 @@
 // rows of units the export no longer has between two proven rows; then the
 // table of the rows found.
 
-#include "store/MemoProofSteps.h"
+#include "store/proof/ProofSteps.h"
 
 #include "store/Table.h"
 
