@@ -293,6 +293,10 @@ void keepFinding(CorpusStore& s, TableId id, MemoCacheProof& proof, const QStrin
     found.fileSize = proof.fileSize;
     found.ownForm = proof.ownForm;
     found.putBack = proof.putBack;
+    found.linesPutBack = proof.moved.putBack;
+    found.movedMemos = proof.moved.count;
+    found.movedUnits = proof.moved.units;
+    found.byExport = proof.byExport;
     found.fingerprinted = proof.fingerprinted;
     found.exportFolder = exportFolder;
     found.corrections = corrections;
@@ -329,6 +333,8 @@ void takeFinding(CorpusStore::MemoCacheFinding& found, const QByteArray& bytes,
     proof.fileSize = found.fileSize;
     proof.ownForm = found.ownForm;
     proof.putBack = found.putBack;
+    proof.moved = {found.linesPutBack, found.movedMemos, found.movedUnits};
+    proof.byExport = found.byExport;
     proof.fingerprinted = found.fingerprinted;
     if (found.kind != CorpusStore::MemoCacheFinding::Damaged) {
         proof.verdict = found.kind == CorpusStore::MemoCacheFinding::Proven
@@ -665,8 +671,10 @@ bool SalvageCache(TableId id, CacheSalvage& result, QString* error, const Salvag
             result.ownForm = proof.ownForm;
             result.rewritten = !proof.ownForm || !proof.putBack.empty();
             result.differs = proof.verdict == MemoCacheProof::Verdict::Whole &&
-                             (proof.fingerprinted || result.rewritten);
+                             (proof.rowsDiffering > 0 || result.rewritten);
             result.rowsDiffering = proof.rowsDiffering;
+            result.differing = {path, proof.rowsDiffering, MemosInTable(s, id), proof.byExport,
+                                {proof.moved.putBack, proof.moved.count, proof.moved.units}};
             return true;
         }
         // A text that the proof took whole and the loader does not: no row
@@ -685,6 +693,7 @@ bool SalvageCache(TableId id, CacheSalvage& result, QString* error, const Salvag
     // A salvaged table is never written back, even when every row is in it.
     result.damaged = !proof.allKept;
     result.edited = proof.edited;
+    result.moves = {proof.moved.putBack, proof.moved.count, proof.moved.units};
     table.loadIncomplete = true;
     result.damage = proof.damage;
     result.proven = proof.named;
@@ -765,6 +774,11 @@ bool AdoptProvenMemoCache(TableId id, QString* keptAs, QString* error) {
         return fail(error, msg::fileChangedSinceLoad(path));
     if (!found.rewritten()) {
         // The file stays as it is: its fingerprint describes it from now on.
+        // One that differs from what the program last wrote (or, without a
+        // fingerprint, from what the build makes) is kept as found all the
+        // same: the next write of the cache replaces it.
+        if (found.differs() && !KeepDamagedCopy(path, keptAs, error))
+            return false;
         if (!WriteFingerprintOnly(id, path, fingerprintOfTable(s, id, s.colMax(id), hash, size),
                                   error))
             return false;

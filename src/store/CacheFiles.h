@@ -23,6 +23,7 @@
 // fingerprint, no export files) is loaded as it stands and written back
 // without a fingerprint.
 
+#include "store/StartupMessages.h"
 #include "store/Store.h"
 
 #include <QByteArray>
@@ -111,6 +112,11 @@ struct CacheSalvage {
     bool differs = false;
     int rowsDiffering = 0;
     bool ownForm = true;
+    // What the start asks of such a file (rows that differ, whether
+    // against its fingerprint or what the build makes, memos moved).
+    msg::DifferingCache differing;
+    // Of a damaged file: the memos that lines put back move.
+    msg::MemoMoves moves;
     // Taking it writes it again, the file as found kept: another form, or
     // lines exchanged with each other put back.
     bool rewritten = false;
@@ -123,13 +129,22 @@ struct SalvageOptions {
 bool SalvageCache(TableId id, CacheSalvage& result, QString* error = nullptr,
                   const SalvageOptions& options = SalvageOptions());
 
+// What the start asks of a memo cache whose load found it whole but not
+// what the program last wrote (CorpusStore::MemoCacheFinding::differs).
+inline msg::DifferingCache DifferingCacheOf(TableId id) {
+    const CorpusStore::MemoCacheFinding& found = Store().MemoCacheFindings[static_cast<size_t>(id)];
+    return {CachePath(id), found.rowsDiffering, found.memos, found.byExport,
+            {found.linesPutBack, found.movedMemos, found.movedUnits}};
+}
+
 // A memo cache that a load proved whole though no fingerprint described it
 // (Store().MemoCacheFindings): its fingerprint is written for it, and, for
 // a file in another form than the program's or whose exchanged lines were
-// put back, the cache is written again in its form, the file as found kept
-// first ("<file>.damaged", its name in
-// keptAs). False with a message when a file could not be written (the
-// cache is as it was) or the file changed since it was loaded.
+// put back, the cache is written again in its form; the file as found is
+// kept first ("<file>.damaged", its name in keptAs) for those and for one
+// that differs from what the program last wrote. False with a message when
+// a file could not be written (the cache is as it was) or the file changed
+// since it was loaded.
 bool AdoptProvenMemoCache(TableId id, QString* keptAs, QString* error);
 
 // The name under which a file is (or will be) kept as found: a copy beside

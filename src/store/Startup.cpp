@@ -155,7 +155,9 @@ bool saveMemos(StartupDisplay& display, const QString& exportFolder,
         CacheSalvage salvage;
         QString copy; // where the file as found is kept
     };
-    std::vector<Found> differing, damaged, otherForm;
+    // damaged: not whole; whole: whole, but not what the program last wrote
+    // (or in another form): each kept as found.
+    std::vector<Found> damaged, whole;
     for (TableId id : kMemoCaches) {
         CacheSalvage salvage;
         QString reason;
@@ -174,15 +176,10 @@ bool saveMemos(StartupDisplay& display, const QString& exportFolder,
             }
             continue;
         }
-        if (!salvage.damage.isEmpty() || (salvage.differs && salvage.rewritten)) {
-            const QString copy = DamagedCopyName(CachePath(id));
-            if (!salvage.damage.isEmpty())
-                damaged.push_back({id, salvage, copy});
-            else
-                otherForm.push_back({id, salvage, copy});
-        }
-        if (salvage.damage.isEmpty() && salvage.differs && salvage.rowsDiffering > 0)
-            differing.push_back({id, salvage, QString()});
+        if (!salvage.damage.isEmpty())
+            damaged.push_back({id, salvage, DamagedCopyName(CachePath(id))});
+        else if (salvage.differs)
+            whole.push_back({id, salvage, DamagedCopyName(CachePath(id))});
     }
     // A stop names every memo cache found at this start that does not give
     // all its memos, so that a user who puts them back is not asked again.
@@ -191,50 +188,58 @@ bool saveMemos(StartupDisplay& display, const QString& exportFolder,
         if (f.salvage.damaged)
             lossy.append(f.id);
     }
-    for (const Found& f : differing) {
+    for (const Found& f : whole) {
+        if (f.salvage.rowsDiffering == 0)
+            continue;
         const QString path = CachePath(f.id);
-        const auto other = std::find_if(otherForm.begin(), otherForm.end(),
-                                        [&](const Found& o) { return o.id == f.id; });
-        if (!display.ask(
-                msg::memoCacheDiffers(path, f.salvage.rowsDiffering, memosIn(f.id),
-                                      other != otherForm.end() ? other->copy : QString()))) {
+        msg::DifferingCache differing = f.salvage.differing;
+        differing.memos = memosIn(f.id);
+        if (!display.ask(msg::memoCacheDiffers(differing, f.copy))) {
             *error = msg::memoCacheDiffersDeclined(path, givenUp(agreed, lossy));
             return false;
         }
     }
+    // A damaged file is asked about where a memo is not kept, where memos
+    // edited by hand are taken, and where lines put back move memos; told
+    // after the fact only where every memo stays where the file holds it.
+    const auto told = [&](const Found& f) {
+        return !f.salvage.damaged && !f.salvage.edited && !f.salvage.moves.putBack;
+    };
     for (const Found& f : damaged) {
-        if ((!f.salvage.damaged && !f.salvage.edited) || agreed.damaged.contains(f.id))
+        if (told(f) || agreed.damaged.contains(f.id))
             continue;
         const QString path = CachePath(f.id);
         const QString cause = causeOf(f.salvage.damage, path);
-        if (!display.ask(
-                f.salvage.damaged
-                    ? msg::memoCacheDamaged(path, cause, memosIn(f.id), f.copy)
-                    : msg::memoCacheDamagedEditedAllKept(path, cause, memosIn(f.id), f.copy))) {
+        const int memos = memosIn(f.id);
+        const QString question =
+            f.salvage.damaged ? msg::memoCacheDamaged(path, cause, memos, f.copy, f.salvage.moves)
+            : f.salvage.moves.putBack
+                ? msg::memoCacheDamagedAllKeptMoved(path, cause, memos, f.copy, f.salvage.moves)
+                : msg::memoCacheDamagedEditedAllKept(path, cause, memos, f.copy);
+        if (!display.ask(question)) {
             *error = msg::memoSaveDeclined(givenUp(agreed, lossy));
             return false;
         }
         agreed.damaged.append(f.id);
     }
-    for (const Found& f : damaged) {
-        QString reason;
-        if (!KeepDamagedCopy(CachePath(f.id), nullptr, &reason)) {
-            *error = msg::conversionStopped(reason);
-            return false;
+    for (const std::vector<Found>* list : {&damaged, &whole}) {
+        for (const Found& f : *list) {
+            QString reason;
+            if (!KeepDamagedCopy(CachePath(f.id), nullptr, &reason)) {
+                *error = msg::conversionStopped(reason);
+                return false;
+            }
         }
-        if (!f.salvage.damaged && !agreed.damaged.contains(f.id)) {
+    }
+    for (const Found& f : damaged) {
+        if (told(f) && !agreed.damaged.contains(f.id)) {
             const QString path = CachePath(f.id);
             display.message(msg::memoCacheDamagedAllKept(path, causeOf(f.salvage.damage, path),
                                                          memosIn(f.id), f.copy),
                             MessageKind::Information);
         }
     }
-    for (const Found& f : otherForm) {
-        QString reason;
-        if (!KeepDamagedCopy(CachePath(f.id), nullptr, &reason)) {
-            *error = msg::conversionStopped(reason);
-            return false;
-        }
+    for (const Found& f : whole) {
         if (f.salvage.rowsDiffering == 0)
             display.message(msg::memoCacheInAnotherForm(CachePath(f.id), memosIn(f.id), f.copy),
                             MessageKind::Information);
@@ -391,10 +396,7 @@ bool adoptProvenMemoCaches(StartupDisplay& display) {
             continue;
         const QString path = CachePath(id);
         if (found.differs()) {
-            QString copy;
-            if (found.rewritten())
-                copy = DamagedCopyName(path);
-            if (!display.ask(msg::memoCacheDiffers(path, found.rowsDiffering, found.memos, copy))) {
+            if (!display.ask(msg::memoCacheDiffers(DifferingCacheOf(id), DamagedCopyName(path)))) {
                 display.message(msg::memoCacheDiffersDeclined(path), MessageKind::Stop);
                 return false;
             }
@@ -540,13 +542,14 @@ StartResult runStartup(StartupDisplay& display, const StartupServices& services,
             // A damaged memo cache: the question names the memos the rebuild
             // keeps (all of them, or only those) and the copy left as found.
             const auto askAboutDamaged = [&](TableId id, const QString& damage, bool allKept,
-                                             int memos) {
+                                             int memos, const msg::MemoMoves& moves) {
                 reason = damage;
                 const QString copy = DamagedCopyName(failedPath);
                 const QString cause = causeOf(reason, failedPath);
-                question =
-                    allKept ? msg::cacheUnloadableRebuildAllMemos(failedPath, cause, memos, copy)
-                            : msg::cacheUnloadableRebuildSomeMemos(failedPath, cause, memos, copy);
+                question = allKept ? msg::cacheUnloadableRebuildAllMemos(failedPath, cause, memos,
+                                                                         copy, moves)
+                                   : msg::cacheUnloadableRebuildSomeMemos(failedPath, cause,
+                                                                          memos, copy, moves);
                 damagedMemoCache = id;
             };
             for (TableId id : kMemoCaches) {
@@ -562,13 +565,15 @@ StartResult runStartup(StartupDisplay& display, const StartupServices& services,
                 if (!QFileInfo::exists(failedPath)) {
                     question = msg::cacheUnloadableRebuildMemosMissing(failedPath, cause);
                 } else if (found.kind == CorpusStore::MemoCacheFinding::Damaged) {
-                    askAboutDamaged(id, found.damage, found.allKept, found.memos);
+                    askAboutDamaged(id, found.damage, found.allKept, found.memos,
+                                    {found.linesPutBack, found.movedMemos, found.movedUnits});
                 } else if (!CheckReadableFile(failedPath, nullptr) ||
                            !SalvageCache(id, salvage, nullptr, options)) {
                     question = msg::cacheUnloadableRebuildMemosLost(failedPath, cause);
                     agreed.unreadable.append(id);
                 } else if (!salvage.damage.isEmpty()) {
-                    askAboutDamaged(id, salvage.damage, !salvage.damaged, memosIn(id));
+                    askAboutDamaged(id, salvage.damage, !salvage.damaged, memosIn(id),
+                                    salvage.moves);
                 }
             }
             if (!exportsThere) {

@@ -155,12 +155,35 @@ inline QString memosNotKeptStayIn(const QString& copy) {
 
 // A memo cache of the old data is damaged: the memos of the rows proven are
 // all the rebuild can keep.
+// The memos that lines put back move (MemoMoves), named in a question: how
+// many, and the units they move to (the first five, then how many more).
+struct MemoMoves {
+    bool putBack = false; // lines were put back
+    int count = 0;
+    QStringList units;
+};
+inline QString memosMove(const MemoMoves& moves) {
+    if (!moves.putBack)
+        return QString();
+    if (moves.count <= 0)
+        return QStringLiteral("入れ替わっていた行を指紋（.sum）のとおりに元へ戻します"
+                              "（メモの場所は変わりません）。");
+    constexpr qsizetype kNamed = 5;
+    QString units = moves.units.mid(0, kNamed).join(QStringLiteral("、"));
+    if (moves.units.size() > kNamed)
+        units += QStringLiteral(" ほか %1 件").arg(moves.units.size() - kNamed);
+    return QStringLiteral("入れ替わっていた行を指紋（.sum）のとおりに元へ戻すので、"
+                          "メモ %1 件の場所が変わります（移る先: %2）。")
+        .arg(moves.count)
+        .arg(units);
+}
+
 inline QString memoCacheDamaged(const QString& path, const QString& cause, int memos,
-                                const QString& copy) {
+                                const QString& copy, const MemoMoves& moves = MemoMoves()) {
     return QStringLiteral("%1 が壊れているため（%2）、読み取れた %3 件のメモだけを引き継ぎます。")
                .arg(path, cause)
                .arg(memos) +
-           memosNotKeptStayIn(copy) + QStringLiteral("続けますか？");
+           memosMove(moves) + memosNotKeptStayIn(copy) + QStringLiteral("続けますか？");
 }
 
 // A memo cache of the old data was damaged, but every row was proven: told
@@ -189,21 +212,47 @@ inline QString memoCacheDamagedEditedAllKept(const QString& path, const QString&
         .arg(copy);
 }
 
+// A damaged memo cache whose every memo is kept, where lines put back move
+// some: the user decides.
+inline QString memoCacheDamagedAllKeptMoved(const QString& path, const QString& cause, int memos,
+                                            const QString& copy, const MemoMoves& moves) {
+    return QStringLiteral("%1 は壊れていましたが（%2）、メモ %3 件はすべて読み取れました。")
+               .arg(path, cause)
+               .arg(memos) +
+           memosMove(moves) +
+           QStringLiteral("見つかったときのままのファイルを %1 に残します。続けますか？").arg(copy);
+}
+
 // A memo cache whose every row is proven, but whose rows are not all what
 // the program last wrote (a backup put back, a memo edited by hand, another
-// folder's fingerprint): the user decides whether its memos are used. rows:
-// the rows that differ; copy: where the file as found is kept when it is
-// written again in the program's form (empty when it is not).
-inline QString memoCacheDiffers(const QString& path, int rows, int memos, const QString& copy) {
-    QString text = QStringLiteral("%1 は、このプログラムが最後に書き込んだ内容と %2 行が違います"
-                                  "（バックアップから戻したファイルや手で直したファイルなど）。"
-                                  "このファイルのメモ %3 件をそのまま使って続けますか？")
-                       .arg(path)
-                       .arg(rows)
-                       .arg(memos);
-    if (!copy.isEmpty())
-        text += QStringLiteral("元のファイルは %1 に残します。").arg(copy);
-    return text;
+// folder's fingerprint), or, without a fingerprint, not all what the build
+// makes of today's export (a file written from an earlier export, a backup):
+// the user decides whether its memos are used, the file as found kept.
+struct DifferingCache {
+    QString path;
+    int rows = 0;          // the rows that differ
+    int memos = 0;         // the memos the file gives
+    bool byExport = false; // compared with what the build makes: no fingerprint
+    MemoMoves moves;       // what lines put back move
+};
+inline QString memoCacheDiffersHead(const DifferingCache& d) {
+    return (d.byExport ? QStringLiteral("%1 は、いまの書き出しファイル（.dat）から作る内容と "
+                                        "%2 行が違います（前の書き出しから作ったファイルや"
+                                        "バックアップから戻したファイルなど）。")
+                       : QStringLiteral("%1 は、このプログラムが最後に書き込んだ内容と %2 行が"
+                                        "違います（バックアップから戻したファイルや手で直した"
+                                        "ファイルなど）。"))
+               .arg(d.path)
+               .arg(d.rows) +
+           memosMove(d.moves);
+}
+inline QString memoCacheDiffers(const DifferingCache& d, const QString& copy) {
+    return memoCacheDiffersHead(d) +
+           (d.moves.putBack
+                ? QStringLiteral("このファイルのメモ %1 件を、行を戻したうえで使って続けますか？")
+                : QStringLiteral("このファイルのメモ %1 件をそのまま使って続けますか？"))
+               .arg(d.memos) +
+           QStringLiteral("元のファイルは %1 に残します。").arg(copy);
 }
 
 // A memo cache whose every row is proven, saved again in another form
@@ -247,14 +296,13 @@ inline QString memoCacheDiffersDeclined(const QString& path,
 
 // What the tools say of a whole memo cache that is not what the program
 // last wrote: what the start would ask about.
-inline QString memoCacheDiffersFinding(const QString& path, int rows, int memos) {
-    return QStringLiteral(
-               "%1 は、このプログラムが最後に書き込んだ内容と %2 行が違います"
-               "（バックアップから戻したファイルや手で直したファイルなど）。"
-               "このファイルのメモ %3 件をそのまま使うかどうかは、起動したときに尋ねます。")
-        .arg(path)
-        .arg(rows)
-        .arg(memos);
+inline QString memoCacheDiffersFinding(const DifferingCache& d) {
+    return memoCacheDiffersHead(d) +
+           (d.moves.putBack ? QStringLiteral("このファイルのメモ %1 件を、行を戻したうえで"
+                                               "使うかどうかは、起動したときに尋ねます。")
+                              : QStringLiteral("このファイルのメモ %1 件をそのまま使うかどうか"
+                                               "は、起動したときに尋ねます。"))
+               .arg(d.memos);
 }
 // Added by the write-back of the tools, which writes nothing then.
 inline const QString kNothingWrittenUntilStarted =
@@ -298,19 +346,21 @@ inline QString cacheUnloadableRebuild(const QString& path, const QString& cause)
 // The same for a memo cache that is damaged: the rebuild keeps only the
 // memos that could be read from it; the others stay in the file as found.
 inline QString cacheUnloadableRebuildSomeMemos(const QString& path, const QString& cause, int memos,
-                                               const QString& copy) {
+                                               const QString& copy,
+                                               const MemoMoves& moves = MemoMoves()) {
     return cacheUnloadableRebuildAsked(path, cause) +
            QStringLiteral("このファイルのメモは、読み取れた %1 件だけを引き継ぎます。").arg(memos) +
-           memosNotKeptStayIn(copy);
+           memosMove(moves) + memosNotKeptStayIn(copy);
 }
 // The same for a damaged memo cache whose every memo could be read.
 inline QString cacheUnloadableRebuildAllMemos(const QString& path, const QString& cause, int memos,
-                                              const QString& copy) {
+                                              const QString& copy,
+                                              const MemoMoves& moves = MemoMoves()) {
     return cacheUnloadableRebuildAsked(path, cause) +
-           QStringLiteral("このファイルのメモ %1 件はすべて読み取れたので引き継ぎます。"
-                          "見つかったときのままのファイルを %2 に残します。")
-               .arg(memos)
-               .arg(copy);
+           QStringLiteral("このファイルのメモ %1 件はすべて読み取れたので引き継ぎます。")
+               .arg(memos) +
+           memosMove(moves) +
+           QStringLiteral("見つかったときのままのファイルを %1 に残します。").arg(copy);
 }
 // The same for a memo cache that cannot be read at all (no regular file,
 // too large): its memos cannot be kept.

@@ -28,6 +28,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <memory>
 #include <vector>
@@ -213,10 +214,18 @@ public:
         // The file is in the program's own form (UTF-16LE with its mark,
         // CR LF): its fingerprint alone is written, else the cache too.
         bool ownForm = true;
-        int rowsDiffering = 0; // rows its fingerprint does not know as they stand
+        // Rows that are not as its fingerprint knows them (without one: as
+        // the build makes them of today's export, byExport).
+        int rowsDiffering = 0;
+        bool byExport = false;
         // Lines exchanged with each other that the proof put back (lines of
         // the file's text, in order): the table holds them at their places.
         std::vector<std::pair<qsizetype, qsizetype>> putBack;
+        // Whether lines were put back (of a damaged file too), the memos
+        // that putting them back moves, and the units they move to.
+        bool linesPutBack = false;
+        int movedMemos = 0;
+        QStringList movedUnits;
         int memos = 0; // of the file (Proven), or that can be kept (Damaged)
         // The file's hash and size when it was read (the fingerprint is
         // written for exactly those bytes).
@@ -237,9 +246,10 @@ public:
         int lastRow = 0;
         qint32 colMax = 0;
 
-        // Proven whole, but not what the program last wrote: the start asks
-        // before it takes the file.
-        bool differs() const { return kind == Proven && fingerprinted && rowsDiffering > 0; }
+        // Proven whole, but not what the program last wrote (without a
+        // fingerprint: not what the build makes): the start asks before it
+        // takes the file, and keeps the file as found.
+        bool differs() const { return kind == Proven && rowsDiffering > 0; }
         // Taking it writes the cache again (the file as found kept): it is in
         // another form, or lines were put back.
         bool rewritten() const { return !ownForm || !putBack.empty(); }

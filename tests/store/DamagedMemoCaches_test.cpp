@@ -169,7 +169,8 @@ TEST_F(DamagedMemoCache, EveryMemoBackIsItsOwnAndTheCountAskedIsTheCountKept) {
                                     u"（バックアップから戻したファイルや手で直したファイルなど）。"
                                     u"このファイルのメモ "_s +
                                     QString::number(rows[id]) +
-                                    u" 件をそのまま使って続けますか？"_s});
+                                    u" 件をそのまま使って続けますか？元のファイルは "_s +
+                                    cachePath(id) + u".damaged に残します。"_s});
                 } else if (normal && detected) {
                     EXPECT_EQ(display.questions.size(), 1);
                     EXPECT_TRUE(question.startsWith(cachePath(id) + u" を読み込めません（"_s +

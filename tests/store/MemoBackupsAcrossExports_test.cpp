@@ -138,25 +138,24 @@ TEST_F(MemoBackupsAcrossExports, ThePreviousReleasesBackupWithMemosOfTheNewValue
 }
 
 // A backup in which a unit's memo stood in メモ3 where the program last wrote
-// it in メモ2, and one whose unit said "AB" in メモ2 and nothing in メモ3 where
-// the program last wrote "A" and "B": never refused, the backup's memos stay
-// in their row (in either field), the user asked about one row.
+// it in メモ2 (the other end of that "exchange" is an empty line, which says
+// nothing of where a text came from), and one whose unit said "AB" in メモ2
+// and nothing in メモ3 where the program last wrote "A" and "B": never
+// refused, the backup's memos stay where the backup holds them, the user
+// asked about one row.
 TEST_F(MemoBackupsAcrossExports, AMemoInItsRowsOtherMemoFieldStaysInItsRow) {
     const int row = 8;
     struct Case {
         const char* what;
         std::map<std::pair<int, int>, QString> backup, today;
-        bool putBack; // the two memo lines hold each other's text
     };
     const Case cases[] = {
         {"moved from メモ2 to メモ3",
          {{{row, 48}, QString()}, {{row, 49}, u"移した注記"_s}},
-         {{{row, 48}, u"移した注記"_s}, {{row, 49}, QString()}},
-         true},
+         {{{row, 48}, u"移した注記"_s}, {{row, 49}, QString()}}},
         {"AB and nothing against A and B",
          {{{row, 48}, u"AB"_s}, {{row, 49}, QString()}},
-         {{{row, 48}, u"A"_s}, {{row, 49}, u"B"_s}},
-         false},
+         {{{row, 48}, u"A"_s}, {{row, 49}, u"B"_s}}},
     };
     const auto original = FolderBytes(data());
     for (const Case& c : cases) {
@@ -190,8 +189,8 @@ TEST_F(MemoBackupsAcrossExports, AMemoInItsRowsOtherMemoFieldStaysInItsRow) {
                 newVersion();
             const StartResult r = startAnswering({true, true, true});
             ASSERT_TRUE(r.started) << joined(display.messages).toStdString();
-            EXPECT_EQ(display.questions, QStringList{c.putBack ? differsKeeping(path, 1, memos)
-                                                               : differs(path, 1, memos)});
+            EXPECT_EQ(display.questions, QStringList{differs(path, 1, memos)});
+            EXPECT_EQ(storeMemos(), backupMemos);
             const Memos kept = storeMemos();
             Memos others = kept, backupOthers = backupMemos;
             QStringList keptTexts;

@@ -47,10 +47,12 @@ protected:
 // What only the export tells.
 
 // Caches written before there were fingerprints: a row's memo line
-// exchanged with a value line of its own row, or of the next row: the value
-// becomes no memo and the memo no value; the start asks, and every memo it
-// keeps is its own.
-TEST_F(MemoCacheFindings, AMemoLineExchangedWithAValueLineMakesNoValueAMemo) {
+// exchanged with a value line of its own row, or of the next row. Nothing
+// tells that from a backup whose memo the new export agrees with: the tools
+// say that the start asks how many rows differ from what the build makes,
+// the start asks so, and, agreed, takes the memo lines as they stand (the
+// file as found kept).
+TEST_F(MemoCacheFindings, AMemoLineExchangedWithAValueLineIsAskedAboutWithoutAFingerprint) {
     struct Case {
         const char* what;
         TableId id;
@@ -68,30 +70,26 @@ TEST_F(MemoCacheFindings, AMemoLineExchangedWithAValueLineMakesNoValueAMemo) {
     };
     const auto original = FolderBytes(data());
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         const QString path = cachePath(c.id);
         const int memoField = memoFieldOf(c.id, c.row);
-        for (const bool rebuild : {false, true}) {
-            SCOPED_TRACE(std::string(c.what) + (rebuild ? ", new version" : ", normal start"));
-            restore(original);
-            ASSERT_TRUE(QFile::remove(printPath(c.id)));
-            WriteBytes(path, changed(ReadBytes(path), [&](QString& t) {
-                           const int memoLine = firstCachedLine(c.id, c.row, memoField);
-                           const int valueLine = firstCachedLine(c.id, c.valueRow, c.valueField);
-                           ASSERT_FALSE(
-                               t.mid(lineSpan(t, valueLine).first, lineSpan(t, valueLine).second)
-                                   .isEmpty());
-                           exchangeLines(t, memoLine, valueLine);
-                       }));
-            if (rebuild)
-                newVersion();
-            else
-                expectToolsRefuseNaming(path);
-            startAskingOnceAboutDamage(path, rebuild);
-            if (HasFatalFailure())
-                return;
-            expectOnlyOwnMemos();
-            EXPECT_EQ(without(storeMemos(), c.id), without(plantedMemos(), c.id));
-        }
+        restore(original);
+        ASSERT_TRUE(QFile::remove(printPath(c.id)));
+        QString value;
+        WriteBytes(path, changed(ReadBytes(path), [&](QString& t) {
+                       const int memoLine = firstCachedLine(c.id, c.row, memoField);
+                       const int valueLine = firstCachedLine(c.id, c.valueRow, c.valueField);
+                       value = t.mid(lineSpan(t, valueLine).first, lineSpan(t, valueLine).second);
+                       ASSERT_FALSE(value.isEmpty());
+                       exchangeLines(t, memoLine, valueLine);
+                   }));
+        // The memo line holds the value now, and the memo is in no memo line.
+        Memos held = plantedMemos();
+        const MemoFileDef* def = MemoFileOf(c.id, memoField);
+        held[{QString::fromUtf16(def->name), keyOf(c.id, c.row)}] = value;
+        const int memos = memosOf(c.id);
+        expectToolsTell(held, toolsFindingByExport(path, 1, memos));
+        expectAskedThenKept({differsByExport(path, 1, memos)}, held, path);
     }
 }
 

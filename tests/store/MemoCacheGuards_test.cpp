@@ -261,15 +261,6 @@ TEST_F(MemoCacheGuards, DamagedCachesAreAskedAboutAndMoveNoMemo) {
             });
         };
     };
-    // Documents row 7 with the line of its author (field 7) taken out and
-    // that of its text (field 9) put in twice: its memo line holds the text,
-    // its author line the memo.
-    const auto authorOutTextIn = [&](QString& t) {
-        const auto [text, n] = lineSpan(t, line(TableId::SDat, 7, 9));
-        t.insert(text, t.mid(text, n) + u"\r\n"_s);
-        const auto [author, m] = lineSpan(t, line(TableId::SDat, 7, 7));
-        t.remove(author, m + 2);
-    };
     const Damaged cases[] = {
         // The same key in two rows, each row's lines as written.
         {"a writings row written over the next one, beside the fingerprint", TableId::Dat, true,
@@ -294,27 +285,6 @@ TEST_F(MemoCacheGuards, DamagedCachesAreAskedAboutAndMoveNoMemo) {
              });
          },
          only({7, 8}), kMalformed},
-        // Read as it stands, the row's memo would be its text; where the
-        // next row does not begin after it, nothing tells that it is not.
-        {"a documents row's line taken out and another put in, the next row's first lines "
-         "overwritten",
-         TableId::SDat, false,
-         [&](const QByteArray& b, int) {
-             return inText(b, [&](QString& t) {
-                 for (int f = 1; f <= 3; ++f) {
-                     const auto [at, n] = lineSpan(t, line(TableId::SDat, 8, f));
-                     t.replace(at, n, u"＃"_s);
-                 }
-                 authorOutTextIn(t);
-             });
-         },
-         only({7, 8}), kMalformed},
-        // The same with the next row as written: the lines between the two
-        // one off, a value line holding what its field did not hold.
-        {"a documents row's line taken out and another put in, the next row as written",
-         TableId::SDat, false,
-         [&](const QByteArray& b, int) { return inText(b, authorOutTextIn); }, only({7}),
-         kMalformed},
         {"a lone LF in a writings memo, beside the fingerprint", TableId::Dat, true,
          [&](const QByteArray& b, int) {
              return inText(b, [&](QString& t) {
@@ -373,6 +343,60 @@ TEST_F(MemoCacheGuards, DamagedCachesAreAskedAboutAndMoveNoMemo) {
     }
 }
 
+// Documents row 7 with the line of its author (field 7) taken out and that
+// of its text (field 9) put in twice: its memo line holds the text, its
+// author line the memo. Without a fingerprint these are the bytes of a
+// backup whose memo was the unit's text and whose author the export changed
+// since: nothing tells them apart, and the file is taken as it holds them,
+// after the question, the file as found kept. With the next row as written
+// the file is whole, and the start asks how many rows differ from what the
+// build makes; with the next row's first lines overwritten, it asks about
+// the damaged file, whose next row's memo is not kept.
+TEST_F(MemoCacheGuards, ALineTakenOutAndOnePutInWithoutAFingerprintIsTakenAsTheFileHoldsIt) {
+    const QString path = cachePath(TableId::SDat);
+    for (const bool nextRowOverwritten : {false, true}) {
+        SCOPED_TRACE(nextRowOverwritten ? "the next row's first lines overwritten"
+                                        : "the next row as written");
+        restore(original);
+        ASSERT_TRUE(QFile::remove(printPath(TableId::SDat)));
+        QString text;
+        WriteBytes(path, inText(ReadBytes(path), [&](QString& t) {
+                       if (nextRowOverwritten) {
+                           for (int f = 1; f <= 3; ++f) {
+                               const auto [at, n] = lineSpan(t, firstCachedLine(TableId::SDat, 8, f));
+                               t.replace(at, n, u"＃"_s);
+                           }
+                       }
+                       const auto [at, n] = lineSpan(t, firstCachedLine(TableId::SDat, 7, 9));
+                       text = t.mid(at, n);
+                       t.insert(at, text + u"\r\n"_s);
+                       const auto [author, m] = lineSpan(t, firstCachedLine(TableId::SDat, 7, 7));
+                       t.remove(author, m + 2);
+                   }));
+        Memos held = plantedMemos();
+        held[plantedAt(TableId::SDat, 7)] = text;
+        if (nextRowOverwritten) {
+            held.erase(plantedAt(TableId::SDat, 8));
+            const auto prepared = FolderBytes(data());
+            for (const bool rebuild : {false, true}) {
+                SCOPED_TRACE(rebuild ? "new version" : "normal start");
+                restore(prepared);
+                if (rebuild)
+                    newVersion();
+                startAskingOnceAboutDamage(path, rebuild);
+                if (HasFatalFailure())
+                    return;
+                EXPECT_TRUE(display.questions.value(0).contains(
+                    u"読み取れた "_s + QString::number(memosOf(TableId::SDat) - 1) + u" 件"_s))
+                    << display.questions.value(0).toStdString();
+                EXPECT_EQ(storeMemos(), held);
+            }
+        } else {
+            expectAskedThenKept({differsByExport(path, 1, memosOf(TableId::SDat))}, held, path);
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------
 // A memo edited by hand in a damaged file.
 
@@ -426,8 +450,9 @@ TEST_F(MemoCacheGuards, AMemoEditedByHandInADamagedFileIsTakenOnlyOnceTheUserAgr
 
 // A writings cache written before there were fingerprints, then a unit left
 // the export: its row stands between two rows the export has, and the file
-// is whole. The tools list every memo, and a normal start asks nothing and
-// keeps every memo.
+// is whole. The tools list every memo, and a normal start asks once about
+// that row, which is not what the build makes of the export, and keeps every
+// memo.
 TEST_F(MemoCacheGuards, ASoundCacheWithoutAFingerprintIsWholeAfterAUnitLeftTheExport) {
     ASSERT_TRUE(QFile::remove(printPath(TableId::Dat)));
     QString dat = DecodeExportText(ReadBytes(data() + u"御書本文.dat"_s));
@@ -437,9 +462,10 @@ TEST_F(MemoCacheGuards, ASoundCacheWithoutAFingerprintIsWholeAfterAUnitLeftTheEx
     ASSERT_FALSE(dat.contains(u",10105,"_s));
     WriteBytes(data() + u"御書本文.dat"_s, cp932::encode(dat));
     expectToolsList(plantedMemos());
-    const StartResult r = startAnswering({});
+    const StartResult r = startAnswering({true});
     ASSERT_TRUE(r.started) << joined(display.messages).toStdString();
-    EXPECT_EQ(display.questions, QStringList());
+    EXPECT_EQ(display.questions, QStringList{differsByExport(cachePath(TableId::Dat), 1,
+                                                             memosOf(TableId::Dat))});
     for (const QString& m : std::as_const(display.messages))
         EXPECT_FALSE(m.contains(u"形式"_s)) << m.toStdString();
     EXPECT_EQ(storeMemos(), plantedMemos());

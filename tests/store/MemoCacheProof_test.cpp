@@ -186,9 +186,11 @@ TEST_F(MemoCacheProof, AFingerprintClaimingTwoMillionRowsTakesNoMoreMemoryThanTh
 
 // A folder written before fingerprints (a memo in field 48 of every unit),
 // then an export value changed (unit 10102's 定頁行, as a new correction or
-// a new export does, which moves the unit in that edition's order): a new
-// version's rebuild keeps every memo without a question, and so does a
-// normal start, which gives the caches their fingerprints.
+// a new export does, which moves the unit in that edition's order): that
+// unit's row is not what the build makes any more, and nothing tells such a
+// change from lines exchanged, so a new version's rebuild asks once about
+// that one row and keeps every memo, and so does a normal start, which gives
+// the caches their fingerprints.
 TEST_F(MemoCacheProof, ALegacyFolderKeepsEveryMemoThroughARebuildAfterAnExportValueChanged) {
     plant([](const MemoFileDef& def, const Table& t, int row) {
         if (def.table == TableId::Dat && def.memoField != 48)
@@ -206,21 +208,22 @@ TEST_F(MemoCacheProof, ALegacyFolderKeepsEveryMemoThroughARebuildAfterAnExportVa
 
     expectToolsList(plantedMemos());
 
+    const QString asked = differsByExport(cachePath(TableId::Dat), 1, 35);
     newVersion();
-    StartResult r = startAnswering({});
+    StartResult r = startAnswering({true});
     ASSERT_TRUE(r.started) << joined(display.messages).toStdString();
     EXPECT_EQ(r.kind, StartKind::Rebuild);
-    EXPECT_EQ(display.questions, QStringList());
+    EXPECT_EQ(display.questions, QStringList{asked});
     EXPECT_EQ(display.messages, QStringList{kConversionDone});
     EXPECT_EQ(storeMemos(), plantedMemos());
     EXPECT_EQ(memosOnDisk(), plantedMemos());
     EXPECT_EQ(orphanTexts(data()), QStringList());
 
     restore(legacy);
-    r = startAnswering({});
+    r = startAnswering({true});
     ASSERT_TRUE(r.started) << joined(display.messages).toStdString();
     EXPECT_EQ(r.kind, StartKind::Normal);
-    EXPECT_EQ(display.questions, QStringList());
+    EXPECT_EQ(display.questions, QStringList{asked});
     EXPECT_EQ(display.messages, QStringList());
     EXPECT_EQ(storeMemos(), plantedMemos());
     for (TableId id : {TableId::Dat, TableId::Hok, TableId::SDat})
@@ -453,6 +456,8 @@ struct SutraDamage {
     // The damaged text from the sound one (row 4's memo "edit-3", row 8's
     // "edit-7", row 10's empty).
     std::function<void(QString& text)> damage;
+    // Every memo the file holds stays readable (row 10 holds none).
+    bool allKept = false;
 };
 
 } // namespace
@@ -461,7 +466,8 @@ struct SutraDamage {
 // line ends lost after row 4's memo and after row 10's empty memo, and one
 // added inside row 8's memo: no memo takes the next row's first value
 // ("edit-35", "11") or a piece of itself ("ed"); the start asks, counting
-// what it keeps; `load` and `memos` refuse the file.
+// what it keeps (a new version's rebuild tells, where the file's every memo
+// is kept); `load` and `memos` refuse the file.
 TEST_F(MemoCacheProof, TheSutrasLostAndAddedLineEndsMakeNoValueAMemo) {
     plant([](const MemoFileDef& def, const Table& t, int row) {
         if (def.table == TableId::Hok)
@@ -483,11 +489,11 @@ TEST_F(MemoCacheProof, TheSutrasLostAndAddedLineEndsMakeNoValueAMemo) {
     };
     const SutraDamage damages[] = {
         {"a line end lost after row 4's memo", loseAfter4},
-        {"a line end lost after row 10's empty memo", loseAfter10},
+        {"a line end lost after row 10's empty memo", loseAfter10, true},
         {"a line end added inside row 8's memo", splitMemo8},
         {"all three", [&](QString& t) { loseAfter10(t), splitMemo8(t), loseAfter4(t); }},
     };
-    const QRegularExpression count(u"読み取れた (\\d+) 件"_s);
+    const QRegularExpression count(u"読み取れた (\\d+) 件|メモ (\\d+) 件はすべて読み取れた"_s);
     const auto original = FolderBytes(data());
     for (const SutraDamage& d : damages) {
         for (const bool rebuild : {false, true}) {
@@ -498,7 +504,17 @@ TEST_F(MemoCacheProof, TheSutrasLostAndAddedLineEndsMakeNoValueAMemo) {
                 newVersion();
             else
                 expectToolsRefuseNaming(path);
-            startAskingOnceAboutDamage(path, rebuild);
+            // A normal start asks whether to rebuild; a rebuild asks where a
+            // memo is not kept, and tells where every memo is.
+            if (rebuild && d.allKept) {
+                const StartResult r = startAnswering({true, true, true});
+                ASSERT_TRUE(r.started) << joined(display.messages).toStdString();
+                EXPECT_EQ(display.questions, QStringList());
+                display.questions = display.messages.filter(path + u" は壊れていましたが"_s);
+                ASSERT_EQ(display.questions.size(), 1) << joined(display.messages).toStdString();
+            } else {
+                startAskingOnceAboutDamage(path, rebuild);
+            }
             if (HasFatalFailure())
                 return;
             // Each memo of the sutra is its own row's, none a value of
@@ -519,9 +535,13 @@ TEST_F(MemoCacheProof, TheSutrasLostAndAddedLineEndsMakeNoValueAMemo) {
                         << "row " << at.second.toStdString();
                 }
             }
+            // The count is the memos kept; "すべて" only where every memo the
+            // file holds is (row 10 holds none).
             const QRegularExpressionMatch m = count.match(display.questions[0]);
             ASSERT_TRUE(m.hasMatch()) << display.questions[0].toStdString();
-            EXPECT_EQ(m.captured(1).toInt(), kept);
+            EXPECT_EQ(m.captured(1).toInt() + m.captured(2).toInt(), kept);
+            if (!m.captured(2).isEmpty())
+                EXPECT_EQ(kept, memosOf(TableId::Hok)) << display.questions[0].toStdString();
         }
     }
 }

@@ -238,6 +238,15 @@ protected:
             memos += p.table == id ? 1 : 0;
         return memos;
     }
+    // The key of a row of a memo table (a memo is planted on every row).
+    QString keyOf(TableId id, int row) const {
+        for (const Planted& p : planted) {
+            if (p.table == id && p.row == row)
+                return p.key;
+        }
+        ADD_FAILURE() << "no memo planted on row " << row;
+        return QString();
+    }
     // The planted memos, by (file, key).
     Memos plantedMemos() const {
         Memos memos;
@@ -343,17 +352,34 @@ protected:
                u"）。書き出しファイル（.dat）からデータを作り直しますか？"_s;
     }
     // The question about a whole cache that is not what the program last
-    // wrote.
+    // wrote: its memos used as they stand, the file as found kept.
     QString differs(const QString& path, int rows, int memos) const {
         return path + u" は、このプログラムが最後に書き込んだ内容と "_s + QString::number(rows) +
                u" 行が違います（バックアップから戻したファイルや手で直したファイルなど）。"
                u"このファイルのメモ "_s +
-               QString::number(memos) + u" 件をそのまま使って続けますか？"_s;
+               QString::number(memos) + u" 件をそのまま使って続けますか？元のファイルは "_s +
+               path + u".damaged に残します。"_s;
     }
-    // The same question about a file whose exchanged lines are put back: the
-    // file as found is kept beside it.
-    QString differsKeeping(const QString& path, int rows, int memos) const {
-        return differs(path, rows, memos) + u"元のファイルは "_s + path +
+    // The same without a fingerprint: the rows that differ from what the
+    // build makes of today's export.
+    QString differsByExport(const QString& path, int rows, int memos) const {
+        return path + u" は、いまの書き出しファイル（.dat）から作る内容と "_s +
+               QString::number(rows) +
+               u" 行が違います（前の書き出しから作ったファイルやバックアップから戻したファイル"
+               u"など）。このファイルのメモ "_s +
+               QString::number(memos) + u" 件をそのまま使って続けますか？元のファイルは "_s +
+               path + u".damaged に残します。"_s;
+    }
+    // The same about a file whose exchanged lines are put back, moving
+    // `moved` memos to these units.
+    QString differsMoving(const QString& path, int rows, int memos, int moved,
+                          const QString& units) const {
+        return path + u" は、このプログラムが最後に書き込んだ内容と "_s + QString::number(rows) +
+               u" 行が違います（バックアップから戻したファイルや手で直したファイルなど）。"
+               u"入れ替わっていた行を指紋（.sum）のとおりに元へ戻すので、メモ "_s +
+               QString::number(moved) + u" 件の場所が変わります（移る先: "_s + units +
+               u"）。このファイルのメモ "_s + QString::number(memos) +
+               u" 件を、行を戻したうえで使って続けますか？元のファイルは "_s + path +
                u".damaged に残します。"_s;
     }
     // The stop after such a question was declined.
@@ -394,6 +420,16 @@ protected:
         return path + u" は、このプログラムが最後に書き込んだ内容と "_s + QString::number(rows) +
                u" 行が違います（バックアップから戻したファイルや手で直したファイルなど）。"
                u"このファイルのメモ "_s +
+               QString::number(memos) + u" 件をそのまま使うかどうかは、起動したときに尋ねます。"_s;
+    }
+
+    // The same without a fingerprint: the rows that differ from what the
+    // build makes of today's export.
+    QString toolsFindingByExport(const QString& path, int rows, int memos) const {
+        return path + u" は、いまの書き出しファイル（.dat）から作る内容と "_s +
+               QString::number(rows) +
+               u" 行が違います（前の書き出しから作ったファイルやバックアップから戻したファイル"
+               u"など）。このファイルのメモ "_s +
                QString::number(memos) + u" 件をそのまま使うかどうかは、起動したときに尋ねます。"_s;
     }
 

@@ -1,13 +1,20 @@
 // Two lines of a memo cache exchanged (a memo line with a value line, with
 // the key line or with another memo line; of one row or of two rows, near or
-// far), two rows' keys exchanged, and two odd byte changes rows apart:
+// far), two rows' keys exchanged, a line moved within its row, and two odd
+// byte changes rows apart:
 //  - beside the folder's own fingerprint, which knows each memo line's text,
-//    an exchange is told by both its ends: the two texts go back to their
-//    places, every memo is kept, and the start asks how many rows differ;
-//  - without a fingerprint the start asks about the damaged file, no value
-//    becomes a memo and no memo goes to another unit or field.
-
+//    an exchange of two texts is told by both its ends: the two go back to
+//    their places, every memo is kept, and the start asks how many rows
+//    differ and which memos move where;
+//  - an exchange one of whose ends is an empty line is no evidence of
+//    anything (a memo moved to an empty field, a field the export fills or
+//    empties): the file is taken as it holds the texts, after the question;
+//  - without a fingerprint nothing tells an exchange from a backup whose
+//    memo the new export agrees with: the start asks, and takes the file as
+//    it holds the texts; a row whose key line is one end is not proven.
 #include "MemoCacheStarts.h"
+
+#include <set>
 
 using namespace tavelor;
 using namespace tavelor::test;
@@ -87,14 +94,80 @@ protected:
                    }));
     }
 
+    // Whether a field is one of a table's memo fields.
+    static bool memoField(TableId id, int field) {
+        const std::vector<int> memos = MemoFieldsOf(id);
+        return std::find(memos.begin(), memos.end(), field) != memos.end();
+    }
+    // The planted memo of a row's field ("" for none).
+    QString plantedAt(TableId id, int row, int field) const {
+        for (const Planted& p : planted) {
+            if (p.table == id && p.row == row && p.field == field)
+                return p.text;
+        }
+        return QString();
+    }
+    // The memos the file holds after an exchange, each memo line's text at
+    // its unit and field: a memo end holds the other end's text (none where
+    // that was empty), and a row whose key line is an end has no key to
+    // name it by (its memos stand nowhere).
+    Memos asTheFileHolds(const Exchange& x) const {
+        Memos memos = plantedMemos();
+        const int keyField = FingerprintKeyField(x.id);
+        const auto texts = [&](int row, int field) {
+            const QByteArray bytes = ReadBytes(cachePath(x.id));
+            return lineText(bytes, firstCachedLine(x.id, row, field));
+        };
+        std::map<std::pair<int, int>, QString> memoEnds;
+        for (const auto& [row, field] : {std::pair{x.rowA, x.fieldA}, std::pair{x.rowB, x.fieldB}}) {
+            if (memoField(x.id, field))
+                memoEnds[{row, field}] = texts(row, field);
+        }
+        for (const auto& [at, text] : memoEnds) {
+            const MemoFileDef* def = MemoFileOf(x.id, at.second);
+            const std::pair key{QString::fromUtf16(def->name), keyOf(x.id, at.first)};
+            if (text.isEmpty())
+                memos.erase(key);
+            else
+                memos[key] = text;
+        }
+        for (const auto& [row, field] : {std::pair{x.rowA, x.fieldA}, std::pair{x.rowB, x.fieldB}}) {
+            if (keyField > 0 && field == keyField) {
+                for (const MemoFileDef& def : MemoFiles()) {
+                    if (def.table == x.id)
+                        memos.erase({QString::fromUtf16(def.name), keyOf(x.id, row)});
+                }
+            }
+        }
+        return memos;
+    }
+
     // Beside the own fingerprint: a normal start and a new version's rebuild
-    // ask how many rows differ; declined, the folder is as it was; agreed,
-    // every memo is back at its place, in the store and the caches, and the
-    // next start asks nothing.
+    // ask how many rows differ and which memos move where; declined, the
+    // folder is as it was; agreed, every memo is back at its place, in the
+    // store and the caches, and the next start asks nothing.
     void expectPutBack(const Exchange& x) {
         const QString path = cachePath(x.id);
         const int rowsChanged = x.rowA == x.rowB ? 1 : 2;
-        const QString asked = differsKeeping(path, rowsChanged, memosOf(x.id));
+        // The memos that go back to their own places: each memo end's, and
+        // the memos of a row whose key line goes back (they stood at
+        // another unit).
+        std::set<std::pair<int, int>> moved;
+        const int keyField = FingerprintKeyField(x.id);
+        for (const auto& [row, field] : {std::pair{x.rowA, x.fieldA}, std::pair{x.rowB, x.fieldB}}) {
+            for (const int m : MemoFieldsOf(x.id)) {
+                if ((m == field || (keyField > 0 && field == keyField)) &&
+                    !plantedAt(x.id, row, m).isEmpty())
+                    moved.insert({row, m});
+            }
+        }
+        QStringList units;
+        for (const auto& [row, field] : moved) {
+            if (!units.contains(keyOf(x.id, row)))
+                units << keyOf(x.id, row);
+        }
+        const QString asked = differsMoving(path, rowsChanged, memosOf(x.id),
+                                            static_cast<int>(moved.size()), units.join(u"、"_s));
         const auto prepared = FolderBytes(data());
         StartResult r = startAnswering({false});
         EXPECT_FALSE(r.started);
@@ -157,14 +230,11 @@ TEST_F(MemoExchanges, AMemoLineExchangedWithAnotherLineIsPutBackBesideTheFingerp
         {"the writings, with the row's own title", TableId::Dat, 7, 49, 7, title},
         {"the writings, with the row's key", TableId::Dat, 7, 49, 7, 2},
         {"the writings, with the next row's key", TableId::Dat, 7, 49, 8, 2},
-        {"the writings, an empty memo line with the next row's title", TableId::Dat, 7, 48, 8,
-         title},
         {"the sutra, with the next row's 法華No.", TableId::Hok, 1, 36, 2, 1},
         {"the sutra, with the next row's 蔵経頁行", TableId::Hok, 1, 36, 2, 10},
         {"the documents, with the next row's title", TableId::SDat, 3, 8, 4, title},
         {"the writings, memo 48 with memo 49 of one row", TableId::Dat, kBothMemosRow, 48,
          kBothMemosRow, 49},
-        {"the writings, a memo moved to the row's other memo field", TableId::Dat, 7, 48, 7, 49},
         {"the writings, memo 48 of two rows", TableId::Dat, 4, 48, 12, 48},
         {"the documents, the memos of two rows", TableId::SDat, 2, 8, 5, 8},
     };
@@ -176,52 +246,123 @@ TEST_F(MemoExchanges, AMemoLineExchangedWithAnotherLineIsPutBackBesideTheFingerp
     }
 }
 
-TEST_F(MemoExchanges, AMemoLineExchangedWithAnEmptyValueLineIsPutBackBesideTheFingerprint) {
+// One end an empty line: an empty memo line with another row's title, a
+// memo moved to its row's other (empty) memo field, a memo with the next
+// row's empty value line. An empty line says nothing of where a text came
+// from (a memo moved by the user, a field the export fills or empties
+// since): nothing is put back, the user is asked how many rows differ, and
+// agreed, the memos are what the file's memo lines hold, the file as found
+// kept.
+TEST_F(MemoExchanges, AnExchangeWithAnEmptyEndIsTakenAsTheFileHoldsItBesideTheFingerprint) {
+    struct Case {
+        const char* what;
+        Exchange x;
+        int rows; // that differ from the fingerprint
+    };
     restore(original);
-    const Exchange x{"the writings, with the next row's empty line",
-                     TableId::Dat,
-                     7,
-                     49,
-                     8,
-                     valueField(TableId::Dat, 8, true)};
-    makeExchange(x);
-    expectPutBack(x);
+    const Case cases[] = {
+        {"an empty memo line with the next row's title",
+         {"", TableId::Dat, 7, 48, 8, 6}, 2},
+        {"a memo moved to the row's other memo field",
+         {"", TableId::Dat, 7, 48, 7, 49}, 1},
+        {"a memo with the next row's empty value line",
+         {"", TableId::Dat, 7, 49, 8, valueField(TableId::Dat, 8, true)}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        restore(original);
+        makeExchange(c.x);
+        const Memos held = asTheFileHolds(c.x);
+        const QString path = cachePath(TableId::Dat);
+        int memos = 0;
+        for (const auto& [at, text] : held)
+            memos += at.first == u"memo2.dat"_s || at.first == u"memo3.dat"_s ? 1 : 0;
+        const auto prepared = FolderBytes(data());
+        expectAskedThenKept({differs(path, c.rows, memos)}, held, path);
+        EXPECT_EQ(ReadBytes(path + u".damaged"_s), prepared.at(QFileInfo(path).fileName()));
+    }
 }
 
-TEST_F(MemoExchanges, WithoutAFingerprintAMemoLineExchangedWithAValueLineMakesNoValueAMemo) {
+// Without a fingerprint an exchange of a memo line with a value line is the
+// same bytes as a backup whose memo the new export now agrees with: the
+// start asks how many rows differ from what the build makes, and takes the
+// memo lines as they stand. Where a key line is one end, that row has no key
+// to be proven by: the file is damaged, the start asks about it, and the
+// other row's memo line is taken as it stands.
+TEST_F(MemoExchanges, WithoutAFingerprintAMemoLineExchangedWithAValueLineIsTakenAsTheFileHoldsIt) {
     const int title = 6;
-    const Exchange cases[] = {
-        {"the writings, with the next row's title", TableId::Dat, 7, 49, 8, title},
-        {"the writings, with the previous row's title", TableId::Dat, 7, 49, 6, title},
-        {"the writings, with a title far off", TableId::Dat, 3, 49, 20, title},
-        {"the writings, with the row's key", TableId::Dat, 7, 49, 7, 2},
-        {"the writings, with the next row's key", TableId::Dat, 7, 49, 8, 2},
-        {"the writings, an empty memo line with the next row's title", TableId::Dat, 7, 48, 8,
-         title},
-        {"the writings, an empty memo line with the previous row's title", TableId::Dat, 8, 49, 7,
-         title},
-        {"the sutra, with the next row's 法華No.", TableId::Hok, 1, 36, 2, 1},
-        {"the sutra, with the previous row's 法華No.", TableId::Hok, 3, 36, 2, 1},
-        {"the documents, with the next row's title", TableId::SDat, 3, 8, 4, title},
-        {"the documents, with a title far off", TableId::SDat, 2, 8, 12, title},
+    struct Case {
+        Exchange x;
+        int rows; // that differ from what the build makes; 0: damaged
     };
-    for (const Exchange& x : cases) {
+    const Case cases[] = {
+        {{"the writings, with the next row's title", TableId::Dat, 7, 49, 8, title}, 1},
+        {{"the writings, with the previous row's title", TableId::Dat, 7, 49, 6, title}, 1},
+        {{"the writings, with a title far off", TableId::Dat, 3, 49, 20, title}, 1},
+        {{"the writings, with the row's own title", TableId::Dat, 7, 49, 7, title}, 1},
+        {{"the writings, an empty memo line with the next row's title", TableId::Dat, 7, 48, 8,
+          title},
+         1},
+        {{"the writings, an empty memo line with the previous row's title", TableId::Dat, 8, 49,
+          7, title},
+         1},
+        {{"the sutra, with the next row's 法華No.", TableId::Hok, 1, 36, 2, 1}, 1},
+        {{"the sutra, with the previous row's 法華No.", TableId::Hok, 3, 36, 2, 1}, 1},
+        {{"the documents, with the next row's title", TableId::SDat, 3, 8, 4, title}, 1},
+        {{"the documents, with a title far off", TableId::SDat, 2, 8, 12, title}, 1},
+        {{"the writings, with the row's key", TableId::Dat, 7, 49, 7, 2}, 0},
+        {{"the writings, with the next row's key", TableId::Dat, 7, 49, 8, 2}, 0},
+    };
+    for (const Case& c : cases) {
+        const Exchange& x = c.x;
         SCOPED_TRACE(x.what);
         restore(original);
         ASSERT_TRUE(QFile::remove(printPath(x.id)));
         makeExchange(x);
-        expectAskedAboutDamage(x.id);
+        const Memos held = asTheFileHolds(x);
+        const QString path = cachePath(x.id);
+        if (c.rows == 0) {
+            const auto prepared = FolderBytes(data());
+            for (const bool rebuild : {false, true}) {
+                SCOPED_TRACE(rebuild ? "new version" : "normal start");
+                restore(prepared);
+                if (rebuild)
+                    newVersion();
+                else
+                    expectToolsRefuseNaming(path);
+                startAskingOnceAboutDamage(path, rebuild);
+                if (HasFatalFailure())
+                    return;
+                EXPECT_EQ(storeMemos(), held);
+            }
+            continue;
+        }
+        int memos = 0;
+        for (const MemoFileDef& def : MemoFiles()) {
+            if (def.table == x.id)
+                memos += static_cast<int>(only(held, QString::fromUtf16(def.name)).size());
+        }
+        expectAskedThenKept({differsByExport(path, c.rows, memos)}, held, path);
     }
 }
 
+// A memo exchanged with a neighbour's empty value line, without a
+// fingerprint: the neighbour's value line holds a text where the build
+// makes none (as after an export that emptied it), which is no memo; the
+// start asks how many rows differ, and the memo stays in the file as found.
 TEST_F(MemoExchanges, WithoutAFingerprintAMemoExchangedWithANeighboursEmptyLineIsAsked) {
     for (const int neighbour : {8, 6}) {
         SCOPED_TRACE(neighbour);
         restore(original);
         ASSERT_TRUE(QFile::remove(printPath(TableId::Dat)));
-        makeExchange(
-            {"", TableId::Dat, 7, 49, neighbour, valueField(TableId::Dat, neighbour, true)});
-        expectAskedAboutDamage(TableId::Dat);
+        const Exchange x{"", TableId::Dat, 7, 49, neighbour,
+                         valueField(TableId::Dat, neighbour, true)};
+        makeExchange(x);
+        const Memos held = asTheFileHolds(x);
+        const QString path = cachePath(TableId::Dat);
+        const auto prepared = FolderBytes(data());
+        expectAskedThenKept({differsByExport(path, 1, memosOf(TableId::Dat) - 1)}, held, path);
+        EXPECT_EQ(ReadBytes(path + u".damaged"_s), prepared.at(QFileInfo(path).fileName()));
     }
 }
 
@@ -295,9 +436,10 @@ TEST_F(MemoExchanges, AByteInAndAByteOutRowsApartMoveNoSutraMemo) {
 // A line moved within a row.
 
 // Field 53 put before field 42 of a writings row (fields 42-52 one line
-// on): beside the fingerprint the line is put back and every memo kept;
-// without it no memo goes to another field, the row's memos are not kept
-// and the question says so, counting those kept.
+// on): no two lines hold each other's texts, so nothing is put back, with the
+// fingerprint or without it; the row's values stand a line off their fields,
+// so it is not proven: no memo goes to another field, the row's memos are
+// not kept, and the question says so, counting those kept.
 TEST_F(MemoExchanges, ALineMovedWithinARowMovesNoMemo) {
     const QString path = cachePath(TableId::Dat);
     for (const int row : {kBothMemosRow, 7, 8}) {
@@ -311,16 +453,13 @@ TEST_F(MemoExchanges, ALineMovedWithinARowMovesNoMemo) {
                            t.insert(to, moved + u"\r\n"_s);
                        }));
         };
-        {
-            SCOPED_TRACE("row " + std::to_string(row) + ", beside the fingerprint");
+        for (const bool print : {true, false}) {
+            SCOPED_TRACE("row " + std::to_string(row) +
+                         (print ? ", beside the fingerprint" : ", without it"));
             restore(original);
-            moveLine();
-            expectPutBack({"", TableId::Dat, row, 42, row, 53});
-        }
-        {
-            SCOPED_TRACE("row " + std::to_string(row) + ", without it");
-            restore(original);
-            ASSERT_TRUE(QFile::remove(printPath(TableId::Dat)));
+            if (!print) {
+                ASSERT_TRUE(QFile::remove(printPath(TableId::Dat)));
+            }
             moveLine();
             const auto prepared = FolderBytes(data());
             int rowMemos = 0;
@@ -348,34 +487,59 @@ TEST_F(MemoExchanges, ALineMovedWithinARowMovesNoMemo) {
     }
 }
 
-// A line end lost in a writings row without a memo (and another added in
-// the next one), beside the fingerprint, which knows that row's memos as
-// empty: the question says every memo of the file is kept, and it is.
-TEST_F(MemoExchanges, ADamagedRowWithoutAMemoBesideTheFingerprintKeepsEveryMemo) {
-    restore(original);
-    plant([](const MemoFileDef& def, const Table& t, int row) {
-        return row == 9 || row == 10 ? QString() : onePerRow(def, t, row);
-    });
-    const QString path = cachePath(TableId::Dat);
-    WriteBytes(path, changed(ReadBytes(path), [&](QString& t) {
-                   const auto [at, n] = lineSpan(t, firstCachedLine(TableId::Dat, 10, 20));
-                   t.insert(at + n / 2, u"\r\n"_s);
-                   const auto [lost, m] = lineSpan(t, firstCachedLine(TableId::Dat, 9, 30));
-                   t.remove(lost + m, 2);
-               }));
-    const auto prepared = FolderBytes(data());
-    for (const bool rebuild : {false, true}) {
-        SCOPED_TRACE(rebuild ? "new version" : "normal start");
-        restore(prepared);
-        if (rebuild)
-            newVersion();
-        const StartResult r = startAnswering({true, true, true});
-        ASSERT_TRUE(r.started) << joined(display.messages).toStdString();
-        const int memos = memosOf(TableId::Dat);
-        const QString told = (rebuild ? display.messages : display.questions).join(u" | "_s);
-        EXPECT_TRUE(told.contains(u"メモ "_s + QString::number(memos) + u" 件はすべて読み取れた"_s))
-            << told.toStdString();
-        EXPECT_FALSE(told.contains(u"だけ"_s)) << told.toStdString();
-        EXPECT_EQ(storeMemos(), plantedMemos());
+// Writings rows 9 and 10 hold no memo, beside the fingerprint, which knows
+// them so; line ends lost and added in them keep them from being proven. The
+// fingerprint does not prove them, so it says nothing of their memos: the
+// count is taken from the file. Where the damage moves no text into a memo
+// line's place (a line end added in row 10 and one lost later in the same
+// row) the question says every memo of the file is kept; where it does (row
+// 9's line end lost after field 30 moves its 直読備考 into メモ3's place)
+// it says only those read are kept; and every memo comes back either way.
+TEST_F(MemoExchanges, ADamagedRowWithoutAMemoIsCountedFromTheFile) {
+    struct Case {
+        const char* what;
+        int lostRow, lostField, addedRow, addedField;
+        bool all;
+    };
+    const Case cases[] = {
+        {"both in row 10", 10, 30, 10, 20, true},
+        {"lost in row 9, added in row 10", 9, 30, 10, 20, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        restore(original);
+        plant([](const MemoFileDef& def, const Table& t, int row) {
+            return row == 9 || row == 10 ? QString() : onePerRow(def, t, row);
+        });
+        const QString path = cachePath(TableId::Dat);
+        WriteBytes(path, changed(ReadBytes(path), [&](QString& t) {
+                       const auto [lost, m] =
+                           lineSpan(t, firstCachedLine(TableId::Dat, c.lostRow, c.lostField));
+                       t.remove(lost + m, 2);
+                       const auto [at, n] =
+                           lineSpan(t, firstCachedLine(TableId::Dat, c.addedRow, c.addedField));
+                       t.insert(at + n / 2, u"\r\n"_s);
+                   }));
+        const auto prepared = FolderBytes(data());
+        for (const bool rebuild : {false, true}) {
+            SCOPED_TRACE(rebuild ? "new version" : "normal start");
+            restore(prepared);
+            if (rebuild)
+                newVersion();
+            const StartResult r = startAnswering({true, true, true});
+            ASSERT_TRUE(r.started) << joined(display.messages).toStdString();
+            const int memos = memosOf(TableId::Dat);
+            const QString told = (display.questions + display.messages).join(u" | "_s);
+            EXPECT_EQ(told.contains(u"メモ "_s + QString::number(memos) + u" 件はすべて読み取れた"_s),
+                      c.all)
+                << told.toStdString();
+            EXPECT_EQ(told.contains(u"読み取れた "_s + QString::number(memos) + u" 件のメモだけ"_s) ||
+                          told.contains(u"読み取れた "_s + QString::number(memos) + u" 件だけ"_s),
+                      !c.all)
+                << told.toStdString();
+            // A lost memo is asked about, at a new version's rebuild too.
+            EXPECT_EQ(display.questions.isEmpty(), c.all && rebuild) << told.toStdString();
+            EXPECT_EQ(storeMemos(), plantedMemos());
+        }
     }
 }

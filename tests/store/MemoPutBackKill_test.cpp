@@ -58,7 +58,8 @@ TEST_F(MemoPutBackKill, AStartPuttingLinesBackKilledAtEveryRenameAndRemovalLoses
     const QByteArray exchanged = ReadBytes(writings);
     const auto prepared = FolderBytes(data());
     const auto reset = [&] { restore(prepared); };
-    const QString asked = differsKeeping(writings, 2, memosOf(TableId::Dat));
+    const QString asked =
+        differsMoving(writings, 2, memosOf(TableId::Dat), 1, keyOf(TableId::Dat, 7));
 
     // A start after the kill: every memo at its place, asked again only while
     // the file as found is there; then the cache is the one the program

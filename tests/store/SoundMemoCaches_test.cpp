@@ -84,6 +84,8 @@ TEST_F(SoundMemoCaches, ACacheFromAnotherFolderHoldingARepeatedMemoKeepsEveryMem
 TEST_F(SoundMemoCaches, AHandEditToATextUsedElsewhereKeepsTheEditAndTheRowsOtherMemo) {
     for (const QString& edit : {kRepeated, kRepeated + u"する"_s}) {
         SCOPED_TRACE(edit.toStdString());
+        // (The copy the case before kept of its file goes with it.)
+        QFile::remove(cachePath(TableId::Dat) + u".damaged"_s);
         plantWritings({{{3, 48}, u"一つ目の注記"_s},
                        {{5, ownField(5)}, kRepeated},
                        {{6, ownField(6)}, kRepeated}});
@@ -136,6 +138,8 @@ TEST_F(SoundMemoCaches, ASutraMemoThatIsAValueIsKeptBesideAnotherFoldersFingerpr
     }
     for (const QString& edit : {u"5"_s, u"3と5を参照"_s}) {
         SCOPED_TRACE(edit.toStdString());
+        // (The copy the case before kept of its file goes with it.)
+        QFile::remove(path + u".damaged"_s);
         plant(sutraMemo(u"3"_s));
         WriteBytes(path, changed(ReadBytes(path), [&](QString& t) {
                        const auto [at, n] = lineSpan(t, firstCachedLine(TableId::Hok, 2, 36));

@@ -62,7 +62,7 @@ int TellMemoCacheFindings(const QString& command) {
         if (found.differs()) {
             Fail(QStringLiteral("%1: %2").arg(
                      command,
-                     msg::memoCacheDiffersFinding(CachePath(id), found.rowsDiffering, found.memos)),
+                     msg::memoCacheDiffersFinding(DifferingCacheOf(id))),
                  0);
             ++asked;
         } else if (!found.ownForm) {

@@ -91,8 +91,7 @@ int TellMemoCacheFindingsBeforeWriting() {
         const CorpusStore::MemoCacheFinding& found = s.MemoCacheFindings[static_cast<size_t>(id)];
         if (found.differs()) {
             Fail(QStringLiteral("writeback: %1%2")
-                     .arg(msg::memoCacheDiffersFinding(CachePath(id), found.rowsDiffering,
-                                                       found.memos),
+                     .arg(msg::memoCacheDiffersFinding(DifferingCacheOf(id)),
                           msg::kNothingWrittenUntilStarted));
             ++refused;
         }

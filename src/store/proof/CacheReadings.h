@@ -70,6 +70,11 @@ public:
         const qsizetype from = m_starts[static_cast<size_t>(i)];
         return m_text.sliced(from, m_starts[static_cast<size_t>(i) + 1] - m_ending - from);
     }
+    // Line i's text as the file holds it (whatever was put back).
+    QStringView lineAsFound(qsizetype i) const {
+        const qsizetype from = m_starts[static_cast<size_t>(i)];
+        return m_text.sliced(from, m_starts[static_cast<size_t>(i) + 1] - m_ending - from);
+    }
     // Puts the texts of lines i and j each at the other's place (two lines
     // of the file that were exchanged): line(), hash() and lineHashes() tell
     // them so from then on; the text, the places of lines and bytes do not.

@@ -252,9 +252,7 @@ void AssembleDamaged(ProofInputs& in, const RowProver* rows, const Proof& proof,
     out.lastRow = ids.empty() ? 0 : firstRow + static_cast<int>(ids.size()) - 1;
     out.cells.clear();
     out.cells.resize(static_cast<size_t>(out.lastRow + 1) * fields);
-    int provenRows = 0, emptyRows = 0;
     bool edited = false;
-    const CacheFingerprint* print = rows ? rows->print() : nullptr;
     for (size_t i = 0; i < ids.size(); ++i) {
         const int row = firstRow + static_cast<int>(i);
         QString* cell = out.cells.data() + static_cast<size_t>(row) * fields;
@@ -262,57 +260,24 @@ void AssembleDamaged(ProofInputs& in, const RowProver* rows, const Proof& proof,
         if (!in.byRow)
             cell[in.keyField] = ids[i];
         const auto hit = proof.places.find(ids[i]);
-        if (hit == proof.places.end() || proof.ambiguous.count(ids[i])) {
-            // A row not proven whose memos the fingerprint knows as empty
-            // held none.
-            emptyRows += print && rows->memosKnownEmpty(ids[i]) ? 1 : 0;
+        if (hit == proof.places.end() || proof.ambiguous.count(ids[i]))
             continue;
-        }
         // A memo edited in the file is kept, once the user agrees.
         edited = edited || hit->second.how == How::Edited;
-        ++provenRows;
         const CacheReading& r = in.reading(hit->second.reading);
         for (qsizetype k = 0; k < proof.perRow; ++k)
             cell[in.def.firstCachedField + static_cast<int>(k)] =
                 r.line(hit->second.at + k).toString();
+        AddMovedMemos(*rows, r, hit->second.at, ids[i], out.moved);
     }
-    // Every row of the file among them: a row that neither the fingerprint
-    // nor the export knows, and that is not proven, is in no list of rows,
-    // and its memos are not kept.
-    bool everyRow = true;
-    if (proof.perRow > 0 && !in.readings.empty()) {
-        const CacheReading& r = in.reading(0);
-        const qsizetype body = std::max<qsizetype>(r.count() - 1, 0);
-        qsizetype rowsThere = (body + proof.perRow - 1) / proof.perRow;
-        if (body % proof.perRow == 0 && !r.torn().isEmpty())
-            ++rowsThere;
-        if (in.def.firstCachedRow == 0 && rowsThere > 0)
-            --rowsThere; // the counts row
-        // Rows of the table past the end of a file that ends whole at a
-        // row's end, its stored orders naming no row past it: units the
-        // export gained since the file was written, which held no memo.
-        if (rows && !in.byRow && in.def.firstCachedRow == 0 && body >= proof.perRow &&
-            body % proof.perRow == 0 && r.torn().isEmpty() &&
-            rows->ordersWithinFile(r, rowsThere + 1)) {
-            for (size_t i = static_cast<size_t>(rowsThere); i < ids.size(); ++i) {
-                if (!proof.places.count(ids[i]) &&
-                    !(print && rows->memosKnownEmpty(ids[i])))
-                    ++emptyRows;
-            }
-        }
-        everyRow = rowsThere <= provenRows + emptyRows;
-        // Beside a fingerprint that knows every row (each proven or known to
-        // hold no memo), lines left over that are fewer than a row are lines
-        // the damage put in, no row of their own.
-        const size_t written = ids.size() + (in.def.firstCachedRow == 0 ? 1 : 0);
-        if (!everyRow && print && provenRows + emptyRows == static_cast<int>(ids.size()) &&
-            written == print->rows.size())
-            everyRow = body - static_cast<qsizetype>(written) * proof.perRow < proof.perRow;
-    }
-    out.allKept = !ids.empty() && provenRows + emptyRows == static_cast<int>(ids.size()) &&
-                  everyRow;
+    for (const CacheReading& r : in.readings)
+        out.moved.putBack = out.moved.putBack || !r.exchanges().empty();
     out.edited = edited;
     out.damage = rows ? causeOf(in, rows, proof) : causeOf(in, nullptr, proof);
+    // (A file cut short lost whatever stood after the cut, memos and all:
+    // nothing of that is there to count.)
+    out.allKept = rows && out.damage != msg::fileTruncated(in.path) &&
+                  EveryMemoKept(in, *rows, proof, ids);
 }
 
 } // namespace tavelor::proof

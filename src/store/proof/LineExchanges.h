@@ -1,18 +1,21 @@
 #pragma once
-// Lines of a memo cache exchanged with each other, told by both their ends
-// beside a fingerprint: two memo lines, a memo line and a value line, or two
-// rows' key lines, of one row or of two rows, near or far. Each of the two
-// lines holds what the fingerprint (or the table the build makes of the
-// export) places at the other: the fingerprint knows each memo line's text
-// by its hash, each row's key, and each row's lines without its memos by one
-// hash, which tells whether a value line holds a given text when the row's
-// other lines are as written. Such lines are put back, and so is a line
-// moved within its row (the lines between one line off) when a memo stands
-// at another line of its row and moving one line back makes the row what
-// the fingerprint knows. A line whose text belongs elsewhere while that
-// other place does not hold its own text (a memo typed twice, a number or a
-// table value typed as a memo, a backup's memo) is one-ended and stays as it
-// is.
+// The one place that decides the other end of an exchange: two lines of a
+// memo cache that hold each other's texts, put back on the fingerprint's
+// own evidence alone.
+//
+// Two lines go back to their places only where each holds a text, not
+// empty, whose hash the fingerprint has for the other line, in rows that the
+// fingerprint proves by all their lines but those two: a memo line's text
+// by its hash, a value or key line's by the row's hash without its memo
+// lines (the line's text put in, the row hashes as written). Never on a
+// text of the export (the one input a backup is expected to differ from),
+// never with an empty line as an end (an empty memo line, a field the
+// export empties or fills since, says nothing of where a text came from),
+// never because a text looks like an order, a key or another text. A line
+// whose other end is not found, or could be either of two, stays where the
+// file holds it. (A line moved within its row, the lines between one line
+// off, is no exchange of two lines: the row is not proven by the
+// fingerprint, and its structure tells the lines off their fields.)
 
 #include "store/proof/RowProof.h"
 
@@ -21,47 +24,26 @@
 
 namespace tavelor::proof {
 
-// A row of a grid of one reading: who it is and the line it begins at.
+// A row of one reading that exchanges are looked for in: where it begins,
+// and the fingerprint's rows it may be (by the key it holds; by its slot in
+// the grid of a whole file, where its key line may be one end).
 struct GridRow {
-    Who who;
     qsizetype at = 0;
-    // Who the fingerprint says stands at this place when its key line is
-    // put back (the key line holds another text); unknown otherwise.
-    Who bySlot;
-    // Proven at this place (else a row beside proven ones, where its key
-    // says it stands).
-    bool proven = true;
+    int byKey = -1;  // the fingerprint's row its key (the sutra: its place) names
+    int bySlot = -1; // the fingerprint's row of its slot in a whole file's grid
 };
 
-// Who the fingerprint's row `printRow` is, when the window of r at s holds
-// its lines but for the key line (and the memo lines); an unknown Who
-// otherwise (also for the sutra, whose rows are known by their places).
-Who RowOfSlotWithAnotherKey(const RowProver& rows, CacheReading& r, qsizetype s, int printRow);
-
 // The pairs of lines of the grid's rows (lines of r) to exchange, in order,
-// to put them back: lines exchanged with each other, each pair told by both
-// its ends, and the steps that move a moved line back. A line is put back
-// once at most, and a line whose other end is not found, or could be any of
-// two, is not.
-std::vector<std::pair<qsizetype, qsizetype>> FindExchangedLines(const ProofInputs& in,
-                                                                const RowProver& rows,
+// to put them back. A line is put back once at most.
+std::vector<std::pair<qsizetype, qsizetype>> FindExchangedLines(const RowProver& rows,
                                                                 CacheReading& r,
                                                                 const std::vector<GridRow>& grid);
 
 struct Proof;
 
 // In a damaged file: the lines exchanged among the rows proven in each
-// reading, and the rows right beside them, put back (in that reading),
-// beside a fingerprint; whether any were.
+// reading, and the rows right beside them (where their keys, or the sutra's
+// places, say they stand), put back in that reading; whether any were.
 bool PutBackAmongProvenRows(ProofInputs& in, const RowProver& rows, const Proof& proof);
-
-// In a damaged file, beside a fingerprint, rows proven are not taken where
-// a memo line may hold what the damage moved there: a row the fingerprint
-// proved whose memo line holds, not the memo the fingerprint knows there,
-// but a text that the fingerprint or the export places at a value line of
-// its row or of a row near it, while that line holds this row's memo (the
-// two exchanged); and a row proven by its values alone whose memo line
-// holds a memo the fingerprint knows in a row that is proven nowhere.
-void DropMemosFromUnprovenPlaces(ProofInputs& in, const RowProver& rows, Proof& proof);
 
 } // namespace tavelor::proof

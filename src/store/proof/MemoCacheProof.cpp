@@ -74,47 +74,42 @@ bool wholeAtPlaces(ProofInputs& in, const RowProver& rp, MemoCacheProof& out) {
         return false;
     CacheReading& r = in.reading(in.home);
     const qsizetype perRow = rp.perRow();
+    const auto slotOf = [&](qsizetype t) { return 1 + t * perRow; };
+    const auto rowOf = [&](qsizetype t) { return in.def.firstCachedRow + static_cast<int>(t); };
     // (Qt's hashes end the process when memory runs out while they grow;
     // the standard ones throw.)
     std::unordered_set<QString> seen;
     seen.reserve(static_cast<size_t>(rows));
-    int differing = 0;
     std::vector<Who> whos(static_cast<size_t>(rows));
     for (qsizetype t = 0; t < rows; ++t)
-        whos[static_cast<size_t>(t)] =
-            rp.atSlot(r, 1 + t * perRow, in.def.firstCachedRow + static_cast<int>(t));
+        whos[static_cast<size_t>(t)] = rp.atSlot(r, slotOf(t), rowOf(t));
     // Beside a fingerprint, lines exchanged with each other are put back
-    // first (the rows they were in differ from what the program wrote).
+    // first (LineExchanges.h): each row is the fingerprint's row its key
+    // names, or that of its slot (its key line may be one end).
     std::vector<bool> putBack(static_cast<size_t>(rows), false);
-    if (const CacheFingerprint* print = rp.print()) {
-        std::vector<GridRow> grid(static_cast<size_t>(rows));
+    if (rp.print()) {
+        std::vector<GridRow> grid;
         for (qsizetype t = 0; t < rows; ++t) {
-            GridRow& g = grid[static_cast<size_t>(t)];
-            g.at = 1 + t * perRow;
-            g.who = whos[static_cast<size_t>(t)];
-            if (in.byRow || in.def.firstCachedRow + t < 1)
-                continue;
-            const bool asWritten = g.who.printRow >= 0 &&
-                                   HashRow(r.lineHashes(), g.at, perRow, rp.memoSlots()).plain ==
-                                       print->plains[static_cast<size_t>(g.who.printRow)];
-            if (!asWritten)
-                g.bySlot = RowOfSlotWithAnotherKey(rp, r, g.at, static_cast<int>(t));
+            if (rowOf(t) >= 1)
+                grid.push_back({slotOf(t), whos[static_cast<size_t>(t)].printRow,
+                                static_cast<int>(t)});
         }
-        for (const auto& [a, b] : FindExchangedLines(in, rp, r, grid)) {
+        for (const auto& [a, b] : FindExchangedLines(rp, r, grid)) {
             r.exchange(a, b);
             for (const qsizetype line : {a, b}) {
                 const qsizetype t = (line - 1) / perRow;
                 putBack[static_cast<size_t>(t)] = true;
-                whos[static_cast<size_t>(t)] =
-                    rp.atSlot(r, 1 + t * perRow, in.def.firstCachedRow + static_cast<int>(t));
+                whos[static_cast<size_t>(t)] = rp.atSlot(r, slotOf(t), rowOf(t));
             }
         }
     }
+    int differing = 0;
+    MemoCacheProof::MovedMemos moved;
     Progress progress(in.progress, 1);
     for (qsizetype t = 0; t < rows; ++t) {
         progress.tick();
-        const qsizetype s = 1 + t * perRow;
-        const int row = in.def.firstCachedRow + static_cast<int>(t);
+        const qsizetype s = slotOf(t);
+        const int row = rowOf(t);
         if (row == 0) {
             if (!rp.countsRow(r, s))
                 return false;
@@ -123,9 +118,8 @@ bool wholeAtPlaces(ProofInputs& in, const RowProver& rp, MemoCacheProof& out) {
         const Who& who = whos[static_cast<size_t>(t)];
         std::optional<How> how;
         if (who.known) {
-            bool stray = false;
-            how = rp.proveWindow(r, s, who, nullptr, &stray);
-            if (!how || stray)
+            how = rp.proveWindow(r, s, who);
+            if (!how)
                 return false;
         } else {
             // A row the export no longer has, its count of lines right.
@@ -144,7 +138,14 @@ bool wholeAtPlaces(ProofInputs& in, const RowProver& rp, MemoCacheProof& out) {
         if (!id.isEmpty() && seen.count(id) != 0)
             return false;
         seen.insert(id);
-        differing += *how == How::Exact && !putBack[static_cast<size_t>(t)] ? 0 : 1;
+        // A row differs from what the fingerprint knows (without one: from
+        // what the build makes of today's export).
+        const bool same = rp.print() ? *how == How::Exact
+                                     : *how == How::Structure &&
+                                           !rp.differsFromBuilt(r, s, who.builtRow);
+        differing += same && !putBack[static_cast<size_t>(t)] ? 0 : 1;
+        if (putBack[static_cast<size_t>(t)])
+            AddMovedMemos(rp, r, s, id, moved);
     }
     // The stored orders name rows of the file only: a file that lost its
     // last rows (cut at a row's end) leaves them naming rows it has not.
@@ -157,6 +158,10 @@ bool wholeAtPlaces(ProofInputs& in, const RowProver& rp, MemoCacheProof& out) {
         if ((rp.print() && static_cast<qsizetype>(rp.print()->rows.size()) > rows) ||
             OutlinesPastTheEnd(in, rp))
             return false;
+        // Rows the build makes past the file's end (an export that gained
+        // rows since) differ too.
+        if (!rp.print() && in.built)
+            differing += std::max(0, in.built->rows() - rowOf(rows - 1));
     } else if (const CacheFingerprint* print = rp.print()) {
         // Rows the fingerprint knows that the file has not (an older file,
         // from before the export gained them) differ too.
@@ -164,9 +169,16 @@ bool wholeAtPlaces(ProofInputs& in, const RowProver& rp, MemoCacheProof& out) {
             const int row = in.def.firstCachedRow + static_cast<int>(i);
             differing += row >= 1 && seen.count(rp.printIdentity(i)) == 0 ? 1 : 0;
         }
+    } else if (in.built) {
+        // So do the rows the build makes that the file has not.
+        for (int row = 1; row <= in.built->rows(); ++row)
+            differing += seen.count(in.built->value(in.keyField, row).toString()) == 0 ? 1 : 0;
     }
     out.verdict = MemoCacheProof::Verdict::Whole;
-    out.rowsDiffering = rp.print() ? differing : 0;
+    out.rowsDiffering = differing;
+    out.byExport = !rp.print();
+    moved.putBack = !r.exchanges().empty();
+    out.moved = std::move(moved);
     return true;
 }
 
@@ -264,11 +276,15 @@ void prove(ProofInputs& in, const MemoCacheProofOptions& options, MemoCacheProof
     }
     if (bestWidth) {
         const RowProver rows(in, *bestWidth);
-        // Lines put back may prove rows that were not: the rows proven
-        // again (a few times at most: each time puts back more lines).
-        for (int again = 0; again < 3 && PutBackAmongProvenRows(in, rows, best); ++again)
+        // Lines put back may prove rows that were not: the rows are proven
+        // again, until no more lines go back (each line goes back once: a
+        // line at the place the fingerprint knows is no end of another
+        // exchange, so there are no more rounds than lines).
+        qsizetype lines = 0;
+        for (const CacheReading& r : in.readings)
+            lines += r.count();
+        for (qsizetype round = 0; round < lines && PutBackAmongProvenRows(in, rows, best); ++round)
             best = ProveEverywhere(in, rows);
-        DropMemosFromUnprovenPlaces(in, rows, best);
         AssembleDamaged(in, &rows, best, out);
     } else {
         AssembleDamaged(in, nullptr, best, out);

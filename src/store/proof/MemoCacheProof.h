@@ -2,64 +2,46 @@
 // What the bytes of a memo cache (the writings, the sutra, the documents)
 // prove, row by row, when no fingerprint describes them.
 //
-// What a memo taken by the proof is: a text that stood in this unit's memo
-// field when some version of the program wrote the file, or one the user
-// put there by hand (a backup's, another folder's, an edit), at that unit
-// and field; never a text that the file or the fingerprint places in a value
-// line or in another memo line. Every rule below serves that statement:
-// beside a fingerprint the memo lines' hashes tell each memo at its place,
-// and two lines exchanged are put back where each holds what the
-// fingerprint places at the other; without one, a memo line that holds what
-// the build makes of another line while that line holds another text is no
-// memo, and a text in a value line where the build makes none is a memo not
-// kept. (tests/store/MemoExchanges_test.cpp and MemoBackupsAcrossExports_test.cpp
-// check it.)
+// The one principle: a memo is taken at the unit and field where the file
+// holds it, when its row is proven. Nothing moves a memo but the
+// fingerprint's own evidence, and nothing drops one but a row that cannot be
+// proven. Each rule below serves it, and says why beside its code:
+//  - a row is proven by a fingerprint (RowProof.cpp) where its hash, or its
+//    hash without its memo lines, is that of a row of an entry of the .sum
+//    beside the file (the folder's own, an older one, another folder's):
+//    it is that row wherever it stands, its memos as they stand (asked
+//    about where the fingerprint knows them otherwise);
+//  - two lines are put back (LineExchanges.h) only where each holds a text,
+//    not empty, whose hash that fingerprint has for the other line, in rows
+//    it proves by all their lines but the two;
+//  - a row no entry proves is proven by its structure against the table the
+//    build makes of today's export (RowProof.cpp, RowAlignment.cpp): its key
+//    where it starts, its end where the next row begins (or the file ends,
+//    or a value after its memos says so), no value a line off its field, and
+//    most of its values that say something its key's row's. A value the
+//    export changed since is the export's change: it proves and disproves
+//    nothing. What this cannot tell (a memo line exchanged with a value line
+//    or with another memo line) is taken as the file holds it, after the
+//    question, the file as found kept;
+//  - the counts (MemoCount.cpp) are taken from the file: a damaged file
+//    gives every memo only where no text stands at a memo line's place
+//    where a row not proven may stand.
 //
-// A cache holds one value per line. Its fingerprint (CacheFingerprint.h)
-// describes it as the program wrote it: when an entry has the file's hash,
-// the file is sound. Otherwise each row is proven by itself, wherever it
-// stands (a lost or added line end moves every value after it, a lost or
-// added odd count of bytes puts the rest in the other byte alignment, and
-// an editor may have saved the file as UTF-8, as big-endian UTF-16 or with
-// LF line ends; CacheReadings.h), row by row (RowProof.h):
-//  - by its fingerprint: the hash of a window of as many lines as a row
-//    holds is one of the rows' hashes: the row holds the very values it was
-//    written with;
-//  - by its fingerprint without its memo lines: the row's key stands where
-//    it starts and its lines but the memos hash as written: its memos were
-//    edited by hand (or are a backup's) and are taken as they stand,
-//    whatever they say;
-//  - by its structure, where the fingerprint does not prove it or there is
-//    none: its key (a key of the table that the build makes of today's
-//    export files, or of the fingerprint) stands where its row starts, its
-//    row ends where the next row's key stands, the file ends, or values of
-//    the row after its memos say so, and no value stands a line off its
-//    field against the built row of its key (a value the export or a
-//    correction changed since is no damage; the orders the build spreads
-//    over the table prove nothing, they are only checked to be numbers). Its
-//    memos are taken whatever they say (another memo's text, a number, a
-//    key), but for a memo line that holds what the build makes of another
-//    field of its row, a neighbour's or a row's far off (its key line
-//    included) while that field holds a text the build does not make there
-//    (lines exchanged), unless the fingerprint knows that very memo there
-//    (StrayTexts.cpp). A row whose key is not there any more stands
-//    between two proven rows, a row apart.
-// Before the rows of a file whose lines make whole rows are proven, lines
-// exchanged with each other, and a line moved within its row, are put back
-// where the fingerprint tells both ends (LineExchanges.h); they stay
-// put back only when the file is then whole.
-// A memo holding a line break, NUL or a lone surrogate is never taken.
-//
-// The file is whole when every row of its grid is proven at its own place
-// (the sutra's rows in their order, the others' keys each once), its stored
-// orders and the sutra's outline caches name rows it has, its count of bytes
-// is even, no value line holds a text where the build makes none and the
-// export gives none (without a fingerprint that knows the row), and nothing else is there: it is then
-// taken with all its memos (a file written by some version of the program
-// from some export, whatever fingerprint stands beside it; where the
-// fingerprint knows rows otherwise, or lines were put back, the start asks
-// first). Otherwise it is damaged: each row of the table gets the values of
-// the place that proves it, and a row that is not proven gives nothing.
+// A cache holds one value per line. When an entry of its fingerprint
+// (CacheFingerprint.h) has the file's hash, the file is sound. Otherwise
+// each row is proven by itself, in each way the file may be read
+// (CacheReadings.h: a lost or added line end moves every value after it, a
+// lost or added odd count of bytes puts the rest in the other byte
+// alignment, an editor may have saved it as UTF-8, as big-endian UTF-16 or
+// with LF line ends). The file is whole when every row of its grid is
+// proven at its own place (the sutra's rows in their order, the others'
+// keys each once), its stored orders and the sutra's outline caches name
+// rows it has, its count of bytes is even and nothing else is there: it is
+// then taken with all its memos, and the start asks first where rows differ
+// from the fingerprint (or, without one, from what the build makes) or lines
+// were put back. Otherwise it is damaged (RowSearch.cpp, DamagedFile.cpp):
+// each row of the table gets the values of the place that proves it, and a
+// row that is not proven gives nothing.
 
 #include "platform/LineFile.h"
 #include "store/Table.h"
@@ -67,6 +49,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -107,15 +90,28 @@ struct MemoCacheProof {
     bool fingerprinted = false;
     // UTF-16LE with its mark and CR LF line ends, as the program writes it.
     bool ownForm = true;
-    // Whole: rows whose lines the fingerprint does not know as they stand.
+    // Whole: the rows that differ from what the fingerprint knows (without
+    // one: from what the build makes of today's export), and those it knows
+    // that the file lacks.
     int rowsDiffering = 0;
+    // Whole: they were compared with what the build makes (no fingerprint
+    // of this width there).
+    bool byExport = false;
     // Lines of the file (of its text in the program's form) that were
     // exchanged with each other and are put back, in this order, in text
     // and cells.
     std::vector<std::pair<qsizetype, qsizetype>> putBack;
+    // Whether lines were put back, the memos that putting them back moves
+    // (to another unit or field), and the units (the keys, the sutra's row
+    // numbers) they move to, in the file's order.
+    struct MovedMemos {
+        bool putBack = false;
+        int count = 0;
+        QStringList units;
+    };
+    MovedMemos moved;
     // Damaged: every memo the file holds is kept, at its own unit and field
-    // (every row proven, or known by the fingerprint to hold no memo, and no
-    // memo left in a value line).
+    // (MemoCount.cpp).
     bool allKept = false;
     // Damaged: a row whose memos were edited by hand is taken (the user is
     // asked first, even when every memo is kept).

@@ -74,6 +74,24 @@ bool IsOwnPlace(const ProofInputs& in, const RowProver& rows, const QString& id,
 void AssembleDamaged(ProofInputs& in, const RowProver* rows, const Proof& proof,
                      MemoCacheProof& out);
 
+// --- Counts from the file (MemoCount.cpp)
+
+// Whether every memo the damaged file holds is kept at its unit and field:
+// some row is proven, and where rows that are not proven may stand (the
+// stretches of the file between the rows proven, and after the last), no
+// text stands at a memo line's place, nor a text no order is at a stored
+// order's place, counted from either end; and every row of the table
+// (`table`, by identity) that is not proven has room there. A fingerprint
+// that does not prove a row says nothing of its memos.
+bool EveryMemoKept(const ProofInputs& in, const RowProver& rows, const Proof& proof,
+                   const std::vector<QString>& table);
+
+// The memos that putting lines back moves into the memo lines of a row that
+// begins at line `at` of r (a text at a memo line's place that the file
+// holds elsewhere), added to out under the row's identity.
+void AddMovedMemos(const RowProver& rows, const CacheReading& r, qsizetype at,
+                   const QString& id, MemoCacheProof::MovedMemos& out);
+
 // The largest 法華No. (field 5, at most six digits) of the rows of an
 // outline cache (法華経総科.dax, 法華経科文.dax); 0 for a file that is not
 // there or not one.

@@ -14,7 +14,8 @@ constexpr qsizetype kLettersAtALineEnd = 2;
 } // namespace
 
 // Whether the values of the window at s stand as in the built row: no
-// value a line off its field, and most of them the row's own.
+// value a line off its field, and most of them the row's own (a key line
+// that holds another row's key holds that row's values no more).
 //
 // The lines are read as they stand (each line its field) and as damage
 // that keeps or changes the row's count of lines by one would have left
@@ -30,10 +31,9 @@ constexpr qsizetype kLettersAtALineEnd = 2;
 // since matches neither, and costs the reading as it stands nothing
 // against the others.
 // Of a window cut short by the file's end, the first `count` lines are
-// compared. `ambiguous` tells that a reading with a line taken out and
-// one put in explains as many lines and reads a memo otherwise.
+// compared.
 bool RowProver::alignedWithBuilt(const CacheReading& r, qsizetype s, int builtRow, bool withKey,
-                                 qsizetype count, int* agreement, bool* ambiguous) const {
+                                 qsizetype count, int* agreement) const {
     const qsizetype P = m_perRow;
     const qsizetype there = count < 0 ? P : std::min(count, P);
     const int first = m_in.def.firstCachedField;
@@ -48,27 +48,29 @@ bool RowProver::alignedWithBuilt(const CacheReading& r, qsizetype s, int builtRo
     // Prefix sums (from 1) of: the line holds its field's value, the
     // next field's, the field before's (a line that holds something).
     std::vector<int> eq(static_cast<size_t>(P) + 1, 0), up(static_cast<size_t>(P) + 1, 0),
-        down(static_cast<size_t>(P) + 1, 0), off(static_cast<size_t>(P) + 1, 0);
+        down(static_cast<size_t>(P) + 1, 0);
     int nonEmpty = 0, agree = 0;
     for (qsizetype k = 0; k < P; ++k) {
         const size_t i = static_cast<size_t>(k) + 1;
         eq[i] = eq[i - 1];
         up[i] = up[i - 1];
         down[i] = down[i - 1];
-        off[i] = off[i - 1];
         if (k >= there)
             continue;
         const QStringView line = w(k);
         if (known(k)) {
             const bool same = line == built(k);
-            off[i] += same ? 0 : 1;
             if (!line.isEmpty() || !built(k).isEmpty()) {
                 ++nonEmpty;
                 agree += same ? 1 : 0;
             }
             eq[i] += same && !line.isEmpty() ? 1 : 0;
         }
-        if (line.isEmpty())
+        // (A memo line's text is the user's, whatever it says: a memo that
+        // is a neighbouring field's value says nothing of where the lines
+        // stand, as a backup's memo that the new export now gives its
+        // neighbour could not be told from lines exchanged.)
+        if (line.isEmpty() || kind(k) == Field::Memo)
             continue;
         if (known(k + 1) && line == built(k + 1))
             ++up[i];
@@ -131,24 +133,6 @@ bool RowProver::alignedWithBuilt(const CacheReading& r, qsizetype s, int builtRo
                                   v.mid(cut - u.size()) == y;
         return same ? 2 : 0;
     };
-    // Prefix sums (from 1) of: a memo field whose line differs from the
-    // line before it (after it), so whether a memo field from..to would
-    // read another line a line away is told at once.
-    std::vector<int> memoBefore, memoAfter;
-    if (ambiguous && shiftsExplainSomething) {
-        memoBefore.assign(static_cast<size_t>(P) + 1, 0);
-        memoAfter.assign(static_cast<size_t>(P) + 1, 0);
-    }
-    for (qsizetype k = 0; k < P && !memoBefore.empty(); ++k) {
-        const size_t i = static_cast<size_t>(k) + 1;
-        const bool memo = k < there && kind(k) == Field::Memo;
-        memoBefore[i] = memoBefore[i - 1] + (memo && k >= 1 && w(k) != w(k - 1) ? 1 : 0);
-        memoAfter[i] = memoAfter[i - 1] + (memo && k + 1 < there && w(k) != w(k + 1) ? 1 : 0);
-    }
-    const auto memoDiffers = [&](qsizetype from, qsizetype to, int by) {
-        from = std::max<qsizetype>(from, 0);
-        return sum(by < 0 ? memoBefore : memoAfter, from, to) > 0;
-    };
     if (shiftsExplainSomething) {
         for (qsizetype a = 0; a < P; ++a) {
             for (qsizetype b = a; b < P; ++b) {
@@ -159,23 +143,6 @@ bool RowProver::alignedWithBuilt(const CacheReading& r, qsizetype s, int builtRo
                 const int inOut = sum(eq, 0, a - 1) + sum(down, a + 1, b) + sum(eq, b + 1, P - 1);
                 if (std::max(outIn, inOut) > whole)
                     return false;
-                // As many lines explained with a line taken out and put
-                // in, the lines between holding something as shifted: a
-                // memo there may be another field's value. (A memo that
-                // is its neighbour's value does that in a sound row.)
-                if (!ambiguous)
-                    continue;
-                const bool outInReadsMemo =
-                    outIn == whole && sum(up, a, b - 1) > 0 && memoDiffers(a + 1, b, -1);
-                const bool inOutReadsMemo =
-                    inOut == whole && sum(down, a + 1, b) > 0 && memoDiffers(a, b - 1, +1);
-                // And a value line between holds what its field does not:
-                // the line at the one taken out holds what followed it.
-                if ((outInReadsMemo && sum(off, a, b - 1) > 0) ||
-                    (inOutReadsMemo && sum(off, a + 1, b) > 0))
-                    return false;
-                if (!*ambiguous && (outInReadsMemo || inOutReadsMemo))
-                    *ambiguous = true;
             }
         }
     }
@@ -184,8 +151,7 @@ bool RowProver::alignedWithBuilt(const CacheReading& r, qsizetype s, int builtRo
     // they are. The moved line counts for it, whatever kind of field its new
     // place is.
     for (qsizetype b = 0; b < there; ++b) {
-        // (A memo that is another field's value is the user's, or told by
-        // valueInMemoLine.)
+        // (A memo line's text is the user's.)
         const QStringView moved = w(b);
         if (moved.isEmpty() || kind(b) == Field::Memo)
             continue;

@@ -109,15 +109,21 @@ RowProver::RowProver(ProofInputs& in, qint32 colMax)
         }
     }
     for (const CacheFingerprint& e : in.prints) {
-        if (e.colMax == colMax && (!m_print || e.rows.size() > m_print->rows.size()))
+        if (e.colMax != colMax)
+            continue;
+        if (!m_print || e.rows.size() > m_print->rows.size())
             m_print = &e;
-    }
-    if (m_print && !in.byRow) {
-        for (size_t i = 0; i < m_print->keys.size(); ++i) {
-            const quint64 h = CacheLineHash(m_print->keys[i]);
-            m_printRowOfKey.emplace(h, static_cast<int>(i));
-            m_printKeys.insert(h);
+        Entry entry{&e, {}};
+        if (!in.byRow) {
+            entry.rowOfKey.reserve(e.keys.size());
+            for (size_t i = 0; i < e.keys.size(); ++i)
+                entry.rowOfKey.emplace(CacheLineHash(e.keys[i]), static_cast<int>(i));
         }
+        m_entries.push_back(std::move(entry));
+    }
+    for (const Entry& e : m_entries) {
+        if (e.print == m_print)
+            m_printRowOfKey = e.rowOfKey;
     }
 }
 
@@ -184,19 +190,8 @@ QString RowProver::printIdentity(size_t i) const {
     return i < m_print->keys.size() ? m_print->keys[i] : QString();
 }
 
-bool RowProver::memosKnownEmpty(const QString& id) const {
-    if (!m_print || m_print->memoCount <= 0)
-        return false;
-    const int i = m_in.byRow ? static_cast<int>(id.toLongLong()) - m_in.def.firstCachedRow
-                             : printRowOfKey(id);
-    if (i < 0 || static_cast<size_t>(i) >= m_print->rows.size())
-        return false;
-    const quint64 empty = CacheLineHash(QStringView());
-    for (int m = 0; m < m_print->memoCount; ++m) {
-        if (m_print->memoHash(static_cast<size_t>(i), m) != empty)
-            return false;
-    }
-    return true;
+Who RowProver::whoIs(const QString& id) const {
+    return m_in.byRow ? atRow(static_cast<int>(id.toLongLong())) : identify(id);
 }
 
 int RowProver::printRowOfKey(QStringView key) const {
@@ -375,13 +370,21 @@ bool RowProver::rowEndsAt(CacheReading& r, qsizetype e, const Who& who) const {
 }
 
 // Whether the window of the reading at s holds a value after the last memo
-// that the built row has there too (so the memos end where they should).
+// that the built row has there too (so the memos end where they should), and
+// that no value line beside it holds as well (else a line added or taken out
+// before it may have put it there: a memo that is the row's next value would
+// make the row's lines a line off read as in place).
 bool RowProver::tailAgrees(const CacheReading& r, qsizetype s, int builtRow) const {
+    const auto valueLineHolds = [&](qsizetype k, QStringView v) {
+        return k >= 0 && k < m_perRow && s + k < r.count() && kind(k) != Field::Memo &&
+               lineAt(r, s, k) == v;
+    };
     for (qsizetype k = m_lastMemoAt + 1; k < m_perRow; ++k) {
         if (kind(k) != Field::Compared)
             continue;
         const QStringView v = built(m_in.def.firstCachedField + static_cast<int>(k), builtRow);
-        if (!v.isEmpty() && lineAt(r, s, k) == v)
+        if (!v.isEmpty() && lineAt(r, s, k) == v && !valueLineHolds(k - 1, v) &&
+            !valueLineHolds(k + 1, v))
             return true;
     }
     return false;
@@ -422,112 +425,122 @@ bool RowProver::unknownRowBetween(const CacheReading& r, qsizetype s,
 
 // --- The proof of a window -----------------------------------------------------------
 
-std::optional<How> RowProver::proveWindow(CacheReading& r, qsizetype s, const Who& who, int* score,
-                                          bool* stray) const {
-    int agreement = 0;
-    bool strayHere = false;
-    const std::optional<How> how = proveWindowAt(r, s, who, &agreement, &strayHere);
-    if (stray)
-        *stray = how && strayHere;
-    if (how && score)
-        *score = *how == How::Exact ? kExactScore : *how == How::Edited ? kEditedScore : agreement;
-    return how;
-}
-
-std::optional<How> RowProver::proveWindowAt(CacheReading& r, qsizetype s, const Who& who,
-                                            int* agreement, bool* stray) const {
+std::optional<How> RowProver::proveWindow(CacheReading& r, qsizetype s, const Who& who,
+                                          int* score) const {
     if (s < (r.header() ? 1 : 0) || s + m_perRow > r.count() || who.id.isEmpty())
         return std::nullopt;
-    const bool memoLast = m_lastMemoAt == m_perRow - 1;
-    if (m_print && who.printRow >= 0) {
-        const RowHashes h = HashRow(r.lineHashes(), s, m_perRow, m_memoSlots);
-        const size_t i = static_cast<size_t>(who.printRow);
-        if (h.row == m_print->rows[i])
-            return How::Exact;
-        if (h.plain == m_print->plains[i]) {
-            // The row as written but for its memos: memos edited by hand (or
-            // a backup's, another folder's) are taken as they stand, whatever
-            // they say; lines exchanged with other lines were put back
-            // before (LineExchanges.cpp).
-            for (qsizetype k = 0; k < m_perRow; ++k) {
-                const int m = m_memoSlots[static_cast<size_t>(k)];
-                if (m >= 0 && r.hash(s + k) != m_print->memoHash(i, m) &&
-                    !MemoShaped(lineAt(r, s, k)))
-                    return std::nullopt;
-            }
-            if (memoLast && !rowEndsAt(r, s + m_perRow, who))
-                return std::nullopt;
-            return How::Edited;
-        }
+    if (const std::optional<How> how = byFingerprint(r, s, who)) {
+        if (score)
+            *score = *how == How::Exact ? kExactScore : kEditedScore;
+        return how;
     }
     // By its structure: a row that some version wrote, from whatever export,
-    // with whatever memos.
+    // with whatever memos. Its key stands where it starts (the caller found
+    // it there), it has a row's form, no value stands a line off its field
+    // and most values that say something are its key's row's (a key line
+    // that holds another row's key holds that row's values no more), and it
+    // ends where the next row begins.
     if (!m_in.built || who.builtRow <= 0 || !rowShaped(r, s))
         return std::nullopt;
-    bool ambiguous = false;
-    if (!alignedWithBuilt(r, s, who.builtRow, true, -1, agreement, &ambiguous))
+    int agreement = 0;
+    if (!alignedWithBuilt(r, s, who.builtRow, true, -1, &agreement) ||
+        nearRowAgreesBetter(r, s, who.builtRow, agreement))
         return std::nullopt;
-    // The values are another row's more than this one's: the key line holds
-    // another row's key.
-    if (*agreement < sayingSomething(r, s, who.builtRow)) {
-        for (int other : {who.builtRow - 2, who.builtRow - 1, who.builtRow + 1, who.builtRow + 2}) {
-            if (other >= 1 && other <= m_in.built->rows() &&
-                agreementWith(r, s, other) > *agreement)
-                return std::nullopt;
-        }
-    }
-    if (valueInMemoLine(r, s, who.builtRow, who.printRow))
+    // (Where the memo is not the row's last field, a value after the memos
+    // that the built row has there too ends them where they should end.)
+    const bool memoLast = m_lastMemoAt == m_perRow - 1;
+    if (!(!memoLast && tailAgrees(r, s, who.builtRow)) && !rowEndsAt(r, s + m_perRow, who))
         return std::nullopt;
-    // Without a fingerprint that knows the row's memos, a text where the
-    // build makes none may be a memo exchanged with that line.
-    if (who.printRow < 0) {
-        const Stray found = strayText(r, s, who.builtRow);
-        if (found == Stray::Shifted)
-            return std::nullopt;
-        *stray = found == Stray::Stray;
-    }
-    // Where a line taken out and one put in would read the memos otherwise,
-    // the next row has to begin where this one ends.
-    const bool ends = (!memoLast && !ambiguous && tailAgrees(r, s, who.builtRow)) ||
-                      rowEndsAt(r, s + m_perRow, who);
-    if (!ends)
-        return std::nullopt;
+    if (score)
+        *score = agreement;
     return How::Structure;
 }
 
-bool RowProver::knownAtItsPlace(const CacheReading& r, qsizetype s, qsizetype k,
-                                int printRow) const {
-    const int m = m_memoSlots[static_cast<size_t>(k)];
-    return m >= 0 && m_print && printRow >= 0 &&
-           CacheLineHash(lineAt(r, s, k)) == m_print->memoHash(static_cast<size_t>(printRow), m);
-}
-
-// Of the compared lines of the window at s, those that are the built row's
-// own value (key line left out), and those where the line or the built value
-// says something.
-int RowProver::agreementWith(const CacheReading& r, qsizetype s, int builtRow) const {
-    int agree = 0;
-    for (qsizetype k = 0; k < m_perRow; ++k) {
-        if (kind(k) != Field::Compared || k == m_keyAt)
+// By the hashes of an entry of the fingerprint at this width that knows the
+// row (by its key; the sutra's by its place): the whole row as written, or
+// the row but for its memo lines as written. In the second case the memos
+// were edited by hand (or are a backup's, another folder's) and are taken
+// as they stand, whatever they say; only a memo the program cannot have
+// written (a line break, NUL, half a surrogate pair) is no memo, and a
+// memo that is the row's last line needs the next row right after it (else
+// a line end lost there would run the next row's first value into it).
+std::optional<How> RowProver::byFingerprint(CacheReading& r, qsizetype s, const Who& who) const {
+    if (m_entries.empty())
+        return std::nullopt;
+    const RowHashes h = HashRow(r.lineHashes(), s, m_perRow, m_memoSlots);
+    const quint64 keyHash = m_in.byRow ? 0 : CacheLineHash(who.id);
+    bool plain = false;
+    for (const Entry& e : m_entries) {
+        int i = -1;
+        if (m_in.byRow) {
+            i = who.id.toInt() - m_in.def.firstCachedRow;
+        } else {
+            const auto hit = e.rowOfKey.find(keyHash);
+            if (hit != e.rowOfKey.end() && e.print->keys[static_cast<size_t>(hit->second)] == who.id)
+                i = hit->second;
+        }
+        if (i < 0 || static_cast<size_t>(i) >= e.print->rows.size())
             continue;
-        const QStringView w = lineAt(r, s, k);
-        const QStringView v = built(m_in.def.firstCachedField + static_cast<int>(k), builtRow);
-        agree += (!w.isEmpty() || !v.isEmpty()) && w == v ? 1 : 0;
+        if (h.row == e.print->rows[static_cast<size_t>(i)])
+            return How::Exact;
+        plain = plain || h.plain == e.print->plains[static_cast<size_t>(i)];
     }
-    return agree;
+    if (!plain)
+        return std::nullopt;
+    for (qsizetype k = 0; k < m_perRow; ++k) {
+        if (kind(k) == Field::Memo && !MemoShaped(lineAt(r, s, k)))
+            return std::nullopt;
+    }
+    if (m_lastMemoAt == m_perRow - 1 && !rowEndsAt(r, s + m_perRow, who))
+        return std::nullopt;
+    return How::Edited;
 }
 
-int RowProver::sayingSomething(const CacheReading& r, qsizetype s, int builtRow) const {
-    int n = 0;
+// Whether a row the build makes near the key's row holds more of the
+// window's values than the key's row: the key line holds a neighbouring
+// unit's key. (The units of one writing or document stand next to each
+// other in the table and share most of their values, the title, the dates,
+// the kinds, so that most of them agree with either; two units whose key
+// lines were exchanged keep their own texts and pages, which agree with the
+// unit the values are of. A row far off holds other values, and most of the
+// row disagrees with it.) agreement: the window's values that are the key's
+// row's, its key counted.
+bool RowProver::nearRowAgreesBetter(const CacheReading& r, qsizetype s, int builtRow,
+                                    int agreement) const {
+    const auto agreeing = [&](int row) {
+        int agree = 0;
+        for (qsizetype k = 0; k < m_perRow; ++k) {
+            if (kind(k) != Field::Compared || k == m_keyAt)
+                continue;
+            const QStringView w = lineAt(r, s, k);
+            agree += !w.isEmpty() && w == built(m_in.def.firstCachedField + static_cast<int>(k), row)
+                         ? 1
+                         : 0;
+        }
+        return agree;
+    };
+    for (const int other : {builtRow - 2, builtRow - 1, builtRow + 1, builtRow + 2}) {
+        if (other >= 1 && other <= m_in.built->rows() && agreeing(other) > agreement)
+            return true;
+    }
+    return false;
+}
+
+bool RowProver::differsFromBuilt(const CacheReading& r, qsizetype s, int builtRow) const {
+    if (!m_in.built || builtRow <= 0)
+        return true;
     for (qsizetype k = 0; k < m_perRow; ++k) {
         if (kind(k) != Field::Compared)
             continue;
-        n += !lineAt(r, s, k).isEmpty() ||
-                     !built(m_in.def.firstCachedField + static_cast<int>(k), builtRow).isEmpty()
-                 ? 1
-                 : 0;
+        const int field = m_in.def.firstCachedField + static_cast<int>(k);
+        const QStringView line = lineAt(r, s, k);
+        // (The export's own text where a correction of the program makes
+        // another: the file was written before the correction, or by a
+        // version without it, from the same export.)
+        if (line != built(field, builtRow) && !m_in.built->exportGives(field, builtRow, line))
+            return true;
     }
-    return n;
+    return false;
 }
 
 } // namespace tavelor::proof

@@ -1,17 +1,17 @@
 #pragma once
 // The proof of one row of a memo cache at one place of one reading of its
-// bytes (MemoCacheProof.h): by the fingerprint's hashes of the row, by its
+// bytes (MemoCacheProof.h): by a fingerprint's hashes of the row, by its
 // hashes without its memo lines (memos edited by hand), or by its structure
-// against the row the build makes of the export.
+// against the row the build makes of today's export.
 //
 // What the proof knows of the file, its fingerprints and the export is in
 // ProofInputs; RowProver holds what depends on the width of a row (the
 // ColMax being tried) and proves rows at that width.
 
-#include "store/proof/BuiltMemoTable.h"
 #include "store/CacheFingerprint.h"
-#include "store/proof/CacheReadings.h"
 #include "store/Tables.h"
+#include "store/proof/BuiltMemoTable.h"
+#include "store/proof/CacheReadings.h"
 
 #include <QByteArray>
 #include <QSet>
@@ -19,7 +19,6 @@
 #include <functional>
 #include <optional>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace tavelor {
@@ -27,13 +26,6 @@ namespace tavelor {
 struct CorrectionSteps;
 
 namespace proof {
-
-// A value of the built table: its line's hash, its row and field.
-struct BuiltValue {
-    quint64 hash;
-    int row;
-    int field;
-};
 
 // What the proof works with: the table, the file's bytes and readings, the
 // usable fingerprint entries that do not describe it, and the built table.
@@ -67,24 +59,14 @@ struct ProofInputs {
     // The home reading is UTF-16LE and the file holds an odd count of bytes
     // after the byte-order mark: no file the writer writes does.
     bool oddBytes() const;
-    // The built table's values that say something of their row (not a memo,
-    // an order or a label, not empty), by hash; made when first asked for.
-    const std::vector<BuiltValue>& builtValues();
-    // Once the rows are proven: the built table and what was made of it go
-    // (the memory they take).
-    void releaseBuilt() {
-        built.reset();
-        m_builtValues = {};
-        m_builtValuesMade = false;
-    }
+    // Once the rows are proven: the built table goes (the memory it takes).
+    void releaseBuilt() { built.reset(); }
     // Whether lines [s, s + n) of a UTF-16 reading span a line end of the
     // other byte alignment: a stretch of the file that this reading reads
     // a byte off (a lost or added odd count of bytes around it).
     bool spansOffAlignment(const CacheReading& r, qsizetype s, qsizetype n);
 
 private:
-    std::vector<BuiltValue> m_builtValues;
-    bool m_builtValuesMade = false;
     // The bytes at which a line end stands, by their alignment (even, odd).
     std::vector<qsizetype> m_lineEnds[2];
     bool m_lineEndsMade = false;
@@ -94,17 +76,10 @@ private:
 enum class Field { Compared, Memo, Order, Label };
 
 enum class How {
-    Exact,     // the fingerprint's hash of the whole row
-    Edited,    // the fingerprint's hash without the memo lines: memos edited
+    Exact,     // a fingerprint's hash of the whole row
+    Edited,    // a fingerprint's hash without the memo lines: memos edited
     Structure, // key, ends and values against the built row
     Between,   // a key not there any more, between two proven rows
-};
-
-// A text in a value line where the build makes none (StrayTexts.cpp).
-enum class Stray {
-    None,
-    Stray,   // a memo exchanged with an empty value line, it seems
-    Shifted, // next to a memo line: the row's memos stand a line off
 };
 
 constexpr int kExactScore = 1 << 20;
@@ -114,7 +89,7 @@ constexpr int kEditedScore = kExactScore - 1;
 struct Who {
     QString id; // the row's identity: its key, or the sutra's row number
     int builtRow = 0;
-    int printRow = -1; // index into the fingerprint's rows
+    int printRow = -1; // index into the fingerprint's rows (RowProver::print())
     bool known = false;
 };
 
@@ -133,8 +108,10 @@ public:
     qsizetype perRow() const { return m_perRow; }
     qsizetype keyAt() const { return m_keyAt; }
     Field kind(qsizetype k) const { return m_kind[static_cast<size_t>(k)]; }
+    bool byRow() const { return m_in.byRow; }
     const std::vector<int>& memoSlots() const { return m_memoSlots; }
-    // The fingerprint at this width (the entry that knows most rows), or null.
+    // The fingerprint at this width that the rows are named by (the entry
+    // that knows most rows), or null.
     const CacheFingerprint* print() const { return m_print; }
 
     // --- Who a row is
@@ -142,7 +119,7 @@ public:
     // the fingerprint (false: it names none).
     bool mayBeKey(quint64 hash) const {
         return (m_in.built && m_in.built->mayBeKey(hash)) ||
-               (m_print && m_printKeys.count(hash) > 0);
+               (m_print && m_printRowOfKey.count(hash) > 0);
     }
     bool keyLike(QStringView v) const;
     bool keyShaped(QStringView v) const;
@@ -150,11 +127,10 @@ public:
     Who identify(QStringView key, quint64 hash) const;
     Who atRow(int row) const;
     Who atSlot(const CacheReading& r, qsizetype s, int row) const;
+    // The row an identity names (a key, the sutra's row number).
+    Who whoIs(const QString& id) const;
     // The identity of the fingerprint's row i.
     QString printIdentity(size_t i) const;
-    // Whether the fingerprint knows every memo of the row of this identity
-    // as empty.
-    bool memosKnownEmpty(const QString& id) const;
     // The row of the fingerprint a key names, or -1 (its line hash given).
     int printRowOfKey(QStringView key) const;
     int printRowOfKey(QStringView key, quint64 hash) const;
@@ -164,18 +140,14 @@ public:
         return r.line(s + k);
     }
     // How the window of reading r at s proves the row `who` (with its
-    // score: the fingerprint's hashes above all, else the count of values
+    // score: a fingerprint's hashes above all, else the count of values
     // that are the built row's); nullopt when it does not.
-    // A row proven by its structure, with no fingerprint that knows its
-    // memos, whose value line holds a text where the build makes none sets
-    // *stray (when given).
     std::optional<How> proveWindow(CacheReading& r, qsizetype s, const Who& who,
-                                   int* score = nullptr, bool* stray = nullptr) const;
+                                   int* score = nullptr) const;
     // Whether the values of the window at s stand as in the built row: no
     // value a line off its field (RowAlignment.cpp).
     bool alignedWithBuilt(const CacheReading& r, qsizetype s, int builtRow, bool withKey,
-                          qsizetype count = -1, int* agreement = nullptr,
-                          bool* ambiguous = nullptr) const;
+                          qsizetype count = -1, int* agreement = nullptr) const;
     bool rowBeginsAt(const CacheReading& r, qsizetype e, int builtRow,
                      bool unknownTaken = false) const;
     bool rowEndsAt(CacheReading& r, qsizetype e, const Who& who) const;
@@ -188,35 +160,20 @@ public:
     bool rowShaped(const CacheReading& r, qsizetype s) const;
     bool countsRow(CacheReading& r, qsizetype s) const;
     bool ordersWithinFile(const CacheReading& r, qsizetype rows) const;
+    // Whether a value line of the window at s holds another text than the
+    // built row `builtRow` (and than the export itself gives there): the row
+    // is not what the build makes of today's export.
+    bool differsFromBuilt(const CacheReading& r, qsizetype s, int builtRow) const;
+
+private:
+    std::optional<How> byFingerprint(CacheReading& r, qsizetype s, const Who& who) const;
     bool memosShaped(const CacheReading& r, qsizetype s) const;
     bool ordersShaped(const CacheReading& r, qsizetype s) const;
     bool noLineBreaks(const CacheReading& r, qsizetype s) const;
-    // Whether memo line k of the window at s holds the text the fingerprint
-    // knows there for its row printRow.
-    bool knownAtItsPlace(const CacheReading& r, qsizetype s, qsizetype k, int printRow) const;
-
-private:
-    std::optional<How> proveWindowAt(CacheReading& r, qsizetype s, const Who& who, int* agreement,
-                                     bool* stray) const;
     int prefixMatch(const CacheReading& r, qsizetype e, int shift, int row, bool withKey) const;
     bool tailAgrees(const CacheReading& r, qsizetype s, int builtRow) const;
-    int agreementWith(const CacheReading& r, qsizetype s, int builtRow) const;
-    int sayingSomething(const CacheReading& r, qsizetype s, int builtRow) const;
-    bool valueInMemoLine(const CacheReading& r, qsizetype s, int builtRow, int printRow) const;
-    bool holdsTheOtherEnd(const CacheReading& r, qsizetype at, int row, qsizetype x,
-                          QStringView value, bool far) const;
-    Stray strayText(const CacheReading& r, qsizetype s, int builtRow) const;
-    bool builtColumnHolds(int field, QStringView text) const;
-    qsizetype placeBesideNeighbours(const CacheReading& r, int builtRow) const;
-    bool orderLineEmptied(const CacheReading& r, qsizetype at, int row, qsizetype x,
-                          bool far) const;
-    bool orderValueInMemoLine(const CacheReading& r, qsizetype s, int builtRow,
-                              QStringView memo) const;
-    bool builtRowHoldsElsewhere(const CacheReading& r, qsizetype at, int row,
-                                QStringView text) const;
-    bool orderTakenAway(const CacheReading& r, qsizetype s, qsizetype x, QStringView value) const;
-    qsizetype placeOfBuiltRow(const CacheReading& r, int builtRow) const;
-    const std::vector<qsizetype>* placesOfBuiltRow(const CacheReading& r, int builtRow) const;
+    bool nearRowAgreesBetter(const CacheReading& r, qsizetype s, int builtRow,
+                             int agreement) const;
     QStringView built(int field, int row) const { return m_in.built->value(field, row); }
 
     ProofInputs& m_in;
@@ -227,12 +184,13 @@ private:
     std::vector<int> m_memoSlots;
     std::vector<Field> m_kind;
     const CacheFingerprint* m_print = nullptr;
-    std::unordered_map<quint64, int> m_printRowOfKey; // by the key's line hash
-    std::unordered_set<quint64> m_printKeys;          // the same hashes
-    // Where the built table's rows begin in a reading (placeOfBuiltRow).
-    mutable std::unordered_map<const CacheReading*,
-                               std::unordered_map<int, std::vector<qsizetype>>>
-        m_placesOfRows;
+    // Every entry of this width, with its rows by their key's line hash.
+    struct Entry {
+        const CacheFingerprint* print;
+        std::unordered_map<quint64, int> rowOfKey;
+    };
+    std::vector<Entry> m_entries;
+    std::unordered_map<quint64, int> m_printRowOfKey; // m_print's, by the key's line hash
 };
 
 } // namespace proof

@@ -143,12 +143,7 @@ void byKeys(ProofInputs& in, const RowProver& rows, Proof& proof) {
             if (in.spansOffAlignment(r, s, rows.perRow()))
                 continue;
             int score = 0;
-            // (A text where the build makes none: in a damaged file, a line
-            // moved or exchanged; the row's memos may stand off their
-            // fields, and the row is not taken.)
-            bool stray = false;
-            if (const std::optional<How> how = rows.proveWindow(r, s, who, &score, &stray);
-                how && !stray) {
+            if (const std::optional<How> how = rows.proveWindow(r, s, who, &score)) {
                 const Place p{static_cast<int>(ri), s, *how, score};
                 place(in, rows, proof, who.id, p, IsOwnPlace(in, rows, who.id, p));
             }
@@ -171,11 +166,9 @@ void sutraRowsInPlace(ProofInputs& in, const RowProver& rows, Proof& proof) {
         if (have != proof.places.end() && IsOwnPlace(in, rows, who.id, have->second))
             continue;
         int score = 0;
-        bool stray = false;
         if (in.spansOffAlignment(r, s, rows.perRow()))
             continue;
-        if (const std::optional<How> how = rows.proveWindow(r, s, who, &score, &stray);
-            how && !stray) {
+        if (const std::optional<How> how = rows.proveWindow(r, s, who, &score)) {
             const Place p{in.home, s, *how, score};
             place(in, rows, proof, who.id, p, true);
         }
@@ -189,9 +182,6 @@ void rowsBetween(ProofInputs& in, const RowProver& rows, Proof& proof) {
     if (!in.built)
         return;
     const qsizetype perRow = rows.perRow();
-    const auto whoOf = [&](const QString& id) {
-        return in.byRow ? rows.atRow(static_cast<int>(id.toLongLong())) : rows.identify(id);
-    };
     std::vector<std::unordered_map<qsizetype, QString>> provenAt(in.readings.size());
     for (const auto& [id, p] : proof.places)
         provenAt[static_cast<size_t>(p.reading)].emplace(p.at, id);
@@ -227,9 +217,9 @@ void rowsBetween(ProofInputs& in, const RowProver& rows, Proof& proof) {
             if (who.known)
                 continue;
             const std::optional<Who> prev =
-                first ? std::nullopt : std::optional<Who>(whoOf(before->second));
+                first ? std::nullopt : std::optional<Who>(rows.whoIs(before->second));
             const std::optional<Who> next =
-                last ? std::nullopt : std::optional<Who>(whoOf(after->second));
+                last ? std::nullopt : std::optional<Who>(rows.whoIs(after->second));
             if (!rows.unknownRowBetween(r, at, prev, next))
                 continue;
             const QString id =
