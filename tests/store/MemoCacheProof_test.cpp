@@ -540,8 +540,9 @@ TEST_F(MemoCacheProof, TheSutrasLostAndAddedLineEndsMakeNoValueAMemo) {
             const QRegularExpressionMatch m = count.match(display.questions[0]);
             ASSERT_TRUE(m.hasMatch()) << display.questions[0].toStdString();
             EXPECT_EQ(m.captured(1).toInt() + m.captured(2).toInt(), kept);
-            if (!m.captured(2).isEmpty())
+            if (!m.captured(2).isEmpty()) {
                 EXPECT_EQ(kept, memosOf(TableId::Hok)) << display.questions[0].toStdString();
+            }
         }
     }
 }
