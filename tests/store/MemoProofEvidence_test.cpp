@@ -225,15 +225,18 @@ TEST_F(MemoProofEvidence, AKilledWritesFingerprintIsNoEvidenceOfADamagedRowsMemo
     expectAskedKeeping(path, expected, TableId::Dat);
 }
 
-// Three lines put in inside a sutra row (after its field 20; its field 34
-// holds a number, which a row's 法華No. could be), with its fingerprint and
+// Three lines put in inside a sutra row (after its field 20, 30 or 33; its
+// field 34 holds a number, which a row's 法華No. could be, and which then
+// stands right after the row's length of lines), with its fingerprint and
 // without: the row is not proven, its memo is not taken from another line,
 // and the question says "だけ" with a true count.
 TEST_F(MemoProofEvidence, ThreeLinesPutInsideASutraRowLoseItsMemoAndSaySo) {
     const int row = 10;
     const QString path = cachePath(TableId::Hok);
+    for (const int after : {20, 30, 33})
     for (const bool print : {true, false}) {
-        SCOPED_TRACE(print ? "beside the fingerprint" : "without it");
+        SCOPED_TRACE(std::string(print ? "beside the fingerprint" : "without it") +
+                     ", after field " + std::to_string(after));
         restore(original);
         if (!print) {
             ASSERT_TRUE(QFile::remove(printPath(TableId::Hok)));
@@ -242,7 +245,7 @@ TEST_F(MemoProofEvidence, ThreeLinesPutInsideASutraRowLoseItsMemoAndSaySo) {
                        ASSERT_EQ(t.mid(lineSpan(t, firstCachedLine(TableId::Hok, row, 34)).first,
                                        lineSpan(t, firstCachedLine(TableId::Hok, row, 34)).second),
                                  u"8"_s);
-                       const auto [at, n] = lineSpan(t, firstCachedLine(TableId::Hok, row, 20));
+                       const auto [at, n] = lineSpan(t, firstCachedLine(TableId::Hok, row, after));
                        t.insert(at + n + 2, u"一\r\n二\r\n三\r\n"_s);
                    }));
         Memos expected = plantedMemos();
