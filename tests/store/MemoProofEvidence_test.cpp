@@ -60,7 +60,11 @@ protected:
         for (QString& line : lines) {
             QStringList values = line.split(u',');
             if (values.size() > at && values.value(2) == key) {
-                values[at] = value.isEmpty() ? QString() : u"\""_s + value + u"\""_s;
+                // (Quoted as the export quotes that value, or as a text.)
+                const bool quoted = values[at].startsWith(u'"') || values[at].isEmpty();
+                values[at] = value.isEmpty() ? QString()
+                             : quoted        ? u"\""_s + value + u"\""_s
+                                             : value;
                 line = values.join(u',');
                 changed = true;
             }
@@ -152,16 +156,20 @@ TEST_F(MemoProofEvidence, NumberMemosOfUntouchedRowsAreKeptBesideAFreshFolderFin
     expectAskedKeeping(path, expected, TableId::Dat);
 }
 
-// A new user's backup of the caches, with cross-reference memos, put into a
-// folder just built from the sample (its fingerprints know no memo), with
-// and without a value of the export corrected since: every memo is kept at
-// its unit and field, and each file is asked about once.
+// A new user's backup of the caches, with cross-reference memos (years,
+// units' numbers, small numbers, a chapter), put into a folder just built
+// from the sample (its fingerprints know no memo), with and without values
+// of the export corrected since (an era; a page, which moves a unit in an
+// edition's stored order; a rendering taken out): every memo is kept at its
+// unit and field, and each file is asked about once.
 TEST_F(MemoProofEvidence, ABackupPutIntoAFreshlyBuiltFolderKeepsEveryMemo) {
     const int year = 3, unit = 5, document = 4, chapter = 6;
     const auto memos = [&](const MemoFileDef& def, const Table&, int row) {
         static const std::map<std::pair<TableId, int>, QString> texts = {
             {{TableId::Dat, year}, u"1264"_s},    {{TableId::Dat, unit}, u"10183"_s},
             {{TableId::Dat, 7}, u"14611"_s},      {{TableId::Dat, 9}, u"42274"_s},
+            {{TableId::Dat, 11}, u"3"_s},         {{TableId::Dat, 13}, u"12"_s},
+            {{TableId::Dat, 15}, u"7"_s},         {{TableId::Dat, 17}, u"1712"_s},
             {{TableId::Hok, chapter}, u"方便品第二"_s}, {{TableId::Hok, 3}, u"1264"_s},
             {{TableId::SDat, document}, u"1712"_s}, {{TableId::SDat, 6}, u"50101"_s},
         };
@@ -178,9 +186,14 @@ TEST_F(MemoProofEvidence, ABackupPutIntoAFreshlyBuiltFolderKeepsEveryMemo) {
         for (TableId id : kCaches)
             backup[id] = ReadBytes(cachePath(id));
         const Memos backupMemos = plantedMemos();
-        // The folder built anew, without memos (from a corrected export).
-        if (corrected)
+        // The folder built anew, without memos (from a corrected export: an
+        // era, a page that moves a unit in that edition's order, a rendering
+        // taken out).
+        if (corrected) {
             changeExport(keyOf(TableId::Dat, year), u"系年"_s, u"文永二年"_s);
+            changeExport(u"10102"_s, u"定頁行"_s, u"107.20"_s);
+            changeExport(u"10183"_s, u"現代語訳"_s, QString());
+        }
         plant([](const MemoFileDef&, const Table&, int) { return QString(); });
         if (corrected)
             rebuildAsToday();
@@ -342,8 +355,8 @@ TEST_F(MemoProofEvidence, AnotherFoldersFingerprintMovesNoMemo) {
 }
 
 // Without a fingerprint, a memo that names a unit far off ("10602",
-// "50101") while that unit's key line is damaged: the damage costs the
-// damaged row's memo and no other; the memo naming it is kept.
+// "50101") while that unit's key line is damaged (written over): the damage
+// costs the damaged row's memo and no other; the memo naming it is kept.
 TEST_F(MemoProofEvidence, AMemoNamingAFarUnitWhoseKeyIsDamagedIsKept) {
     struct Case {
         TableId id;
@@ -369,7 +382,7 @@ TEST_F(MemoProofEvidence, AMemoNamingAFarUnitWhoseKeyIsDamagedIsKept) {
         const QString path = cachePath(c.id);
         WriteBytes(path, changed(ReadBytes(path), [&](QString& t) {
                        const auto [at, n] = lineSpan(t, firstCachedLine(c.id, namedRow, 2));
-                       t[at + n - 1] = QChar(t[at + n - 1].unicode() ^ 1);
+                       t.replace(at, n, u"＃＃"_s);
                    }));
         Memos expected = plantedMemos();
         for (const Planted& p : planted) {
