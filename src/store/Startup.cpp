@@ -134,10 +134,14 @@ QStringList givenUp(const AgreedMemoLosses& agreed, const QList<TableId>& named)
 // it after the restore). Only the three memo caches are read, each whenever
 // it is there:
 //  - one whose every row is proven but that is not the file the program
-//    last wrote gives all its memos once the user agrees;
+//    last wrote (without a fingerprint: not what the build makes of the
+//    export) gives all its memos once the user agrees, and is kept as found
+//    as "<file>.damaged";
 //  - a damaged one gives the memos of the rows that are proven, once the
-//    user agrees (unless agreed already), and is kept as found as
-//    "<file>.damaged" (also when every row was proven: the user is told);
+//    user agrees (unless agreed already: asked where a memo is not kept,
+//    memos edited by hand are taken or lines put back move memos), and is
+//    kept as found as "<file>.damaged" (where every memo stays where the
+//    file holds it, the user is told);
 //  - one that cannot be read at all (no regular file, too large) gives none
 //    once the user agrees (unless agreed already), and goes aside before the
 //    commit.
@@ -383,9 +387,10 @@ bool memosFindTheirRows(StartupDisplay& display, const QString& folder, QString*
 // After a normal start's load: the memo caches that no fingerprint
 // described but whose every row was proven get their fingerprint now, so
 // that the next start checks them by it. One whose rows are not all what
-// the program last wrote (its fingerprint there and not describing them) is
-// used only when the user agrees; いいえ stops the start with the folder as
-// it was. One in another form is written again in the program's form, the
+// the program last wrote (its fingerprint there and not describing them;
+// without one, not all what the build makes of the export) is used only
+// when the user agrees, and kept as found; いいえ stops the start with the
+// folder as it was. One in another form is written again in the program's form, the
 // file as found kept, and the user told. False when the start stops.
 bool adoptProvenMemoCaches(StartupDisplay& display) {
     CorpusStore& s = Store();
