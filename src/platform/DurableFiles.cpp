@@ -8,6 +8,7 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -235,29 +236,15 @@ bool RenameDurably(const QString& from, const QString& to, QString* error) {
 
 bool IsWriterLeftover(const QString& name, const std::function<bool(const QString&)>& own) {
     const qsizetype random = name.size() - kLeftoverSuffixLength;
-    if (random <= 0)
+    if (random <= 0 || !QStringView(name).left(random).endsWith(kTemporaryMark))
         return false;
-    bool letter = false, digit = false;
     for (qsizetype i = random; i < name.size(); ++i) {
         const char16_t c = name[i].unicode();
-        if ((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'))
-            letter = true;
-        else if (c >= u'0' && c <= u'9')
-            digit = true;
-        else
+        if (c == 0 || c > 0x7F || !std::strchr(kSuffixCharacters, static_cast<char>(c)))
             return false;
     }
-    // This writer's own temporary file.
-    if (QStringView(name).left(random).endsWith(kTemporaryMark)) {
-        const qsizetype stem = random - kTemporaryMark.size();
-        return stem > 0 && own(name.left(stem));
-    }
-    // An earlier version's "<name>.XXXXXX": told from a user's ".backup" or
-    // ".171226" only where letters and digits mix.
-    const qsizetype stem = random - 1;
-    if (stem <= 0 || name[stem] != QLatin1Char('.') || !letter || !digit)
-        return false;
-    return own(name.left(stem));
+    const qsizetype stem = random - kTemporaryMark.size();
+    return stem > 0 && own(name.left(stem));
 }
 
 QStringList RemoveWriterLeftovers(const QString& folder,
