@@ -52,6 +52,11 @@ bool RemoveDurably(const QString& path, QString* error);
 // name), then syncs the folder.
 bool RenameDurably(const QString& from, const QString& to, QString* error);
 
+// How many files this process has written, appended to, renamed or removed
+// through the functions above since it began: what a stop for want of
+// memory says depends on whether anything was changed.
+quint64 DurableChangesMade();
+
 // Syncs a folder's entries: renames, new and removed names in it. A file
 // system that cannot sync folders counts as done.
 bool SyncFolder(const QString& folder);

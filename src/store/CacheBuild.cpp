@@ -111,11 +111,15 @@ bool Builder::run(QString* error) {
                        buildAsRead(TableId::Hon, error) && buildAsRead(TableId::Tyu, error) &&
                        buildSDat(error) && buildSMok(error) && buildAsRead(TableId::Nek, error) &&
                        buildNen(error) && stageExports(error) &&
-                       (!o.beforeCommit || o.beforeCommit(error)) && staged.commit(error);
+                       (!o.beforeCommit || o.beforeCommit(error)) &&
+                       staged.commit(error, {o.step, o.committed});
     if (built) {
         for (const TableDef& def : TableDefs()) {
-            if (HasFingerprint(def.id))
-                KeepNewestFingerprint(def.id, targetPath(cacheName(def.id)));
+            if (!HasFingerprint(def.id))
+                continue;
+            KeepNewestFingerprint(def.id, targetPath(cacheName(def.id)));
+            if (o.step)
+                o.step();
         }
     } else {
         staged.discard();

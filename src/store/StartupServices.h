@@ -77,6 +77,10 @@ struct StartupServices {
     std::function<bool()> loadLoader;
     // Tests: returns false to stop the start at that point.
     std::function<bool(StartupPoint)> checkpoint;
+    // Tests: called after each file the cache build's commit moves into
+    // place and after each fingerprint written after it; a test may throw
+    // std::bad_alloc there, as if memory ran out at that step.
+    std::function<void()> buildStep;
 
     // The defaults above for every member left empty (loadLoader excepted).
     StartupServices withDefaults() const;
