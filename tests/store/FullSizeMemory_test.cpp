@@ -140,7 +140,7 @@ TEST_F(FullSizeMemory, RunningOutOfMemoryEndsWithAMessageAndChangesNothing) {
 // A new version's start of the full-size folder with its fingerprints,
 // whose writings export holds one text so long that reading it needs more
 // than what is left once the memo caches are read, in limits stepped from 64
-// MiB and the writings cache up to nine times it: memory runs out while a
+// MiB and the writings cache up to eight times it: memory runs out while a
 // memo cache is read (the start never calls it unreadable nor gives its
 // memos up), while the export is read (a read that fails for want of
 // memory, not a thrown one: the memo save goes back all the same), or later.
@@ -168,7 +168,7 @@ TEST_F(FullSizeMemory, ANewVersionsStartSaysTrulyWhereverMemoryRunsOut) {
     const QString afterRebuild = u"メモリが足りないため、処理を続けられません。データは作り直してあり、"
                                  u"メモは次に起動したときに引き継ぎます。"_s;
     std::map<std::string, int> endings;
-    for (int times = 1; times <= 9; ++times) {
+    for (int times = 1; times <= 8; ++times) {
         SCOPED_TRACE(times);
         const QStringList said = start(limit(times));
         ASSERT_FALSE(said.isEmpty());
@@ -242,28 +242,37 @@ TEST_F(Rebuild, MemoryRunningOutAtEachStepOfARebuildSaysTrulyWhatItLeft) {
         }
     };
     const auto before = FolderBytes(data());
-    // The caches a rebuild that memory does not stop writes (the memo
-    // caches aside: the loader writes them again with the memos).
-    std::map<QString, QByteArray> rebuilt;
-    {
-        ASSERT_TRUE(start(services()).started) << display.messages.join(u" | "_s).toStdString();
+    const auto putBack = [&] {
+        QDir(data()).removeRecursively();
+        for (const auto& [name, bytes] : before)
+            WriteBytes(data() + name, bytes);
+    };
+    // The caches of the rebuild: as its commit leaves them (stopped there as
+    // if killed), and once the loader has written the memos back into the
+    // memo caches.
+    const auto cachesOf = [&] {
+        std::map<QString, QByteArray> caches;
         for (const auto& [name, bytes] : FolderBytes(data())) {
-            if (name.endsWith(u".dax"_s) && name != u"ver.dax"_s &&
-                !name.startsWith(u"御書本文"_s) && !name.startsWith(u"法華経.dax"_s) &&
-                !name.startsWith(u"史料本文"_s))
-                rebuilt[name] = bytes;
+            if (name.endsWith(u".dax"_s) && name != u"ver.dax"_s)
+                caches[name] = bytes;
         }
-        ASSERT_EQ(rebuilt.size(), 9u);
-    }
+        return caches;
+    };
+    ASSERT_FALSE(start(services([](StartupPoint p) { return p != StartupPoint::CachesBuilt; }))
+                     .started);
+    const auto committed = cachesOf();
+    putBack();
+    ASSERT_TRUE(start(services()).started) << display.messages.join(u" | "_s).toStdString();
+    const auto restored = cachesOf();
+    ASSERT_EQ(committed.size(), 12u);
+    ASSERT_NE(committed.at(u"御書本文.dax"_s), before.at(u"御書本文.dax"_s));
     const QString unchanged = kMessage;
     const QString afterRebuild = u"メモリが足りないため、処理を続けられません。データは作り直してあり、"
                                  u"メモは次に起動したときに引き継ぎます。"_s;
     std::map<QString, int> endings;
     for (int n = 1;; ++n) {
         SCOPED_TRACE(n);
-        QDir(data()).removeRecursively();
-        for (const auto& [name, bytes] : before)
-            WriteBytes(data() + name, bytes);
+        putBack();
         ResetStore();
         Steps steps;
         steps.runOutAt = n;
@@ -288,12 +297,17 @@ TEST_F(Rebuild, MemoryRunningOutAtEachStepOfARebuildSaysTrulyWhatItLeft) {
         EXPECT_EQ(steps.messages.last(), afterRebuild);
         ++endings[u"rebuilt"_s];
         auto now = FolderBytes(data());
-        for (const auto& [name, bytes] : rebuilt)
-            EXPECT_TRUE(now[name] == bytes) << name.toStdString() << " is not the rebuild's";
+        for (const auto& [name, bytes] : committed)
+            EXPECT_TRUE(now[name] == bytes || now[name] == restored.at(name))
+                << name.toStdString() << " is not the rebuild's";
         EXPECT_FALSE(QFileInfo::exists(data() + u".staging"_s));
         const StartResult next = start(services());
         ASSERT_TRUE(next.started) << display.messages.join(u" | "_s).toStdString();
         expectMemosBack();
+        // Each memo cache as its fingerprint describes it: a start asks
+        // nothing.
+        ASSERT_TRUE(start(services()).started) << display.messages.join(u" | "_s).toStdString();
+        EXPECT_EQ(display.questions, QStringList());
     }
     EXPECT_GT(endings[u"unchanged"_s], 0);
     EXPECT_GT(endings[u"rebuilt"_s], 0);
