@@ -65,7 +65,9 @@ struct CacheBuildOptions {
 // Builds the caches. The headers of the twelve exports are checked first
 // (CheckExportHeaders): a bad one stops the build before anything is written.
 // On failure returns false with a message naming the file; the old caches
-// are untouched.
+// are untouched. Memory running out (an export too that could not be read
+// for want of it) throws std::bad_alloc: the staging folder goes, or a
+// commit under way leaves its list for FinishInterruptedCommit.
 bool ReadDataFirst(const CacheBuildOptions& options, QString* error = nullptr);
 
 // The chronology's links (Nen fields 19, 24 and 27) to the writings, the

@@ -22,7 +22,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <cstdio>
 #include <new>
 #include <optional>
 
@@ -442,10 +441,9 @@ QStringList MissingExportFiles(const QString& dataFolder) {
 namespace {
 
 // What a start that runs out of memory undoes or says: the export it
-// converted, the data folder it created, a commit of the build stopped half
-// way and the memo files it saved (until the build replaced the caches: from
-// then on the memo files hold the memos that the next start restores), and
-// whether it changed the data folder otherwise.
+// converted, the data folder it created, a commit stopped half way and the
+// memo files it saved (until the build replaced the caches: from then on
+// the memo files hold the memos that the next start restores).
 struct StartUndo {
     StartDecision decision;
     FirstRunResult firstRun;
@@ -697,12 +695,6 @@ StartResult runStartup(StartupDisplay& display, const StartupServices& services,
     s.ConvBusy = 0;
     firstRun.converted.reset();
     if (!built) {
-        // An export or a cache that could not be read for want of memory:
-        // memory ran out, as anywhere else (the memo save goes back).
-        for (const TableDef& def : TableDefs()) {
-            ThrowWhenOutOfMemory(error, ExportPath(def.id, options.exportFolder));
-            ThrowWhenOutOfMemory(error, CachePath(def.id));
-        }
         if (firstRun.createdDataFolder)
             RemoveCreatedDataFolder(s.DataPath);
         if (declined) {
@@ -732,11 +724,9 @@ StartResult runStartup(StartupDisplay& display, const StartupServices& services,
     return r;
 }
 
-// What a start that ran out of memory leaves, once the store is freed: a
-// commit stopped half way undone (the old caches back), the created data
-// folder removed, the memo save put back; and the stop's message saying
-// what the data folder holds (none when a test's checkpoint stopped the
-// undo as if the process had been killed).
+// What a start that ran out of memory leaves, once the store is freed (a
+// commit stopped half way, the created data folder, the memo save undone),
+// and the stop's message (none when a test's checkpoint stopped the undo).
 std::optional<QString> undoForWantOfMemory(const StartupServices& services, StartUndo& undo) {
     undo.firstRun.converted.reset();
     // Once the new caches are committed they stay: the memo files hold the
@@ -752,7 +742,6 @@ std::optional<QString> undoForWantOfMemory(const StartupServices& services, Star
                                                            : msg::kOutOfMemoryStop;
     }
     const bool underWay = CommitUnderWay(undo.folder);
-    // (Also the staging folder of a build that had not begun its commit.)
     if (!FinishInterruptedCommit(undo.folder) && underWay)
         return msg::kOutOfMemoryRebuildUnfinished; // the next start undoes it
     if (undo.firstRun.createdDataFolder)
@@ -773,8 +762,8 @@ std::optional<QString> undoForWantOfMemory(const StartupServices& services, Star
 } // namespace
 
 StartResult RunStartup(StartupDisplay& display, const StartupServices& given) {
-    // Made before the start runs: nothing of the stop below allocates until
-    // the store is freed.
+    // Made before the start runs: the stop allocates nothing until the store
+    // is freed.
     StartUndo undo;
     undo.changesBefore = DurableChangesMade();
     try {
@@ -790,26 +779,13 @@ StartResult RunStartup(StartupDisplay& display, const StartupServices& given) {
     try {
         message = undoForWantOfMemory(given, undo);
     } catch (const std::bad_alloc&) {
-        // Not even that: the memo files that the save wrote stay with their
-        // marker (or the old caches), and the next start finishes the work.
+        // Not even that: the memo files stay with their marker (or the old
+        // caches), and the next start finishes the work.
         message = undo.decision.kind == StartKind::Normal ? msg::kOutOfMemoryPartlyWritten
                                                           : msg::kOutOfMemoryRebuildUnfinished;
     }
-    try {
-        // The program ends with an empty store of the same folder and mode.
-        Store().DataPath = undo.folder;
-        Store().TestMode = TestModeFromEnvironment() ? 1 : 0;
-    } catch (const std::bad_alloc&) {
-    }
-    if (message) {
-        try {
-            display.message(*message, MessageKind::Stop);
-        } catch (const std::bad_alloc&) {
-            // No window can show it: the error output says it.
-            const QByteArray text = message->toUtf8() + '\n';
-            std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), stderr);
-        }
-    }
+    if (message)
+        TellStopForWantOfMemory(display, *message);
     return ended(undo.decision.kind);
 }
 

@@ -49,6 +49,10 @@ public:
     virtual QSize screenPixels() const = 0;
 };
 
+// A stop for want of memory told: in the window, else (no memory for one)
+// on stderr.
+void TellStopForWantOfMemory(StartupDisplay& display, const QString& message);
+
 // Points of the start at which a test may stop it as if the process had been
 // killed there (the start then ends at once, without a message).
 enum class StartupPoint {
