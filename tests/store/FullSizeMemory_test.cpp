@@ -4,7 +4,9 @@
 // address space is limited: to 64 MiB and four times its writings cache the
 // proof fits; where memory runs out, the start and the tools end with a
 // message and leave the folder as it was, never with an uncaught exception.
-// And a rebuild that runs out of memory after it saved the memos.
+// A new version's start of the folder with its fingerprints runs out while
+// it reads a memo cache or an export. And a rebuild of the sample that runs
+// out of memory after it saved the memos, and at each of its steps.
 
 #include "MemoCacheStarts.h"
 

@@ -26,6 +26,9 @@ protected:
     // The folder above the data folder.
     QString parent() const { return scratch.path() + u"/"_s; }
 
+    // What the last tool run said on stderr.
+    QString toolErr;
+
     // The user's copies of the folder's files, each with its bytes; the
     // same names are put into the folder above it too.
     std::map<QString, QByteArray> putUsersCopies() {
@@ -79,11 +82,13 @@ protected:
         QString name;
         std::function<void()> run;
         bool removesLeftovers = true;
+        bool isTool = true;
     };
     std::vector<Taker> takers() {
         const auto tool = [this](const QStringList& args, int exitCode) {
             const ToolRun run = RunTool(args);
             EXPECT_EQ(run.exitCode, exitCode) << run.err.toStdString();
+            toolErr = run.err;
         };
         const auto start = [this](bool rebuild) {
             if (rebuild)
@@ -94,8 +99,8 @@ protected:
             EXPECT_EQ(display.questions, QStringList());
         };
         std::vector<Taker> all = {
-            {u"a start"_s, [=] { start(false); }},
-            {u"a new version's rebuild"_s, [=] { start(true); }},
+            {u"a start"_s, [=] { start(false); }, true, false},
+            {u"a new version's rebuild"_s, [=] { start(true); }, true, false},
         };
         for (const QString& dir : {data(), data().chopped(1)}) {
             all.push_back({u"memos "_s + dir, [=] { tool({u"memos"_s, dir}, 0); }});
@@ -136,12 +141,24 @@ TEST_F(UsersCopies, TheStartAndTheToolsKeepThemAndRemoveOnlyTheWritersLeftovers)
             WriteBytes(data() + name, bytes);
             WriteBytes(parent() + name, bytes);
         }
+        toolErr.clear();
         taker.run();
         expectUsersCopies(copies);
         for (const auto& [name, bytes] : leftovers) {
             EXPECT_EQ(QFileInfo::exists(data() + name), !taker.removesLeftovers)
                 << name.toStdString();
             EXPECT_TRUE(ReadBytes(parent() + name) == bytes) << "above: " << name.toStdString();
+            // A tool names what it removed.
+            if (taker.isTool) {
+                EXPECT_EQ(toolErr.contains(name), taker.removesLeftovers) << toolErr.toStdString();
+            }
+        }
+        if (taker.isTool && taker.removesLeftovers) {
+            EXPECT_TRUE(toolErr.startsWith(taker.name.section(u' ', 0, 0) + u": "_s +
+                                           QDir(data()).absolutePath() +
+                                           u" から、書き込みの途中で終わった一時ファイルを"
+                                           u"削除しました: "_s))
+                << toolErr.toStdString();
         }
         normalStart();
     }
