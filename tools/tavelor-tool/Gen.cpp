@@ -129,7 +129,6 @@ int RunGen(const QStringList& args) {
     ReleaseStore();
     for (const QString& name : DataFolderOwnFiles())
         QFile::remove(QDir(dir).filePath(name));
-    RemoveDataFolderLeftovers(dir);
     NoteDataFolderAsBefore();
     throw std::bad_alloc();
 }
