@@ -723,7 +723,7 @@ TEST_F(MemoCacheProof, AValueACorrectionEmptiesSinceIsNoMemoOutOfPlace) {
         display.answers = {false};
         mainWindow.clear();
         const StartResult r = RunStartup(display, s);
-        ASSERT_TRUE(r.started) << joined(display.messages).toStdString();
+        ASSERT_TRUE(r.started) << joined(display.messages + display.questions).toStdString();
         EXPECT_EQ(display.questions, QStringList());
         EXPECT_EQ(storeMemos(), plantedMemos());
         EXPECT_EQ(memosOnDisk(), plantedMemos());

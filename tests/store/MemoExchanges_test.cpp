@@ -490,11 +490,11 @@ TEST_F(MemoExchanges, ALineMovedWithinARowMovesNoMemo) {
 // Writings rows 9 and 10 hold no memo, beside the fingerprint, which knows
 // them so; line ends lost and added in them keep them from being proven. The
 // fingerprint does not prove them, so it says nothing of their memos: the
-// count is taken from the file. Where the damage moves no text into a memo
-// line's place (a line end added in row 10 and one lost later in the same
-// row) the question says every memo of the file is kept; where it does (row
-// 9's line end lost after field 30 moves its 直読備考 into メモ3's place)
-// it says only those read are kept; and every memo comes back either way.
+// count is taken from the file. The stretch where they stand holds texts
+// that are no value of their rows (the halves of the field a line end was
+// put into, two fields run together), which may be memos: the question says
+// only the memos read are kept, with the true count, and every memo comes
+// back.
 TEST_F(MemoExchanges, ADamagedRowWithoutAMemoIsCountedFromTheFile) {
     struct Case {
         const char* what;
@@ -502,7 +502,7 @@ TEST_F(MemoExchanges, ADamagedRowWithoutAMemoIsCountedFromTheFile) {
         bool all;
     };
     const Case cases[] = {
-        {"both in row 10", 10, 30, 10, 20, true},
+        {"both in row 10", 10, 30, 10, 20, false},
         {"lost in row 9, added in row 10", 9, 30, 10, 20, false},
     };
     for (const Case& c : cases) {

@@ -30,6 +30,7 @@ struct Read {
     int reading;
     qsizetype from; // its first line
     qsizetype to;   // the line after it
+    int row = 0;    // the sutra's row number (its place)
 };
 
 // Where line i of a reading begins in the file: its byte for a UTF-16LE
@@ -42,21 +43,6 @@ qsizetype positionOf(const CacheReading& r, qsizetype i) {
 // Line i's text; the text after the last line end as line count().
 QStringView textAt(const CacheReading& r, qsizetype i) {
     return i == r.count() ? r.torn() : r.line(i);
-}
-
-// Whether the line at the place of line k of a row that is not proven may
-// hold a memo: a memo line's place that holds a text, or a stored order's
-// place that holds a text no order is (a memo run into it when the line end
-// between was lost; the program writes only numbers there).
-bool mayHoldAMemo(const RowProver& rows, qsizetype k, QStringView text) {
-    switch (rows.kind(k)) {
-    case Field::Memo:
-        return !text.isEmpty();
-    case Field::Order:
-        return !OrderShaped(text);
-    default:
-        return false;
-    }
 }
 
 } // namespace
@@ -80,7 +66,7 @@ bool EveryMemoKept(const ProofInputs& in, const RowProver& rows, const Proof& pr
     std::vector<Read> read;
     for (const auto& [id, p] : proof.places) {
         if (!proof.ambiguous.count(id))
-            read.push_back({p.reading, p.at, p.at + rows.perRow()});
+            read.push_back({p.reading, p.at, p.at + rows.perRow(), in.byRow ? id.toInt() : 0});
     }
     // Nothing read: whatever the file held is not kept.
     if (read.empty())
@@ -116,7 +102,9 @@ bool EveryMemoKept(const ProofInputs& in, const RowProver& rows, const Proof& pr
         // (The text after the last line end is a line of its own there.)
         const bool last = n + 1 == read.size();
         const qsizetype endLine = a.count() + (a.torn().isEmpty() ? 0 : 1);
-        const Read after = last ? Read{before.reading, endLine, endLine} : read[n + 1];
+        const Read after = last ? Read{before.reading, endLine, endLine,
+                                       static_cast<int>(table.size()) + 1}
+                                : read[n + 1];
         const CacheReading& b = in.reading(after.reading);
         const qsizetype gapFrom = ends(before);
         const qsizetype gapTo =
@@ -143,16 +131,55 @@ bool EveryMemoKept(const ProofInputs& in, const RowProver& rows, const Proof& pr
         if (!anyRowUnproven)
             count = lines / perRow;
         room += count;
+        // Each line, read as a line of the row the stretch holds at its
+        // place, counted from the row before (`ahead`) and back from the row
+        // after: a text that is neither nothing nor its field's value for
+        // that row (a memo line's text, a value the damage moved or broke, a
+        // row no table knows) may be a memo.
+        const auto rowAhead = [&](qsizetype x) {
+            if (in.byRow)
+                return rows.atRow(before.row + 1 + static_cast<int>(x)).builtRow;
+            const qsizetype key = before.to + x * perRow + rows.keyAt();
+            return key < before.to + forward ? rows.identify(textAt(a, key)).builtRow : 0;
+        };
+        const auto rowBack = [&](qsizetype x) {
+            if (in.byRow)
+                return rows.atRow(after.row - 1 - static_cast<int>(x)).builtRow;
+            const qsizetype key = after.from - (x + 1) * perRow + rows.keyAt();
+            return key >= after.from - backward ? rows.identify(textAt(b, key)).builtRow : 0;
+        };
+        std::vector<char> strayAhead(static_cast<size_t>(forward), 0),
+            strayBack(static_cast<size_t>(backward), 0);
         for (qsizetype x = 0; x < count; ++x) {
+            const int ahead = rowAhead(x), back = rowBack(x);
             for (qsizetype k = 0; k < perRow; ++k) {
-                const qsizetype ahead = x * perRow + k;
-                if (ahead < forward && mayHoldAMemo(rows, k, textAt(a, before.to + ahead)))
-                    return false;
-                const qsizetype back = (x + 1) * perRow - k;
-                if (back <= backward && after.from - back <= b.count() &&
-                    mayHoldAMemo(rows, k, textAt(b, after.from - back)))
-                    return false;
+                const qsizetype i = x * perRow + k;
+                if (i < forward)
+                    strayAhead[static_cast<size_t>(i)] =
+                        !rows.valueOfRow(k, textAt(a, before.to + i), ahead);
+                const qsizetype j = (x + 1) * perRow - k; // lines back from the row after
+                if (j <= backward && after.from - j <= b.count())
+                    strayBack[static_cast<size_t>(j - 1)] =
+                        !rows.valueOfRow(k, textAt(b, after.from - j), back);
             }
+        }
+        // A line that neither way reads as a value of its row. (Read two
+        // ways in one reading, a line is the same line both ways; in two,
+        // each way counts alone.)
+        const bool oneReading = before.reading == after.reading;
+        for (qsizetype i = 0; i < forward; ++i) {
+            const qsizetype j = after.from - 1 - (before.to + i);
+            const bool backToo = oneReading && j >= 0 && j < backward;
+            if (strayAhead[static_cast<size_t>(i)] &&
+                (!backToo || strayBack[static_cast<size_t>(j)]))
+                return false;
+        }
+        for (qsizetype j = 0; j < backward; ++j) {
+            const qsizetype i = after.from - 1 - j - before.to;
+            const bool aheadToo = oneReading && i >= 0 && i < forward;
+            if (strayBack[static_cast<size_t>(j)] &&
+                (!aheadToo || strayAhead[static_cast<size_t>(i)]))
+                return false;
         }
     }
     // A row that is not proven and has no room in the file is not there any

@@ -530,6 +530,18 @@ bool RowProver::nearRowAgreesBetter(const CacheReading& r, qsizetype s, int buil
     return false;
 }
 
+bool RowProver::valueOfRow(qsizetype k, QStringView text, int builtRow) const {
+    if (text.isEmpty())
+        return true;
+    if (!m_in.built || builtRow <= 0 || kind(k) == Field::Memo)
+        return false;
+    const int field = m_in.def.firstCachedField + static_cast<int>(k);
+    // (The export's own text where a correction of the program makes
+    // another: the file was written before the correction, or by a version
+    // without it, from the same export.)
+    return text == built(field, builtRow) || m_in.built->exportGives(field, builtRow, text);
+}
+
 bool RowProver::differsFromBuilt(const CacheReading& r, qsizetype s, int builtRow) const {
     if (!m_in.built || builtRow <= 0)
         return true;

@@ -164,6 +164,9 @@ public:
     // built row `builtRow` (and than the export itself gives there): the row
     // is not what the build makes of today's export.
     bool differsFromBuilt(const CacheReading& r, qsizetype s, int builtRow) const;
+    // Whether a text read at line k of a row is nothing, or that field's
+    // value as the build makes it for builtRow (or the export gives it).
+    bool valueOfRow(qsizetype k, QStringView text, int builtRow) const;
 
 private:
     std::optional<How> byFingerprint(CacheReading& r, qsizetype s, const Who& who) const;
