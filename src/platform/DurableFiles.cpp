@@ -7,7 +7,9 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,6 +19,13 @@ namespace tavelor {
 namespace {
 
 constexpr int kLeftoverSuffixLength = 6;
+
+// The files changed through this writer (DurableChangesMade).
+std::atomic<quint64> g_changes{0};
+
+void countChange() {
+    ++g_changes;
+}
 const char kSuffixCharacters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 // What stands between a file's name and the six random letters or digits of
 // its temporary file: a name no user gives a copy by chance.
@@ -83,6 +92,19 @@ bool syncData(int fd) {
     return true;
 }
 
+bool syncFolder(const QByteArray& folder) {
+    Descriptor fd(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd.valid())
+        return false;
+    while (::fsync(fd.get()) != 0) {
+        if (errno == EINTR)
+            continue;
+        // Some file systems have nothing to sync for a folder.
+        return errno == EINVAL || errno == ENOTSUP;
+    }
+    return true;
+}
+
 QString randomSuffix() {
     QString suffix;
     for (int i = 0; i < kLeftoverSuffixLength; ++i)
@@ -108,22 +130,17 @@ QString WriteErrorMessage(const QString& path, int error) {
     }
 }
 
+quint64 DurableChangesMade() {
+    return g_changes;
+}
+
 QString FolderOfPath(const QString& path) {
     const QFileInfo info(path);
     return info.absolutePath();
 }
 
 bool SyncFolder(const QString& folder) {
-    Descriptor fd(::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!fd.valid())
-        return false;
-    while (::fsync(fd.get()) != 0) {
-        if (errno == EINTR)
-            continue;
-        // Some file systems have nothing to sync for a folder.
-        return errno == EINVAL || errno == ENOTSUP;
-    }
-    return true;
+    return syncFolder(encoded(folder));
 }
 
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error) {
@@ -132,12 +149,16 @@ bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* 
     struct stat old {};
     const bool oldRegular = ::lstat(encoded(path).constData(), &old) == 0 && S_ISREG(old.st_mode);
 
-    QString temp;
+    // Every name is made before the temporary file is: memory running out
+    // from there on leaves none behind.
+    const QByteArray target = encoded(path);
+    const QByteArray folder = encoded(FolderOfPath(path));
+    QByteArray tempName;
     int raw = -1;
     for (int attempt = 0; attempt < 100 && raw < 0; ++attempt) {
-        temp = path + kTemporaryMark + randomSuffix();
-        raw = ::open(encoded(temp).constData(),
-                     O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        tempName = encoded(path + kTemporaryMark + randomSuffix());
+        raw = ::open(tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                     0666);
         if (raw < 0 && errno != EEXIST)
             break;
     }
@@ -145,7 +166,6 @@ bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* 
     Descriptor fd(raw);
     if (!fd.valid())
         return failWrite(error, path, openError);
-    const QByteArray tempName = encoded(temp);
     const auto discard = [&] {
         const int number = errno;
         fd.close();
@@ -161,12 +181,13 @@ bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* 
         ::unlink(tempName.constData());
         return failWrite(error, path, number);
     }
-    if (::rename(tempName.constData(), encoded(path).constData()) != 0) {
+    if (::rename(tempName.constData(), target.constData()) != 0) {
         const int number = errno;
         ::unlink(tempName.constData());
         return failWrite(error, path, number);
     }
-    if (!SyncFolder(FolderOfPath(path)))
+    countChange();
+    if (!syncFolder(folder))
         return failWrite(error, path, errno);
     return true;
 }
@@ -212,13 +233,16 @@ bool AppendDurably(const QString& path, const QByteArray& header, const QByteArr
             syncData(fd.get());
         return failWrite(error, path, number);
     }
+    countChange();
     if (created && !SyncFolder(FolderOfPath(path)))
         return failWrite(error, path, errno);
     return true;
 }
 
 bool RemoveDurably(const QString& path, QString* error) {
-    if (::unlink(encoded(path).constData()) != 0 && errno != ENOENT)
+    if (::unlink(encoded(path).constData()) == 0)
+        countChange();
+    else if (errno != ENOENT)
         return failWrite(error, path, errno);
     if (!SyncFolder(FolderOfPath(path)))
         return failWrite(error, path, errno);
@@ -228,6 +252,7 @@ bool RemoveDurably(const QString& path, QString* error) {
 bool RenameDurably(const QString& from, const QString& to, QString* error) {
     if (::rename(encoded(from).constData(), encoded(to).constData()) != 0)
         return failWrite(error, to, errno);
+    countChange();
     if (!SyncFolder(FolderOfPath(to)))
         return failWrite(error, to, errno);
     return true;
@@ -235,29 +260,15 @@ bool RenameDurably(const QString& from, const QString& to, QString* error) {
 
 bool IsWriterLeftover(const QString& name, const std::function<bool(const QString&)>& own) {
     const qsizetype random = name.size() - kLeftoverSuffixLength;
-    if (random <= 0)
+    if (random <= 0 || !QStringView(name).left(random).endsWith(kTemporaryMark))
         return false;
-    bool letter = false, digit = false;
     for (qsizetype i = random; i < name.size(); ++i) {
         const char16_t c = name[i].unicode();
-        if ((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'))
-            letter = true;
-        else if (c >= u'0' && c <= u'9')
-            digit = true;
-        else
+        if (c == 0 || c > 0x7F || !std::strchr(kSuffixCharacters, static_cast<char>(c)))
             return false;
     }
-    // This writer's own temporary file.
-    if (QStringView(name).left(random).endsWith(kTemporaryMark)) {
-        const qsizetype stem = random - kTemporaryMark.size();
-        return stem > 0 && own(name.left(stem));
-    }
-    // An earlier version's "<name>.XXXXXX": told from a user's ".backup" or
-    // ".171226" only where letters and digits mix.
-    const qsizetype stem = random - 1;
-    if (stem <= 0 || name[stem] != QLatin1Char('.') || !letter || !digit)
-        return false;
-    return own(name.left(stem));
+    const qsizetype stem = random - kTemporaryMark.size();
+    return stem > 0 && own(name.left(stem));
 }
 
 QStringList RemoveWriterLeftovers(const QString& folder,

@@ -13,13 +13,10 @@
 // syncs the folder. A name that is a symbolic link is replaced by a regular
 // file: the link's target is never written. A process killed half way leaves
 // the old file and, at most, its "<name>.tavelor-write-XXXXXX";
-// RemoveWriterLeftovers takes those away, and nothing a user may have put
-// beside them ("<name>.backup", "<name>.171226").
-//
-// Earlier versions named the temporary file "<name>.XXXXXX". Such a
-// leftover is told from a user's copy only where its six letters or digits
-// mix letters and digits ("a1B2c3"); six letters alone or six digits alone
-// ("before", "171226") may be a user's name, and stay.
+// RemoveWriterLeftovers takes those away, and nothing else: not what a user
+// may have put beside them ("<name>.backup", "<name>.bak001", "<name>.171226"),
+// nor an earlier version's unfinished "<name>.XXXXXX", which no name tells
+// from such a copy (it only takes disk space).
 
 #include <QByteArray>
 #include <QString>
@@ -55,6 +52,11 @@ bool RemoveDurably(const QString& path, QString* error);
 // name), then syncs the folder.
 bool RenameDurably(const QString& from, const QString& to, QString* error);
 
+// How many files this process has written, appended to, renamed or removed
+// through the functions above since it began: what a stop for want of
+// memory says depends on whether anything was changed.
+quint64 DurableChangesMade();
+
 // Syncs a folder's entries: renames, new and removed names in it. A file
 // system that cannot sync folders counts as done.
 bool SyncFolder(const QString& folder);
@@ -63,9 +65,9 @@ bool SyncFolder(const QString& folder);
 QString FolderOfPath(const QString& path);
 
 // Whether name is a temporary file of the whole-file writer for a file that
-// own() names as written by it: "<name>.tavelor-write-XXXXXX", or an older
-// version's "<name>.XXXXXX" whose six letters or digits hold both a letter
-// and a digit (own() is given the name without either ending).
+// own() names as written by it: "<name>.tavelor-write-XXXXXX", XXXXXX six
+// letters (A-Z, a-z) or digits as the writer draws them (own() is given the
+// name without that ending).
 bool IsWriterLeftover(const QString& name, const std::function<bool(const QString&)>& own);
 
 // Removes the whole-file writer's temporary files (IsWriterLeftover) left

@@ -1,5 +1,6 @@
 #include "store/CacheBuild.h"
 
+#include "platform/LineFile.h"
 #include "platform/Messages.h"
 #include "platform/NumberText.h"
 #include "store/CacheFiles.h"
@@ -68,7 +69,13 @@ public:
 private:
     bool read(TableId id, QString* error) {
         s.table(id).loadIncomplete = true;
-        return ReadExportTable(id, o.exportFolder, error);
+        QString why;
+        if (ReadExportTable(id, o.exportFolder, &why))
+            return true;
+        // An export that memory does not hold is no unreadable file: the
+        // build stops as memory running out anywhere does.
+        ThrowWhenOutOfMemory(why, ExportPath(id, o.exportFolder));
+        return fail(error, why);
     }
     // Writes the table's cache into the staging folder.
     // A memo table's fingerprint goes before its cache, each describing the
@@ -111,11 +118,15 @@ bool Builder::run(QString* error) {
                        buildAsRead(TableId::Hon, error) && buildAsRead(TableId::Tyu, error) &&
                        buildSDat(error) && buildSMok(error) && buildAsRead(TableId::Nek, error) &&
                        buildNen(error) && stageExports(error) &&
-                       (!o.beforeCommit || o.beforeCommit(error)) && staged.commit(error);
+                       (!o.beforeCommit || o.beforeCommit(error)) &&
+                       staged.commit(error, {o.step, o.committed});
     if (built) {
         for (const TableDef& def : TableDefs()) {
-            if (HasFingerprint(def.id))
-                KeepNewestFingerprint(def.id, targetPath(cacheName(def.id)));
+            if (!HasFingerprint(def.id))
+                continue;
+            KeepNewestFingerprint(def.id, targetPath(cacheName(def.id)));
+            if (o.step)
+                o.step();
         }
     } else {
         staged.discard();

@@ -53,12 +53,21 @@ struct CacheBuildOptions {
     // replace the old ones (the store holds the new tables): false stops the
     // build there, the old caches untouched (error as it left it).
     std::function<bool(QString* error)> beforeCommit;
+    // Called at the moment the new caches are committed: from then on they
+    // stay, whatever happens (it must not throw).
+    std::function<void()> committed;
+    // Tests: called after each file the commit moves into place and after
+    // each fingerprint written after the commit; a test may throw
+    // std::bad_alloc there, as if memory ran out at that step.
+    std::function<void()> step;
 };
 
 // Builds the caches. The headers of the twelve exports are checked first
 // (CheckExportHeaders): a bad one stops the build before anything is written.
 // On failure returns false with a message naming the file; the old caches
-// are untouched.
+// are untouched. Memory running out (an export too that could not be read
+// for want of it) throws std::bad_alloc: the staging folder goes, or a
+// commit under way leaves its list for FinishInterruptedCommit.
 bool ReadDataFirst(const CacheBuildOptions& options, QString* error = nullptr);
 
 // The chronology's links (Nen fields 19, 24 and 27) to the writings, the

@@ -20,10 +20,12 @@ QStringList DataFolderOwnFiles();
 // back: StagedFiles.h), then removes the whole-file writer's temporary files
 // (DurableFiles.h) of those files and of the copies the start keeps of
 // damaged ones ("<name>.damaged", "<name>.damaged-2"...):
-// "<name>.tavelor-write-XXXXXX", and an earlier version's "<name>.XXXXXX"
-// where XXXXXX mixes letters and digits. Nothing else: a user's copy beside
-// them ("御書本文.dax.backup", "memo2.dat.171226", "<name>.damaged.before")
-// stays. Returns the names removed.
+// "<name>.tavelor-write-XXXXXX" and "<name>.damaged.tavelor-write-XXXXXX".
+// Nothing else: a user's copy beside them ("御書本文.dax.bak001",
+// "memo2.dat.171226", "<name>.damaged.copy01") stays, and so does an earlier
+// version's unfinished "<name>.XXXXXX", which no name tells from such a
+// copy. Only for a folder whose lock this process holds (ClaimDataFolder).
+// Returns the names removed.
 QStringList RemoveDataFolderLeftovers(const QString& folder);
 
 enum class DataFolderClaim {

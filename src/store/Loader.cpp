@@ -1,6 +1,7 @@
 #include "store/Loader.h"
 
 #include "platform/Ini.h"
+#include "platform/LineFile.h"
 #include "platform/Settings.h"
 #include "store/CacheFiles.h"
 #include "store/MemoJournal.h"
@@ -112,6 +113,12 @@ bool LoadStore(const LoaderServices& services) {
     for (int group : kStartGroups) {
         QString reason;
         if (!ReadData(group, &reason)) {
+            // Memory that is not there stops the start as memory running
+            // out anywhere does (no file is unreadable for it).
+            for (const TableDef& def : TableDefs()) {
+                if (def.group == group)
+                    ThrowWhenOutOfMemory(reason, CachePath(def.id));
+            }
             tell(msg::loadStopped(reason), MessageKind::Stop);
             return false;
         }

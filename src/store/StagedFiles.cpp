@@ -73,15 +73,19 @@ QString StagedFiles::rollbackListName() {
     return QStringLiteral(".rollback");
 }
 
-bool StagedFiles::commit(QString* error) {
+bool StagedFiles::commit(QString* error, const CommitHooks& hooks) {
     if (!m_active)
         return fail(error, msg::cachesNotReplaced(m_target));
     const QString backupFolder = m_staging + QStringLiteral(".old/");
     if (!QDir().mkpath(backupFolder))
         return fail(error, msg::folderUnwritable(backupFolder));
+    // Made before the files move: nothing is allocated between the last
+    // move and the list's removal.
+    const fs::path listPath = toPath(backupFolder + rollbackListName());
 
     // The list first: a process killed from here on is undone by the next
-    // start or build (FinishInterruptedCommit).
+    // start or build (FinishInterruptedCommit), and so is a commit that an
+    // exception stops (discard leaves the list).
     QByteArray list;
     for (const QString& name : std::as_const(m_names)) {
         std::error_code ec;
@@ -91,19 +95,26 @@ bool StagedFiles::commit(QString* error) {
     if (!SyncFolder(m_staging) ||
         !WriteFileAtomically(backupFolder + rollbackListName(), list, error))
         return fail(error, msg::cachesNotReplaced(m_target));
-    if (!moveAll(backupFolder, error))
+    m_committing = true;
+    if (!moveAll(backupFolder, error, hooks.moved)) {
+        m_committing = false; // every old file is back
         return false;
+    }
 
     m_createdTarget = false; // the folder now holds the committed files
     // The list goes first: the new files stay, whatever happens next.
     std::error_code ec;
-    fs::remove(toPath(backupFolder + rollbackListName()), ec);
+    fs::remove(listPath, ec);
+    m_committing = false;
+    if (hooks.committed)
+        hooks.committed();
     SyncFolder(backupFolder);
     discard();
     return true;
 }
 
-bool StagedFiles::moveAll(const QString& backupFolder, QString* error) {
+bool StagedFiles::moveAll(const QString& backupFolder, QString* error,
+                          const std::function<void()>& movedHook) {
     struct Moved {
         QString name;
         bool hadOld;
@@ -145,6 +156,8 @@ bool StagedFiles::moveAll(const QString& backupFolder, QString* error) {
             return fail(error, msg::cachesNotReplaced(m_target + name));
         }
         moved.push_back({name, hadOld});
+        if (movedHook)
+            movedHook();
     }
     SyncFolder(m_target);
     return true;
@@ -194,16 +207,29 @@ bool FinishInterruptedCommit(const QString& targetFolder) {
     return true;
 }
 
-void StagedFiles::discard() {
+bool CommitUnderWay(const QString& targetFolder) {
+    const QString target = withSlash(QDir(targetFolder).absolutePath());
+    return QFileInfo::exists(target + StagedFiles::stagingFolderName() +
+                             QStringLiteral("/.old/") + StagedFiles::rollbackListName());
+}
+
+void StagedFiles::discard() noexcept {
     if (!m_active)
         return;
     m_active = false;
-    std::error_code ec;
-    fs::remove_all(toPath(m_staging), ec);
-    if (m_createdTarget) {
-        // Only an empty folder is removed.
-        fs::remove(toPath(m_target), ec);
-        m_createdTarget = false;
+    if (m_committing)
+        return; // the list puts the old files back (FinishInterruptedCommit)
+    try {
+        std::error_code ec;
+        fs::remove_all(toPath(m_staging), ec);
+        if (m_createdTarget) {
+            // Only an empty folder is removed.
+            fs::remove(toPath(m_target), ec);
+            m_createdTarget = false;
+        }
+    } catch (...) {
+        // Memory ran out: the next begin() or the data folder's leftover
+        // removal takes the staging folder away.
     }
 }
 

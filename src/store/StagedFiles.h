@@ -13,7 +13,10 @@
 //   if (!staged.commit(&error)) ...   // the old files are untouched on failure
 //
 // An object destroyed without a successful commit removes its staging folder,
-// and the target folder too when begin() created it and it is empty again.
+// and the target folder too when begin() created it and it is empty again;
+// but not while a commit stopped half way by an exception (memory running
+// out): its list stays, and FinishInterruptedCommit puts the old files back
+// once the caller has freed what it held.
 //
 // Before its first move, commit() writes its list (each name, and whether an
 // old file stood there) into its backup folder "<staging>/.old/", where every
@@ -25,6 +28,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace tavelor {
 
@@ -46,14 +50,25 @@ public:
     void add(const QString& name);
     const QStringList& names() const { return m_names; }
 
+    // What the caller is told during a commit: moved after each file moved
+    // into place (tests may throw there, as if memory ran out), committed at
+    // the moment the new files stay whatever happens next (it must not
+    // throw).
+    struct CommitHooks {
+        std::function<void()> moved;
+        std::function<void()> committed;
+    };
+
     // Moves the added files into the target folder, replacing files of the
     // same name. On failure every file of the target folder is as before and
     // the message names the file that could not be moved.
-    bool commit(QString* error);
+    bool commit(QString* error, const CommitHooks& hooks = {});
 
     // Removes the staging folder (and the target folder when begin()
-    // created it and nothing else is in it).
-    void discard();
+    // created it and nothing else is in it); nothing while a commit stopped
+    // half way (see above). Throws nothing: what it cannot remove, the next
+    // begin() or FinishInterruptedCommit does.
+    void discard() noexcept;
 
     // The staging folder's name inside the target folder.
     static QString stagingFolderName();
@@ -61,13 +76,14 @@ public:
     static QString rollbackListName();
 
 private:
-    bool moveAll(const QString& backupFolder, QString* error);
+    bool moveAll(const QString& backupFolder, QString* error, const std::function<void()>& moved);
 
     QString m_target;  // ends with "/"
     QString m_staging; // ends with "/"
     QStringList m_names;
     bool m_createdTarget = false;
     bool m_active = false;
+    bool m_committing = false; // the list is written, the commit not done
 };
 
 // Completes the rollback of a commit killed in targetFolder: each old file
@@ -77,5 +93,10 @@ private:
 // list, of a build killed before its commit, is removed) or a file could not
 // be put back (the list then stays for the next try).
 bool FinishInterruptedCommit(const QString& targetFolder);
+
+// Whether targetFolder holds the list of a commit that has not finished (a
+// process killed, or a commit stopped half way): FinishInterruptedCommit
+// then has old files to put back.
+bool CommitUnderWay(const QString& targetFolder);
 
 } // namespace tavelor

@@ -13,6 +13,7 @@
 #include "store/Loader.h"
 #include "store/MemoJournal.h"
 #include "store/MemoTransfer.h"
+#include "store/StagedFiles.h"
 #include "store/StartupMessages.h"
 #include "store/Store.h"
 #include "store/Version.h"
@@ -134,10 +135,14 @@ QStringList givenUp(const AgreedMemoLosses& agreed, const QList<TableId>& named)
 // it after the restore). Only the three memo caches are read, each whenever
 // it is there:
 //  - one whose every row is proven but that is not the file the program
-//    last wrote gives all its memos once the user agrees;
+//    last wrote (without a fingerprint: not what the build makes of the
+//    export) gives all its memos once the user agrees, and is kept as found
+//    as "<file>.damaged";
 //  - a damaged one gives the memos of the rows that are proven, once the
-//    user agrees (unless agreed already), and is kept as found as
-//    "<file>.damaged" (also when every row was proven: the user is told);
+//    user agrees (unless agreed already: asked where a memo is not kept,
+//    memos edited by hand are taken or lines put back move memos), and is
+//    kept as found as "<file>.damaged" (where every memo stays where the
+//    file holds it, the user is told);
 //  - one that cannot be read at all (no regular file, too large) gives none
 //    once the user agrees (unless agreed already), and goes aside before the
 //    commit.
@@ -383,9 +388,10 @@ bool memosFindTheirRows(StartupDisplay& display, const QString& folder, QString*
 // After a normal start's load: the memo caches that no fingerprint
 // described but whose every row was proven get their fingerprint now, so
 // that the next start checks them by it. One whose rows are not all what
-// the program last wrote (its fingerprint there and not describing them) is
-// used only when the user agrees; いいえ stops the start with the folder as
-// it was. One in another form is written again in the program's form, the
+// the program last wrote (its fingerprint there and not describing them;
+// without one, not all what the build makes of the export) is used only
+// when the user agrees, and kept as found; いいえ stops the start with the
+// folder as it was. One in another form is written again in the program's form, the
 // file as found kept, and the user told. False when the start stops.
 bool adoptProvenMemoCaches(StartupDisplay& display) {
     CorpusStore& s = Store();
@@ -442,14 +448,17 @@ QStringList MissingExportFiles(const QString& dataFolder) {
 namespace {
 
 // What a start that runs out of memory undoes or says: the export it
-// converted, the data folder it created and the memo files it saved (until
-// the build replaced the caches: from then on the memo files hold the memos
-// that the next start restores).
+// converted, the data folder it created, a commit stopped half way and the
+// memo files it saved (until the build replaced the caches: from then on
+// the memo files hold the memos that the next start restores).
 struct StartUndo {
     StartDecision decision;
     FirstRunResult firstRun;
     std::optional<MemoSaveSnapshot> memoSave;
-    bool rebuilt = false;
+    QString folder;             // the data folder, once known
+    quint64 changesBefore = 0;  // DurableChangesMade() when the start began
+    bool movedAside = false;    // a cache went aside before the commit
+    bool rebuilt = false;       // the new caches are committed
 };
 
 StartResult runStartup(StartupDisplay& display, const StartupServices& services, StartUndo& undo) {
@@ -457,6 +466,7 @@ StartResult runStartup(StartupDisplay& display, const StartupServices& services,
 
     s.TestMode = TestModeFromEnvironment() ? 1 : 0;
     s.DataPath = DataFolder();
+    undo.folder = s.DataPath;
     ItaiInit();
     const QSize screen = display.screenPixels();
     s.MaxTrackW = RoundHalfEven(2.0 * screen.width());
@@ -673,13 +683,15 @@ StartResult runStartup(StartupDisplay& display, const StartupServices& services,
                 declined = !why || why->isEmpty();
                 return false;
             }
-            if (!keepUnusableCachesAside(agreed, why))
-                return false;
-            // The commit follows: the memo files are the memos' home now.
-            undo.rebuilt = true;
-            return true;
+            const quint64 changes = DurableChangesMade();
+            const bool aside = keepUnusableCachesAside(agreed, why);
+            undo.movedAside = DurableChangesMade() != changes;
+            return aside;
         };
     }
+    // From the commit on, the memo files are the memos' home.
+    options.committed = [&undo] { undo.rebuilt = true; };
+    options.step = services.buildStep;
     s.ConvBusy = 1;
     QString error;
     if (!CheckExportHeaders(options.exportFolder, &error)) {
@@ -722,41 +734,68 @@ StartResult runStartup(StartupDisplay& display, const StartupServices& services,
     return r;
 }
 
+// What a start that ran out of memory leaves, once the store is freed (a
+// commit stopped half way, the created data folder, the memo save undone),
+// and the stop's message (none when a test's checkpoint stopped the undo).
+std::optional<QString> undoForWantOfMemory(const StartupServices& services, StartUndo& undo) {
+    undo.firstRun.converted.reset();
+    // Once the new caches are committed they stay: the memo files hold the
+    // memos, which the next start restores.
+    if (undo.rebuilt)
+        return msg::kOutOfMemoryAfterRebuild;
+    if (undo.folder.isEmpty())
+        return msg::kOutOfMemoryStop;
+    if (undo.decision.kind == StartKind::Normal) {
+        // A normal start writes only what it had finished (memos restored or
+        // replayed into their caches, fingerprints): each file whole.
+        return DurableChangesMade() != undo.changesBefore ? msg::kOutOfMemoryPartlyWritten
+                                                           : msg::kOutOfMemoryStop;
+    }
+    const bool underWay = CommitUnderWay(undo.folder);
+    if (!FinishInterruptedCommit(undo.folder) && underWay)
+        return msg::kOutOfMemoryRebuildUnfinished; // the next start undoes it
+    if (undo.firstRun.createdDataFolder)
+        RemoveCreatedDataFolder(undo.folder);
+    // A cache moved aside stays so: the memo files wait for the next start,
+    // which finishes the rebuild.
+    if (undo.movedAside && undo.memoSave)
+        return msg::kOutOfMemoryRebuildUnfinished;
+    QString error;
+    if (undo.memoSave && !undo.memoSave->restore(services, &error)) {
+        if (error.isEmpty())
+            return std::nullopt;
+        return msg::conversionStopped(error);
+    }
+    return msg::kOutOfMemoryStop;
+}
+
 } // namespace
 
 StartResult RunStartup(StartupDisplay& display, const StartupServices& given) {
-    const StartupServices services = given.withDefaults();
+    // Made before the start runs: the stop allocates nothing until the store
+    // is freed.
     StartUndo undo;
+    undo.changesBefore = DurableChangesMade();
     try {
+        const StartupServices services = given.withDefaults();
         return runStartup(display, services, undo);
     } catch (const std::bad_alloc&) {
-        // Below: the start stops, with what it wrote undone.
+        // Below, once the handler is left: the start stops.
     }
-    CorpusStore& s = Store();
-    s.ConvBusy = 0;
-    undo.firstRun.converted.reset();
-    // What the start read goes, so that the message can be shown.
-    {
-        const QString folder = s.DataPath;
-        const int testMode = s.TestMode;
-        ResetStore();
-        Store().DataPath = folder;
-        Store().TestMode = testMode;
+    // What the start read goes first, so that the undo and the message have
+    // the memory they need.
+    ReleaseStore();
+    std::optional<QString> message;
+    try {
+        message = undoForWantOfMemory(given, undo);
+    } catch (const std::bad_alloc&) {
+        // Not even that: the memo files stay with their marker (or the old
+        // caches), and the next start finishes the work.
+        message = undo.decision.kind == StartKind::Normal ? msg::kOutOfMemoryPartlyWritten
+                                                          : msg::kOutOfMemoryRebuildUnfinished;
     }
-    QString message = msg::kOutOfMemoryStop;
-    if (undo.rebuilt) {
-        message = msg::kOutOfMemoryAfterRebuild;
-    } else {
-        if (undo.firstRun.createdDataFolder)
-            RemoveCreatedDataFolder(Store().DataPath);
-        QString error;
-        if (undo.memoSave && !undo.memoSave->restore(services, &error)) {
-            if (error.isEmpty())
-                return ended(undo.decision.kind);
-            message = msg::conversionStopped(error);
-        }
-    }
-    display.message(message, MessageKind::Stop);
+    if (message)
+        TellStopForWantOfMemory(display, *message);
     return ended(undo.decision.kind);
 }
 

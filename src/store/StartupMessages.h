@@ -96,6 +96,24 @@ inline const QString kOutOfMemoryStop =
 inline const QString kOutOfMemoryAfterRebuild =
     QStringLiteral("メモリが足りないため、処理を続けられません。データは作り直してあり、"
                    "メモは次に起動したときに引き継ぎます。");
+// Memory ran out once memo changes of this run were in the memo journal
+// (and not yet in every cache): they stay there, and the next start puts
+// them back.
+inline const QString kOutOfMemoryJournalKept =
+    QStringLiteral("メモリが足りないため、処理を続けられません。保存したメモの変更はメモの記録に"
+                   "残してあり、次に起動したときに戻ります。");
+// Memory ran out once a start or a tool had written part of its work into
+// the data folder (memos restored or replayed into their caches, a
+// fingerprint): each file is whole, and no memo is lost.
+inline const QString kOutOfMemoryPartlyWritten =
+    QStringLiteral("メモリが足りないため、処理を続けられません。データフォルダーには途中まで"
+                   "書き込みましたが、メモは失われていません。");
+// Memory ran out in a rebuild whose steps could not all be undone: the
+// memos wait in the memo files (or the old caches), and the next start
+// finishes the rebuild.
+inline const QString kOutOfMemoryRebuildUnfinished =
+    QStringLiteral("メモリが足りないため、処理を続けられません。データの作り直しは途中ですが、"
+                   "メモは失われていません。次に起動したときに作り直しを終えます。");
 
 // A conversion or a build stopped; what it left is as before.
 inline QString conversionStopped(const QString& reason) {

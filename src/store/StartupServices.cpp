@@ -1,6 +1,8 @@
 #include "store/StartupServices.h"
 
 #include <QFile>
+#include <cstdio>
+#include <new>
 
 static void InitStoreResources() {
     Q_INIT_RESOURCE(store);
@@ -15,6 +17,18 @@ QByteArray CommandFileResource(int kiriVersion) {
     if (!file.open(QIODevice::ReadOnly))
         return QByteArray();
     return file.readAll();
+}
+
+void TellStopForWantOfMemory(StartupDisplay& display, const QString& message) {
+    try {
+        display.message(message, MessageKind::Stop);
+        return;
+    } catch (const std::bad_alloc&) {
+    }
+    try {
+        std::fprintf(stderr, "%s\n", message.toUtf8().constData());
+    } catch (const std::bad_alloc&) {
+    }
 }
 
 StartupServices StartupServices::withDefaults() const {

@@ -49,6 +49,10 @@ public:
     virtual QSize screenPixels() const = 0;
 };
 
+// A stop for want of memory told: in the window, else (no memory for one)
+// on stderr.
+void TellStopForWantOfMemory(StartupDisplay& display, const QString& message);
+
 // Points of the start at which a test may stop it as if the process had been
 // killed there (the start then ends at once, without a message).
 enum class StartupPoint {
@@ -77,6 +81,10 @@ struct StartupServices {
     std::function<bool()> loadLoader;
     // Tests: returns false to stop the start at that point.
     std::function<bool(StartupPoint)> checkpoint;
+    // Tests: called after each file the cache build's commit moves into
+    // place and after each fingerprint written after it; a test may throw
+    // std::bad_alloc there, as if memory ran out at that step.
+    std::function<void()> buildStep;
 
     // The defaults above for every member left empty (loadLoader excepted).
     StartupServices withDefaults() const;

@@ -164,6 +164,10 @@ CorpusStore& Store() {
     return *store;
 }
 
+void ReleaseStore() {
+    instance().reset();
+}
+
 void ResetStore() {
     auto& store = instance();
     store.reset();

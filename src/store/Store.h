@@ -285,6 +285,11 @@ CorpusStore& Store();
 // benchmarks). References to the old store are no longer valid.
 void ResetStore();
 
+// Frees the store of the process and all it holds, making none in its
+// place (the next Store() does): what a stop for want of memory does first.
+// References to the old store are no longer valid.
+void ReleaseStore();
+
 // A store of its own for a while, on this thread: from its construction
 // Store() gives this thread a new, empty store (with the DataPath and
 // TestMode of the one before), and again the one before once finish() is

@@ -5,8 +5,16 @@
 // files), or when the table of contents cannot take every entry.
 
 #include <QString>
+#include <QStringList>
 
 namespace tavelor::msg {
+
+// The unfinished temporary files of a writer that was killed, removed from
+// the data folder by the start (in its log) or a tool (on its error output).
+inline QString unfinishedWritesRemoved(const QString& folder, const QStringList& names) {
+    return QStringLiteral("%1 から、書き込みの途中で終わった一時ファイルを削除しました: %2")
+        .arg(folder, names.join(QStringLiteral("、")));
+}
 
 inline QString tooManyRecords(const QString& path, int limit) {
     return QStringLiteral("件数が表の上限（%2 件）を超えています: %1").arg(path).arg(limit);

@@ -49,7 +49,7 @@
 //    incomplete and the writer refuses it: it is never written back;
 //  - a cache the loader takes holds the file's values, cell for cell (the
 //    file read as its mark says, without one as UTF-8 or UTF-16LE, its
-//    lines ended by CR LF or LF); one it proved whole is adopted: its
+//    lines ended by CR LF or LF; lines the proof put back at their places); one it proved whole is adopted: its
 //    fingerprint then describes the cache on the disk, a file rewritten in
 //    the program's form is kept as found, byte for byte, and the next load
 //    takes the same cells by the fingerprint;
@@ -58,8 +58,8 @@
 //    refuses it; every memo it gives stands in the file in the row of the
 //    key it is given (the file read as UTF-16 from either byte, as UTF-16BE
 //    or UTF-8, its lines ended by CR LF or LF): no memo is moved to another
-//    unit or field; a cache that cannot be read at all is named in the
-//    message.
+//    unit or field but by lines put back, which the salvage names; a cache
+//    that cannot be read at all is named in the message.
 //
 // Seeds (tests/fuzz/corpus/memocache/): the three tables built from the
 // mini export with a memo in some rows, each written by WriteCacheFile (the
@@ -514,6 +514,9 @@ public:
         return false;
     }
 
+    // Whether some line of some reading holds the text.
+    bool holds(const QString& line) const { return m_places.count(line) > 0; }
+
 private:
     void add(const QStringList& lines) {
         const size_t reading = m_readings.size();
@@ -559,8 +562,15 @@ void checkLoaded(TableId id, const QByteArray& cache) {
                QStringLiteral("%1 rows").arg(items));
     const qsizetype perRow = colMax - def.firstCachedField + 1;
     const qsizetype rows = items - def.firstCachedRow + 1;
+    // Lines the proof put back (each holding what the fingerprint has for
+    // the other) stand at their places.
+    const auto& putBack = s.MemoCacheFindings[static_cast<size_t>(id)].putBack;
     QString seen;
-    for (const std::vector<QString>& lines : readableLines(cache)) {
+    for (std::vector<QString> lines : readableLines(cache)) {
+        for (const auto& [a, b] : putBack) {
+            if (a >= 0 && b >= 0 && static_cast<size_t>(std::max(a, b)) < lines.size())
+                std::swap(lines[static_cast<size_t>(a)], lines[static_cast<size_t>(b)]);
+        }
         if (static_cast<qsizetype>(lines.size()) != 1 + rows * perRow) {
             seen += QStringLiteral(" %1 lines for %2 rows of %3;")
                         .arg(lines.size())
@@ -649,14 +659,21 @@ void checkSalvaged(TableId id, const CacheSalvage& salvage, const QByteArray& ca
         checkNotWritable(id, salvage.damage);
     }
     // Each memo stands in the file in the row of the key it is given (the
-    // sutra's: of its 法華No.), never moved to another row or field.
+    // sutra's: of its 法華No.), never moved to another row or field; but for
+    // those that lines put back move, which the salvage names (and which
+    // stand somewhere in the file).
     const FileReadings file(cache);
+    const auto moved = [&](const QString& key, qint32 row) {
+        return salvage.moves.units.contains(FingerprintKeyField(id) > 0 ? key
+                                                                        : QString::number(row));
+    };
     const int keyField = FingerprintKeyField(id) > 0 ? FingerprintKeyField(id) : 1;
     for (int field : MemoFieldsOf(id)) {
         for (qint32 r = 1; r <= items; ++r) {
             const QString memo = OwnedCopy(s.table(id)(field, r));
             const QString key = OwnedCopy(s.table(id)(keyField, r));
-            FUZZ_CHECK(memo.isEmpty() || file.standsAfter(memo, key, field - keyField),
+            FUZZ_CHECK(memo.isEmpty() || file.standsAfter(memo, key, field - keyField) ||
+                           (moved(key, r) && file.holds(memo)),
                        QStringLiteral("row %1 (key %2) field %3: %4")
                            .arg(r)
                            .arg(key)

@@ -123,9 +123,9 @@ TEST(DurableFiles, RemovingAndRenamingAreDoneOnceTheyReturn) {
     EXPECT_TRUE(entries(dir.path()).isEmpty());
 }
 
-// The writer's temporary files are "<name>.tavelor-write-XXXXXX"; an earlier
-// version's were "<name>.XXXXXX", taken for its only where letters and
-// digits mix: six letters or six digits may be a user's copy.
+// The writer's temporary files are "<name>.tavelor-write-XXXXXX", XXXXXX
+// drawn from letters and digits; an earlier version's "<name>.XXXXXX" is
+// none, for a user's numbered or dated copy has that form too.
 TEST(DurableFiles, OnlyTheWritersOwnTemporaryNamesAreLeftovers) {
     const QStringList names = {u"御書本文.dax"_s, u"vovaz.ini"_s, u"memo-journal.dat"_s};
     const struct {
@@ -146,9 +146,14 @@ TEST(DurableFiles, OnlyTheWritersOwnTemporaryNamesAreLeftovers) {
         {u"notes.txt.tavelor-write-a1B2c3", false},
         {u"御書本文.dax.backup.tavelor-write-a1B2c3", false},
         {u".tavelor-write-a1B2c3", false},
-        // An earlier writer's: letters and digits mixed.
-        {u"御書本文.dax.a1B2c3", true},   {u"vovaz.ini.Zz9Yy8", true},
-        {u"memo-journal.dat.q0w9e8", true}, {u"御書本文.dax.123abc", true},
+        {u"御書本文.dax.tavelor-write-a1B2cé", false},
+        {u"御書本文.dax.tavelor-write-a1B2c_", false},
+        {u"御書本文.dax.tavelor-write-a1B2cー", false},
+        // An earlier writer's are named as a user's copies are.
+        {u"御書本文.dax.a1B2c3", false},   {u"vovaz.ini.Zz9Yy8", false},
+        {u"memo-journal.dat.q0w9e8", false}, {u"御書本文.dax.123abc", false},
+        {u"御書本文.dax.bak001", false},   {u"memo2.dat.old1a2", false},
+        {u"vovaz.ini.bak123", false},      {u"御書本文.dax.2024v1", false},
         // A user's copy may be named so.
         {u"memo-journal.dat.000000", false}, {u"御書本文.dax.171226", false},
         {u"御書本文.dax.backup", false},     {u"御書本文.dax.before", false},

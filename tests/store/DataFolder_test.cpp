@@ -21,25 +21,29 @@ using namespace tavelor::test;
 
 TEST(DataFolder, TheStartRemovesOnlyTheWritersLeftoversOfTheFoldersOwnFiles) {
     ScratchDir dir;
-    const QStringList gone = {u"御書本文.dax.a1B2c3"_s, u"vovaz.ini.Zz9Yy8"_s,
-                              u"memo-journal.dat.q0W9e8"_s, u"memo2.dat.tavelor-write-AAAAAA"_s,
-                              u"memo-restore.pending.x1y2z3"_s, u"ver.dax.tavelor-write-123456"_s,
-                              u"史料目次.dat.tavelor-write-abcDEF"_s, u"memo-orphans.txt.a1B2c3"_s,
+    const QStringList gone = {u"memo2.dat.tavelor-write-AAAAAA"_s,
+                              u"ver.dax.tavelor-write-123456"_s,
+                              u"史料目次.dat.tavelor-write-abcDEF"_s,
+                              u"memo-restore.pending.tavelor-write-x1y2z3"_s,
+                              u"memo-orphans.txt.tavelor-write-a1B2c3"_s,
                               u"御書本文.dax.damaged.tavelor-write-backup"_s,
-                              u"法華経.dax.sum.damaged-2.tavelor-write-Zz9Yy8"_s,
-                              u"史料本文.dax.damaged.q0w9e8"_s};
-    // Earlier versions' leftovers of six letters or six digits are kept with
-    // the user's copies that they cannot be told from.
+                              u"法華経.dax.sum.damaged-2.tavelor-write-Zz9Yy8"_s};
+    // Earlier versions' leftovers "<name>.XXXXXX" are kept with the user's
+    // copies that they cannot be told from.
     const QStringList stay = {u"notes.txt.a1B2c3"_s, u"御書本文.dax.bak"_s, u"御書本文.dax"_s,
                               u"memo-journal.dat.damaged"_s, u"御書本文.dax.a1B2c"_s,
                               u"tavelor.lock"_s, u"memo2.dat.AAAAAA"_s, u"ver.dax.123456"_s,
                               u"史料目次.dat.abcDEF"_s, u"御書本文.dax.damaged.171226"_s,
                               u"notes.txt.tavelor-write-a1B2c3"_s,
-                              u"御書本文.dax.damaged.note.tavelor-write-a1B2c3"_s};
+                              u"御書本文.dax.damaged.note.tavelor-write-a1B2c3"_s,
+                              u"御書本文.dax.a1B2c3"_s, u"vovaz.ini.Zz9Yy8"_s,
+                              u"memo-journal.dat.q0W9e8"_s, u"memo-restore.pending.x1y2z3"_s,
+                              u"memo-orphans.txt.a1B2c3"_s, u"史料本文.dax.damaged.q0w9e8"_s,
+                              u"御書本文.dax.bak001"_s, u"御書本文.dax.damaged.copy01"_s};
     for (const QString& name : gone + stay)
         WriteBytes(dir.file(name), "x");
     // A folder of that form is no writer's file.
-    ASSERT_TRUE(QDir().mkpath(dir.file(u"法華経.dax.a1B2c3"_s)));
+    ASSERT_TRUE(QDir().mkpath(dir.file(u"法華経.dax.tavelor-write-a1B2c3"_s)));
 
     QStringList removed = RemoveDataFolderLeftovers(dir.path());
     removed.sort();
@@ -48,7 +52,7 @@ TEST(DataFolder, TheStartRemovesOnlyTheWritersLeftoversOfTheFoldersOwnFiles) {
     EXPECT_EQ(removed, expected);
     QStringList left = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     left.sort();
-    QStringList kept = stay + QStringList{u"法華経.dax.a1B2c3"_s};
+    QStringList kept = stay + QStringList{u"法華経.dax.tavelor-write-a1B2c3"_s};
     kept.sort();
     EXPECT_EQ(left, kept);
 }

@@ -4,7 +4,9 @@
 // address space is limited: to 64 MiB and four times its writings cache the
 // proof fits; where memory runs out, the start and the tools end with a
 // message and leave the folder as it was, never with an uncaught exception.
-// And a rebuild that runs out of memory after it saved the memos.
+// A new version's start of the folder with its fingerprints runs out while
+// it reads a memo cache or an export. And a rebuild of the sample that runs
+// out of memory after it saved the memos, and at each of its steps.
 
 #include "MemoCacheStarts.h"
 
@@ -40,36 +42,11 @@ QString fullSizeFolder() {
     return folder;
 }
 
-// In a child: starts the folder it is given (no question answered) and says
-// whether it started, and every question and message, a line each.
-void startAsChild(const QString& folder) {
-    EnvVar dataDir("TAVELOR_DATA_DIR", folder.toUtf8());
-    RecordingDisplay display;
-    StartupServices services;
-    services.processNames = [] { return QStringList(); };
-    services.loadLoader = [&display] {
-        LoaderServices l;
-        l.message = [&display](const QString& text, MessageKind kind) {
-            display.message(text, kind);
-        };
-        l.showMainWindow = [](int) { return true; };
-        return LoadStore(l);
-    };
-    const StartResult r = RunStartup(display, services);
-    std::printf("started %d\n", r.started ? 1 : 0);
-    for (const QString& q : std::as_const(display.questions))
-        std::printf("question: %s\n", qPrintable(q));
-    for (const QString& m : std::as_const(display.messages))
-        std::printf("message: %s\n", qPrintable(m));
-    std::fflush(stdout);
-    std::_Exit(0);
-}
-
 class FullSizeMemory : public ::testing::Test {
 protected:
     void SetUp() override {
         if (const QString child = qEnvironmentVariable(kStartChild); !child.isEmpty())
-            startAsChild(child);
+            StartInChild(child);
         // Under AddressSanitizer a limit of the address space cannot be
         // given (its shadow takes far more), and its own limits end the
         // process instead of failing an allocation.
@@ -89,23 +66,11 @@ protected:
                                     QProcessEnvironment::systemEnvironment(), mebibytes,
                                     mebibytes);
     }
-    // The lines a start of the folder in a child says (see startAsChild).
+    // The lines a start of the folder in a child says (StartInChild).
     QStringList start(int mebibytes) const {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QString::fromLatin1(kStartChild), data());
-        const QString self = QFileInfo(u"/proc/self/exe"_s).canonicalFilePath();
-        const QString test = QString::fromUtf8(
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        const ToolRun run = RunWithLimitedMemory(
-            self, {u"--gtest_filter=FullSizeMemory."_s + test}, env, mebibytes, mebibytes);
+        const ChildStart run = StartInLimitedChild(kStartChild, data(), qint64(mebibytes) * 1024);
         EXPECT_EQ(run.exitCode, 0) << "the start crashed: " << run.err.toStdString();
-        QStringList said;
-        for (const QString& line : run.lines()) {
-            if (line.startsWith(u"started "_s) || line.startsWith(u"question: "_s) ||
-                line.startsWith(u"message: "_s))
-                said << line;
-        }
-        return said;
+        return run.said;
     }
 
     ScratchDir scratch;
@@ -174,6 +139,60 @@ TEST_F(FullSizeMemory, RunningOutOfMemoryEndsWithAMessageAndChangesNothing) {
     EXPECT_EQ(folderFiles(data()), older) << "the new version's start changed the folder";
 }
 
+// A new version's start of the full-size folder with its fingerprints,
+// whose writings export holds one text so long that reading it needs more
+// than what is left once the memo caches are read, in limits stepped from 64
+// MiB and the writings cache up to eight times it: memory runs out while a
+// memo cache is read (the start never calls it unreadable nor gives its
+// memos up), while the export is read (a read that fails for want of
+// memory, not a thrown one: the memo save goes back all the same), or later.
+// Each start ends with the message and the folder as it was, or, once the
+// new caches are committed, says that the memos come back at the next
+// start, where they do; none asks a question.
+TEST_F(FullSizeMemory, ANewVersionsStartSaysTrulyWhereverMemoryRunsOut) {
+    const ToolRun fingerprinted = RunTool({u"writeback"_s, data()});
+    ASSERT_EQ(fingerprinted.exitCode, 0) << fingerprinted.err.toStdString();
+    const QString exportPath = data() + u"御書本文.dat"_s;
+    {
+        QString text = DecodeExportText(ReadBytes(exportPath));
+        const qsizetype lastRow = text.lastIndexOf(u'\n', text.size() - 3);
+        const qsizetype field = text.indexOf(u",\""_s, lastRow) + 2;
+        ASSERT_GT(field, lastRow + 2);
+        text.insert(field, QString(60'000'000, u'あ'));
+        WriteBytes(exportPath, QByteArray("\xFF\xFE", 2) +
+                                   QByteArray(reinterpret_cast<const char*>(text.utf16()),
+                                              text.size() * 2));
+    }
+    WriteBytes(data() + u"ver.dax"_s, "0.9.0\r\n");
+    const ToolRun listed = RunTool({u"memos"_s, data()});
+    ASSERT_EQ(listed.exitCode, 0) << listed.err.toStdString();
+    const auto before = folderFiles(data());
+    const QString afterRebuild = u"メモリが足りないため、処理を続けられません。データは作り直してあり、"
+                                 u"メモは次に起動したときに引き継ぎます。"_s;
+    std::map<std::string, int> endings;
+    for (int times = 1; times <= 8; ++times) {
+        SCOPED_TRACE(times);
+        const QStringList said = start(limit(times));
+        ASSERT_FALSE(said.isEmpty());
+        for (const QString& line : said)
+            EXPECT_FALSE(line.startsWith(u"question: "_s)) << line.toStdString();
+        if (said.last() == u"message: "_s + kMessage) {
+            EXPECT_EQ(said, (QStringList{u"started 0"_s, u"message: "_s + kMessage}));
+            EXPECT_EQ(folderFiles(data()), before) << "the start changed the folder";
+            ++endings["unchanged"];
+            continue;
+        }
+        EXPECT_EQ(said.last().toStdString(), (u"message: "_s + afterRebuild).toStdString());
+        ++endings["rebuilt"];
+        // The next start (`memos`) restores every memo.
+        const ToolRun next = RunTool({u"memos"_s, data()});
+        EXPECT_EQ(next.exitCode, 0) << next.err.toStdString();
+        EXPECT_EQ(toolMemos(next), toolMemos(listed));
+        break;
+    }
+    EXPECT_GT(endings["unchanged"], 0);
+}
+
 // Memory running out in a new version's rebuild once the memo files are
 // written (the caches not yet replaced): the start says so and puts the
 // folder back as it was. Once the caches are replaced it says that the
@@ -201,4 +220,97 @@ TEST_F(Rebuild, MemoryRunningOutInARebuildPutsTheMemoSaveBackOrLeavesItToTheNext
     r = start(services());
     ASSERT_TRUE(r.started) << display.messages.join(u" | "_s).toStdString();
     expectMemosBack();
+}
+
+// Memory running out at each step of a new version's rebuild: the memo save
+// (each memo cache proven or read), each table built, each cache the commit
+// moves into place, each fingerprint written after it, and the loader's
+// restore of the memos. Before the commit the start says that nothing
+// changed, and the folder is as it was; from the commit on, that the data
+// was rebuilt and the memos come back at the next start: the caches are
+// every one the rebuild's, and the next start restores every memo.
+TEST_F(Rebuild, MemoryRunningOutAtEachStepOfARebuildSaysTrulyWhatItLeft) {
+    // The start's steps, counted; the nth runs out of memory.
+    struct Steps : RecordingDisplay {
+        int count = 0;
+        int runOutAt = 0;
+        void step() {
+            if (++count == runOutAt)
+                throw std::bad_alloc();
+        }
+        void yield() override {
+            RecordingDisplay::yield();
+            step();
+        }
+    };
+    const auto before = FolderBytes(data());
+    const auto putBack = [&] {
+        QDir(data()).removeRecursively();
+        for (const auto& [name, bytes] : before)
+            WriteBytes(data() + name, bytes);
+    };
+    // The caches of the rebuild: as its commit leaves them (stopped there as
+    // if killed), and once the loader has written the memos back into the
+    // memo caches.
+    const auto cachesOf = [&] {
+        std::map<QString, QByteArray> caches;
+        for (const auto& [name, bytes] : FolderBytes(data())) {
+            if (name.endsWith(u".dax"_s) && name != u"ver.dax"_s)
+                caches[name] = bytes;
+        }
+        return caches;
+    };
+    ASSERT_FALSE(start(services([](StartupPoint p) { return p != StartupPoint::CachesBuilt; }))
+                     .started);
+    const auto committed = cachesOf();
+    putBack();
+    ASSERT_TRUE(start(services()).started) << display.messages.join(u" | "_s).toStdString();
+    const auto restored = cachesOf();
+    ASSERT_EQ(committed.size(), 12u);
+    ASSERT_NE(committed.at(u"御書本文.dax"_s), before.at(u"御書本文.dax"_s));
+    const QString unchanged = kMessage;
+    const QString afterRebuild = u"メモリが足りないため、処理を続けられません。データは作り直してあり、"
+                                 u"メモは次に起動したときに引き継ぎます。"_s;
+    std::map<QString, int> endings;
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE(n);
+        putBack();
+        ResetStore();
+        Steps steps;
+        steps.runOutAt = n;
+        StartupServices s = services([&steps](StartupPoint) {
+            steps.step();
+            return true;
+        });
+        s.buildStep = [&steps] { steps.step(); };
+        const StartResult r = RunStartup(steps, s);
+        if (steps.count < n) {
+            ASSERT_TRUE(r.started) << steps.messages.join(u" | "_s).toStdString();
+            break; // every step passed
+        }
+        EXPECT_FALSE(r.started);
+        ASSERT_FALSE(steps.messages.isEmpty());
+        if (steps.messages.last() == unchanged) {
+            EXPECT_EQ(steps.messages, QStringList{unchanged});
+            EXPECT_EQ(FolderBytes(data()), before) << "the start changed the folder";
+            ++endings[u"unchanged"_s];
+            continue;
+        }
+        EXPECT_EQ(steps.messages.last(), afterRebuild);
+        ++endings[u"rebuilt"_s];
+        auto now = FolderBytes(data());
+        for (const auto& [name, bytes] : committed)
+            EXPECT_TRUE(now[name] == bytes || now[name] == restored.at(name))
+                << name.toStdString() << " is not the rebuild's";
+        EXPECT_FALSE(QFileInfo::exists(data() + u".staging"_s));
+        const StartResult next = start(services());
+        ASSERT_TRUE(next.started) << display.messages.join(u" | "_s).toStdString();
+        expectMemosBack();
+        // Each memo cache as its fingerprint describes it: a start asks
+        // nothing.
+        ASSERT_TRUE(start(services()).started) << display.messages.join(u" | "_s).toStdString();
+        EXPECT_EQ(display.questions, QStringList());
+    }
+    EXPECT_GT(endings[u"unchanged"_s], 0);
+    EXPECT_GT(endings[u"rebuilt"_s], 0);
 }

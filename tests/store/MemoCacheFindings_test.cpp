@@ -173,20 +173,24 @@ TEST_F(MemoCacheFindings, YesToADamagedCacheThenNoToTheNextNamesBoth) {
 // copy's unfinished file, empty or whole): the next start removes it.
 TEST_F(MemoCacheFindings, TheStartRemovesAnUnfinishedCopyOfADamagedCache) {
     const QString path = cachePath(TableId::Dat);
-    const QStringList leftovers{path + u".damaged.a1B2c3"_s, path + u".damaged-2.Zz9Yy8"_s,
-                                printPath(TableId::Dat) + u".damaged.q0w9e8"_s};
+    const QStringList leftovers{path + u".damaged.tavelor-write-a1B2c3"_s,
+                                path + u".damaged-2.tavelor-write-Zz9Yy8"_s,
+                                printPath(TableId::Dat) + u".damaged.tavelor-write-q0w9e8"_s};
     WriteBytes(leftovers[0], QByteArray());
     WriteBytes(leftovers[1], ReadBytes(path));
     WriteBytes(leftovers[2], "x");
-    // The user's own files of such names stay.
+    // The user's own files of such names stay, and so does an earlier
+    // version's unfinished copy, named as a user's copy may be.
     WriteBytes(path + u".damaged"_s, "kept as found");
     WriteBytes(path + u".damaged.note"_s, "a note of the user's");
+    WriteBytes(path + u".damaged.a1B2c3"_s, ReadBytes(path));
     const ToolRun memos = RunTool({u"memos"_s, data()});
     EXPECT_EQ(memos.exitCode, 0) << memos.err.toStdString();
     for (const QString& leftover : leftovers)
         EXPECT_FALSE(QFileInfo::exists(leftover)) << leftover.toStdString();
     EXPECT_EQ(ReadBytes(path + u".damaged"_s), "kept as found");
     EXPECT_EQ(ReadBytes(path + u".damaged.note"_s), "a note of the user's");
+    EXPECT_EQ(ReadBytes(path + u".damaged.a1B2c3"_s), ReadBytes(path));
 }
 
 // ---------------------------------------------------------------------------

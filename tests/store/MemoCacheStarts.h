@@ -45,6 +45,17 @@ inline constexpr bool kAddressSanitizer = false;
 inline constexpr bool kAddressSanitizer = false;
 #endif
 
+// Runs a program with its arguments in a process whose address space is
+// limited to kibibytes (sh sets the limit, then runs the program).
+inline ToolRun RunWithAddressSpace(const QString& program, const QStringList& args,
+                                   const QProcessEnvironment& env, qint64 kibibytes) {
+    return RunProgram(u"/bin/sh"_s,
+                      QStringList{u"-c"_s, u"ulimit -v %1 && exec \"$0\" \"$@\""_s.arg(kibibytes),
+                                  program} +
+                          args,
+                      env);
+}
+
 // Runs a program with its arguments in a process whose memory is limited
 // to mebibytes (kMemoryMiB unless given): its address space, or under
 // AddressSanitizer each allocation and the resident memory, limited to
@@ -60,13 +71,78 @@ RunWithLimitedMemory(const QString& program, const QStringList& args,
                        u"max_allocation_size_mb=%1:hard_rss_limit_mb=%1"_s.arg(sanitizerMebibytes));
         return RunProgram(program, args, env);
     }
-    // sh runs the program given after the limit with its arguments.
-    return RunProgram(u"/bin/sh"_s,
-                      QStringList{u"-c"_s,
-                                  u"ulimit -v %1 && exec \"$0\" \"$@\""_s.arg(mebibytes * 1024),
-                                  program} +
-                          args,
-                      env);
+    return RunWithAddressSpace(program, args, env, qint64(mebibytes) * 1024);
+}
+
+// A child of a memory test, in this binary: it starts the data folder its
+// environment names (no question answered), as the program starts, and
+// prints whether it started and every question and message, a line each
+// ("started 1", "question: <text>", "message: <text>"), then ends. What the
+// child needs itself around the start (its display's lists, its output) is
+// made before the start, and its output after the store is freed, so that
+// the start alone meets the limit's edge; a child that cannot even set up
+// ends with kChildWithoutMemory.
+inline constexpr int kChildWithoutMemory = 3;
+[[noreturn]] inline void StartInChild(const QString& folder) {
+    RecordingDisplay display;
+    StartupServices services;
+    try {
+        qputenv("TAVELOR_DATA_DIR", folder.toUtf8());
+        display.messages.reserve(64);
+        display.kinds.reserve(64);
+        display.questions.reserve(16);
+        services.processNames = [] { return QStringList(); };
+        services.loadLoader = [&display] {
+            LoaderServices l;
+            l.message = [&display](const QString& text, MessageKind kind) {
+                display.message(text, kind);
+            };
+            l.showMainWindow = [](int) { return true; };
+            return LoadStore(l);
+        };
+    } catch (const std::bad_alloc&) {
+        std::_Exit(kChildWithoutMemory);
+    }
+    const StartResult r = RunStartup(display, services);
+    ReleaseStore();
+    std::printf("started %d\n", r.started ? 1 : 0);
+    for (const QString& q : std::as_const(display.questions))
+        std::printf("question: %s\n", q.toUtf8().constData());
+    for (const QString& m : std::as_const(display.messages))
+        std::printf("message: %s\n", m.toUtf8().constData());
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+// A start of a data folder in a child of this binary (StartInChild, which
+// the running test's SetUp calls when the variable childVariable names the
+// folder), its address space limited to kibibytes: the child's exit code
+// and what it said.
+struct ChildStart {
+    int exitCode = -1; // -1: ended by a signal
+    QStringList said;  // "started …", "question: …", "message: …"
+    QString err;
+};
+inline ChildStart StartInLimitedChild(const char* childVariable, const QString& folder,
+                                      qint64 kibibytes) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(childVariable), folder);
+    const QString self = QFileInfo(u"/proc/self/exe"_s).canonicalFilePath();
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const ToolRun run = RunWithAddressSpace(
+        self,
+        {u"--gtest_filter=%1.%2"_s.arg(QString::fromUtf8(test->test_suite_name()),
+                                       QString::fromUtf8(test->name()))},
+        env, kibibytes);
+    ChildStart start;
+    start.exitCode = run.exitCode;
+    start.err = run.err;
+    for (const QString& line : run.lines()) {
+        if (line.startsWith(u"started "_s) || line.startsWith(u"question: "_s) ||
+            line.startsWith(u"message: "_s))
+            start.said << line;
+    }
+    return start;
 }
 
 // The files of a folder (the tools' lock file left out) by name, each its

@@ -1,6 +1,7 @@
 #include "corpus/StartViews.h"
 
 #include "corpus/SyntheticCorpus.h"
+#include "platform/LineFile.h"
 #include "store/CacheFiles.h"
 #include "store/Orders.h"
 #include "store/Store.h"
@@ -27,10 +28,22 @@ bool LoadStartGroups(const QString& dir, QString* error) {
     CorpusStore& s = Store();
     s.DataPath = QDir(dir).absolutePath() + QLatin1Char('/');
     for (int group : {0, 1, 2, 6}) {
-        if (!ReadData(group, error))
+        QString reason;
+        if (!ReadData(group, &reason)) {
+            ThrowWhenOutOfMemoryLoading(group, reason);
+            if (error)
+                *error = reason;
             return false;
+        }
     }
     return true;
+}
+
+void ThrowWhenOutOfMemoryLoading(int group, const QString& reason) {
+    for (const TableDef& def : TableDefs()) {
+        if (def.group == group)
+            ThrowWhenOutOfMemory(reason, CachePath(def.id));
+    }
 }
 
 void BuildStartViews() {

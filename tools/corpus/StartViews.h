@@ -16,7 +16,12 @@ namespace tavelor::tool {
 bool LoadStartViews(const QString& dir, QString* error);
 // The two halves of it: the store replaced and the groups read at start
 // loaded (the tables as the caches keep them), then the views built.
+// A cache that could not be read for want of memory throws std::bad_alloc:
+// memory ran out, as anywhere else.
 bool LoadStartGroups(const QString& dir, QString* error);
+// Throws std::bad_alloc when reason, the message of a load group's read, is
+// that memory ran out for one of its caches.
+void ThrowWhenOutOfMemoryLoading(int group, const QString& reason);
 void BuildStartViews();
 
 // Generates the synthetic corpus at a scale into the store and writes every

@@ -14,12 +14,14 @@
 #include "store/CacheBuild.h"
 #include "platform/InstanceLock.h"
 #include "store/DataFolder.h"
+#include "store/StagedFiles.h"
 #include "store/Store.h"
 #include "store/Version.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <new>
 
 namespace tavelor::tool {
 
@@ -99,11 +101,35 @@ int RunBuild(const QStringList& args) {
     options.copyExports = !sameFolder(source, target);
     options.feedback.notifier = &notifier;
 
+    // Memory running out stops the build: what it held goes, then a commit
+    // stopped half way is undone (the old caches back) and a folder it made
+    // removed, unless the new caches were committed already.
+    bool committed = false;
+    options.committed = [&committed] { committed = true; };
     QElapsedTimer timer;
     timer.start();
     s.ConvBusy = 1;
     QString error;
-    if (!ReadDataFirst(options, &error))
+    bool built = false;
+    bool outOfMemory = false;
+    try {
+        built = ReadDataFirst(options, &error);
+    } catch (const std::bad_alloc&) {
+        outOfMemory = true;
+    }
+    if (outOfMemory) {
+        ReleaseStore();
+        if (!committed) {
+            const bool underWay = CommitUnderWay(data);
+            if (FinishInterruptedCommit(data) || !underWay) {
+                if (created)
+                    RemoveCreatedDataFolder(data);
+                NoteDataFolderAsBefore();
+            }
+        }
+        throw std::bad_alloc();
+    }
+    if (!built)
         return fail(error);
     const qint64 ms = timer.elapsed();
     if (!WriteVersionFile(data, &error))

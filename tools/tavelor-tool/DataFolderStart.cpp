@@ -7,6 +7,7 @@
 #include "store/Loader.h"
 #include "store/MemoTransfer.h"
 #include "store/StartupMessages.h"
+#include "store/StoreMessages.h"
 #include "store/Store.h"
 
 #include <QDir>
@@ -25,11 +26,19 @@ int ClaimDataFolderForTool(const QString& command, const QString& dir) {
         return Fail(QStringLiteral("%1: the data folder's lock file cannot be used (%2); remove it "
                                    "once no program uses the folder: %3")
                         .arg(command, problem.reason, problem.lockFile));
-    case DataFolderClaim::Ours:
+    case DataFolderClaim::Ours: {
+        // Only a folder that is this process's own: a writer's unfinished
+        // file of another program's folder may still be written.
+        const QStringList removed = RemoveDataFolderLeftovers(dir);
+        if (!removed.isEmpty())
+            Fail(QStringLiteral("%1: %2").arg(command, msg::unfinishedWritesRemoved(
+                                                           QDir(dir).absolutePath(), removed)),
+                 0);
+        break;
+    }
     case DataFolderClaim::NoLock:
         break;
     }
-    RemoveDataFolderLeftovers(dir);
     return 0;
 }
 

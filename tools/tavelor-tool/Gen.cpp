@@ -8,7 +8,7 @@
 // a folder that holds anything else is refused, untouched (exit 1), since
 // the corpus would replace what a data folder holds, the user's memos
 // among it. It holds the folder's lock ("tavelor.lock") meanwhile, as the
-// program does.
+// program does. Memory running out removes what it wrote again.
 
 #include "DataFolderStart.h"
 #include "ToolCommands.h"
@@ -18,11 +18,14 @@
 #include "platform/InstanceLock.h"
 #include "platform/NumberText.h"
 #include "store/CacheFiles.h"
+#include "store/DataFolder.h"
 #include "store/Store.h"
 #include "store/Version.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <new>
 
 namespace tavelor::tool {
 
@@ -37,6 +40,36 @@ QStringList heldBesidesLock(const QString& dir) {
 }
 
 const char* const kUsage = "gen DIR [--scale F] [--exports [--cp932]]";
+
+// The corpus into the folder, "ver.dax" last, and the counts printed.
+int writeCorpus(const QString& dir, double scale, bool exports, bool cp932) {
+    CorpusStore& s = Store();
+    s.DataPath = QDir(dir).absolutePath() + QLatin1Char('/');
+    GenerateCorpus(scale);
+    for (const TableDef& def : TableDefs()) {
+        QString error;
+        if (!WriteCache(def.id, &error))
+            return Fail(error);
+    }
+    if (exports) {
+        UnmarkForExport();
+        for (const TableDef& def : TableDefs()) {
+            QString error;
+            const ExportEncoding encoding =
+                cp932 ? Cp932ExportEncoding(def.id) : ExportEncoding::Utf16;
+            if (!WriteExportFile(def.id, s.DataPath, &error, encoding))
+                return Fail(QStringLiteral("gen: ") + error);
+        }
+    }
+    // Last, as a build does: the folder is a whole set of this version's
+    // caches, which the program starts on normally.
+    QString error;
+    if (!WriteVersionFile(s.DataPath, &error))
+        return Fail(error);
+    for (const TableDef& def : TableDefs())
+        Out(QStringLiteral("%1 %2").arg(QString::fromUtf16(def.code)).arg(s.itemCount(def.id)));
+    return 0;
+}
 
 int RunGen(const QStringList& args) {
     QString dir;
@@ -86,32 +119,18 @@ int RunGen(const QStringList& args) {
         return refuse();
     }
 
-    CorpusStore& s = Store();
-    s.DataPath = QDir(dir).absolutePath() + QLatin1Char('/');
-    GenerateCorpus(scale);
-    for (const TableDef& def : TableDefs()) {
-        QString error;
-        if (!WriteCache(def.id, &error))
-            return Fail(error);
+    // Memory running out stops it: what it held goes, and so does what it
+    // wrote into the folder, which was empty.
+    try {
+        return writeCorpus(dir, scale, exports, cp932);
+    } catch (const std::bad_alloc&) {
+        // Below, once the handler is left.
     }
-    if (exports) {
-        UnmarkForExport();
-        for (const TableDef& def : TableDefs()) {
-            QString error;
-            const ExportEncoding encoding =
-                cp932 ? Cp932ExportEncoding(def.id) : ExportEncoding::Utf16;
-            if (!WriteExportFile(def.id, s.DataPath, &error, encoding))
-                return Fail(QStringLiteral("gen: ") + error);
-        }
-    }
-    // Last, as a build does: the folder is a whole set of this version's
-    // caches, which the program starts on normally.
-    QString error;
-    if (!WriteVersionFile(s.DataPath, &error))
-        return Fail(error);
-    for (const TableDef& def : TableDefs())
-        Out(QStringLiteral("%1 %2").arg(QString::fromUtf16(def.code)).arg(s.itemCount(def.id)));
-    return 0;
+    ReleaseStore();
+    for (const QString& name : DataFolderOwnFiles())
+        QFile::remove(QDir(dir).filePath(name));
+    NoteDataFolderAsBefore();
+    throw std::bad_alloc();
 }
 
 Registration reg("gen", kUsage, &RunGen);

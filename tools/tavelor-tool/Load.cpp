@@ -5,6 +5,7 @@
 #include "DataFolderStart.h"
 #include "ToolCommands.h"
 
+#include "corpus/StartViews.h"
 #include "store/CacheFiles.h"
 #include "store/Store.h"
 
@@ -28,8 +29,10 @@ int RunLoad(const QStringList& args) {
     timer.start();
     for (int group : {0, 1, 2, 6}) {
         QString error;
-        if (!ReadData(group, &error))
+        if (!ReadData(group, &error)) {
+            ThrowWhenOutOfMemoryLoading(group, error);
             return Fail(error);
+        }
     }
     const qint64 ms = timer.elapsed();
     TellMemoCacheFindings(QStringLiteral("load"));

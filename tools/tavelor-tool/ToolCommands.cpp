@@ -1,13 +1,15 @@
 #include "ToolCommands.h"
 
 #include "corpus/StartViews.h"
+#include "platform/DurableFiles.h"
+#include "store/MemoJournal.h"
 #include "store/StartupMessages.h"
-#include "store/Store.h"
 
 #include <QDir>
+#include <QFile>
 #include <cstdio>
 #include <map>
-#include <new>
+#include <unistd.h>
 
 namespace tavelor::tool {
 
@@ -37,20 +39,57 @@ int Run(const QString& command, const QStringList& args) {
     auto it = commands().find(command);
     if (it == commands().end())
         return Fail(QStringLiteral("unknown command: %1\n%2").arg(command, Usage()), 2);
-    // Written before the command runs: when memory runs out, the message
-    // needs none. What a command writes goes through temporary files that a
-    // stop leaves as they were.
-    const QByteArray outOfMemory = (command + QStringLiteral(": ") + msg::kOutOfMemoryStop +
-                                    QLatin1Char('\n'))
-                                       .toUtf8();
-    try {
-        return it->second.run(args);
-    } catch (const std::bad_alloc&) {
-        ResetStore();
-        std::fflush(stdout);
-        std::fwrite(outOfMemory.constData(), 1, static_cast<size_t>(outOfMemory.size()), stderr);
-        return 1;
-    }
+    return it->second.run(args);
+}
+
+namespace {
+
+// The stop for want of memory, made before any command runs: it allocates
+// nothing.
+struct OutOfMemoryStop {
+    QByteArray unchanged;     // nothing of the data folder changed
+    QByteArray journalKept;   // memo changes wait in the journal
+    QByteArray partlyWritten; // some of the work is written, each file whole
+    QByteArray journal;       // the journal that holds this run's memo changes
+    quint64 changesBefore = 0;
+};
+
+OutOfMemoryStop& outOfMemoryStop() {
+    static OutOfMemoryStop stop;
+    return stop;
+}
+
+} // namespace
+
+void PrepareOutOfMemoryStop() {
+    OutOfMemoryStop& stop = outOfMemoryStop();
+    stop.unchanged = msg::kOutOfMemoryStop.toUtf8();
+    stop.journalKept = msg::kOutOfMemoryJournalKept.toUtf8();
+    stop.partlyWritten = msg::kOutOfMemoryPartlyWritten.toUtf8();
+    stop.changesBefore = DurableChangesMade();
+}
+
+void NoteMemoChangesJournaled(const QString& folder) {
+    outOfMemoryStop().journal = QFile::encodeName(MemoJournalPath(folder));
+}
+
+void NoteDataFolderAsBefore() {
+    outOfMemoryStop().changesBefore = DurableChangesMade();
+}
+
+int StopForWantOfMemory(const char* command) {
+    const OutOfMemoryStop& stop = outOfMemoryStop();
+    const QByteArray* text = &stop.unchanged;
+    if (!stop.journal.isEmpty() && ::access(stop.journal.constData(), F_OK) == 0)
+        text = &stop.journalKept;
+    else if (DurableChangesMade() != stop.changesBefore)
+        text = &stop.partlyWritten;
+    std::fflush(stdout);
+    std::fputs(command, stderr);
+    std::fputs(": ", stderr);
+    std::fwrite(text->constData(), 1, static_cast<size_t>(text->size()), stderr);
+    std::fputc('\n', stderr);
+    return 1;
 }
 
 void Out(const QString& line) {

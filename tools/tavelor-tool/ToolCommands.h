@@ -17,6 +17,20 @@ struct Registration {
 QString Usage();
 int Run(const QString& command, const QStringList& args);
 
+// Memory running out in a command (std::bad_alloc out of Run, or out of
+// the program's own start) ends it with the message, on stderr after the
+// command's name, and exit status 1: "<command>: <message>". The message
+// says what the data folder holds then: nothing changed; this run's memo
+// changes kept in the memo journal (while it is there), which the next
+// start puts back; or part of the work written, each file whole, no memo
+// lost. Prepare before anything else runs: the stop allocates nothing.
+void PrepareOutOfMemoryStop();
+int StopForWantOfMemory(const char* command);
+// Before memo changes are committed to the memo journal of the data folder.
+void NoteMemoChangesJournaled(const QString& folder);
+// A command that has undone what it wrote: the folder is as before.
+void NoteDataFolderAsBefore();
+
 // Output helpers: UTF-8 on stdout and stderr.
 void Out(const QString& line);
 int Fail(const QString& message, int code = 1);

@@ -164,6 +164,8 @@ int RunWriteBack(const QStringList& args) {
     }
     Out(QStringLiteral("loaded in %1 ms").arg(timer.elapsed()));
     std::fflush(stdout);
+    if (edits > 0)
+        NoteMemoChangesJournaled(s.DataPath);
     if (const int code = commitEdits(edits, withMemo ? memo : QStringLiteral("edit")))
         return code;
     s.DatMemoDirty = 1;

@@ -7,15 +7,23 @@
 #include <QCoreApplication>
 #include <QStringList>
 #include <cstdio>
+#include <new>
 
 int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
-    QStringList args = QCoreApplication::arguments();
-    args.removeFirst();
-    if (args.isEmpty()) {
-        std::fputs(tavelor::tool::Usage().toUtf8().constData(), stderr);
-        return 2;
+    const char* command = argc > 1 ? argv[1] : "tavelor-tool";
+    try {
+        tavelor::tool::PrepareOutOfMemoryStop();
+        QCoreApplication app(argc, argv);
+        QStringList args = QCoreApplication::arguments();
+        args.removeFirst();
+        if (args.isEmpty()) {
+            std::fputs(tavelor::tool::Usage().toUtf8().constData(), stderr);
+            return 2;
+        }
+        const QString name = args.takeFirst();
+        return tavelor::tool::Run(name, args);
+    } catch (const std::bad_alloc&) {
+        // Below, once the handler is left (what the command held is gone).
     }
-    const QString command = args.takeFirst();
-    return tavelor::tool::Run(command, args);
+    return tavelor::tool::StopForWantOfMemory(command);
 }

@@ -302,9 +302,11 @@ int RowProver::prefixMatch(const CacheReading& r, qsizetype e, int shift, int ro
             break;
         if (kind(k) != Field::Compared || (!withKey && k == m_keyAt))
             continue;
-        if (r.line(at) != built(first + static_cast<int>(k), row))
+        const QStringView value = built(first + static_cast<int>(k), row);
+        if (r.line(at) != value)
             break;
-        ++matched;
+        // (An empty line holds what any empty field holds: it says nothing.)
+        matched += value.isEmpty() ? 0 : 1;
     }
     return matched;
 }
@@ -336,8 +338,10 @@ bool RowProver::rowBeginsAt(const CacheReading& r, qsizetype e, int builtRow,
         // with it (a line end lost there); a line end too many in the line
         // before would leave that line's tail here, and the row would begin
         // a line further on.
+        // (Two values at least: a single one, a number, may be any field's,
+        // as a sutra row's 真読字数 is another row's 法華No.)
         const int here = prefixMatch(r, e, 0, row, withKey);
-        if (here >= 1 && here > prefixMatch(r, e, -1, row, withKey) &&
+        if (here >= 2 && here > prefixMatch(r, e, -1, row, withKey) &&
             here > prefixMatch(r, e, 1, row, withKey))
             return true;
     }

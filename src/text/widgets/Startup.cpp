@@ -5,12 +5,20 @@
 #include "store/DataFolder.h"
 #include "store/Startup.h"
 #include "store/StartupMessages.h"
+#include "store/StoreMessages.h"
 #include "store/Store.h"
 #include "text/WindowProtocol.h"
 #include "text/widgets/Form0.h"
 #include "text/widgets/Form1.h"
 
+#include <QLoggingCategory>
+
 namespace tavelor {
+
+namespace {
+// The start's log: what it did to the data folder besides its work.
+Q_LOGGING_CATEGORY(lcDataFolder, "tavelor.datafolder", QtInfoMsg)
+} // namespace
 
 bool StartProgram(int& exitCode, const ProgramStartOptions& options) {
     Store().TestMode = TestModeFromEnvironment() ? 1 : 0;
@@ -56,9 +64,13 @@ bool StartProgram(int& exitCode, const ProgramStartOptions& options) {
     case DataFolderClaim::Unusable:
         // A lock that cannot be taken keeps out every program, this one too.
         return refuse(msg::dataFolderLockUnusable(problem.lockFile, problem.reason));
-    case DataFolderClaim::Ours:
-        RemoveDataFolderLeftovers(data);
+    case DataFolderClaim::Ours: {
+        // What a killed writer left unfinished, said in the log.
+        const QStringList removed = RemoveDataFolderLeftovers(data);
+        if (!removed.isEmpty())
+            qCInfo(lcDataFolder).noquote() << msg::unfinishedWritesRemoved(data, removed);
         break;
+    }
     case DataFolderClaim::NoLock:
         break;
     }

@@ -3,7 +3,7 @@
 // two of them (of two sessions) wrote the same memos. Now no program starts
 // on the folder; each says which file is in the way and what to do. The same
 // for the lock outside the folder that keeps a second program of this user
-// off it.
+// off it. And what the start removes once the folder is its own.
 
 #include "platform/InstanceLock.h"
 #include "support/StartupFixtures.h"
@@ -16,7 +16,9 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <functional>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -129,4 +131,63 @@ TEST(StartProgram, AnInstanceLockThatCannotBeTakenIsToldAndTheStartEndsWithStatu
                     u"\nほかに起動している TavelorViewer がないことを確かめてから、"
                     u"これを削除して起動し直してください。"_s});
     EXPECT_TRUE(QFileInfo(own).isDir());
+}
+
+// What a killed writer left unfinished in the data folder: the start removes
+// it once the folder's lock is its own, and says so in its log; a user's
+// copy beside it stays. While another program holds the folder, nothing is
+// removed.
+TEST(StartProgram, TheStartRemovesTheWritersLeftoversOnlyOnceTheFolderIsItsOwnAndSaysSo) {
+    ScratchDir scratch;
+    const QString data = scratch.path() + u"/Data/"_s;
+    BuildSampleData(data);
+    EnvVar dataDir("TAVELOR_DATA_DIR", data.toUtf8());
+    const QString leftover = u"御書本文.dax.tavelor-write-a1B2c3"_s;
+    const QString copy = u"御書本文.dax.bak001"_s;
+    WriteBytes(data + leftover, "half a cache");
+    WriteBytes(data + copy, "the user's copy");
+    // The start stops right after the sweep: "ver.dax" cannot be read.
+    QFile::remove(data + u"ver.dax"_s);
+    ASSERT_TRUE(QDir().mkpath(data + u"ver.dax"_s));
+
+    static QStringList logged;
+    logged.clear();
+    const QtMessageHandler before = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext& context, const QString& text) {
+            if (QLatin1String(context.category) == QLatin1String("tavelor.datafolder"))
+                logged << text;
+        });
+    const auto start = [&] {
+        QStringList messages;
+        ProgramStartOptions options;
+        options.messages = [&](const QString& text, MessageKind) { messages << text; };
+        int exitCode = -1;
+        EXPECT_FALSE(StartProgram(exitCode, options));
+        EXPECT_EQ(exitCode, 1);
+        return messages;
+    };
+
+    // Another program holds the folder.
+    const QByteArray lockPath = QFile::encodeName(data + u"tavelor.lock"_s);
+    const int other = ::open(lockPath.constData(), O_RDWR | O_CREAT, 0644);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    const QStringList refused = start();
+    ASSERT_EQ(refused.size(), 1);
+    EXPECT_TRUE(refused[0].startsWith(u"このデータフォルダーは別のプログラム"_s))
+        << refused[0].toStdString();
+    EXPECT_TRUE(QFileInfo::exists(data + leftover));
+    EXPECT_EQ(logged, QStringList());
+    ::close(other);
+
+    // The folder is the start's own.
+    const QStringList stopped = start();
+    ASSERT_EQ(stopped.size(), 1);
+    EXPECT_TRUE(stopped[0].startsWith(u"ver.dax を読み込めないため起動できません。"_s))
+        << stopped[0].toStdString();
+    EXPECT_FALSE(QFileInfo::exists(data + leftover));
+    EXPECT_EQ(ReadBytes(data + copy), "the user's copy");
+    EXPECT_EQ(logged, QStringList{data + u" から、書き込みの途中で終わった一時ファイルを削除しました: "_s +
+                                  leftover});
+    qInstallMessageHandler(before);
 }
