@@ -139,15 +139,6 @@ protected:
         std::set<Place> unseen; // memo fields whose exchange nothing tells
         for (const Damage& d : *e.damages) {
             for (const auto& [from, to] : d.relocated) {
-                if (!e.usableFingerprint && (agreed.count(from) || agreed.count(to))) {
-                    for (int n : {from, to}) {
-                        if (memoPlace(n))
-                            unseen.insert(placeOf(n));
-                    }
-                    if (memoPlace(to))
-                        may[placeOf(to)].insert(l.text(from));
-                    continue;
-                }
                 cameFrom[to].insert(from);
                 if (memoPlace(to))
                     may[placeOf(to)].insert(l.text(from));
@@ -155,6 +146,13 @@ protected:
                     goesTo[placeOf(from)].insert(placeOf(to));
                 if (memoPlace(from) && !l.isMemoLine(to))
                     intoValues.insert(from);
+                if (!e.usableFingerprint && (agreed.count(from) || agreed.count(to))) {
+                    for (int n : {from, to}) {
+                        if (memoPlace(n))
+                            unseen.insert(placeOf(n));
+                    }
+                    continue;
+                }
                 const bool valueIn = memoPlace(to) && !l.isMemoLine(from);
                 const bool memoOut = memoPlace(from) && !l.isMemoLine(to);
                 if ((valueIn || memoOut) && !l.text(from).isEmpty() && l.text(from) != l.text(to))
@@ -346,6 +344,25 @@ protected:
         // edited in place) is back at its unit and field, or where the file
         // holds it; "だけ" only where the damage touched a row, which may not
         // be proven (whatever a fingerprint says of its memos).
+        // (A unit the file as written did not have, that today's table has
+        // (an older cache, a unit the export gained since, where no
+        // fingerprint of the table leaves it out), is a row that the file
+        // has no room for: as a row whose lines were taken out, nothing
+        // tells it had no memo.)
+        bool unitGained = false;
+        for (const Damage& d : *e.damages) {
+            unitGained =
+                unitGained || (d.kind == Kind::ExportUnitAdded && !e.usableFingerprint &&
+                               d.target == QString::fromUtf16(Def(damaged).stem) + u".dat"_s);
+        }
+        {
+            const CacheLayout& today = layouts.at(damaged);
+            std::set<QString> keys;
+            for (int row = std::max(1, l.firstRow); row <= l.lastRow; ++row)
+                keys.insert(l.text(l.line(row, l.keyField)));
+            for (int row = std::max(1, today.firstRow); row <= today.lastRow; ++row)
+                unitGained = unitGained || !keys.count(today.text(today.line(row, today.keyField)));
+        }
         static const QRegularExpression allKept(u"件はすべて読み取れ"_s);
         static const QRegularExpression onlySome(u"読み取れた \\d+ 件(のメモ)?だけ"_s);
         const int rows = l.lastRow - std::max(1, l.firstRow) + 1;
@@ -371,7 +388,7 @@ protected:
                 }
             }
             if (onlySome.match(q).hasMatch() && allBack &&
-                static_cast<int>(untouched.size()) == rows)
+                static_cast<int>(untouched.size()) == rows && !unitGained)
                 problem("only", u"said only some were kept, every memo is back and no row "
                                 u"was touched"_s);
         }
