@@ -112,11 +112,25 @@ protected:
                 may[place].insert(text);
         }
         {
+            // (Not where a value of the row as read stands a line off its
+            // field: its structure tells that, and the row is not proven.)
             const auto at = e.file->positions();
             for (int row = std::max(1, l.firstRow); row <= l.lastRow; ++row) {
                 const std::vector<QString> texts = rowAsRead(l, *e.file, at, row);
+                const auto written = [&](int field) { return l.text(l.line(row, field)); };
+                bool lineOff = false;
+                for (int f = l.firstField; f <= l.lastField && !texts.empty(); ++f) {
+                    const QString& t = texts[static_cast<size_t>(f - l.firstField)];
+                    if (l.isMemoField(f) || t.isEmpty() || t == written(f))
+                        continue;
+                    for (int g : {f - 1, f + 1}) {
+                        if (g >= l.firstField && g <= l.lastField && !l.isMemoField(g) &&
+                            t == written(g))
+                            lineOff = true;
+                    }
+                }
                 for (int field : l.memoFields) {
-                    if (!texts.empty())
+                    if (!texts.empty() && !lineOff)
                         may[{row, field}].insert(texts[static_cast<size_t>(field - l.firstField)]);
                 }
             }
