@@ -275,19 +275,29 @@ protected:
         // b. The memos of untouched rows are back, and every memo of the
         // other files; c. the count stated is the count kept.
         std::set<int> untouched = untouchedRows(*e.layout, *e.file, !e.ownFingerprint);
-        // A row of a unit the export no longer has is known by its place
-        // alone, between the rows before and after it: untouched only where
-        // they are too.
+        // A row of a unit the export no longer has (removed since, or one
+        // an older export had) is known by its place alone, between the rows
+        // before and after it: untouched only where they are too.
+        std::set<QString> byPlace;
         for (const Damage& d : *e.damages) {
-            if (d.kind != Kind::ExportUnitRemoved || d.edits.isEmpty())
-                continue;
-            const QString key = d.edits.front().section(u' ', 1, 1);
-            for (const auto& [fileKey, p] : planting) {
-                if (p.table == damaged && p.key == key &&
-                    ((p.row > std::max(1, l.firstRow) && !untouched.count(p.row - 1)) ||
-                     (p.row < l.lastRow && !untouched.count(p.row + 1))))
-                    untouched.erase(p.row);
+            if (d.kind == Kind::ExportUnitRemoved && !d.edits.isEmpty())
+                byPlace.insert(d.edits.front().section(u' ', 1, 1));
+        }
+        if (damaged != TableId::Hok) {
+            const CacheLayout& today = layouts.at(damaged);
+            std::set<QString> keys;
+            for (int row = std::max(1, today.firstRow); row <= today.lastRow; ++row)
+                keys.insert(today.text(today.line(row, today.keyField)));
+            for (int row = std::max(1, l.firstRow); row <= l.lastRow; ++row) {
+                if (!keys.count(l.text(l.line(row, l.keyField))))
+                    byPlace.insert(l.text(l.line(row, l.keyField)));
             }
+        }
+        for (const auto& [fileKey, p] : planting) {
+            if (p.table == damaged && byPlace.count(p.key) &&
+                ((p.row > std::max(1, l.firstRow) && !untouched.count(p.row - 1)) ||
+                 (p.row < l.lastRow && !untouched.count(p.row + 1))))
+                untouched.erase(p.row);
         }
         int kept = 0;
         int memos = 0;
