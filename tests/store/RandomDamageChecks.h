@@ -113,7 +113,9 @@ protected:
         }
         {
             // (Not where a value of the row as read stands a line off its
-            // field: its structure tells that, and the row is not proven.)
+            // field: its structure tells that, and the row is not proven. A
+            // lone number, as an order or a count is, may be any field's:
+            // it tells nothing.)
             const auto at = e.file->positions();
             for (int row = std::max(1, l.firstRow); row <= l.lastRow; ++row) {
                 const std::vector<QString> texts = rowAsRead(l, *e.file, at, row);
@@ -121,7 +123,10 @@ protected:
                 bool lineOff = false;
                 for (int f = l.firstField; f <= l.lastField && !texts.empty(); ++f) {
                     const QString& t = texts[static_cast<size_t>(f - l.firstField)];
-                    if (l.isMemoField(f) || t.isEmpty() || t == written(f))
+                    const bool number = t.size() <= 7 &&
+                                        std::all_of(t.begin(), t.end(),
+                                                    [](QChar c) { return c >= u'0' && c <= u'9'; });
+                    if (l.isMemoField(f) || t.isEmpty() || number || t == written(f))
                         continue;
                     for (int g : {f - 1, f + 1}) {
                         if (g >= l.firstField && g <= l.lastField && !l.isMemoField(g) &&

@@ -183,9 +183,17 @@ inline std::map<int, QString> handEditedMemos(const CacheLayout& l, const Damage
 // The texts of a row's lines as the damaged file holds them, read line by
 // line from where its first line begins (right after a line end), where its
 // key line begins at its place there with the writer's first byte of that
-// line and its last line ends with the writer's line end of its last line:
-// what a proof of the row where its key stands takes, whatever the damage
-// did to the lines between. Nothing where it does not read so.
+// line and its last line ends with the writer's line end of one of its own
+// lines (the row read so holds no line of another row): what a proof of
+// the row where its key stands takes, whatever the damage did to the lines
+// between. Nothing where it does not read so.
+inline bool endsALineOf(const CacheLayout& l, int row, qsizetype written) {
+    for (int field = l.firstField; field <= l.lastField; ++field) {
+        if (l.end(l.line(row, field)) - 4 == written)
+            return true;
+    }
+    return false;
+}
 inline std::vector<QString> rowAsRead(const CacheLayout& l, const DamagedFile& f,
                                       const std::vector<qsizetype>& at, int row) {
     const qsizetype p = at[static_cast<size_t>(l.rowStart(row))];
@@ -199,7 +207,7 @@ inline std::vector<QString> rowAsRead(const CacheLayout& l, const DamagedFile& f
             end = f.bytes.indexOf(kLineEnd, end + 1);
         if (end < 0 ||
             (field == l.keyField && at[static_cast<size_t>(l.start(l.line(row, field)))] != from) ||
-            (field == l.lastField && at[static_cast<size_t>(l.rowEnd(row) - 4)] != end))
+            (field == l.lastField && !endsALineOf(l, row, f.origin[static_cast<size_t>(end)])))
             return {};
         const QByteArray text = f.bytes.mid(from, end - from);
         texts.push_back(QString::fromUtf16(reinterpret_cast<const char16_t*>(text.constData()),
