@@ -194,13 +194,9 @@ bool saveMemos(StartupDisplay& display, const QString& exportFolder,
             lossy.append(f.id);
     }
     for (const Found& f : whole) {
-        if (f.salvage.rowsDiffering == 0)
-            continue;
-        const QString path = CachePath(f.id);
-        msg::DifferingCache differing = f.salvage.differing;
-        differing.memos = memosIn(f.id);
-        if (!display.ask(msg::memoCacheDiffers(differing, f.copy))) {
-            *error = msg::memoCacheDiffersDeclined(path, givenUp(agreed, lossy));
+        if (f.salvage.rowsDiffering > 0 &&
+            !display.ask(msg::memoCacheDiffers(f.salvage.differing, f.copy))) {
+            *error = msg::memoCacheDiffersDeclined(CachePath(f.id), givenUp(agreed, lossy));
             return false;
         }
     }

@@ -675,7 +675,9 @@ TEST(Program, ANormalEndRemovesTheInstanceLockFile) {
 // A writings cache whose lines went out of step though its line count is
 // whole (a line end lost in one row, one added in a later one): the real
 // start finds it by its fingerprint and asks, over the start-up window,
-// naming the cause and the memos the rebuild keeps; いいえ stops the start
+// naming the cause and the memos the rebuild keeps (only those: the two
+// damaged rows hold texts at memo lines' places, and what the fingerprint
+// says of rows it does not prove counts for nothing); いいえ stops the start
 // with a message that says nothing was changed, and the folder is as it
 // was. Pictures: startup-damaged-memo-cache.png (the question) and
 // startup-damaged-memo-cache-stop.png (the stop).
@@ -740,7 +742,7 @@ TEST(Program, AMemoCacheWhoseLinesWentOutOfStepIsAskedAboutAndNoStopsTheStart) {
     EXPECT_TRUE(question.startsWith(
         cache + u" を読み込めません（ファイルの途中で行がずれています）。"
                 u"書き出しファイル（.dat）からデータを作り直しますか？"
-                u"このファイルのメモ 4 件はすべて読み取れたので引き継ぎます。"_s))
+                u"このファイルのメモは、読み取れた 4 件だけを引き継ぎます。"_s))
         << question.toStdString();
     EXPECT_TRUE(stop.startsWith(u"データを読み込めないため、起動を中止しました:\n"
                                 u"ファイルの途中で行がずれています: "_s +
