@@ -5,10 +5,8 @@
 // and what a case changes beside the cache: the export files, the build's
 // corrections and the cache's fingerprint.
 
+#include "RandomDamageExports.h"
 #include "RandomDamageMaker.h"
-#include "RandomDamageOracle.h"
-
-#include "store/CacheBuild.h"
 
 namespace tavelor::test::random_damage {
 
@@ -49,9 +47,9 @@ protected:
             }
         }
         // An older state of every memo cache: in some rows whose memos are
-        // all their own or none, a memo (now and then each) was another one,
-        // or none, or the field was empty then. Its texts are found nowhere
-        // in today's memos, nor today's changed texts in its.
+        // all their own or none, a memo (now and then each) was another one
+        // (a memo of its own then, a year or a number, another row's key, a
+        // text other folders use), or none, or the field was empty then.
         older = planted;
         std::mt19937_64 mixOlder(kPlantingSeed + 1);
         for (TableId id : kMemoCaches) {
@@ -69,6 +67,9 @@ protected:
                 if (plain && (mixOlder() % 5 == 0 || rows.size() < 2))
                     rows.push_back(row);
             }
+            const auto draw = [&](qsizetype n) {
+                return static_cast<qsizetype>(mixOlder() % static_cast<std::uint64_t>(n));
+            };
             for (int row : rows) {
                 const auto& keys = byRow.at(row);
                 const size_t one = mixOlder() % keys.size();
@@ -77,8 +78,29 @@ protected:
                     if (i != one && !each)
                         continue;
                     Planted& p = older.at(keys[i]);
-                    p.text = p.text.isEmpty() || mixOlder() % 2 ? olderMemoText(p.file, p.key)
-                                                                : QString();
+                    const QString was = p.text;
+                    switch (mixOlder() % 6) {
+                    case 0:
+                        p.text = was.isEmpty() ? olderMemoText(p.file, p.key) : QString();
+                        break;
+                    case 1:
+                        p.text = draw(2) ? QString::number(1222 + draw(61))
+                                         : QString::number(1 + draw(999999));
+                        break;
+                    case 2: {
+                        const auto other = std::next(byRow.begin(), draw(byRow.size()));
+                        p.text = older.at(other->second.front()).key;
+                        break;
+                    }
+                    case 3:
+                        p.text = sharedMemoTexts()[draw(sharedMemoTexts().size())];
+                        break;
+                    default:
+                        p.text = olderMemoText(p.file, p.key);
+                        break;
+                    }
+                    if (p.text == was)
+                        p.text = olderMemoText(p.file, p.key);
                     p.sort = p.text.isEmpty() ? u"an empty field"_s : u"an older memo"_s;
                 }
             }
@@ -111,7 +133,83 @@ protected:
         sharingTexts();
         if (HasFatalFailure())
             return;
+        otherFolders();
+        if (HasFatalFailure())
+            return;
         olderExport();
+    }
+
+    // Two other folders' caches and fingerprints: one freshly built (no
+    // memos at all), and one whose memos stand on other rows (two rows'
+    // memos of a field exchanged, near or far; a memo moved to another row,
+    // its own empty; three rows' memos in turn).
+    void otherFolders() {
+        CorpusStore& s = Store();
+        s.DataPath = data();
+        ASSERT_TRUE(ReadData(0));
+        ASSERT_TRUE(ReadData(2));
+        ASSERT_TRUE(ReadData(6));
+        Planting fresh = planted;
+        for (auto& [fileKey, p] : fresh) {
+            p.text.clear();
+            p.sort = u"an empty field"_s;
+        }
+        elsewhere = planted;
+        std::mt19937_64 mix(kPlantingSeed + 4);
+        const auto draw = [&](int n) {
+            return static_cast<int>(mix() % static_cast<std::uint64_t>(n));
+        };
+        for (const MemoFileDef& def : MemoFiles()) {
+            const QString file = QString::fromUtf16(def.name);
+            std::vector<Planted*> rows; // by row - 1
+            for (auto& [fileKey, p] : elsewhere) {
+                if (p.file == file)
+                    rows.push_back(&p);
+            }
+            std::sort(rows.begin(), rows.end(),
+                      [](const Planted* a, const Planted* b) { return a->row < b->row; });
+            const int n = static_cast<int>(rows.size());
+            const auto other = [&](int row) {
+                const int near = row + (draw(2) ? 1 : -1) * (1 + draw(3));
+                const int to = draw(3) ? near : 1 + draw(n);
+                return to < 1 || to > n || to == row ? (row < n ? row + 1 : row - 1) : to;
+            };
+            for (int changes = std::max(3, n / 5); changes > 0; --changes) {
+                const int a = 1 + draw(n), b = other(a);
+                Planted& pa = *rows[static_cast<size_t>(a - 1)];
+                Planted& pb = *rows[static_cast<size_t>(b - 1)];
+                switch (draw(3)) {
+                case 0:
+                    std::swap(pa.text, pb.text);
+                    break;
+                case 1:
+                    pb.text = pa.text;
+                    pa.text.clear();
+                    break;
+                default: {
+                    // a's memo to b, b's to c, c's to a.
+                    Planted& pc = *rows[static_cast<size_t>(other(b) - 1)];
+                    const QString text = pa.text;
+                    pa.text = pc.text;
+                    pc.text = pb.text;
+                    pb.text = text;
+                    break;
+                }
+                }
+            }
+            for (Planted* p : rows) {
+                if (p->text != planted.at({p->file, p->key}).text)
+                    p->sort = p->text.isEmpty() ? u"an empty field"_s : u"a memo of another row"_s;
+            }
+        }
+        ScratchDir freshFolder, elsewhereFolder;
+        setMemos(fresh);
+        writeCaches(freshFolder, freshLayouts, &freshFingerprints);
+        if (HasFatalFailure())
+            return;
+        setMemos(elsewhere);
+        writeCaches(elsewhereFolder, elsewhereLayouts, &elsewhereFingerprints);
+        ResetStore();
     }
 
     // An older state of every memo cache whose changed memos take texts
@@ -356,136 +454,6 @@ protected:
 
     QString cachePath(TableId id) const { return data() + layouts.at(id).name; }
 
-    // A change of the export files or of the build's corrections since the
-    // caches were written: mostly of the damaged table's export; units are
-    // added and removed only where memos go by key (the sutra's go by row).
-    Damage changeBeside(Kind kind, TableId id, std::map<QString, QByteArray>& folder,
-                        std::optional<CorrectionSteps>& corrections, std::mt19937_64& rng) {
-        Damage d;
-        d.kind = kind;
-        const bool byKey = kind == Kind::ExportUnitAdded || kind == Kind::ExportUnitRemoved;
-        TableId table = id;
-        if (kind == Kind::CorrectionChanged) {
-            table = TableId::Dat;
-        } else if (chance(rng, 25) || (byKey && id == TableId::Hok)) {
-            do
-                table = kMemoCaches[pick(rng, 0, 2)];
-            while (table == id || (byKey && table == TableId::Hok));
-        }
-        const QString name = QString::fromUtf16(Def(table).stem) + u".dat"_s;
-        ExportText ex(folder.at(name));
-        const int keyColumn = ex.column(ExportKeyColumn(table));
-        d.target = name;
-        // A value of another record: with a digit more, for a page and line
-        // (the unit's place in an edition's order), or as it is.
-        const auto othersValue = [&](int column, int record, bool digit) {
-            for (int attempt = 0; attempt < 50; ++attempt) {
-                const int other = static_cast<int>(pick(rng, 1, ex.records()));
-                QString v = ex.value(other, column);
-                if (digit && !v.isEmpty())
-                    v += v.contains(u'.') ? u"1"_s : u".5"_s;
-                if (!v.isEmpty() && v != ex.value(record, column))
-                    return v;
-            }
-            return ex.value(record, column) + u"改"_s;
-        };
-        enum class How { PageLine, Text, Copy };
-        struct Column {
-            const char16_t* name;
-            How how;
-        };
-        static const std::vector<Column> datColumns = {
-            {u"定頁行", How::PageLine}, {u"新頁行", How::PageLine}, {u"縮頁行", How::PageLine},
-            {u"書名", How::Text},       {u"現代語訳", How::Text},   {u"系年", How::Copy}};
-        static const std::vector<Column> hokColumns = {{u"開結頁行", How::PageLine},
-                                                       {u"対訳頁行", How::PageLine},
-                                                       {u"品名", How::Text},
-                                                       {u"現代語訳", How::Text}};
-        static const std::vector<Column> sdatColumns = {{u"年月日", How::Copy},
-                                                        {u"書名", How::Text},
-                                                        {u"著者", How::Text},
-                                                        {u"読下本文", How::Text}};
-        const std::vector<Column>& columns = table == TableId::Dat   ? datColumns
-                                             : table == TableId::Hok ? hokColumns
-                                                                     : sdatColumns;
-        switch (kind) {
-        case Kind::ExportValueChanged: {
-            const int changes = static_cast<int>(pick(rng, 1, 2));
-            for (int i = 0; i < changes; ++i) {
-                const Column& c = columns[static_cast<size_t>(pick(rng, 0, columns.size() - 1))];
-                const int column = ex.column(QString::fromUtf16(c.name));
-                const int record = static_cast<int>(pick(rng, 1, ex.records()));
-                if (column < 0)
-                    continue;
-                const QString was = ex.value(record, column);
-                const QString value = c.how == How::Text
-                                          ? was + u"改"_s
-                                          : othersValue(column, record, c.how == How::PageLine);
-                ex.setValue(record, column, value, c.how != How::PageLine);
-                if (d.variant.isEmpty())
-                    d.variant = c.how == How::Text ? u"a text"_s : u"a value of the units' order"_s;
-                d.edits << u"key %1's %2 \"%3\" made \"%4\""_s.arg(
-                    ex.value(record, keyColumn), QString::fromUtf16(c.name), was, value);
-            }
-            break;
-        }
-        case Kind::ExportUnitRemoved: {
-            const int record = static_cast<int>(pick(rng, 1, ex.records()));
-            d.variant = record == ex.records() ? u"the last"_s : u"one"_s;
-            d.edits << u"key %1 removed"_s.arg(ex.value(record, keyColumn));
-            ex.removeRecord(record);
-            break;
-        }
-        case Kind::ExportUnitAdded: {
-            qint64 key = 0;
-            for (int r = 1; r <= ex.records(); ++r)
-                key = std::max(key, ex.value(r, keyColumn).toLongLong());
-            ++key;
-            const int record = static_cast<int>(pick(rng, 1, ex.records()));
-            const bool atEnd = chance(rng, 50);
-            d.variant = atEnd ? u"at the end"_s : u"among the others"_s;
-            d.edits << u"key %1, a copy of key %2, added"_s.arg(key).arg(
-                ex.value(record, keyColumn));
-            ex.insertCopy(record, keyColumn, QString::number(key),
-                          atEnd ? ex.records() + 1 : record + 1);
-            break;
-        }
-        case Kind::CorrectionChanged: {
-            // The writings' correction step sets one more value.
-            const bool pageLine = chance(rng, 50);
-            const QString columnName = pageLine ? u"定頁行"_s : u"書名"_s;
-            const int column = ex.column(columnName);
-            const int record = static_cast<int>(pick(rng, 1, ex.records()));
-            const QString key = ex.value(record, keyColumn);
-            const QString was = ex.value(record, column);
-            const QString value = pageLine ? othersValue(column, record, true) : was + u"改"_s;
-            const int field = FieldOf(TableId::Dat, columnName);
-            d.target = u"the writings' corrections"_s;
-            d.variant = pageLine ? u"a value of the units' order"_s : u"a text"_s;
-            d.edits << u"key %1's %2 \"%3\" made \"%4\""_s.arg(key, columnName, was, value);
-            CorrectionSteps steps;
-            const CorrectionSteps::Step program = steps.FixVovaz;
-            steps.FixVovaz = [program, key, field, value](const BuildFeedback& feedback) {
-                if (program)
-                    program(feedback);
-                CorpusStore& s = Store();
-                for (int row = 1; row <= s.DatItemCount; ++row) {
-                    if (s.Dat(2, row) == key) {
-                        s.Dat.set(field, row, value);
-                        return;
-                    }
-                }
-            };
-            corrections = steps;
-            return d;
-        }
-        default:
-            break;
-        }
-        folder[name] = ex.bytes();
-        return d;
-    }
-
     // What became of the damaged cache's fingerprint; an older cache
     // restored beside it is the case's file itself.
     Damage changeFingerprint(Kind kind, TableId id, std::map<QString, QByteArray>& folder,
@@ -541,6 +509,14 @@ protected:
             d.variant = u"its table's, memos that are this file's texts at other places"_s;
             folder[name] = sharingFingerprints.at(id);
             break;
+        case Kind::FingerprintOfAFreshFolder:
+            d.variant = u"its table's, no memos"_s;
+            folder[name] = freshFingerprints.at(id);
+            break;
+        case Kind::FingerprintOfMemosOnOtherRows:
+            d.variant = u"its table's, memos on other rows"_s;
+            folder[name] = elsewhereFingerprints.at(id);
+            break;
         case Kind::BackupAcrossExportChange:
             d.variant = u"beside the rebuild's fingerprint"_s;
             folder[name] = backup.fingerprints.at(id);
@@ -568,6 +544,11 @@ protected:
     Planting olderSharing; // an older state whose memos are texts found elsewhere
     std::map<TableId, CacheLayout> sharingLayouts;
     std::map<TableId, QByteArray> sharingFingerprints;
+    std::map<TableId, CacheLayout> freshLayouts; // a folder freshly built: no memos
+    std::map<TableId, QByteArray> freshFingerprints;
+    Planting elsewhere; // another folder's memos, on other rows
+    std::map<TableId, CacheLayout> elsewhereLayouts;
+    std::map<TableId, QByteArray> elsewhereFingerprints;
     Planting olderExportPlanting; // the memos of the caches of an older export
     std::map<TableId, CacheLayout> olderExportLayouts;
     Backup backup; // the case's backup across the sample's export change

@@ -176,8 +176,22 @@ private:
         f.insertCopy(pb, l.start(a), l.end(a) - ends);
         f.remove(pa, l.end(a) - ends - l.start(a));
         f.insertCopy(pa, l.start(b), l.end(b) - ends);
-        d.exchanged.emplace_back(a, b);
+        d.relocated.emplace_back(a, b);
+        d.relocated.emplace_back(b, a);
         return true;
+    }
+    // Line n moved before line `before` of its own row: where each line of
+    // the run between goes.
+    static void relocateWithinRow(Damage& d, int n, int before) {
+        if (before > n) {
+            for (int m = n + 1; m < before; ++m)
+                d.relocated.emplace_back(m, m - 1);
+            d.relocated.emplace_back(n, before - 1);
+        } else {
+            for (int m = before; m < n; ++m)
+                d.relocated.emplace_back(m, m + 1);
+            d.relocated.emplace_back(n, before);
+        }
     }
     // Line n taken out and put back before line `before` (or at the end of
     // the file when `before` is past the last line).
@@ -434,14 +448,17 @@ private:
             return false;
         const int a = static_cast<int>(pick(lo, hi));
         const int b = a + length;
-        if (chance(50)) {
-            d.variant = u"a later line put before an earlier one"_s;
-            d.target = l.where(l.line(row, b)) + u" before "_s + l.where(l.line(row, a));
-            return moveLine(l.line(row, b), l.line(row, a));
-        }
-        d.variant = u"an earlier line put after a later one"_s;
-        d.target = l.where(l.line(row, a)) + u" after "_s + l.where(l.line(row, b));
-        return moveLine(l.line(row, a), l.line(row, b) + 1);
+        const bool later = chance(50);
+        const int n = l.line(row, later ? b : a);
+        const int before = later ? l.line(row, a) : l.line(row, b) + 1;
+        d.variant = later ? u"a later line put before an earlier one"_s
+                          : u"an earlier line put after a later one"_s;
+        d.target = later ? l.where(n) + u" before "_s + l.where(before)
+                         : l.where(n) + u" after "_s + l.where(before - 1);
+        if (!moveLine(n, before))
+            return false;
+        relocateWithinRow(d, n, before);
+        return true;
     }
 
     bool apply(Damage& d) {
@@ -638,7 +655,13 @@ private:
             if (before == n || before == n + 1)
                 return false;
             d.target = l.where(n) + u" before "_s + l.where(before);
-            return moveLine(n, before);
+            if (!moveLine(n, before))
+                return false;
+            // (Put after a line of its row: before its row's next line, or
+            // before the next row's first.)
+            if (l.rowOfLine(before > n ? before - 1 : before) == l.rowOfLine(n))
+                relocateWithinRow(d, n, before);
+            return true;
         }
         case Kind::RowDeleted: {
             const int row = static_cast<int>(pick(l.firstRow, l.lastRow));

@@ -1,11 +1,9 @@
 #pragma once
 // What the random memo cache test plants and what it expects: the memos,
-// the export files it edits, what a damaged file holds in a row's memo
-// lines, whether a file lost its end, and the tally of a run.
+// what a damaged file holds in a row's memo lines, whether a file lost its
+// end, and the tally of a run.
 
 #include "RandomDamages.h"
-
-#include "platform/Cp932.h"
 
 #include <optional>
 #include <random>
@@ -43,10 +41,25 @@ inline QString backupMemoText(const QString& file, const QString& key) {
 // The seed of the mix of memos planted (the same in every case).
 inline constexpr std::uint64_t kPlantingSeed = 20240082;
 
+// Texts a researcher writes in memos of any folder: eras, dates, years,
+// cross-references, short marks. Today's memos take some of them, and so do
+// the memos of the other folders whose fingerprints a case puts beside a
+// cache: a text that one folder's fingerprint knows at another place.
+inline const QStringList& sharedMemoTexts() {
+    static const QStringList texts = {u"文永十一年"_s, u"建治元年"_s, u"弘安五年十月"_s,
+                                      u"1275.03"_s,    u"1264"_s,     u"2024"_s,
+                                      u"同"_s,         u"要確認"_s,   u"御書 10203 参照"_s,
+                                      u"→ 十如是"_s,   u"真蹟曽存"_s, u"3"_s};
+    return texts;
+}
+
 // What a memo field of a row holds: mostly a memo of its own, some nothing,
-// some another row's key (mostly the next row's), the nearest value of its
-// own row that is not empty and not a memo, or another row's value. Copies
-// of their own: a cell's text goes with its table.
+// some another row's key (the next row's, a near row's, a far row's: for the
+// sutra its row number), the nearest value of its own row that is not empty
+// and not a memo, another row's value, a year, a number of one to seven
+// digits (as an order or a page is), an era, a date, or a text the memos of
+// other folders use too. Copies of their own: a cell's text goes with its
+// table.
 inline std::pair<QString, QString> plantedText(const MemoFileDef& def, const Table& t, int row,
                                                int rows, const std::vector<int>& memoFields,
                                                int lastField, const QString& own,
@@ -58,19 +71,24 @@ inline std::pair<QString, QString> plantedText(const MemoFileDef& def, const Tab
         return std::find(memoFields.begin(), memoFields.end(), f) != memoFields.end();
     };
     const std::pair<QString, QString> itsOwn{own, u"its own memo"_s};
-    const int way = draw(20);
-    if (way < 9)
+    const int way = draw(40);
+    if (way < 18)
         return itsOwn;
-    if (way < 13)
+    if (way < 26)
         return {QString(), u"an empty field"_s};
-    if (way < 16) {
-        int other = draw(2) == 0 ? row + 1 : 1 + draw(rows);
-        if (other > rows || other == row)
+    if (way < 29) {
+        // The next row's, one two or three rows off, or any row's.
+        int other = way == 26   ? row + 1
+                    : way == 27 ? row + (draw(2) ? 1 : -1) * (2 + draw(2))
+                                : 1 + draw(rows);
+        if (other < 1 || other > rows || other == row)
             other = row < rows ? row + 1 : row - 1;
-        return {QStringView(MemoKeyOf(def, t, other)).toString(),
-                other == row + 1 ? u"the next row's key"_s : u"another row's key"_s};
+        const QString sort = other == row + 1             ? u"the next row's key"_s
+                             : std::abs(other - row) <= 3 ? u"a near row's key"_s
+                                                          : u"another row's key"_s;
+        return {QStringView(MemoKeyOf(def, t, other)).toString(), sort};
     }
-    if (way < 18) {
+    if (way < 30) {
         for (int d = 1; d <= lastField; ++d) {
             for (int f : {def.memoField - d, def.memoField + d}) {
                 if (f >= 1 && f <= lastField && !isMemo(f) && !t(f, row).isEmpty())
@@ -79,13 +97,40 @@ inline std::pair<QString, QString> plantedText(const MemoFileDef& def, const Tab
         }
         return itsOwn;
     }
-    for (int attempt = 0; attempt < 50; ++attempt) {
-        const int other = 1 + draw(rows);
-        const int f = 1 + draw(lastField);
-        if (other != row && !isMemo(f) && !t(f, other).isEmpty())
-            return {QStringView(t(f, other)).toString(), u"another row's value"_s};
+    if (way < 32) {
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            const int other = 1 + draw(rows);
+            const int f = 1 + draw(lastField);
+            if (other != row && !isMemo(f) && !t(f, other).isEmpty())
+                return {QStringView(t(f, other)).toString(), u"another row's value"_s};
+        }
+        return itsOwn;
     }
-    return itsOwn;
+    switch (way) {
+    case 32:
+        return {draw(3) == 0 ? u"2024"_s : QString::number(1222 + draw(61)), u"a year"_s};
+    case 33: {
+        const int digits = 1 + draw(7);
+        QString number = QString::number(1 + draw(9));
+        while (number.size() < digits)
+            number += QString::number(draw(10));
+        return {number, u"a number"_s};
+    }
+    case 34: {
+        static const QStringList eras = {u"文永十一年"_s, u"建治元年"_s, u"弘安五年"_s,
+                                         u"文応元年"_s, u"正嘉二年"_s};
+        return {eras[draw(static_cast<int>(eras.size()))], u"an era"_s};
+    }
+    case 35: {
+        static const QStringList dates = {u"1275.03"_s, u"1264.12.08"_s, u"1279.10.12"_s,
+                                          u"1282.09"_s};
+        return {dates[draw(static_cast<int>(dates.size()))], u"a date"_s};
+    }
+    default: {
+        const QStringList& shared = sharedMemoTexts();
+        return {shared[draw(static_cast<int>(shared.size()))], u"a text other folders use"_s};
+    }
+    }
 }
 
 // A number in [lo, hi], and a chance in percent.
@@ -95,87 +140,6 @@ inline qsizetype pick(std::mt19937_64& rng, qsizetype lo, qsizetype hi) {
 inline bool chance(std::mt19937_64& rng, int percent) {
     return pick(rng, 0, 99) < percent;
 }
-
-// An export file as lines of values, edited in place and written back in
-// its own encoding (every record of the sample keeps to its line).
-class ExportText {
-public:
-    explicit ExportText(const QByteArray& bytes)
-        : m_unicode(bytes.startsWith("\xFF\xFE")) {
-        const QString text = DecodeExportText(bytes);
-        m_eol = text.contains(u"\r\n"_s) ? u"\r\n"_s : u"\n"_s;
-        m_lines = text.split(m_eol);
-        while (!m_lines.isEmpty() && m_lines.back().isEmpty()) {
-            m_lines.removeLast();
-            ++m_trailing;
-        }
-        for (const QString& name : split(m_lines.value(0)))
-            m_header << unquoted(name);
-    }
-
-    QByteArray bytes() const {
-        QString text = m_lines.join(m_eol);
-        for (int i = 0; i < m_trailing; ++i)
-            text += m_eol;
-        if (m_unicode)
-            return QByteArray("\xFF\xFE", 2) + utf16(text);
-        return cp932::encode(text);
-    }
-
-    // Records 1..records() (0 is the header).
-    int records() const { return static_cast<int>(m_lines.size()) - 1; }
-    int column(const QString& name) const { return static_cast<int>(m_header.indexOf(name)); }
-    QString value(int record, int column) const {
-        return unquoted(split(m_lines.at(record)).value(column));
-    }
-    void setValue(int record, int column, const QString& value, bool quoted) {
-        QStringList values = split(m_lines.at(record));
-        values[column] = quoted ? u"\""_s + value + u"\""_s : value;
-        m_lines[record] = values.join(u',');
-    }
-    void removeRecord(int record) { m_lines.removeAt(record); }
-    // A copy of a record with another value in one column, before `before`
-    // (records() + 1: at the end).
-    void insertCopy(int record, int column, const QString& value, int before) {
-        QStringList values = split(m_lines.at(record));
-        values[column] = value;
-        m_lines.insert(before, values.join(u','));
-    }
-
-private:
-    // The values of a line as they stand (a quoted one with its quotes).
-    static QStringList split(const QString& line) {
-        QStringList values;
-        qsizetype i = 0;
-        for (;;) {
-            const qsizetype from = i;
-            if (i < line.size() && line[i] == u'"') {
-                const qsizetype close = line.indexOf(u'"', i + 1);
-                i = close < 0 ? line.size() : close + 1;
-            }
-            const qsizetype comma = line.indexOf(u',', i);
-            if (comma < 0) {
-                values << line.mid(from);
-                return values;
-            }
-            values << line.mid(from, comma - from);
-            i = comma + 1;
-        }
-    }
-    static QString unquoted(const QString& raw) {
-        if (raw.startsWith(u'"')) {
-            const qsizetype close = raw.indexOf(u'"', 1);
-            return raw.mid(1, close < 0 ? -1 : close - 1);
-        }
-        return raw.trimmed();
-    }
-
-    bool m_unicode = false;
-    QString m_eol;
-    QStringList m_lines;
-    int m_trailing = 0;
-    QStringList m_header;
-};
 
 // The texts a user wrote in a row's memo lines, as the damage made them: the
 // row still reads as a row (the line end before it and each of its line
@@ -212,6 +176,43 @@ inline std::map<int, QString> handEditedMemos(const CacheLayout& l, const Damage
                     QString(reinterpret_cast<const QChar*>(text.constData()), text.size() / 2);
         }
         from = lineEnd + 4;
+    }
+    return texts;
+}
+
+// The texts of a row's lines as the damaged file holds them, read line by
+// line from where its first line begins (right after a line end), where its
+// key line begins at its place there with the writer's first byte of that
+// line and its last line ends with the writer's line end of one of its own
+// lines (the row read so holds no line of another row): what a proof of
+// the row where its key stands takes, whatever the damage did to the lines
+// between. Nothing where it does not read so.
+inline bool endsALineOf(const CacheLayout& l, int row, qsizetype written) {
+    for (int field = l.firstField; field <= l.lastField; ++field) {
+        if (l.end(l.line(row, field)) - 4 == written)
+            return true;
+    }
+    return false;
+}
+inline std::vector<QString> rowAsRead(const CacheLayout& l, const DamagedFile& f,
+                                      const std::vector<qsizetype>& at, int row) {
+    const qsizetype p = at[static_cast<size_t>(l.rowStart(row))];
+    if (p < 4 || f.bytes.mid(p - 4, 4) != kLineEnd)
+        return {};
+    std::vector<QString> texts;
+    qsizetype from = p;
+    for (int field = l.firstField; field <= l.lastField; ++field) {
+        qsizetype end = f.bytes.indexOf(kLineEnd, from);
+        while (end >= 0 && (end - p) % 2 != 0)
+            end = f.bytes.indexOf(kLineEnd, end + 1);
+        if (end < 0 ||
+            (field == l.keyField && at[static_cast<size_t>(l.start(l.line(row, field)))] != from) ||
+            (field == l.lastField && !endsALineOf(l, row, f.origin[static_cast<size_t>(end)])))
+            return {};
+        const QByteArray text = f.bytes.mid(from, end - from);
+        texts.push_back(QString::fromUtf16(reinterpret_cast<const char16_t*>(text.constData()),
+                                           text.size() / 2));
+        from = end + 4;
     }
     return texts;
 }
@@ -277,6 +278,7 @@ struct Tally {
     std::map<QString, Count> byStart;
     std::map<QString, Count> byMemoSort;
     std::map<QString, int> byCheck;
+    std::map<QString, int> applied; // the cases each check of some cases was made in
     int cases = 0;
     int failed = 0;
 
@@ -319,6 +321,10 @@ struct Tally {
         table("kind / variant", byVariant);
         table("start", byStart);
         table("memo line broken: what its field held", byMemoSort);
+        std::printf("checks of some cases (cases):");
+        for (const auto& [check, n] : applied)
+            std::printf(" %s %d;", check.toUtf8().constData(), n);
+        std::printf("\n");
         std::printf("failed checks (cases):");
         for (const auto& [check, n] : byCheck)
             std::printf(" %s %d;", check.toUtf8().constData(), n);
@@ -336,12 +342,19 @@ struct Expected {
     const std::vector<Damage>* damages = nullptr;
     bool ownFingerprint = false;    // the cache's own fingerprint, as written
     bool usableFingerprint = false; // a fingerprint of this table (maybe of other memos)
-    bool mustAsk = false;           // an older cache, or another folder's fingerprint
-    // The file is sound and every memo of it is to come back at its own
-    // place, the start asking "N 行が違います" with N this count: lines
-    // exchanged beside the file's own fingerprint, and nothing else; a
-    // backup across the sample's export change, and nothing else. -1: no
-    // such case.
+    // The file that fingerprint describes, where the test wrote it (not the
+    // rebuild's of a backup across the sample's export change).
+    const CacheLayout* printLayout = nullptr;
+    bool mustAsk = false;      // an older cache, or another folder's fingerprint
+    bool changeBeside = false; // the export or the build's corrections changed
+    // The caches of the tables whose export or corrections changed: whether
+    // the build surely makes another now, or may (ExportDiffers).
+    std::map<TableId, bool> exportDiffers;
+    // The other caches have their own fingerprints.
+    bool othersFingerprinted = true;
+    // A backup across the sample's export change, and nothing else: the
+    // file is whole, every memo of it is to come back at its own place, the
+    // start asking "N 行が違います" with N this count. -1: no such case.
     int rowsToPutBack = -1;
 };
 

@@ -20,10 +20,10 @@ using namespace Qt::StringLiterals;
 inline constexpr TableId kMemoCaches[] = {TableId::Dat, TableId::Hok, TableId::SDat};
 
 inline constexpr std::uint64_t kDefaultSeed = 20240078;
-// Every kind at least once as the first damage at each start and file, most
-// twice (see runCase).
-inline constexpr int kDefaultCases = 348;
-inline constexpr int kDefaultCasesWithoutFingerprints = 252;
+// Every kind twice as the first damage at each start and file (see runCase):
+// 39 kinds, 28 of them without fingerprints.
+inline constexpr int kDefaultCases = 468;
+inline constexpr int kDefaultCasesWithoutFingerprints = 336;
 
 inline const QByteArray kLineEnd("\r\0\n\0", 4);
 
@@ -77,6 +77,11 @@ struct CacheLayout {
         return std::find(memoFields.begin(), memoFields.end(), field) != memoFields.end();
     }
     bool isMemoLine(int n) const { return n >= 1 && isMemoField(fieldOfLine(n)); }
+    // Line n's text, without its line end.
+    QString text(int n) const {
+        return QString(reinterpret_cast<const QChar*>(bytes.constData() + start(n)),
+                       (end(n) - 4 - start(n)) / 2);
+    }
     QString where(int n) const {
         if (n == 0)
             return u"the first line"_s;
@@ -119,6 +124,15 @@ inline CacheLayout layoutOf(TableId id, const QString& name, const QByteArray& b
     l.lineStarts = lineStartsOf(bytes);
     l.lastRow = l.firstRow + (l.lines() - 1) / l.perRow() - 1;
     return l;
+}
+
+// The row whose key line holds key, or -1.
+inline int rowOfKey(const CacheLayout& l, const QString& key) {
+    for (int row = std::max(1, l.firstRow); row <= l.lastRow; ++row) {
+        if (l.text(l.line(row, l.keyField)) == key)
+            return row;
+    }
+    return -1;
 }
 
 // A text in the cache's encoding (UTF-16LE), without a line end.
@@ -293,6 +307,11 @@ enum class Kind {
     // What changed beside the cache since it was written: the export files
     // or the build's corrections,
     ExportValueChanged,
+    // a value given a memo's text (of its unit or another), a value
+    // emptied, an empty era (系年) given one,
+    ExportValueMemosText,
+    ExportValueEmptied,
+    ExportEraGiven,
     ExportUnitAdded,
     ExportUnitRemoved,
     CorrectionChanged,
@@ -306,6 +325,11 @@ enum class Kind {
     // table: the fingerprint knows those texts at other places.
     FingerprintOfAnotherFolderSharingTexts,
     OlderCacheSharingTexts,
+    // Another folder's fingerprint: of a folder freshly built (no memos at
+    // all), of one whose memos stand on other rows (two rows' memos
+    // exchanged, a memo moved to another row, three rows' memos in turn).
+    FingerprintOfAFreshFolder,
+    FingerprintOfMemosOnOtherRows,
     // An older cache written before a new version's rebuild from an export
     // that has changed since (a unit's place in an order, a unit added or
     // removed), restored beside today's fingerprint.
@@ -321,13 +345,10 @@ enum class Kind {
 // LineRunOneOff damage the file.
 inline constexpr int kKeepingKindCount = 17;
 inline constexpr int kFileKindCount = 21;
-inline constexpr int kKindCount = 34;
+inline constexpr int kKindCount = 39;
 
 inline bool isMemoMovingKind(Kind k) {
     return k >= Kind::MemoLineBroken && k <= Kind::LineRunOneOff;
-}
-inline bool isExchangeKind(Kind k) {
-    return k == Kind::MemoExchangedWithValue || k == Kind::MemoLinesExchanged;
 }
 inline bool isExportKind(Kind k) {
     return k >= Kind::ExportValueChanged && k <= Kind::CorrectionChanged;
@@ -382,6 +403,12 @@ inline const char* kindName(Kind k) {
         return "line moved within its row, a run one off";
     case Kind::ExportValueChanged:
         return "export: a value changed";
+    case Kind::ExportValueMemosText:
+        return "export: a value given a memo's text";
+    case Kind::ExportValueEmptied:
+        return "export: a value emptied";
+    case Kind::ExportEraGiven:
+        return "export: an empty era given a value";
     case Kind::ExportUnitAdded:
         return "export: a unit added";
     case Kind::ExportUnitRemoved:
@@ -402,6 +429,10 @@ inline const char* kindName(Kind k) {
         return "fingerprint of another folder, its memos this one's texts";
     case Kind::OlderCacheSharingTexts:
         return "older cache restored, its memos other memos' texts";
+    case Kind::FingerprintOfAFreshFolder:
+        return "fingerprint of a folder freshly built, no memos";
+    case Kind::FingerprintOfMemosOnOtherRows:
+        return "fingerprint of another folder, its memos on other rows";
     case Kind::OlderCacheOfAnOlderExport:
         return "older cache of an older export restored";
     case Kind::BackupAcrossExportChange:
@@ -416,9 +447,15 @@ struct Damage {
     QString target;
     QStringList edits;
     QString memoSort; // of a memo line broken: what its field held
-    // The lines (of the file as written) whose whole lines this damage
-    // exchanged, each pair once.
-    std::vector<std::pair<int, int>> exchanged;
+    // The lines whose texts this damage put at another line's place of the
+    // lines as written, the count of lines of their rows as it was: (from,
+    // to) for each line of an exchange, and for each line of a run that a
+    // line moved within its row put a line off.
+    std::vector<std::pair<int, int>> relocated;
+    // The lines whose texts a damage relocated that an export change now
+    // gives as the file holds them (a memo's text, or nothing, where a
+    // damage put it in place of a value).
+    std::vector<int> exportAgrees;
 
     QString text() const {
         return QString::fromLatin1(kindName(kind)) + u" ("_s + variant + u")"_s +
