@@ -693,6 +693,7 @@ bool SalvageCache(TableId id, CacheSalvage& result, QString* error, const Salvag
     // A salvaged table is never written back, even when every row is in it.
     result.damaged = !proof.allKept;
     result.edited = proof.edited;
+    result.rowsDiffering = proof.rowsDiffering;
     result.moves = {proof.moved.putBack, proof.moved.count, proof.moved.units};
     table.loadIncomplete = true;
     result.damage = proof.damage;

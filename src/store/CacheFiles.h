@@ -103,7 +103,8 @@ struct CacheSalvage {
     // files (else only by the file's form).
     bool proven = false;
     // A damaged file's memos edited by hand were taken: the user is asked
-    // first, even when every memo is kept.
+    // first, even when every memo is kept (and where rowsDiffering rows
+    // taken on their structure differ from what the build makes).
     bool edited = false;
     // A whole file that is not the one the program last wrote: its
     // fingerprint is there and does not describe it, or it is in another

@@ -140,9 +140,9 @@ QStringList givenUp(const AgreedMemoLosses& agreed, const QList<TableId>& named)
 //    as "<file>.damaged";
 //  - a damaged one gives the memos of the rows that are proven, once the
 //    user agrees (unless agreed already: asked where a memo is not kept,
-//    memos edited by hand are taken or lines put back move memos), and is
-//    kept as found as "<file>.damaged" (where every memo stays where the
-//    file holds it, the user is told);
+//    memos edited by hand are taken, rows differ from the build's or lines
+//    put back move memos), and is kept as found as "<file>.damaged" (where
+//    every memo stays where the file holds it, the user is told);
 //  - one that cannot be read at all (no regular file, too large) gives none
 //    once the user agrees (unless agreed already), and goes aside before the
 //    commit.
@@ -167,8 +167,7 @@ bool saveMemos(StartupDisplay& display, const QString& exportFolder,
         CacheSalvage salvage;
         QString reason;
         if (!SalvageCache(id, salvage, &reason, options)) {
-            // Nothing of it can be read: its memos are not in the memo
-            // files, and no stale rows of an earlier load either.
+            // Nothing of it can be read: no memo (nor stale row) of it saved.
             s.table(id).clear();
             s.itemCount(id) = 0;
             if (!agreed.unreadable.contains(id)) {
@@ -200,11 +199,12 @@ bool saveMemos(StartupDisplay& display, const QString& exportFolder,
             return false;
         }
     }
-    // A damaged file is asked about where a memo is not kept, where memos
-    // edited by hand are taken, and where lines put back move memos; told
-    // after the fact only where every memo stays where the file holds it.
+    // A damaged file is asked about where a memo is not kept, memos edited by
+    // hand are taken, rows differ from the build's or lines put back move
+    // memos; told after the fact only where every memo stays where it was.
     const auto told = [&](const Found& f) {
-        return !f.salvage.damaged && !f.salvage.edited && !f.salvage.moves.putBack;
+        return !f.salvage.damaged && !f.salvage.edited && f.salvage.rowsDiffering == 0 &&
+               !f.salvage.moves.putBack;
     };
     for (const Found& f : damaged) {
         if (told(f) || agreed.damaged.contains(f.id))
@@ -216,7 +216,9 @@ bool saveMemos(StartupDisplay& display, const QString& exportFolder,
             f.salvage.damaged ? msg::memoCacheDamaged(path, cause, memos, f.copy, f.salvage.moves)
             : f.salvage.moves.putBack
                 ? msg::memoCacheDamagedAllKeptMoved(path, cause, memos, f.copy, f.salvage.moves)
-                : msg::memoCacheDamagedEditedAllKept(path, cause, memos, f.copy);
+            : f.salvage.edited ? msg::memoCacheDamagedEditedAllKept(path, cause, memos, f.copy)
+                               : msg::memoCacheDamagedDiffersAllKept(
+                                     path, cause, memos, f.salvage.rowsDiffering, f.copy);
         if (!display.ask(question)) {
             *error = msg::memoSaveDeclined(givenUp(agreed, lossy));
             return false;

@@ -230,6 +230,24 @@ inline QString memoCacheDamagedEditedAllKept(const QString& path, const QString&
         .arg(copy);
 }
 
+// A damaged memo cache whose every memo is kept, where rows taken on their
+// structure differ from what the build makes of today's export (an export
+// changed since, or lines exchanged that only a fingerprint tells): the
+// user decides.
+inline QString memoCacheDamagedDiffersAllKept(const QString& path, const QString& cause, int memos,
+                                              int rows, const QString& copy) {
+    return QStringLiteral(
+               "%1 は壊れていましたが（%2）、メモ %3 件はすべて読み取れました。"
+               "読み取れた行のうち %4 行は、いまの書き出しファイル（.dat）から作る内容と違います"
+               "（前の書き出しから作ったファイルやバックアップから戻したファイルなど）。"
+               "メモはファイルにあるとおりに引き継ぎます。見つかったときのままのファイルを %5 "
+               "に残します。続けますか？")
+        .arg(path, cause)
+        .arg(memos)
+        .arg(rows)
+        .arg(copy);
+}
+
 // A damaged memo cache whose every memo is kept, where lines put back move
 // some: the user decides.
 inline QString memoCacheDamagedAllKeptMoved(const QString& path, const QString& cause, int memos,

@@ -415,3 +415,71 @@ TEST_F(MemoProofEvidence, TheToolsSayWhatTheStartAsksOfLinesPutBack) {
     expectAskedThenKept({differsMoving(path, 2, memosOf(TableId::Dat), 2, units)}, plantedMemos(),
                         path);
 }
+
+// A memo line exchanged with a value line of the next row, without a
+// fingerprint, in a file damaged far off (a line put in between two rows):
+// nothing but a fingerprint tells the exchange from an export changed since
+// a backup was taken, so the memos are taken as the file holds them, and a
+// new version's rebuild asks (naming the row that is not what the export
+// makes) where without the exchange it only tells.
+TEST_F(MemoProofEvidence, AMemoExchangedWithAValueInADamagedFileIsAskedAbout) {
+    const QString path = cachePath(TableId::Dat);
+    const int at = datRowOf(u"10183"_s);
+    QString memo2;
+    for (const MemoFileDef& def : MemoFiles()) {
+        if (def.table == TableId::Dat && def.memoField == 48)
+            memo2 = QString::fromUtf16(def.name);
+    }
+    for (const bool exchanged : {false, true}) {
+        SCOPED_TRACE(exchanged ? "exchanged" : "not exchanged");
+        restore(original);
+        plantWritings({{{at, 48}, u"1264"_s}, {{at, 49}, QString()}});
+        ASSERT_TRUE(QFile::remove(printPath(TableId::Dat)));
+        Memos expected = plantedMemos();
+        WriteBytes(path, changed(ReadBytes(path), [&](QString& t) {
+                       const int memoLine = firstCachedLine(TableId::Dat, at, 48);
+                       // (The next row's first text that is no number.)
+                       int valueLine = 0;
+                       for (int f = Def(TableId::Dat).firstCachedField + 1; f < 48 && !valueLine;
+                            ++f) {
+                           const auto [v, n] = lineSpan(t, firstCachedLine(TableId::Dat, at + 1, f));
+                           bool number = true;
+                           for (const QChar c : t.mid(v, n))
+                               number = number && c.isDigit();
+                           valueLine = number ? 0 : firstCachedLine(TableId::Dat, at + 1, f);
+                       }
+                       ASSERT_GT(valueLine, 0);
+                       const auto [v, n] = lineSpan(t, valueLine);
+                       if (exchanged) {
+                           expected[{memo2, u"10183"_s}] = t.mid(v, n);
+                           exchangeLines(t, memoLine, valueLine);
+                       }
+                       t.insert(lineSpan(t, firstCachedLine(TableId::Dat, 3,
+                                                            Def(TableId::Dat).firstCachedField))
+                                    .first,
+                                u"＃\r\n"_s);
+                   }));
+        const auto prepared = FolderBytes(data());
+        for (const bool rebuild : {false, true}) {
+            SCOPED_TRACE(rebuild ? "new version" : "normal start");
+            restore(prepared);
+            if (rebuild)
+                newVersion();
+            const StartResult r = startAnswering({true, true, true});
+            ASSERT_TRUE(r.started) << joined(display.messages).toStdString();
+            const QStringList about = display.questions.filter(path + u" "_s);
+            // (A normal start cannot load a damaged cache: it asks to build
+            // the caches again either way.)
+            ASSERT_EQ(about.size(), rebuild && !exchanged ? 0 : 1)
+                << joined(display.questions).toStdString();
+            if (rebuild && exchanged)
+                EXPECT_TRUE(about[0].contains(u"メモ "_s +
+                                              QString::number(of(expected, TableId::Dat).size()) +
+                                              u" 件はすべて読み取れました。読み取れた行のうち 1 行は"_s))
+                    << about[0].toStdString();
+            for (const QString& m : display.questions + display.messages)
+                EXPECT_FALSE(m.contains(u"だけ"_s)) << m.toStdString();
+            EXPECT_EQ(storeMemos(), expected);
+        }
+    }
+}

@@ -252,6 +252,7 @@ void AssembleDamaged(ProofInputs& in, const RowProver* rows, const Proof& proof,
     out.lastRow = ids.empty() ? 0 : firstRow + static_cast<int>(ids.size()) - 1;
     out.cells.clear();
     out.cells.resize(static_cast<size_t>(out.lastRow + 1) * fields);
+    out.rowsDiffering = 0;
     bool edited = false;
     for (size_t i = 0; i < ids.size(); ++i) {
         const int row = firstRow + static_cast<int>(i);
@@ -265,6 +266,16 @@ void AssembleDamaged(ProofInputs& in, const RowProver* rows, const Proof& proof,
         // A memo edited in the file is kept, once the user agrees.
         edited = edited || hit->second.how == How::Edited;
         const CacheReading& r = in.reading(hit->second.reading);
+        // So is a row taken on its structure that is not what the build
+        // makes of today's export: nothing but a fingerprint tells a memo
+        // line exchanged with one of its values from an export's change.
+        if (hit->second.how == How::Between)
+            ++out.rowsDiffering;
+        else if (hit->second.how == How::Structure && in.built) {
+            const int built =
+                in.byRow ? rows->atRow(row).builtRow : rows->identify(ids[i]).builtRow;
+            out.rowsDiffering += rows->differsFromBuilt(r, hit->second.at, built) ? 1 : 0;
+        }
         for (qsizetype k = 0; k < proof.perRow; ++k)
             cell[in.def.firstCachedField + static_cast<int>(k)] =
                 r.line(hit->second.at + k).toString();

@@ -92,7 +92,10 @@ struct MemoCacheProof {
     bool ownForm = true;
     // Whole: the rows that differ from what the fingerprint knows (without
     // one: from what the build makes of today's export), and those it knows
-    // that the file lacks.
+    // that the file lacks. Damaged: the rows taken on their structure alone
+    // that differ from what the build makes (or that it makes no more): an
+    // export changed since, or lines exchanged that nothing here tells from
+    // that; the user is asked first, even when every memo is kept.
     int rowsDiffering = 0;
     // Whole: they were compared with what the build makes (no fingerprint
     // of this width there).
