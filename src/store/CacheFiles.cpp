@@ -694,6 +694,7 @@ bool SalvageCache(TableId id, CacheSalvage& result, QString* error, const Salvag
     result.damaged = !proof.allKept;
     result.edited = proof.edited;
     result.rowsDiffering = proof.rowsDiffering;
+    result.differing = {path, proof.rowsDiffering, MemosInTable(s, id), proof.byExport, {}};
     result.moves = {proof.moved.putBack, proof.moved.count, proof.moved.units};
     table.loadIncomplete = true;
     result.damage = proof.damage;

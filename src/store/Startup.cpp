@@ -218,7 +218,7 @@ bool saveMemos(StartupDisplay& display, const QString& exportFolder,
                 ? msg::memoCacheDamagedAllKeptMoved(path, cause, memos, f.copy, f.salvage.moves)
             : f.salvage.edited ? msg::memoCacheDamagedEditedAllKept(path, cause, memos, f.copy)
                                : msg::memoCacheDamagedDiffersAllKept(
-                                     path, cause, memos, f.salvage.rowsDiffering, f.copy);
+                                     cause, memos, f.salvage.differing, f.copy);
         if (!display.ask(question)) {
             *error = msg::memoSaveDeclined(givenUp(agreed, lossy));
             return false;

@@ -230,23 +230,6 @@ inline QString memoCacheDamagedEditedAllKept(const QString& path, const QString&
         .arg(copy);
 }
 
-// A damaged memo cache whose every memo is kept, where rows taken on their
-// structure differ from what the build makes of today's export (an export
-// changed since, or lines exchanged that only a fingerprint tells): the
-// user decides.
-inline QString memoCacheDamagedDiffersAllKept(const QString& path, const QString& cause, int memos,
-                                              int rows, const QString& copy) {
-    return QStringLiteral(
-               "%1 は壊れていましたが（%2）、メモ %3 件はすべて読み取れました。"
-               "読み取れた行のうち %4 行は、いまの書き出しファイル（.dat）から作る内容と違います"
-               "（前の書き出しから作ったファイルやバックアップから戻したファイルなど）。"
-               "メモはファイルにあるとおりに引き継ぎます。見つかったときのままのファイルを %5 "
-               "に残します。続けますか？")
-        .arg(path, cause)
-        .arg(memos)
-        .arg(rows)
-        .arg(copy);
-}
 
 // A damaged memo cache whose every memo is kept, where lines put back move
 // some: the user decides.
@@ -281,6 +264,26 @@ inline QString memoCacheDiffersHead(const DifferingCache& d) {
                .arg(d.path)
                .arg(d.rows) +
            memosMove(d.moves);
+}
+// A damaged memo cache whose every memo is kept, where rows taken on their
+// structure are not what the program last wrote (without a fingerprint: not
+// what the build makes of today's export; a backup, an export changed since,
+// or lines exchanged that only a fingerprint tells): the user decides.
+inline QString memoCacheDamagedDiffersAllKept(const QString& cause, int memos,
+                                              const DifferingCache& d, const QString& copy) {
+    return QStringLiteral("%1 は壊れていましたが（%2）、メモ %3 件はすべて読み取れました。読み取れた"
+                          "行のうち %4 行は、")
+               .arg(d.path, cause)
+               .arg(memos)
+               .arg(d.rows) +
+           (d.byExport ? QStringLiteral("いまの書き出しファイル（.dat）から作る内容と違います"
+                                        "（前の書き出しから作ったファイルやバックアップから戻した"
+                                        "ファイルなど）。")
+                       : QStringLiteral("このプログラムが最後に書き込んだ内容と違います"
+                                        "（バックアップから戻したファイルや手で直したファイルなど）。")) +
+           QStringLiteral("メモはファイルにあるとおりに引き継ぎます。見つかったときのままのファイルを "
+                          "%1 に残します。続けますか？")
+               .arg(copy);
 }
 inline QString memoCacheDiffers(const DifferingCache& d, const QString& copy) {
     return memoCacheDiffersHead(d) +

@@ -483,3 +483,31 @@ TEST_F(MemoProofEvidence, AMemoExchangedWithAValueInADamagedFileIsAskedAbout) {
         }
     }
 }
+
+// A range of the sutra's file zeroed (a disk's or a copy's fault) from row
+// 19's field 30 to row 20's field 30, which it runs into: the line ends of one
+// row's length are gone, so that row 19's first lines, the zeros and row
+// 20's last lines (its memo among them) make one row's length of lines
+// before row 21. No row the program writes holds such a line: neither row
+// is proven, row 20's memo is not taken for row 19's, and the question says
+// "だけ" with a true count, beside the fingerprint and without it.
+TEST_F(MemoProofEvidence, AZeroedRangeMakesNoRowOfTwo) {
+    const QString path = cachePath(TableId::Hok);
+    for (const bool print : {true, false}) {
+        SCOPED_TRACE(print ? "beside the fingerprint" : "without it");
+        restore(original);
+        if (!print) {
+            ASSERT_TRUE(QFile::remove(printPath(TableId::Hok)));
+        }
+        WriteBytes(path, changed(ReadBytes(path), [&](QString& t) {
+                       const auto [from, n] = lineSpan(t, firstCachedLine(TableId::Hok, 19, 30));
+                       const auto [to, m] = lineSpan(t, firstCachedLine(TableId::Hok, 20, 30));
+                       ASSERT_GT(n + m, 0);
+                       t.replace(from, to - from, QString(to - from, QChar(0)));
+                   }));
+        Memos expected = plantedMemos();
+        for (const int row : {19, 20})
+            expected.erase({u"memoh.dat"_s, QString::number(row)});
+        expectAskedKeeping(path, expected, TableId::Hok);
+    }
+}

@@ -266,15 +266,17 @@ void AssembleDamaged(ProofInputs& in, const RowProver* rows, const Proof& proof,
         // A memo edited in the file is kept, once the user agrees.
         edited = edited || hit->second.how == How::Edited;
         const CacheReading& r = in.reading(hit->second.reading);
-        // So is a row taken on its structure that is not what the build
-        // makes of today's export: nothing but a fingerprint tells a memo
-        // line exchanged with one of its values from an export's change.
-        if (hit->second.how == How::Between)
+        // So is a row taken on its structure that the fingerprint beside
+        // the file does not prove, or (without one) that is not what the
+        // build makes of today's export: nothing but a fingerprint tells a
+        // memo line exchanged with one of its values (or its orders) from a
+        // backup's row or an export's change.
+        if (hit->second.how == How::Between || (hit->second.how == How::Structure && rows->print()))
             ++out.rowsDiffering;
         else if (hit->second.how == How::Structure && in.built) {
             const int built =
                 in.byRow ? rows->atRow(row).builtRow : rows->identify(ids[i]).builtRow;
-            out.rowsDiffering += rows->differsFromBuilt(r, hit->second.at, built) ? 1 : 0;
+            out.rowsDiffering += rows->differsFromBuilt(r, hit->second.at, built, true) ? 1 : 0;
         }
         for (qsizetype k = 0; k < proof.perRow; ++k)
             cell[in.def.firstCachedField + static_cast<int>(k)] =
@@ -284,6 +286,7 @@ void AssembleDamaged(ProofInputs& in, const RowProver* rows, const Proof& proof,
     for (const CacheReading& r : in.readings)
         out.moved.putBack = out.moved.putBack || !r.exchanges().empty();
     out.edited = edited;
+    out.byExport = !rows || !rows->print();
     out.damage = rows ? causeOf(in, rows, proof) : causeOf(in, nullptr, proof);
     // (A file cut short lost whatever stood after the cut, memos and all:
     // nothing of that is there to count.)

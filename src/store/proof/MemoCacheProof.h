@@ -97,8 +97,8 @@ struct MemoCacheProof {
     // export changed since, or lines exchanged that nothing here tells from
     // that; the user is asked first, even when every memo is kept.
     int rowsDiffering = 0;
-    // Whole: they were compared with what the build makes (no fingerprint
-    // of this width there).
+    // Whole (and damaged): they were compared with what the build makes (no
+    // fingerprint of this width there).
     bool byExport = false;
     // Lines of the file (of its text in the program's form) that were
     // exchanged with each other and are put back, in this order, in text

@@ -446,6 +446,15 @@ std::optional<How> RowProver::proveWindow(CacheReading& r, qsizetype s, const Wh
     // ends where the next row begins.
     if (!m_in.built || who.builtRow <= 0 || !rowShaped(r, s))
         return std::nullopt;
+    // No line the program writes holds a NUL that its export's value has
+    // not: a range of the file zeroed (a disk's or a copy's fault) that ran
+    // two rows into one window is no row.
+    for (qsizetype k = 0; k < m_perRow; ++k) {
+        const QStringView line = lineAt(r, s, k);
+        if (line.contains(QChar(0)) &&
+            line != built(m_in.def.firstCachedField + static_cast<int>(k), who.builtRow))
+            return std::nullopt;
+    }
     int agreement = 0;
     if (!alignedWithBuilt(r, s, who.builtRow, true, -1, &agreement) ||
         nearRowAgreesBetter(r, s, who.builtRow, agreement))
@@ -542,11 +551,12 @@ bool RowProver::valueOfRow(qsizetype k, QStringView text, int builtRow) const {
     return text == built(field, builtRow) || m_in.built->exportGives(field, builtRow, text);
 }
 
-bool RowProver::differsFromBuilt(const CacheReading& r, qsizetype s, int builtRow) const {
+bool RowProver::differsFromBuilt(const CacheReading& r, qsizetype s, int builtRow,
+                                 bool everyLine) const {
     if (!m_in.built || builtRow <= 0)
         return true;
     for (qsizetype k = 0; k < m_perRow; ++k) {
-        if (kind(k) != Field::Compared)
+        if (kind(k) == Field::Memo || (!everyLine && kind(k) != Field::Compared))
             continue;
         const int field = m_in.def.firstCachedField + static_cast<int>(k);
         const QStringView line = lineAt(r, s, k);

@@ -163,7 +163,11 @@ public:
     // Whether a value line of the window at s holds another text than the
     // built row `builtRow` (and than the export itself gives there): the row
     // is not what the build makes of today's export.
-    bool differsFromBuilt(const CacheReading& r, qsizetype s, int builtRow) const;
+    // everyLine: its stored orders and labels too (a damaged file is asked
+    // about then: an order exchanged with a memo looks like an order that a
+    // correction since has changed).
+    bool differsFromBuilt(const CacheReading& r, qsizetype s, int builtRow,
+                          bool everyLine = false) const;
     // Whether a text read at line k of a row is nothing, or that field's
     // value as the build makes it for builtRow (or the export gives it).
     bool valueOfRow(qsizetype k, QStringView text, int builtRow) const;
