@@ -22,10 +22,11 @@
 //    export changed since is the export's change: it proves and disproves
 //    nothing. What this cannot tell (a memo line exchanged with a value line
 //    or with another memo line) is taken as the file holds it, after the
-//    question, the file as found kept;
+//    question (where such rows differ from the build's), the file as found
+//    kept;
 //  - the counts (MemoCount.cpp) are taken from the file: a damaged file
-//    gives every memo only where no text stands at a memo line's place
-//    where a row not proven may stand.
+//    gives every memo only where, in the stretch where a row not proven may
+//    stand, every line is empty or a value of the row at its place.
 //
 // A cache holds one value per line. When an entry of its fingerprint
 // (CacheFingerprint.h) has the file's hash, the file is sound. Otherwise
