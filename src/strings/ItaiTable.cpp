@@ -11,11 +11,16 @@ namespace {
 // A character may stand in two groups; the lower slot is the one a search uses.
 using SlotIndex = std::array<std::uint16_t, 65536>;
 
+const char16_t* slotText(int slot) {
+    return slot < kItaiSlotsInFirstPart ? ItaiSlotsFirstPart()[slot]
+                                        : ItaiSlotsRestPart()[slot - kItaiSlotsInFirstPart];
+}
+
 std::unique_ptr<SlotIndex> buildIndex() {
     auto index = std::make_unique<SlotIndex>();
     index->fill(0);
     for (int slot = kItaiSlotCount - 1; slot >= 1; --slot) {
-        for (const char16_t* p = kItaiSlots[slot]; *p; ++p)
+        for (const char16_t* p = slotText(slot); *p; ++p)
             (*index)[*p] = static_cast<std::uint16_t>(slot);
     }
     return index;
@@ -35,7 +40,7 @@ void ItaiInit() {
 QStringView ItaiTable(int slot) {
     if (slot < 0 || slot >= kItaiSlotCount)
         return {};
-    return QStringView(kItaiSlots[slot]);
+    return QStringView(slotText(slot));
 }
 
 int ItaiSlotOf(QChar c, int lastSlot) {

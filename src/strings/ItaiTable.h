@@ -14,8 +14,11 @@ inline constexpr int kItaiSlotCount = 1347;    // slots 0..1346
 inline constexpr int kItaiAlwaysLastSlot = 36; // last slot in use whatever the setting
 inline constexpr int kItaiLastSlot = 1346;     // last slot in use with "Itaiji" on
 
-// The groups as stored, one per slot (an empty text for an empty slot).
-extern const char16_t* const kItaiSlots[kItaiSlotCount];
+// The groups as stored, one per slot (an empty text for an empty slot): the
+// first kItaiSlotsInFirstPart slots, and the rest from that slot on.
+inline constexpr int kItaiSlotsInFirstPart = 700;
+const char16_t* const* ItaiSlotsFirstPart();
+const char16_t* const* ItaiSlotsRestPart();
 
 // Builds the character look-up over the table. Called once at start-up; later
 // calls change nothing, and every look-up below builds it on first use anyway.
