@@ -661,6 +661,11 @@ bool SalvageCache(TableId id, CacheSalvage& result, QString* error, const Salvag
     else
         proveBytes(id, bytes, folder, options.corrections, MemoCacheProofOptions(), proof);
     bytes = QByteArray();
+    // (Once the table holds what the file gives.)
+    const auto describe = [&]() -> msg::DifferingCache {
+        return {path, proof.rowsDiffering, MemosInTable(s, id), proof.byExport,
+                {proof.moved.putBack, proof.moved.count, proof.moved.units}};
+    };
     if (proof.verdict != MemoCacheProof::Verdict::Damaged) {
         ParsedCache parsed;
         QString message;
@@ -672,9 +677,7 @@ bool SalvageCache(TableId id, CacheSalvage& result, QString* error, const Salvag
             result.rewritten = !proof.ownForm || !proof.putBack.empty();
             result.differs = proof.verdict == MemoCacheProof::Verdict::Whole &&
                              (proof.rowsDiffering > 0 || result.rewritten);
-            result.rowsDiffering = proof.rowsDiffering;
-            result.differing = {path, proof.rowsDiffering, MemosInTable(s, id), proof.byExport,
-                                {proof.moved.putBack, proof.moved.count, proof.moved.units}};
+            result.differing = describe();
             return true;
         }
         // A text that the proof took whole and the loader does not: no row
@@ -693,9 +696,7 @@ bool SalvageCache(TableId id, CacheSalvage& result, QString* error, const Salvag
     // A salvaged table is never written back, even when every row is in it.
     result.damaged = !proof.allKept;
     result.edited = proof.edited;
-    result.rowsDiffering = proof.rowsDiffering;
-    result.differing = {path, proof.rowsDiffering, MemosInTable(s, id), proof.byExport, {}};
-    result.moves = {proof.moved.putBack, proof.moved.count, proof.moved.units};
+    result.differing = describe();
     table.loadIncomplete = true;
     result.damage = proof.damage;
     result.proven = proof.named;

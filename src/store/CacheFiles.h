@@ -103,21 +103,19 @@ struct CacheSalvage {
     // files (else only by the file's form).
     bool proven = false;
     // A damaged file's memos edited by hand were taken: the user is asked
-    // first, even when every memo is kept (and where rowsDiffering rows
-    // taken on their structure differ from what the build makes).
+    // first, even when every memo is kept (and where rows taken on their
+    // structure differ, differing.rows).
     bool edited = false;
     // A whole file that is not the one the program last wrote: its
     // fingerprint is there and does not describe it, or it is in another
-    // form (UTF-8, big-endian, LF line ends). rowsDiffering rows are not as
+    // form (UTF-8, big-endian, LF line ends). differing.rows rows are not as
     // the fingerprint knows them; ownForm is false for another form.
     bool differs = false;
-    int rowsDiffering = 0;
     bool ownForm = true;
-    // What the start asks of such a file (rows that differ, whether
-    // against its fingerprint or what the build makes, memos moved).
+    // What the start asks of a whole or a damaged file: the rows that
+    // differ, whether against its fingerprint or what the build makes, and
+    // the memos that lines put back move.
     msg::DifferingCache differing;
-    // Of a damaged file: the memos that lines put back move.
-    msg::MemoMoves moves;
     // Taking it writes it again, the file as found kept: another form, or
     // lines exchanged with each other put back.
     bool rewritten = false;

@@ -193,7 +193,7 @@ bool saveMemos(StartupDisplay& display, const QString& exportFolder,
             lossy.append(f.id);
     }
     for (const Found& f : whole) {
-        if (f.salvage.rowsDiffering > 0 &&
+        if (f.salvage.differing.rows > 0 &&
             !display.ask(msg::memoCacheDiffers(f.salvage.differing, f.copy))) {
             *error = msg::memoCacheDiffersDeclined(CachePath(f.id), givenUp(agreed, lossy));
             return false;
@@ -203,8 +203,8 @@ bool saveMemos(StartupDisplay& display, const QString& exportFolder,
     // hand are taken, rows differ from the build's or lines put back move
     // memos; told after the fact only where every memo stays where it was.
     const auto told = [&](const Found& f) {
-        return !f.salvage.damaged && !f.salvage.edited && f.salvage.rowsDiffering == 0 &&
-               !f.salvage.moves.putBack;
+        return !f.salvage.damaged && !f.salvage.edited && f.salvage.differing.rows == 0 &&
+               !f.salvage.differing.moves.putBack;
     };
     for (const Found& f : damaged) {
         if (told(f) || agreed.damaged.contains(f.id))
@@ -212,13 +212,13 @@ bool saveMemos(StartupDisplay& display, const QString& exportFolder,
         const QString path = CachePath(f.id);
         const QString cause = causeOf(f.salvage.damage, path);
         const int memos = memosIn(f.id);
+        const msg::MemoMoves& moves = f.salvage.differing.moves;
         const QString question =
-            f.salvage.damaged ? msg::memoCacheDamaged(path, cause, memos, f.copy, f.salvage.moves)
-            : f.salvage.moves.putBack
-                ? msg::memoCacheDamagedAllKeptMoved(path, cause, memos, f.copy, f.salvage.moves)
-            : f.salvage.edited ? msg::memoCacheDamagedEditedAllKept(path, cause, memos, f.copy)
-                               : msg::memoCacheDamagedDiffersAllKept(
-                                     cause, memos, f.salvage.differing, f.copy);
+            f.salvage.damaged ? msg::memoCacheDamaged(path, cause, memos, f.copy, moves)
+            : moves.putBack ? msg::memoCacheDamagedAllKeptMoved(path, cause, memos, f.copy, moves)
+            : f.salvage.edited
+                ? msg::memoCacheDamagedEditedAllKept(path, cause, memos, f.copy)
+                : msg::memoCacheDamagedDiffersAllKept(cause, memos, f.salvage.differing, f.copy);
         if (!display.ask(question)) {
             *error = msg::memoSaveDeclined(givenUp(agreed, lossy));
             return false;
@@ -243,7 +243,7 @@ bool saveMemos(StartupDisplay& display, const QString& exportFolder,
         }
     }
     for (const Found& f : whole) {
-        if (f.salvage.rowsDiffering == 0)
+        if (f.salvage.differing.rows == 0)
             display.message(msg::memoCacheInAnotherForm(CachePath(f.id), memosIn(f.id), f.copy),
                             MessageKind::Information);
     }
@@ -581,7 +581,7 @@ StartResult runStartup(StartupDisplay& display, const StartupServices& services,
                     agreed.unreadable.append(id);
                 } else if (!salvage.damage.isEmpty()) {
                     askAboutDamaged(id, salvage.damage, !salvage.damaged, memosIn(id),
-                                    salvage.moves);
+                                    salvage.differing.moves);
                 }
             }
             if (!exportsThere) {

@@ -664,7 +664,7 @@ void checkSalvaged(TableId id, const CacheSalvage& salvage, const QByteArray& ca
     // stand somewhere in the file).
     const FileReadings file(cache);
     const auto moved = [&](const QString& key, qint32 row) {
-        return salvage.moves.units.contains(FingerprintKeyField(id) > 0 ? key
+        return salvage.differing.moves.units.contains(FingerprintKeyField(id) > 0 ? key
                                                                         : QString::number(row));
     };
     const int keyField = FingerprintKeyField(id) > 0 ? FingerprintKeyField(id) : 1;
