@@ -4,13 +4,14 @@
 //
 // A row the proof could not read stands somewhere between the rows it read:
 // in a stretch of the file between two rows proven (or before the first,
-// after the last). Any text at a memo line's place there is a memo the
-// rebuild does not keep, and so is a text no order is at a stored order's
-// place (a memo run into it). The places are counted from both ends of the
-// stretch, a row's length at a time: from the row before, in the reading
-// that proved it, and back from the row after, in its own (the damage may
-// have moved the lines between by a line, or put the rest of the file in the
-// other byte alignment). What a fingerprint says of a row it does not prove
+// after the last). Any text there that is neither nothing nor the value of
+// the row at its place (a memo line's text, a value moved or broken by the
+// damage) may be a memo the rebuild does not keep. The places are counted
+// from both ends of the stretch, a row's length at a time: from the row
+// before, in the reading that proved it, and back from the row after, in
+// its own (the damage may have moved the lines between by a line, or put
+// the rest of the file in the other byte alignment); a line is such a text
+// only where it is one read both ways. What a fingerprint says of a row it does not prove
 // (its memos empty, say) counts for nothing: the fingerprint may be another
 // folder's, an older one, or one written for a cache that never reached the
 // disk.
@@ -164,21 +165,20 @@ bool EveryMemoKept(const ProofInputs& in, const RowProver& rows, const Proof& pr
             }
         }
         // A line that neither way reads as a value of its row. (Read two
-        // ways in one reading, a line is the same line both ways; in two,
-        // each way counts alone.)
+        // ways in one reading, a line is the same line both ways, and both
+        // are asked of it in the first loop; in two, each way counts alone.)
         const bool oneReading = before.reading == after.reading;
+        const auto bothWays = [&](qsizetype i, qsizetype j) {
+            return oneReading && i >= 0 && i < forward && j >= 0 && j < backward;
+        };
         for (qsizetype i = 0; i < forward; ++i) {
             const qsizetype j = after.from - 1 - (before.to + i);
-            const bool backToo = oneReading && j >= 0 && j < backward;
             if (strayAhead[static_cast<size_t>(i)] &&
-                (!backToo || strayBack[static_cast<size_t>(j)]))
+                (!bothWays(i, j) || strayBack[static_cast<size_t>(j)]))
                 return false;
         }
         for (qsizetype j = 0; j < backward; ++j) {
-            const qsizetype i = after.from - 1 - j - before.to;
-            const bool aheadToo = oneReading && i >= 0 && i < forward;
-            if (strayBack[static_cast<size_t>(j)] &&
-                (!aheadToo || strayAhead[static_cast<size_t>(i)]))
+            if (strayBack[static_cast<size_t>(j)] && !bothWays(after.from - 1 - j - before.to, j))
                 return false;
         }
     }

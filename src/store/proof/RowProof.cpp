@@ -539,16 +539,18 @@ bool RowProver::nearRowAgreesBetter(const CacheReading& r, qsizetype s, int buil
     return false;
 }
 
+// (The export's own text where a correction of the program makes another:
+// the file was written before the correction, or by a version without it,
+// from the same export.)
+bool RowProver::builtGives(qsizetype k, QStringView text, int builtRow) const {
+    const int field = m_in.def.firstCachedField + static_cast<int>(k);
+    return text == built(field, builtRow) || m_in.built->exportGives(field, builtRow, text);
+}
+
 bool RowProver::valueOfRow(qsizetype k, QStringView text, int builtRow) const {
     if (text.isEmpty())
         return true;
-    if (!m_in.built || builtRow <= 0 || kind(k) == Field::Memo)
-        return false;
-    const int field = m_in.def.firstCachedField + static_cast<int>(k);
-    // (The export's own text where a correction of the program makes
-    // another: the file was written before the correction, or by a version
-    // without it, from the same export.)
-    return text == built(field, builtRow) || m_in.built->exportGives(field, builtRow, text);
+    return m_in.built && builtRow > 0 && kind(k) != Field::Memo && builtGives(k, text, builtRow);
 }
 
 bool RowProver::differsFromBuilt(const CacheReading& r, qsizetype s, int builtRow,
@@ -558,12 +560,7 @@ bool RowProver::differsFromBuilt(const CacheReading& r, qsizetype s, int builtRo
     for (qsizetype k = 0; k < m_perRow; ++k) {
         if (kind(k) == Field::Memo || (!everyLine && kind(k) != Field::Compared))
             continue;
-        const int field = m_in.def.firstCachedField + static_cast<int>(k);
-        const QStringView line = lineAt(r, s, k);
-        // (The export's own text where a correction of the program makes
-        // another: the file was written before the correction, or by a
-        // version without it, from the same export.)
-        if (line != built(field, builtRow) && !m_in.built->exportGives(field, builtRow, line))
+        if (!builtGives(k, lineAt(r, s, k), builtRow))
             return true;
     }
     return false;

@@ -174,6 +174,9 @@ public:
 
 private:
     std::optional<How> byFingerprint(CacheReading& r, qsizetype s, const Who& who) const;
+    // Whether text is line k's value in built row builtRow (or the
+    // export's own text there).
+    bool builtGives(qsizetype k, QStringView text, int builtRow) const;
     bool memosShaped(const CacheReading& r, qsizetype s) const;
     bool ordersShaped(const CacheReading& r, qsizetype s) const;
     bool noLineBreaks(const CacheReading& r, qsizetype s) const;
