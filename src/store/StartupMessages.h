@@ -254,16 +254,20 @@ struct DifferingCache {
     bool byExport = false; // compared with what the build makes: no fingerprint
     MemoMoves moves;       // what lines put back move
 };
+// What the rows of such a file were compared with, and the files that
+// differ so.
+inline QString differingFrom(const DifferingCache& d) {
+    return d.byExport ? QStringLiteral("いまの書き出しファイル（.dat）から作る内容と")
+                      : QStringLiteral("このプログラムが最後に書き込んだ内容と");
+}
+inline QString differingFiles(const DifferingCache& d) {
+    return d.byExport
+               ? QStringLiteral("（前の書き出しから作ったファイルやバックアップから戻したファイルなど）。")
+               : QStringLiteral("（バックアップから戻したファイルや手で直したファイルなど）。");
+}
 inline QString memoCacheDiffersHead(const DifferingCache& d) {
-    return (d.byExport ? QStringLiteral("%1 は、いまの書き出しファイル（.dat）から作る内容と "
-                                        "%2 行が違います（前の書き出しから作ったファイルや"
-                                        "バックアップから戻したファイルなど）。")
-                       : QStringLiteral("%1 は、このプログラムが最後に書き込んだ内容と %2 行が"
-                                        "違います（バックアップから戻したファイルや手で直した"
-                                        "ファイルなど）。"))
-               .arg(d.path)
-               .arg(d.rows) +
-           memosMove(d.moves);
+    return QStringLiteral("%1 は、").arg(d.path) + differingFrom(d) +
+           QStringLiteral(" %1 行が違います").arg(d.rows) + differingFiles(d) + memosMove(d.moves);
 }
 // A damaged memo cache whose every memo is kept, where rows taken on their
 // structure are not what the program last wrote (without a fingerprint: not
@@ -276,11 +280,7 @@ inline QString memoCacheDamagedDiffersAllKept(const QString& cause, int memos,
                .arg(d.path, cause)
                .arg(memos)
                .arg(d.rows) +
-           (d.byExport ? QStringLiteral("いまの書き出しファイル（.dat）から作る内容と違います"
-                                        "（前の書き出しから作ったファイルやバックアップから戻した"
-                                        "ファイルなど）。")
-                       : QStringLiteral("このプログラムが最後に書き込んだ内容と違います"
-                                        "（バックアップから戻したファイルや手で直したファイルなど）。")) +
+           differingFrom(d) + QStringLiteral("違います") + differingFiles(d) +
            QStringLiteral("メモはファイルにあるとおりに引き継ぎます。見つかったときのままのファイルを "
                           "%1 に残します。続けますか？")
                .arg(copy);
