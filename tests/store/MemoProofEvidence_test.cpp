@@ -472,11 +472,12 @@ TEST_F(MemoProofEvidence, AMemoExchangedWithAValueInADamagedFileIsAskedAbout) {
             // the caches again either way.)
             ASSERT_EQ(about.size(), rebuild && !exchanged ? 0 : 1)
                 << joined(display.questions).toStdString();
-            if (rebuild && exchanged)
+            if (rebuild && exchanged) {
                 EXPECT_TRUE(about[0].contains(u"メモ "_s +
                                               QString::number(of(expected, TableId::Dat).size()) +
                                               u" 件はすべて読み取れました。読み取れた行のうち 1 行は"_s))
                     << about[0].toStdString();
+            }
             for (const QString& m : display.questions + display.messages)
                 EXPECT_FALSE(m.contains(u"だけ"_s)) << m.toStdString();
             EXPECT_EQ(storeMemos(), expected);

@@ -18,6 +18,21 @@ using namespace tavelor;
 using namespace tavelor::test;
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// A cache's text without its byte order mark, and back to the file.
+QString cacheTextOf(const QString& path) {
+    const QByteArray bytes = ReadBytes(path);
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2),
+                              (bytes.size() - 2) / 2);
+}
+void writeCacheText(const QString& path, const QString& text) {
+    WriteBytes(path, QByteArray("\xFF\xFE", 2) +
+                         QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2));
+}
+
+} // namespace
+
 // The memos of two writings units (rows 2 and 5), their lines exchanged,
 // beside the cache's own fingerprint: the real start asks, over the
 // start-up window, naming the two rows, the memos that go back to their
@@ -39,13 +54,11 @@ TEST(ProgramMemoQuestions, LinesPutBackAreNamedWithTheMemosTheyMove) {
     ResetStore();
     const QString cache = data + u"御書本文.dax"_s;
     const QByteArray sound = ReadBytes(cache);
-    QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(sound.constData() + 2),
-                                      (sound.size() - 2) / 2);
+    QString text = cacheTextOf(cache);
     text.replace(u"\r\n→10301 を参照\r\n"_s, u"\r\n@@\r\n"_s);
     text.replace(u"\r\n1264\r\n"_s, u"\r\n→10301 を参照\r\n"_s);
     text.replace(u"\r\n@@\r\n"_s, u"\r\n1264\r\n"_s);
-    WriteBytes(cache, QByteArray("\xFF\xFE", 2) +
-                          QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2));
+    writeCacheText(cache, text);
     ASSERT_NE(ReadBytes(cache), sound);
     const auto before = FolderBytes(data);
 
@@ -101,9 +114,7 @@ TEST(ProgramMemoQuestions, ADamagedFileWhoseRowsDifferFromTheExportIsAskedAboutA
     Store().Dat.set(48, 2, u"1264"_s);
     ASSERT_TRUE(WriteCache(TableId::Dat));
     const QString cache = data + u"御書本文.dax"_s;
-    QString text = QString::fromUtf16(
-        reinterpret_cast<const char16_t*>(ReadBytes(cache).constData() + 2),
-        (ReadBytes(cache).size() - 2) / 2);
+    QString text = cacheTextOf(cache);
     // (A value of unit 3 that stands once in the file.)
     QString value;
     for (int field = 3; field < 48 && value.isEmpty(); ++field) {
@@ -118,8 +129,7 @@ TEST(ProgramMemoQuestions, ADamagedFileWhoseRowsDifferFromTheExportIsAskedAboutA
     text.replace(u"\r\n"_s + value + u"\r\n"_s, u"\r\n1264\r\n"_s);
     text.replace(u"\r\n@@\r\n"_s, u"\r\n"_s + value + u"\r\n"_s);
     text += u"＃\r\n"_s;
-    WriteBytes(cache, QByteArray("\xFF\xFE", 2) +
-                          QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2));
+    writeCacheText(cache, text);
     ASSERT_TRUE(QFile::remove(cache + u".sum"_s));
     WriteBytes(data + u"ver.dax"_s, "0.9.0\r\n");
     const auto before = FolderBytes(data);
